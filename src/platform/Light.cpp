@@ -1,0 +1,13 @@
+#include "platform/Light.h"
+
+#include "platform/Engine.h"
+#include "platform/FieldVisitor.h"
+
+Light* Light::Main() { return Engine::HasCurrent() ? Engine::Current().world().FindFirst<Light>() : nullptr; }
+
+void Light::Fields(FieldVisitor& v) {
+    v.Field("color", color);
+    v.Field("intensity", intensity);
+    v.Field("ambient", ambient);
+    v.Field("shadowStrength", shadowStrength);
+}

@@ -1,0 +1,26 @@
+#pragma once
+// A reference to a scene object or a behaviour that turns empty when the
+// object is destroyed, for state kept across frames (static board state,
+// fields set in content). Within one frame plain pointers are fine.
+#include <memory>
+
+class GameObject;
+class Behaviour;
+
+template <class T> class Ref {
+public:
+    Ref() = default;
+    Ref(std::nullptr_t) {}
+    Ref(T* target); // defined in GameObject.h, where the owner is known
+
+    T* get() const;
+    T* operator->() const { return get(); }
+    T& operator*() const { return *get(); }
+    explicit operator bool() const { return get() != nullptr; }
+    bool operator==(const Ref& o) const { return get() == o.get(); }
+    bool operator==(const T* p) const { return get() == p; }
+
+private:
+    std::weak_ptr<GameObject> owner_;
+    T* target_ = nullptr;
+};
