@@ -1,0 +1,71 @@
+#include "app/CommandLine.h"
+
+#include "app/Commands.h"
+
+#include <charconv>
+#include <cstdio>
+#include <map>
+
+bool ArgReader::Value(const std::string& option, std::string& out) {
+    if (Done()) {
+        error_ = option + " needs a value";
+        return false;
+    }
+    out = Next();
+    return true;
+}
+
+bool ArgReader::IntValue(const std::string& option, long long& out) {
+    std::string text;
+    if (!Value(option, text)) return false;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+    if (ec != std::errc() || end != text.data() + text.size()) {
+        error_ = option + " needs a whole number, not \"" + text + "\"";
+        return false;
+    }
+    return true;
+}
+
+namespace {
+
+struct Command {
+    int (*run)(const Args&);
+    const char* usage;
+};
+
+const std::map<std::string, Command>& SubCommands() {
+    static const std::map<std::string, Command> commands = {};
+    return commands;
+}
+
+void PrintUsage(std::FILE* out) {
+    std::fprintf(out,
+                 "Kerf, a swipe puzzle game.\n\n"
+                 "usage:\n"
+                 "  kerf [--data-dir DIR] [--level N] [--mode NAME] [--size WxH] [--fullscreen]\n"
+                 "       [--swipes SEQ] [--tap X,Y@FRAME] [--screenshot FILE --at-frame N]\n"
+                 "                                   play in a window\n"
+                 "  kerf --headless --scene NAME --frames N [--data-dir DIR] [--seed N]\n"
+                 "                                   load a scene, run N frames without a window\n");
+    for (const auto& [name, cmd] : SubCommands()) std::fprintf(out, "  kerf %s\n", cmd.usage);
+    std::fprintf(out, "  kerf --help                      this text\n"
+                      "\nSaves live in $XDG_DATA_HOME/kerf (or ~/.local/share/kerf) unless --data-dir is given.\n");
+}
+
+} // namespace
+
+int RunCommandLine(const Args& args) {
+    if (!args.empty() && (args[0] == "--help" || args[0] == "-h")) {
+        PrintUsage(stdout);
+        return kExitOk;
+    }
+    if (!args.empty()) {
+        auto it = SubCommands().find(args[0]);
+        if (it != SubCommands().end()) return it->second.run(Args(args.begin() + 1, args.end()));
+        for (const auto& a : args)
+            if (a == "--headless") return RunHeadlessCommand(args);
+    }
+    const int code = RunWindowCommand(args);
+    if (code == kExitUsage) PrintUsage(stderr);
+    return code;
+}

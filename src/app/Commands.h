@@ -1,0 +1,6 @@
+#pragma once
+// The sub-commands. Each takes the arguments after its name.
+#include "app/CommandLine.h"
+
+int RunHeadlessCommand(const Args& args); // --headless --scene NAME --frames N
+int RunWindowCommand(const Args& args);   // the game in a window (default)

@@ -1,0 +1,54 @@
+#include "app/Commands.h"
+#include "app/GameSetup.h"
+#include "platform/DataFolder.h"
+#include "platform/Engine.h"
+#include "platform/Log.h"
+#include "platform/Prefs.h"
+
+#include <cstdio>
+
+int RunHeadlessCommand(const Args& args) {
+    ArgReader r(args);
+    std::string scene, dataDir;
+    long long frames = 0, seed = 1;
+    bool ok = true;
+    while (ok && !r.Done()) {
+        const std::string a = r.Next();
+        if (a == "--headless") continue;
+        if (a == "--scene")
+            ok = r.Value(a, scene);
+        else if (a == "--frames")
+            ok = r.IntValue(a, frames);
+        else if (a == "--data-dir")
+            ok = r.Value(a, dataDir);
+        else if (a == "--seed")
+            ok = r.IntValue(a, seed);
+        else {
+            r.Fail("unknown argument \"" + a + "\"");
+            ok = false;
+        }
+    }
+    if (ok && scene.empty()) r.Fail("--headless needs --scene NAME"), ok = false;
+    if (ok && frames < 0) r.Fail("--frames must not be negative"), ok = false;
+    if (!ok) {
+        std::fprintf(stderr, "kerf: %s\nusage: kerf --headless --scene NAME --frames N [--data-dir DIR] [--seed N]\n",
+                     r.Error().c_str());
+        return kExitUsage;
+    }
+
+    RegisterGameBehaviours();
+    Prefs::Open(DataFolder::Resolve(dataDir));
+    EngineOptions options;
+    options.seed = static_cast<std::uint64_t>(seed);
+    Engine engine(options);
+    const ContentErrors errors = engine.world().LoadSceneNow(scene);
+    if (!errors.empty()) {
+        std::fprintf(stderr, "kerf: scene \"%s\" cannot be loaded:\n%s", scene.c_str(), ToString(errors).c_str());
+        Prefs::Close();
+        return kExitBadContent;
+    }
+    engine.RunFrames(static_cast<int>(frames));
+    engine.Quit();
+    Prefs::Close();
+    return kExitOk;
+}

@@ -1,0 +1,5 @@
+#include "board/BoardBehaviours.h"
+
+#include "platform/BehaviourRegistry.h"
+
+void RegisterBoardBehaviours() {}

@@ -1,0 +1,5 @@
+#include "levels/LevelsBehaviours.h"
+
+#include "platform/BehaviourRegistry.h"
+
+void RegisterLevelsBehaviours() {}

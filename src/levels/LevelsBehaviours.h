@@ -1,0 +1,3 @@
+#pragma once
+// Makes the behaviours of this folder known to content by type name.
+void RegisterLevelsBehaviours();

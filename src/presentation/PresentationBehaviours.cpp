@@ -1,0 +1,5 @@
+#include "presentation/PresentationBehaviours.h"
+
+#include "platform/BehaviourRegistry.h"
+
+void RegisterPresentationBehaviours() {}

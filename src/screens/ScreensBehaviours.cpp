@@ -1,0 +1,5 @@
+#include "screens/ScreensBehaviours.h"
+
+#include "platform/BehaviourRegistry.h"
+
+void RegisterScreensBehaviours() {}

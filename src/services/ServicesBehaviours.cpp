@@ -1,0 +1,5 @@
+#include "services/ServicesBehaviours.h"
+
+#include "platform/BehaviourRegistry.h"
+
+void RegisterServicesBehaviours() {}

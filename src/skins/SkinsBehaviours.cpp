@@ -1,0 +1,5 @@
+#include "skins/SkinsBehaviours.h"
+
+#include "platform/BehaviourRegistry.h"
+
+void RegisterSkinsBehaviours() {}
