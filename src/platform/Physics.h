@@ -3,9 +3,16 @@
 // when two colliders begin to touch during a physics step. A collider that
 // moved is tested over the whole box it swept since the last step, so a fast
 // mover cannot jump over a trigger.
+//
+// Shapes touching exactly at their surfaces count as touching everywhere:
+// a ray reaches a surface lying exactly at its maximum distance, a sphere
+// reaches a collider exactly one radius away, and two triggers whose bounds
+// share a face are in contact. A tolerance of `kTouchTolerance` absorbs the
+// rounding of transformed positions.
 #include "platform/Math.h"
 
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <utility>
 #include <vector>
@@ -28,9 +35,16 @@ public:
     static const std::string& LayerName(int index);
     static LayerMask Mask(std::initializer_list<const char*> layerNames);
     static constexpr LayerMask kAllLayers = 0xffffffffu;
+    static constexpr float kTouchTolerance = 1e-5f;
 
+    // The first collider along the ray; a ray that starts inside a collider
+    // hits it at distance 0. Colliders at the same distance go in the order
+    // they were enabled.
     bool RayCast(const Vec3& origin, const Vec3& direction, float maxDistance, LayerMask mask,
                  RaycastHit* hit = nullptr, bool hitTriggers = true) const;
+    // Nearest first (distance from `center` to the shape, 0 inside it), so
+    // "the first collider within r of a point" is the one at the point; equal
+    // distances go in the order the colliders were enabled.
     std::vector<Collider*> OverlapSphere(const Vec3& center, float radius, LayerMask mask,
                                          bool hitTriggers = true) const;
     bool CheckSphere(const Vec3& center, float radius, LayerMask mask, bool hitTriggers = true) const;
@@ -38,6 +52,7 @@ public:
     // Called by colliders as they are enabled and disabled.
     void Add(Collider& c);
     void Remove(Collider& c);
+    bool IsRegistered(const Collider& c) const;
     std::size_t ColliderCount() const { return colliders_.size(); }
 
     // After the physics-step methods: finds the contacts that began during
@@ -45,11 +60,43 @@ public:
     void DetectTriggerContacts();
 
 private:
+    using Serial = std::uint64_t;
+    using SerialPair = std::pair<Serial, Serial>;
     struct Entry {
         Collider* collider;
+        Serial serial; // never reused, so a pair outlives no collider
         Vec3 lastMin, lastMax;
         bool hasLast;
     };
-    std::vector<Entry> colliders_;
-    std::vector<std::pair<const Collider*, const Collider*>> touching_; // sorted pairs from the last step
+    // One collider's volume for this step's contact search.
+    struct Proxy {
+        Vec3 min, max; // swept since the last step
+        Vec3 sphereCenter;
+        float sphereRadius; // > 0 when the volume is an unmoved sphere
+        std::size_t entry;
+        bool trigger;
+    };
+    struct Contact {
+        Collider* a;
+        Serial serialA;
+        Collider* b;
+        Serial serialB;
+    };
+
+    bool Accepts(const Collider& c, LayerMask mask, bool hitTriggers) const;
+    const Entry* FindEntry(Serial serial) const;
+    bool StillRegistered(const Collider* c, Serial serial) const;
+    void BuildProxies();
+    void SweepForTouchingPairs();
+    void TestPair(const Proxy& a, const Proxy& b);
+    std::vector<Contact> TakeBeganContacts();
+    void ReportContact(const Contact& contact);
+
+    std::vector<Entry> colliders_; // in the order they were enabled, hence by serial
+    Serial nextSerial_ = 1;
+    std::vector<SerialPair> touching_; // sorted pairs from the last step
+    // Per-step scratch, kept to avoid allocating every step.
+    std::vector<Proxy> proxies_;
+    std::vector<std::size_t> activeTriggers_, activeSolids_;
+    std::vector<SerialPair> pairs_;
 };
