@@ -1,0 +1,45 @@
+#pragma once
+// The persistent preferences store: int, float and string values by string key.
+//
+// Each key holds one value of one type. A getter returns the stored value only when it was stored with
+// the getter's type; a key stored as another type reads as the fallback (GetInt of a float key gives
+// the fallback, not a converted float), while HasKey answers for a key of any type. A setter of another
+// type replaces both the value and its type.
+//
+// Every setter is committed before it returns, so a crash or a kill loses no value that was set. The
+// store lives in `<data folder>/prefs.sqlite`; a file that cannot be read is kept aside as
+// `prefs.sqlite.corrupt-<time>`, reported once in the log and replaced by an empty store.
+// Nothing here throws; before Open (or when no file can be made) the store lives in memory.
+#include <string>
+#include <vector>
+
+class Prefs {
+  public:
+    // One stored value as the `kerf prefs` command prints it.
+    struct Entry {
+        std::string key;
+        std::string type; // "int", "float" or "string"
+        std::string json; // the value as JSON text: a number, a quoted string, or null for a NaN float
+    };
+
+    // Opens (or re-opens) the store in `dataDir`. Returns false only when even a fresh store cannot be
+    // made; an in-memory store is used then.
+    static bool Open(const std::string& dataDir);
+    // A store that forgets everything when closed: for tests and the solver.
+    static void OpenInMemory();
+    static void Close();
+
+    static int GetInt(const std::string& key, int fallback = 0);
+    static float GetFloat(const std::string& key, float fallback = 0);
+    static std::string GetString(const std::string& key, const std::string& fallback = "");
+    static void SetInt(const std::string& key, int value);
+    static void SetFloat(const std::string& key, float value);
+    static void SetString(const std::string& key, const std::string& value);
+
+    static bool HasKey(const std::string& key);
+    static void DeleteKey(const std::string& key);
+    static void DeleteAll();
+
+    // Every stored value, ordered by key.
+    static std::vector<Entry> Dump();
+};

@@ -1,0 +1,447 @@
+#include "platform/Prefs.h"
+
+#include "platform/Log.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <chrono>
+#include <climits>
+#include <cmath>
+#include <csignal>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <limits>
+#include <ostream>
+#include <poll.h>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <utility>
+#include <variant>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+using Value = std::variant<int, float, std::string>;
+
+std::string ReadBytes(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void WriteBytes(const fs::path& file, const std::string& bytes) {
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+void Set(const std::string& key, const Value& value) {
+    if (const int* i = std::get_if<int>(&value))
+        Prefs::SetInt(key, *i);
+    else if (const float* f = std::get_if<float>(&value))
+        Prefs::SetFloat(key, *f);
+    else
+        Prefs::SetString(key, std::get<std::string>(value));
+}
+
+// Reads the key back with the getter of the value's own type and a fallback that can never match.
+Value Get(const std::string& key, const Value& like) {
+    if (std::holds_alternative<int>(like)) return Prefs::GetInt(key, std::get<int>(like) ^ 0x5a5a);
+    if (std::holds_alternative<float>(like)) return Prefs::GetFloat(key, -123.25f);
+    return Prefs::GetString(key, "\x01"
+                                 "fallback");
+}
+
+// Runs SQL on a file directly, to make stores this game never writes itself.
+void RunSql(const fs::path& file, const std::string& sql) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+    char* error = nullptr;
+    const int rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error);
+    const std::string message = error ? error : "";
+    sqlite3_free(error);
+    sqlite3_close(db);
+    ASSERT_EQ(rc, SQLITE_OK) << message;
+}
+
+class PrefsFileTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "kerf-prefs-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        dir_ = pattern;
+        Log::SetSink([this](const char* level, const std::string& line) { log_.emplace_back(level, line); });
+    }
+    void TearDown() override {
+        Prefs::Close();
+        Log::SetSink({});
+        std::error_code ec;
+        fs::remove_all(dir_, ec);
+    }
+
+    fs::path StoreFile() const { return dir_ / "prefs.sqlite"; }
+
+    bool Reopen() {
+        Prefs::Close();
+        return Prefs::Open(dir_.string());
+    }
+
+    std::vector<std::string> Lines(const std::string& level) const {
+        std::vector<std::string> lines;
+        for (const auto& [l, line] : log_)
+            if (l == level) lines.push_back(line);
+        return lines;
+    }
+
+    std::vector<fs::path> KeptFiles() const {
+        std::vector<fs::path> kept;
+        for (const auto& entry : fs::directory_iterator(dir_)) {
+            const std::string name = entry.path().filename().string();
+            if (name.starts_with("prefs.sqlite.corrupt-") && !name.ends_with("-wal") &&
+                !name.ends_with("-shm") && !name.ends_with("-journal"))
+                kept.push_back(entry.path());
+        }
+        return kept;
+    }
+
+    fs::path dir_;
+    std::vector<std::pair<std::string, std::string>> log_;
+};
+
+TEST_F(PrefsFileTest, ValuesSurviveCloseAndReopen) {
+    const std::vector<std::pair<std::string, Value>> values = {
+        {"zero", 0},
+        {"crystals", 1250},
+        {"negative", -7},
+        {"intMin", INT_MIN},
+        {"intMax", INT_MAX},
+        {"freeskinprogress", 0.1f},
+        {"negativeFloat", -2.5e-7f},
+        {"hugeFloat", 3.0e38f},
+        {"infinity", std::numeric_limits<float>::infinity()},
+        {"levelprogress", std::string("[3,2,0,1]")},
+        {"empty", std::string()},
+        {"quotes and 'sql'", std::string("x'); DROP TABLE prefs; --")},
+        {"utf8", std::string("\xc3\xa9t\xc3\xa9 \xe2\x9c\x93")},
+        {"embeddedNul", std::string("a\0b", 3)},
+    };
+    ASSERT_TRUE(Prefs::Open(dir_.string()));
+    for (const auto& [key, value] : values)
+        Set(key, value);
+    ASSERT_TRUE(Reopen());
+    for (const auto& [key, value] : values) {
+        EXPECT_TRUE(Prefs::HasKey(key)) << key;
+        EXPECT_EQ(Get(key, value), value) << key;
+    }
+    EXPECT_TRUE(log_.empty());
+}
+
+TEST_F(PrefsFileTest, NanFloatSurvivesReopen) {
+    ASSERT_TRUE(Prefs::Open(dir_.string()));
+    Prefs::SetFloat("nan", std::numeric_limits<float>::quiet_NaN());
+    ASSERT_TRUE(Reopen());
+    EXPECT_TRUE(std::isnan(Prefs::GetFloat("nan", 1.0f)));
+}
+
+TEST_F(PrefsFileTest, OverwriteKeepsOneValuePerKey) {
+    ASSERT_TRUE(Prefs::Open(dir_.string()));
+    for (int i = 0; i < 5; ++i)
+        Prefs::SetInt("crystals", i);
+    Prefs::SetString("crystals", "now a string");
+    ASSERT_TRUE(Reopen());
+    const auto entries = Prefs::Dump();
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_EQ(entries[0].type, "string");
+    EXPECT_EQ(Prefs::GetString("crystals"), "now a string");
+}
+
+// A getter answers only for a key stored with its own type; anything else, or nothing, is the fallback.
+TEST(PrefsTypes, ReadOfAnotherTypeOrMissingKeyGivesFallback) {
+    struct Case {
+        const char* name;
+        Value stored;
+        bool present;
+    };
+    const Case cases[] = {
+        {"int", 42, true},
+        {"float", 1.5f, true},
+        {"string", std::string("12"), true},
+        {"missing", 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Prefs::OpenInMemory();
+        if (c.present) Set("key", c.stored);
+        EXPECT_EQ(Prefs::HasKey("key"), c.present);
+        const bool isInt = c.present && std::holds_alternative<int>(c.stored);
+        const bool isFloat = c.present && std::holds_alternative<float>(c.stored);
+        const bool isString = c.present && std::holds_alternative<std::string>(c.stored);
+        EXPECT_EQ(Prefs::GetInt("key", -9), isInt ? 42 : -9);
+        EXPECT_EQ(Prefs::GetFloat("key", -9.5f), isFloat ? 1.5f : -9.5f);
+        EXPECT_EQ(Prefs::GetString("key", "fb"), isString ? "12" : "fb");
+        EXPECT_EQ(Prefs::GetInt("key"), isInt ? 42 : 0); // the default fallbacks
+        EXPECT_EQ(Prefs::GetFloat("key"), isFloat ? 1.5f : 0.0f);
+        EXPECT_EQ(Prefs::GetString("key"), isString ? "12" : "");
+    }
+    Prefs::Close();
+}
+
+TEST(PrefsTypes, SettingAnotherTypeReplacesTheType) {
+    Prefs::OpenInMemory();
+    Prefs::SetFloat("k", 2.5f);
+    Prefs::SetInt("k", 3);
+    EXPECT_EQ(Prefs::GetInt("k", 0), 3);
+    EXPECT_EQ(Prefs::GetFloat("k", -1.0f), -1.0f);
+    Prefs::Close();
+}
+
+TEST(PrefsInMemory, ForgetsOnCloseAndServesBeforeAnyOpen) {
+    Prefs::Close();
+    Prefs::SetInt("premium", 1); // no store opened yet: the call still lands somewhere
+    EXPECT_EQ(Prefs::GetInt("premium", 0), 1);
+    Prefs::Close();
+    Prefs::OpenInMemory();
+    EXPECT_FALSE(Prefs::HasKey("premium"));
+    Prefs::Close();
+}
+
+TEST_F(PrefsFileTest, DeletesAreCommittedLikeWrites) {
+    ASSERT_TRUE(Prefs::Open(dir_.string()));
+    Prefs::SetInt("noads", 1);
+    Prefs::SetInt("skipsCount", 3);
+    Prefs::SetString("skins", "[-1]");
+    Prefs::DeleteKey("noads");
+    Prefs::DeleteKey("never set");
+    ASSERT_TRUE(Reopen());
+    EXPECT_FALSE(Prefs::HasKey("noads"));
+    EXPECT_EQ(Prefs::GetInt("noads", 5), 5);
+    EXPECT_EQ(Prefs::GetInt("skipsCount"), 3);
+    EXPECT_TRUE(Prefs::HasKey("skins"));
+
+    Prefs::DeleteAll();
+    ASSERT_TRUE(Reopen());
+    EXPECT_TRUE(Prefs::Dump().empty());
+    Prefs::SetInt("afterDeleteAll", 1); // the store still takes writes
+    ASSERT_TRUE(Reopen());
+    EXPECT_EQ(Prefs::GetInt("afterDeleteAll"), 1);
+}
+
+TEST(PrefsDump, ListsEveryKeyInOrderAsJsonText) {
+    Prefs::OpenInMemory();
+    Prefs::SetString("c", "say \"hi\"\n");
+    Prefs::SetInt("a", -3);
+    Prefs::SetFloat("b", 0.1f);
+    Prefs::SetFloat("d", std::numeric_limits<float>::quiet_NaN());
+    Prefs::SetString("e", "\xff bad utf8");
+    const auto entries = Prefs::Dump();
+    Prefs::Close();
+
+    struct Expected {
+        const char* key;
+        const char* type;
+        const char* json;
+    };
+    const Expected expected[] = {
+        {"a", "int", "-3"},
+        {"b", "float", "0.1"},
+        {"c", "string", R"("say \"hi\"\n")"},
+        {"d", "float", "null"},
+        {"e", "string", "\"\xef\xbf\xbd bad utf8\""},
+    };
+    ASSERT_EQ(entries.size(), std::size(expected));
+    for (size_t i = 0; i < entries.size(); ++i) {
+        EXPECT_EQ(entries[i].key, expected[i].key);
+        EXPECT_EQ(entries[i].type, expected[i].type);
+        EXPECT_EQ(entries[i].json, expected[i].json);
+        EXPECT_TRUE(nlohmann::json::accept(entries[i].json)) << entries[i].json;
+    }
+}
+
+// Each case leaves a file in the store's place that must not be trusted.
+struct Damage {
+    const char* name;
+    void (*make)(const fs::path& store);
+    bool withWal;
+};
+
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const Damage& damage, std::ostream* out) {
+    *out << damage.name;
+}
+
+void MakeGarbage(const fs::path& store) {
+    std::string bytes;
+    for (int i = 0; i < 5000; ++i)
+        bytes += static_cast<char>((i * 7919 + 13) % 251);
+    WriteBytes(store, bytes);
+}
+
+void MakeTruncated(const fs::path& store) {
+    // Enough values to spread over many pages, so losing the second half loses pages the root still
+    // points to. One transaction keeps the setup quick.
+    ASSERT_TRUE(Prefs::Open(store.parent_path().string()));
+    Prefs::Close();
+    RunSql(store, "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 399) "
+                  "INSERT INTO prefs SELECT 'key' || i, 'string', hex(randomblob(100)) FROM n;");
+    fs::resize_file(store, fs::file_size(store) / 2);
+}
+
+void MakeHeaderOnly(const fs::path& store) {
+    MakeTruncated(store);
+    fs::resize_file(store, 100);
+}
+
+void MakeOtherTable(const fs::path& store) {
+    RunSql(store, "CREATE TABLE scores (name TEXT, points INT);");
+}
+
+void MakeWrongColumns(const fs::path& store) {
+    RunSql(store, "CREATE TABLE prefs (key TEXT, value TEXT); INSERT INTO prefs VALUES ('crystals', '5');");
+}
+
+void MakeMissingPrimaryKey(const fs::path& store) {
+    RunSql(store, "CREATE TABLE prefs (key TEXT NOT NULL, type TEXT NOT NULL, value);");
+}
+
+class PrefsDamagedFileTest : public PrefsFileTest, public ::testing::WithParamInterface<Damage> {};
+
+TEST_P(PrefsDamagedFileTest, IsKeptAsideReportedOnceAndReplaced) {
+    GetParam().make(StoreFile());
+    if (GetParam().withWal) WriteBytes(fs::path(StoreFile().string() + "-wal"), "not a journal");
+    const std::string original = ReadBytes(StoreFile());
+    log_.clear();
+
+    EXPECT_TRUE(Prefs::Open(dir_.string()));
+
+    const auto kept = KeptFiles();
+    ASSERT_EQ(kept.size(), 1u);
+    // Compared as a whole so a mismatch does not print kilobytes of pages.
+    EXPECT_TRUE(ReadBytes(kept[0]) == original) << "the kept file was changed";
+    if (GetParam().withWal) {
+        EXPECT_EQ(ReadBytes(kept[0].string() + "-wal"), "not a journal");
+    }
+    const auto warnings = Lines("warning");
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_NE(warnings[0].find(kept[0].string()), std::string::npos) << warnings[0];
+    EXPECT_TRUE(Lines("error").empty());
+
+    EXPECT_TRUE(Prefs::Dump().empty());
+    Prefs::SetInt("crystals", 77);
+    EXPECT_TRUE(Reopen());
+    EXPECT_EQ(Prefs::GetInt("crystals"), 77);
+    EXPECT_EQ(Lines("warning").size(), 1u);
+    EXPECT_EQ(KeptFiles().size(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Damages, PrefsDamagedFileTest,
+                         ::testing::Values(Damage{"Garbage", MakeGarbage, false},
+                                           Damage{"GarbageWithJournal", MakeGarbage, true},
+                                           Damage{"TruncatedToHalf", MakeTruncated, false},
+                                           Damage{"TruncatedToHeader", MakeHeaderOnly, false},
+                                           Damage{"OtherTable", MakeOtherTable, false},
+                                           Damage{"WrongColumns", MakeWrongColumns, false},
+                                           Damage{"MissingPrimaryKey", MakeMissingPrimaryKey, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PrefsFileTest, EmptyFileIsANewStoreNotADamagedOne) {
+    WriteBytes(StoreFile(), "");
+    EXPECT_TRUE(Prefs::Open(dir_.string()));
+    Prefs::SetInt("k", 1);
+    EXPECT_TRUE(KeptFiles().empty());
+    EXPECT_TRUE(log_.empty());
+}
+
+TEST_F(PrefsFileTest, SecondDamageInTheSameSecondKeepsBothFiles) {
+    WriteBytes(StoreFile(), std::string(3000, 'x'));
+    ASSERT_TRUE(Prefs::Open(dir_.string()));
+    Prefs::Close();
+    WriteBytes(StoreFile(), std::string(3000, 'y'));
+    ASSERT_TRUE(Prefs::Open(dir_.string()));
+
+    std::vector<std::string> contents;
+    for (const auto& file : KeptFiles())
+        contents.push_back(ReadBytes(file));
+    std::sort(contents.begin(), contents.end());
+    EXPECT_EQ(contents, (std::vector<std::string>{std::string(3000, 'x'), std::string(3000, 'y')}));
+    EXPECT_EQ(Lines("warning").size(), 2u);
+}
+
+TEST_F(PrefsFileTest, FolderThatCannotHoldAStoreFallsBackToMemory) {
+    const fs::path notAFolder = dir_ / "plain-file";
+    WriteBytes(notAFolder, "occupied");
+    EXPECT_FALSE(Prefs::Open(notAFolder.string()));
+    EXPECT_EQ(Lines("error").size(), 1u);
+    EXPECT_EQ(ReadBytes(notAFolder), "occupied");
+    Prefs::SetInt("crystals", 5);
+    EXPECT_EQ(Prefs::GetInt("crystals"), 5);
+}
+
+// Reads the child's reports of committed values until the deadline (or the first report, when asked),
+// keeping the latest.
+int DrainReports(int fd, std::chrono::steady_clock::time_point deadline, std::string& pending, int last,
+                 bool untilFirst = false) {
+    while (!(untilFirst && last > 0)) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
+        pollfd p{fd, POLLIN, 0};
+        if (poll(&p, 1, static_cast<int>(std::max<long long>(left.count(), 0))) <= 0) return last;
+        char buffer[4096];
+        const ssize_t n = read(fd, buffer, sizeof buffer);
+        if (n <= 0) return last;
+        pending.append(buffer, n);
+        const size_t whole = pending.size() / sizeof(int) * sizeof(int);
+        if (whole > 0) std::memcpy(&last, pending.data() + whole - sizeof(int), sizeof(int));
+        pending.erase(0, whole);
+    }
+    return last;
+}
+
+[[noreturn]] void WriteCounterForever(const std::string& dir, int reportFd) {
+    Prefs::Open(dir);
+    for (int i = 1;; ++i) {
+        Prefs::SetInt("counter", i);
+        if (write(reportFd, &i, sizeof i) != static_cast<ssize_t>(sizeof i)) _exit(1);
+    }
+}
+
+TEST_F(PrefsFileTest, KilledWriterLosesNoCommittedValue) {
+    using namespace std::chrono_literals;
+    for (int round = 0; round < 4; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        Prefs::Close(); // no connection may cross the fork
+        int fds[2];
+        ASSERT_EQ(pipe(fds), 0);
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            close(fds[0]);
+            WriteCounterForever(dir_.string(), fds[1]);
+        }
+        close(fds[1]);
+        std::string pending;
+        // Wait for the first commit, then let it run a different while each round so the kill lands at
+        // different points of a write.
+        int last = DrainReports(fds[0], std::chrono::steady_clock::now() + 2s, pending, 0, true);
+        const auto runFor = 15ms + round * 40ms;
+        last = DrainReports(fds[0], std::chrono::steady_clock::now() + runFor, pending, last);
+        kill(child, SIGKILL);
+        int status = 0;
+        waitpid(child, &status, 0);
+        ASSERT_TRUE(WIFSIGNALED(status));
+        last = DrainReports(fds[0], std::chrono::steady_clock::now() + 1s, pending, last);
+        close(fds[0]);
+        ASSERT_GT(last, 0) << "the writer never reported a commit";
+
+        ASSERT_TRUE(Prefs::Open(dir_.string()));
+        const int stored = Prefs::GetInt("counter", -1);
+        EXPECT_GE(stored, last);
+        EXPECT_LE(stored, last + 1); // it may have committed one more before it could report it
+        EXPECT_TRUE(KeptFiles().empty());
+    }
+    EXPECT_TRUE(Lines("warning").empty());
+}
+} // namespace
