@@ -12,7 +12,10 @@
 #include <functional>
 #include <limits>
 #include <memory>
+#include <string>
 #include <system_error>
+#include <utility>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -68,7 +71,8 @@ bool Succeeded(int rc) {
 
 std::string Describe(sqlite3* db, int rc) {
     std::string text = sqlite3_errstr(rc);
-    // The connection's message adds detail (which file, which statement) only when it is about this code.
+    // The connection's own message often says more (which table, which statement), when it is about
+    // this same error.
     if (db && sqlite3_errcode(db) == rc && text != sqlite3_errmsg(db))
         text += std::string(": ") + sqlite3_errmsg(db);
     return text;
@@ -119,10 +123,9 @@ int QueryText(sqlite3* db, const char* sql, std::string& out, bool& found) {
     return rc;
 }
 
-// Journal first, then fsync on every commit: a kill or a power cut after a setter returned cannot
-// take the value back. The in-memory store keeps its own journal mode.
+// Each commit appends to the write-ahead journal and syncs it before the setter returns, so neither a
+// kill nor a power cut can take a returned value back. The in-memory store keeps its own journal mode.
 int ConfigureDurability(Connection& c) {
-    sqlite3_busy_timeout(c.db.get(), kBusyTimeoutMs);
     if (c.file.empty()) return SQLITE_OK;
     std::string mode;
     bool found = false;
@@ -202,6 +205,7 @@ Attempt TryOpen(const std::string& file) {
     c->db.reset(raw);
     if (rc != SQLITE_OK) return Judge(std::move(c), rc, "open");
     sqlite3_extended_result_codes(c->db.get(), 1);
+    sqlite3_busy_timeout(c->db.get(), kBusyTimeoutMs);
     // Judge the file before anything is written to it: a file moved aside must be kept as it was found.
     // Closing would otherwise checkpoint a journal into it, or delete a journal SQLite could not use.
     sqlite3_db_config(c->db.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
