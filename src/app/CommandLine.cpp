@@ -45,7 +45,7 @@ void PrintUsage(std::FILE* out) {
                  "  kerf [--data-dir DIR] [--level N] [--mode NAME] [--size WxH] [--fullscreen]\n"
                  "       [--swipes SEQ] [--tap X,Y@FRAME] [--screenshot FILE --at-frame N]\n"
                  "                                   play in a window\n"
-                 "  kerf --headless --scene NAME --frames N [--data-dir DIR] [--seed N]\n"
+                 "  kerf --headless --scene NAME --frames N [--data-dir DIR] [--seed N] [--content DIR]\n"
                  "                                   load a scene, run N frames without a window\n");
     for (const auto& [name, cmd] : SubCommands()) std::fprintf(out, "  kerf %s\n", cmd.usage);
     std::fprintf(out, "  kerf --help                      this text\n"

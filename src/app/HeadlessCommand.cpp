@@ -9,7 +9,7 @@
 
 int RunHeadlessCommand(const Args& args) {
     ArgReader r(args);
-    std::string scene, dataDir;
+    std::string scene, dataDir, contentDir;
     long long frames = 0, seed = 1;
     bool ok = true;
     while (ok && !r.Done()) {
@@ -23,6 +23,8 @@ int RunHeadlessCommand(const Args& args) {
             ok = r.Value(a, dataDir);
         else if (a == "--seed")
             ok = r.IntValue(a, seed);
+        else if (a == "--content")
+            ok = r.Value(a, contentDir);
         else {
             r.Fail("unknown argument \"" + a + "\"");
             ok = false;
@@ -31,7 +33,7 @@ int RunHeadlessCommand(const Args& args) {
     if (ok && scene.empty()) r.Fail("--headless needs --scene NAME"), ok = false;
     if (ok && frames < 0) r.Fail("--frames must not be negative"), ok = false;
     if (!ok) {
-        std::fprintf(stderr, "kerf: %s\nusage: kerf --headless --scene NAME --frames N [--data-dir DIR] [--seed N]\n",
+        std::fprintf(stderr, "kerf: %s\nusage: kerf --headless --scene NAME --frames N [--data-dir DIR] [--seed N] [--content DIR]\n",
                      r.Error().c_str());
         return kExitUsage;
     }
@@ -40,6 +42,7 @@ int RunHeadlessCommand(const Args& args) {
     Prefs::Open(DataFolder::Resolve(dataDir));
     EngineOptions options;
     options.seed = static_cast<std::uint64_t>(seed);
+    if (!contentDir.empty()) options.contentRoot = contentDir;
     Engine engine(options);
     const ContentErrors errors = engine.world().LoadSceneNow(scene);
     if (!errors.empty()) {

@@ -1,0 +1,73 @@
+// Runs the real binary, as a player's shell or a CI script would.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <sys/wait.h>
+
+namespace {
+
+struct Result {
+    int code;
+    std::string out; // stdout and stderr together
+};
+
+Result RunKerf(const std::string& args) {
+    const std::string cmd = std::string(KERF_BINARY) + " " + args + " 2>&1";
+    Result r{-1, {}};
+    FILE* p = popen(cmd.c_str(), "r");
+    if (!p) return r;
+    std::array<char, 4096> buf{};
+    while (std::fgets(buf.data(), static_cast<int>(buf.size()), p)) r.out += buf.data();
+    const int status = pclose(p);
+    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return r;
+}
+
+std::string Content() { return std::string(KERF_TEST_DATA) + "/content"; }
+
+std::string TempDataDir() {
+    auto dir = std::filesystem::temp_directory_path() / ("kerf-cli-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    return dir.string();
+}
+
+TEST(CommandLine, HeadlessRunOfAGoodSceneExitsZero) {
+    const Result r =
+        RunKerf("--headless --scene Good --frames 30 --content " + Content() + " --data-dir " + TempDataDir());
+    EXPECT_EQ(r.code, 0) << r.out;
+}
+
+TEST(CommandLine, BadArgumentsPrintUsageAndExitTwo) {
+    for (const char* args : {"--headless --frames 3", "--headless --scene Good --frames x",
+                             "--headless --scene Good --bogus", "--headless --scene Good --frames"}) {
+        const Result r = RunKerf(args);
+        EXPECT_EQ(r.code, 2) << args << "\n" << r.out;
+        EXPECT_NE(r.out.find("usage"), std::string::npos) << args;
+    }
+}
+
+TEST(CommandLine, HelpListsTheCommands) {
+    const Result r = RunKerf("--help");
+    EXPECT_EQ(r.code, 0);
+    EXPECT_NE(r.out.find("--headless"), std::string::npos);
+}
+
+TEST(CommandLine, BadSceneFilesExitThreeWithFileAndReason) {
+    struct Case {
+        const char* scene;
+        const char* mentions; // a piece of the reason the message must carry
+    };
+    for (const Case& c : {Case{"Malformed", "Malformed.json"}, Case{"UnknownType", "NoSuchBehaviour"},
+                          Case{"WrongField", "size"}, Case{"MissingTemplate", "Missing"},
+                          Case{"NoSuchScene", "NoSuchScene"}}) {
+        const Result r = RunKerf(std::string("--headless --frames 5 --scene ") + c.scene + " --content " + Content() +
+                             " --data-dir " + TempDataDir());
+        EXPECT_EQ(r.code, 3) << c.scene << "\n" << r.out;
+        EXPECT_NE(r.out.find(c.mentions), std::string::npos) << c.scene << "\n" << r.out;
+    }
+}
+
+} // namespace
