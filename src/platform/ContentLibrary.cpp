@@ -184,13 +184,17 @@ ContentLibrary::MaterialEntry& ContentLibrary::MaterialEntryFor(const std::strin
                 reader.Read(*entry.material, "a material");
             }
         }
-    for (const ContentError& e : entry.errors) Log::Warning(e.ToString());
     return materials_.emplace(name, std::move(entry)).first->second;
 }
 
 Material* ContentLibrary::FindMaterial(const std::string& name) {
     if (name.empty()) return nullptr;
-    return MaterialEntryFor(name).material.get();
+    MaterialEntry& entry = MaterialEntryFor(name);
+    // Code asking for a material has nobody to hand errors to but the log; once is enough.
+    if (!entry.logged)
+        for (const ContentError& e : entry.errors) Log::Warning(e.ToString());
+    entry.logged = true;
+    return entry.material.get();
 }
 
 Material* ContentLibrary::FindMaterial(const std::string& name, ContentErrors& errors) {

@@ -84,6 +84,7 @@ private:
     struct MaterialEntry {
         std::unique_ptr<Material> material;
         ContentErrors errors;
+        bool logged = false;
     };
 
     std::filesystem::path FilePath(const char* folder, const std::string& name) const;

@@ -77,20 +77,24 @@ int SceneBuilder::PlanObject(const json& obj, const Source& src, const std::stri
     int index = -1;
     const auto templ = obj.find("template");
     const bool fromTemplate = templ != obj.end();
+    bool templateFaulty = false;
     if (fromTemplate) {
         if (!templ->is_string()) {
             Fail(src, path + "/template", "expected a template name");
             return -1;
         }
+        const std::size_t errorsBefore = errors_.size();
         index = PlanTemplateInstance(templ->get<std::string>(), src, path + "/template", parent);
         if (index < 0) return -1;
+        templateFaulty = errors_.size() > errorsBefore;
     } else {
         index = NewObject(parent, defaultName);
     }
     ApplyObjectKeys(obj, src, path, index);
     RegisterId(obj, src, path, index);
     // Overrides go first so that they can only name the template's own behaviours.
-    PlanFieldOverrides(obj, src, path, index, fromTemplate);
+    // A faulty template may lack what the overrides name; that says nothing new.
+    if (!templateFaulty) PlanFieldOverrides(obj, src, path, index, fromTemplate);
     PlanBehaviours(obj, src, path, index);
     PlanChildren(obj, src, path, index);
     return index;
