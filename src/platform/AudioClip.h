@@ -20,8 +20,17 @@ public:
     static AudioClipPtr Load(const std::string& name);
     // Reads a WAV file at `path`; null with `error` set when it cannot.
     static AudioClipPtr LoadFile(const std::string& path, const std::string& name, std::string* error = nullptr);
+    // Makes an in-memory clip loadable by its name (tests, generated sounds).
+    static void Add(AudioClipPtr clip);
     // Forgets every cached clip (tests, and content reloads).
     static void ClearCache();
+    // Where Load looks: <content>/sounds/<name>.wav of the running engine's
+    // content folder, or of the built-in one when no engine runs.
+    static std::string PathFor(const std::string& name);
+
+    // Writes the clip as a 16-bit PCM WAV file; false with `error` set when
+    // the file cannot be written.
+    bool WriteWav(const std::string& path, std::string* error = nullptr) const;
 
     const std::string& name() const { return name_; }
     int sampleRate() const { return sampleRate_; }

@@ -1,5 +1,6 @@
 #include "platform/BehaviourRegistry.h"
 
+#include "platform/AudioSource.h"
 #include "platform/Collider.h"
 #include "platform/Log.h"
 #include "platform/Rigidbody.h"
@@ -58,4 +59,5 @@ void RegisterPlatformBehaviours() {
     BehaviourRegistry::Add<BoxCollider>("BoxCollider");
     BehaviourRegistry::Add<SphereCollider>("SphereCollider");
     BehaviourRegistry::Add<Rigidbody>("Rigidbody");
+    BehaviourRegistry::Add<AudioSource>("AudioSource");
 }
