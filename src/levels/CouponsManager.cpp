@@ -1,0 +1,3 @@
+#include "levels/CouponsManager.h"
+
+void CouponsManager::TrySpawnCoupon() {}

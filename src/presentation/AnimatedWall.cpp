@@ -1,0 +1,3 @@
+#include "presentation/AnimatedWall.h"
+
+void AnimatedWall::ShowWalls() {}

@@ -1,0 +1,3 @@
+#include "presentation/CamFOV.h"
+
+void CamFOV::UpdateFOVArea(Vec2 /*cornerBounds*/) {}

@@ -1,0 +1,3 @@
+#include "presentation/RandomMaterialTexture.h"
+
+void RandomMaterialTexture::SetTexture(int /*index*/) {}

@@ -1,0 +1,3 @@
+#include "presentation/SurroundObject.h"
+
+void SurroundObject::AddZOffset(float /*distance*/) {}

@@ -1,0 +1,3 @@
+#include "screens/UICanvas.h"
+
+void UICanvas::LevelFailed() {}
