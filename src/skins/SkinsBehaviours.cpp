@@ -1,5 +1,6 @@
 #include "skins/SkinsBehaviours.h"
 
 #include "platform/BehaviourRegistry.h"
+#include "skins/SkinManager.h"
 
-void RegisterSkinsBehaviours() {}
+void RegisterSkinsBehaviours() { BehaviourRegistry::Add<SkinManager>("SkinManager"); }

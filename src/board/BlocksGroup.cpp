@@ -1,0 +1,14 @@
+#include "board/BlocksGroup.h"
+
+#include "platform/FieldVisitor.h"
+
+void BlocksGroup::Fields(FieldVisitor& v) {
+    v.Field("groupID", groupID);
+    v.Field("sequence", sequence, Brick::kDirectionNames, -1);
+}
+
+void BlocksGroup::OnCreate() {
+    const std::vector<Brick*> bricks = gameObject().GetAllInChildren<Brick>();
+    for (Brick* b : bricks) b->blockGroupID = groupID;
+    count = static_cast<int>(bricks.size());
+}

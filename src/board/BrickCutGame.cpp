@@ -1,0 +1,133 @@
+#include "board/BrickCutGame.h"
+
+#include "board/FinishHole.h"
+#include "board/SwipeDirection.h"
+#include "levels/CouponsManager.h"
+#include "levels/LevelManager.h"
+#include "platform/Material.h"
+#include "platform/Vibration.h"
+#include "platform/World.h"
+#include "presentation/AnimatedWall.h"
+#include "presentation/SoundManager.h"
+#include "presentation/SurroundObject.h"
+#include "skins/SkinManager.h"
+
+#include <cmath>
+
+namespace {
+// Remainder that stays an index for negative level numbers too.
+std::size_t Wrap(int value, std::size_t count) {
+    const int n = static_cast<int>(count);
+    return static_cast<std::size_t>(((value % n) + n) % n);
+}
+} // namespace
+
+void BrickCutGame::Fields(FieldVisitor& v) {
+    v.Field("playZoneSize", playZoneSize);
+    v.Field("paletteMaterial", paletteMaterial);
+    v.Field("palettes", palettes);
+    v.Field("particlesPrefab", particlesPrefab);
+    v.Field("backgrounds", backgrounds);
+    v.Field("paletteColors", paletteColors);
+    v.Field("floorTextureChanger", floorTextureChanger);
+    v.Field("animateAppearance", animateAppearance);
+    v.Field("camFovScript", camFovScript);
+}
+
+void BrickCutGame::OnStart() { Initialize(); }
+
+void BrickCutGame::OnDestroy() {
+    for (SwipeDirection* detector : gameObject().GetAllInChildren<SwipeDirection>(true))
+        detector->onSwipe.RemoveListenersOf(this);
+}
+
+void BrickCutGame::Initialize() {
+    instance = Ref<BrickCutGame>(this);
+    ShowBackground();
+    UpdatePalette();
+    FrameCamera();
+    SurroundObject::AddZOffset(static_cast<float>((playZoneSize.y - 9) / 2));
+    Brick::ResetInitialization();
+    Brick::InitializeBricks(playZoneSize.x, playZoneSize.y, animateAppearance);
+    if (animateAppearance) AnimatedWall::ShowWalls();
+    SkinManager::ApplySkins(false);
+    const SawSkinProperties saw = SkinManager::GetCurrentSawSkin();
+    if (!saw.particlesPrefab.empty()) particlesPrefab = saw.particlesPrefab;
+    if (RandomMaterialTexture* floor = floorTextureChanger.get()) floor->SetTexture(LevelManager::CurrentLevel());
+    ListenToSwipes();
+    StartSequence(InputCoroutine());
+    CouponsManager::TrySpawnCoupon();
+}
+
+void BrickCutGame::ShowBackground() {
+    if (backgrounds.empty()) return;
+    if (GameObject* background = backgrounds[Wrap(LevelManager::CurrentLevel(), backgrounds.size())].get())
+        background->SetActive(true);
+}
+
+void BrickCutGame::UpdatePalette() {
+    if (!paletteMaterial || palettes.empty()) return;
+    const std::size_t index = Wrap(LevelManager::CurrentLevel(), 5) % palettes.size();
+    paletteMaterial->mainTexture = palettes[index];
+}
+
+void BrickCutGame::FrameCamera() {
+    CamFOV* cam = camFovScript.get();
+    if (!cam) return;
+    cam->UpdateFOVArea(Vec2(static_cast<float>(playZoneSize.x / 2 + 2), static_cast<float>(playZoneSize.y / 2 + 2)));
+}
+
+void BrickCutGame::ListenToSwipes() {
+    // The level's detectors sit on the controller or below it; a detector
+    // elsewhere (the store's) belongs to someone else.
+    for (SwipeDirection* detector : gameObject().GetAllInChildren<SwipeDirection>(true)) {
+        detector->onSwipe.RemoveListenersOf(this);
+        detector->onSwipe.AddListener([this](Vec2 d) { OnSwipe(d); }, this);
+    }
+}
+
+Sequence BrickCutGame::InputCoroutine() {
+    for (;;) {
+        if (!swipeQueue.empty() && Brick::MovingBricksCount() == 0) {
+            const Brick::Direction direction = swipeQueue.front();
+            swipeQueue.pop_front();
+            Brick::MoveBricks(direction, true);
+        }
+        co_await NextPhysicsStep();
+    }
+}
+
+void BrickCutGame::OnSwipe(Vec2 direction) {
+    if (direction == Vec2(0.0f)) return;
+    // Strictly within 45 degrees of an axis; a swipe exactly on a diagonal
+    // belongs to none.
+    const float x = direction.x, y = direction.y;
+    if (y > std::abs(x))
+        swipeQueue.push_back(Brick::Direction::Up);
+    else if (x > std::abs(y))
+        swipeQueue.push_back(Brick::Direction::Right);
+    else if (-y > std::abs(x))
+        swipeQueue.push_back(Brick::Direction::Down);
+    else if (-x > std::abs(y))
+        swipeQueue.push_back(Brick::Direction::Left);
+    SoundManager::OnSwipe();
+}
+
+void BrickCutGame::UpdateBrickParticles(int index) {
+    if (paletteColors.empty() || LevelManager::CurrentLevel() % 5 == 0) return;
+    FinishHole::UpdateParticlesColor(paletteColors[Wrap(index, paletteColors.size())]);
+}
+
+void BrickCutGame::SpawnParticles(const Vec3& position) {
+    BrickCutGame* game = instance.get();
+    if (!game || game->particlesPrefab.empty()) return;
+    const Vec2i d = Brick::MoveDirection();
+    const Quat facing = kmath::LookRotation(Vec3(static_cast<float>(d.x), 0, static_cast<float>(d.y)));
+    game->world().Instantiate(game->particlesPrefab.name, position, facing);
+}
+
+void BrickCutGame::SawVibration() {
+    if (!Vibration::IsEnabled()) return;
+    Vibration::Cancel();
+    Vibration::VibratePattern({0, 40, 35, 40, 35, 40, 35, 40}, -1);
+}

@@ -1,0 +1,51 @@
+#pragma once
+// The play controller of a level scene: dresses the level, has the board
+// built and skinned, then plays queued swipes as moves, one at a time and
+// only once the board has come to rest.
+#include "board/Brick.h"
+#include "platform/Behaviour.h"
+#include "platform/FieldVisitor.h"
+#include "platform/Ref.h"
+#include "presentation/CamFOV.h"
+#include "presentation/RandomMaterialTexture.h"
+
+#include <deque>
+#include <string>
+#include <vector>
+
+class Material;
+
+class BrickCutGame : public Behaviour {
+public:
+    static inline Ref<BrickCutGame> instance;
+
+    Vec2i playZoneSize{1, 1};
+    Material* paletteMaterial = nullptr;
+    std::vector<std::string> palettes;
+    TemplateRef particlesPrefab;
+    std::vector<Ref<GameObject>> backgrounds;
+    std::vector<Rgba> paletteColors;
+    Ref<RandomMaterialTexture> floorTextureChanger;
+    bool animateAppearance = false;
+    Ref<CamFOV> camFovScript;
+    std::deque<Brick::Direction> swipeQueue;
+
+    Vec2i PlayZoneSize() const { return playZoneSize; }
+
+    void Initialize();
+    void OnSwipe(Vec2 direction);
+    void UpdatePalette();
+    void UpdateBrickParticles(int index);
+    static void SpawnParticles(const Vec3& position);
+    static void SawVibration();
+
+    void Fields(FieldVisitor& v) override;
+    void OnStart() override;
+    void OnDestroy() override;
+
+private:
+    void ShowBackground();
+    void FrameCamera();
+    void ListenToSwipes();
+    Sequence InputCoroutine();
+};

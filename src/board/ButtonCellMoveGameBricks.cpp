@@ -1,0 +1,11 @@
+#include "board/ButtonCellMoveGameBricks.h"
+
+#include "platform/FieldVisitor.h"
+
+bool ButtonCellMoveGameBricks::SetPressState(bool state) {
+    const bool changed = CustomCell::SetPressState(state);
+    if (changed && isPressed) Brick::MoveBricks(direction, false);
+    return changed;
+}
+
+void ButtonCellMoveGameBricks::Fields(FieldVisitor& v) { v.Field("direction", direction, Brick::kDirectionNames, -1); }

@@ -1,0 +1,13 @@
+#pragma once
+// A button that pushes every ordinary brick one way, like a swipe that
+// costs no turn.
+#include "board/Brick.h"
+#include "board/CustomCell.h"
+
+class ButtonCellMoveGameBricks : public CustomCell {
+public:
+    Brick::Direction direction = Brick::Direction::Up;
+
+    bool SetPressState(bool state) override;
+    void Fields(FieldVisitor& v) override;
+};

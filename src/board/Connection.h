@@ -1,0 +1,37 @@
+#pragma once
+// The joint between two face-adjacent bricks of one group. Its trigger
+// travels with the bricks; running into a saw's blade cuts it, and the two
+// bricks go on as separate figures.
+#include "platform/Behaviour.h"
+#include "platform/Ref.h"
+
+#include <vector>
+
+class Brick;
+class Collider;
+
+class Connection : public Behaviour {
+public:
+    static inline std::vector<Ref<Connection>> allConnections;
+
+    Ref<Brick> brick_1;
+    Ref<Brick> brick_2;
+    Ref<GameObject> meshObject;
+
+    // Counts a cut connection until its object is really gone.
+    static int ActiveConnectionsCount() { return static_cast<int>(allConnections.size()); }
+
+    void Initialize(Brick& b_1, Brick& b_2);
+    void Slice();
+    static void SliceAll();
+    static void SetMeshVisible(bool state);
+
+    void Fields(FieldVisitor& v) override;
+    void OnPhysicsStep() override;
+    void OnTriggerContact(Collider& other) override;
+    void OnDestroy() override;
+
+private:
+    void Disconnect(Brick& a, Brick& b);
+    bool sliced_ = false;
+};

@@ -1,0 +1,23 @@
+#pragma once
+// A floor button that a brick presses by coming to rest on it. The kinds of
+// button say what a press does.
+#include "platform/Behaviour.h"
+#include "platform/Ref.h"
+
+class Animator;
+
+class CustomCell : public Behaviour {
+public:
+    bool isPressed = false;
+    Ref<Animator> animator;
+
+    // True when the pressed state changed.
+    virtual bool SetPressState(bool state);
+    // Sinks every button of the scene by about half a unit.
+    static void HideButtons();
+
+    void OnCreate() override;
+
+private:
+    Sequence Sink();
+};

@@ -1,0 +1,47 @@
+#pragma once
+// A hole in the floor that ordinary bricks drop into. It presses its plates,
+// plays its particles, and spreads a wave of flipping floor tiles out from
+// itself, one ring per brick that arrives.
+#include "platform/Behaviour.h"
+#include "platform/Ref.h"
+
+#include <vector>
+
+class Animator;
+class FloorCell;
+class ParticleSystem;
+
+class FinishHole : public Behaviour {
+public:
+    std::vector<Ref<FloorCell>> nextToFlip;
+    Ref<ParticleSystem> finishParticles;
+    Ref<ParticleSystem> brickParticles;
+    Ref<ParticleSystem> crystalParticles;
+    std::vector<Ref<GameObject>> presses;
+    Ref<Animator> animator;
+    Ref<GameObject> eastSubWall;
+    Ref<GameObject> southSubWall;
+    int flipQueue = 0;
+
+    void LaunchPress();
+    void EmitCrystal();
+    // The tile under the hole turns over when a brick lands in it.
+    void FlipFloorUnder();
+
+    static void UpdateParticlesColor(const Rgba& color);
+    static void EmitHoleParticles();
+    static void FlipAllFloor();
+    // One burst of 150 finish particles in all, shared out between the holes.
+    static void ShareFinishParticles();
+
+    void Fields(FieldVisitor& v) override;
+    void OnStart() override;
+
+private:
+    Sequence SetUp();
+    void HideFloorUnder();
+    void MergePits();
+    void ShowPressPlates();
+    void FlipRing();
+    FloorCell* FloorCellUnder() const;
+};

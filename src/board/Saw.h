@@ -1,0 +1,20 @@
+#pragma once
+// A saw on a cell side. The grid knows it only as edge flags; this is its
+// look and its feedback when a connection runs into the blade.
+#include "platform/Behaviour.h"
+#include "platform/Event.h"
+#include "platform/Ref.h"
+
+struct SawSkinProperties;
+
+class Saw : public Behaviour {
+public:
+    Event<> onSliced;
+    Ref<GameObject> skinRoot;
+    bool isBig = false;
+
+    void OnSlice(const Vec3& where);
+    void ApplySkin(const SawSkinProperties& skin);
+
+    void Fields(FieldVisitor& v) override;
+};

@@ -1,0 +1,85 @@
+#include "board/SpikeCell.h"
+
+#include "board/Brick.h"
+#include "platform/Animator.h"
+#include "platform/Collider.h"
+#include "platform/FieldVisitor.h"
+#include "platform/MeshRenderer.h"
+#include "platform/ParticleSystem.h"
+#include "platform/Physics.h"
+#include "platform/World.h"
+#include "presentation/SoundManager.h"
+
+#include <algorithm>
+
+namespace {
+Collider* FirstWithin(const Physics& physics, const Vec3& at, float radius, LayerMask mask) {
+    const std::vector<Collider*> found = physics.OverlapSphere(at, radius, mask);
+    return found.empty() ? nullptr : found.front();
+}
+} // namespace
+
+void SpikeCell::Fields(FieldVisitor& v) {
+    v.Field("isOpen", isOpen);
+    v.Field("eastSubWall", eastSubWall);
+}
+
+// Set up at the start step rather than at creation: the floor and pit
+// colliders answer queries only once the whole scene is enabled.
+void SpikeCell::OnStart() {
+    animator = Ref<Animator>(gameObject().GetInChildren<Animator>());
+    particleSystem = Ref<ParticleSystem>(gameObject().GetInChildren<ParticleSystem>());
+    if (Animator* a = animator.get()) a->SetBool("isOpen", isOpen);
+    HideFloorUnder();
+    Brick::onNewTurn.AddListener([this] { OnNewMove(); }, this);
+    Brick::SetSpikeState(gameObject().Position(), isOpen);
+    activeCells.emplace_back(this);
+    OpenPits();
+}
+
+void SpikeCell::HideFloorUnder() {
+    Collider* tile = FirstWithin(world().physics(), gameObject().Position(), 0.5f, Physics::Mask({"Floor Cells"}));
+    if (!tile) return;
+    if (MeshRenderer* renderer = tile->gameObject().GetInChildren<MeshRenderer>()) renderer->SetEnabled(false);
+}
+
+void SpikeCell::OpenPits() {
+    const Vec3 p = gameObject().Position();
+    const LayerMask subWalls = Physics::Mask({"SubWalls"});
+    if (Collider* south = FirstWithin(world().physics(), p + Vec3(0, -1, -0.5f), 0.25f, subWalls))
+        south->gameObject().SetActive(false);
+    if (Collider* east = FirstWithin(world().physics(), p + Vec3(0.5f, -1, 0), 0.25f, subWalls)) {
+        east->gameObject().SetActive(false);
+        if (GameObject* own = eastSubWall.get()) own->SetActive(false);
+    }
+}
+
+void SpikeCell::OnNewMove() {
+    isOpen = !isOpen;
+    if (Animator* a = animator.get()) a->SetBool("isOpen", isOpen);
+    Brick::SetSpikeState(gameObject().Position(), isOpen);
+}
+
+void SpikeCell::DisableSpikeCell() {
+    if (disabled_) return;
+    disabled_ = true;
+    Brick::SetSpikeState(gameObject().Position(), false);
+    Brick::onNewTurn.RemoveListenersOf(this);
+    std::erase_if(activeCells, [&](const Ref<SpikeCell>& r) { return r.get() == this || !r; });
+}
+
+void SpikeCell::OnTriggerContact(Collider& other) {
+    if (!other.gameObject().CompareTag("Brick")) return;
+    if (ParticleSystem* ps = particleSystem.get()) ps->Play();
+    SoundManager::PlaySound(SoundManager::Sound::HoleDrop);
+}
+
+void SpikeCell::OnDestroy() {
+    // Only a cell that joined the game has anything to take back; at a
+    // scene change the old grid no longer matters, but the listener does.
+    if (std::none_of(activeCells.begin(), activeCells.end(), [&](const Ref<SpikeCell>& r) { return r.get() == this; })) {
+        Brick::onNewTurn.RemoveListenersOf(this);
+        return;
+    }
+    DisableSpikeCell();
+}

@@ -1,0 +1,31 @@
+#include "board/SwipeDirection.h"
+
+#include "platform/Engine.h"
+#include "platform/Screen.h"
+
+#include <algorithm>
+
+void SwipeDirection::OnCreate() {
+    if (targetDistance < 0)
+        targetDistance = 0.1f * static_cast<float>(std::min(Screen::Width(), Screen::Height()));
+}
+
+void SwipeDirection::OnEnable() {
+    Engine::Current().input().onFingerDown.AddListener(
+        [this](std::shared_ptr<const Finger> finger) { OnNewTouch(std::move(finger)); }, this);
+}
+
+void SwipeDirection::OnDisable() { Engine::Current().input().onFingerDown.RemoveListenersOf(this); }
+
+void SwipeDirection::OnNewTouch(std::shared_ptr<const Finger> finger) {
+    lastFinger = std::move(finger);
+    swipePerformed = false;
+}
+
+void SwipeDirection::OnFrame() {
+    if (swipePerformed || !lastFinger || !lastFinger->down) return;
+    const Vec2 delta = lastFinger->screenPosition - lastFinger->startScreenPosition;
+    if (glm::length(delta) <= targetDistance) return;
+    swipePerformed = true;
+    onSwipe.Raise(glm::normalize(delta));
+}

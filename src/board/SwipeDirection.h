@@ -1,0 +1,26 @@
+#pragma once
+// Turns the latest touch into at most one swipe, raised as soon as the
+// finger has travelled far enough from where it went down.
+#include "platform/Behaviour.h"
+#include "platform/Event.h"
+#include "platform/Input.h"
+
+#include <memory>
+
+class SwipeDirection : public Behaviour {
+public:
+    // Pixels a finger must travel; computed once for the whole process.
+    static inline float targetDistance = -1;
+
+    std::shared_ptr<const Finger> lastFinger;
+    bool swipePerformed = false;
+    // The unit direction of the swipe on screen, x to the right and y up.
+    Event<Vec2> onSwipe;
+
+    void OnNewTouch(std::shared_ptr<const Finger> finger);
+
+    void OnCreate() override;
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnFrame() override;
+};
