@@ -6,6 +6,7 @@
 #include <AL/alc.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <unordered_map>
 
@@ -60,6 +61,9 @@ bool IsOutputless(ALCdevice* device) {
 } // namespace
 
 std::unique_ptr<OpenAlAudioDevice> OpenAlAudioDevice::Open(std::string& why) {
+    // The library reports every backend it fails to open; on a machine with
+    // no sound that buries our one line. A user who sets the level keeps it.
+    setenv("ALSOFT_LOGLEVEL", "0", 0);
     auto impl = std::make_unique<Impl>();
     impl->device = alcOpenDevice(nullptr);
     if (!impl->device) {

@@ -1,5 +1,18 @@
 #include "presentation/PresentationBehaviours.h"
 
 #include "platform/BehaviourRegistry.h"
+#include "presentation/AnimSound.h"
+#include "presentation/SettingsButton.h"
+#include "presentation/SoundManager.h"
+#include "presentation/SoundToggleButton.h"
+#include "presentation/SVToggleButton.h"
+#include "presentation/VibrationToggleButton.h"
 
-void RegisterPresentationBehaviours() {}
+void RegisterPresentationBehaviours() {
+    BehaviourRegistry::Add<SoundManager>("SoundManager");
+    BehaviourRegistry::Add<SVToggleButton>("SVToggleButton");
+    BehaviourRegistry::Add<SoundToggleButton>("SoundToggleButton");
+    BehaviourRegistry::Add<VibrationToggleButton>("VibrationToggleButton");
+    BehaviourRegistry::Add<SettingsButton>("SettingsButton");
+    BehaviourRegistry::Add<AnimSound>("AnimSound");
+}

@@ -1,0 +1,20 @@
+#pragma once
+// Plays clips on behalf of animations: an animation event names a clip by
+// its place in the list.
+#include "platform/AudioClip.h"
+#include "platform/Behaviour.h"
+#include "platform/Ref.h"
+
+#include <vector>
+
+class AudioSource;
+
+class AnimSound : public Behaviour {
+public:
+    Ref<AudioSource> audioSource;
+    std::vector<AudioClipPtr> audioClips;
+
+    void PlayAudioClip(int index);
+
+    void Fields(FieldVisitor& v) override;
+};

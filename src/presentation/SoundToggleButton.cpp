@@ -1,0 +1,8 @@
+#include "presentation/SoundToggleButton.h"
+
+#include "platform/AudioListener.h"
+
+void SoundToggleButton::SetState(bool s) {
+    AudioListener::SetVolume(s ? 1.0f : 0.0f);
+    SVToggleButton::SetState(s);
+}
