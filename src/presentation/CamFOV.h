@@ -1,8 +1,59 @@
 #pragma once
-// Camera framing of the board. Only the board's call is here so far.
+// Keeps the whole play zone in view on any screen shape. The field of view
+// covers at least a minimum horizontal and vertical angle, and at level start
+// the camera backs away along its view axis until the minimum frustum reaches
+// past every edge of the play zone on the ground.
 #include "platform/Behaviour.h"
+#include "platform/Ref.h"
+
+#include <optional>
+#include <vector>
+
+class Camera;
 
 class CamFOV : public Behaviour {
 public:
+    struct Ray {
+        Vec3 origin{0.0f};
+        Vec3 direction{0, 0, 1};
+    };
+    // A plane through `point` with `normal`.
+    struct Plane {
+        Vec3 normal{0, 1, 0};
+        Vec3 point{0.0f};
+        // Distance along the ray to the plane, when it meets it ahead.
+        std::optional<float> Intersect(const Ray& ray) const;
+    };
+
+    Vec2 minFov{60, 60};
+    Ref<Camera> camera;
+    float lastAspect = 0;
+    bool updateEveryFrame = false;
+    std::vector<float> ds;
+    std::vector<Ray> rays;
+    std::vector<Vec3> vs;
+    Plane debugPlane;
+
+    // Frames the play zone spanning x in [-c.x, c.x] and z in [-c.y, c.y].
     void UpdateFOVArea(Vec2 cornerBounds);
+    Vec2 MinFov() const { return minFov; }
+    void SetMinFov(Vec2 value);
+    void CalcFOV();
+    static float CalcVerticalFOV(float hFOVInDeg, float aspectRatio);
+
+    void Fields(FieldVisitor& v) override;
+    void OnCreate() override;
+    void OnFrame() override;
+
+private:
+    // The far right (A) and near right (B) corner rays of the minimum frustum.
+    Ray FarRightRay() const;
+    Ray NearRightRay() const;
+    Ray CornerRay(float upTurnDegrees, float rightTurnDegrees) const;
+    // Where the ray meets the ground, when it does.
+    std::optional<Vec3> GroundPoint(const Ray& ray) const;
+    void StepBack();
+    void BackAwayForDepth(float cy);
+    void BackAwayForWidth(float cx);
+    float CameraAspect() const;
 };

@@ -1,3 +1,22 @@
 #include "presentation/RandomMaterialTexture.h"
 
-void RandomMaterialTexture::SetTexture(int /*index*/) {}
+#include "platform/FieldVisitor.h"
+#include "platform/Material.h"
+#include "platform/Random.h"
+
+void RandomMaterialTexture::Fields(FieldVisitor& v) {
+    v.Field("material", material);
+    v.Field("textures", textures);
+    v.Field("autoInitialize", autoInitialize);
+}
+
+void RandomMaterialTexture::OnCreate() {
+    if (autoInitialize) SetTexture(Random::Range(0, static_cast<int>(textures.size())));
+}
+
+void RandomMaterialTexture::SetTexture(int index) {
+    if (!material || textures.empty() || index < 0) return;
+    const int i = index % static_cast<int>(textures.size());
+    material->mainTexture = textures[static_cast<std::size_t>(i)];
+    onMaterialChanged.Raise(i);
+}

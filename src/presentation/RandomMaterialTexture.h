@@ -1,8 +1,25 @@
 #pragma once
-// Picks a material's texture by index. Only the board's call is here so far.
+// Swaps the main texture of a shared material (the floor's) by index, so a
+// level number picks a floor look.
 #include "platform/Behaviour.h"
+#include "platform/Event.h"
+
+#include <string>
+#include <vector>
+
+class Material;
 
 class RandomMaterialTexture : public Behaviour {
 public:
+    using IntEvent = Event<int>;
+
+    IntEvent onMaterialChanged;
+    Material* material = nullptr;
+    std::vector<std::string> textures;
+    bool autoInitialize = true;
+
     void SetTexture(int index);
+
+    void Fields(FieldVisitor& v) override;
+    void OnCreate() override;
 };

@@ -1,3 +1,29 @@
 #include "presentation/SurroundObject.h"
 
-void SurroundObject::AddZOffset(float /*distance*/) {}
+#include "platform/Engine.h"
+#include "platform/Random.h"
+#include "platform/Rigidbody.h"
+
+void SurroundObject::OnCreate() { rb = Ref<Rigidbody>(gameObject().Get<Rigidbody>()); }
+
+void SurroundObject::Push() {
+    Rigidbody* body = rb.get();
+    if (!body) return;
+    body->isKinematic = false;
+    body->AddImpulse(Vec3(Random::Range(-5.0f, 5.0f), 22.0f, Random::Range(-5.0f, 5.0f)));
+    body->AddTorqueImpulse(Vec3(0.0f, static_cast<float>(Random::Range(-20, 20)), 0.0f));
+}
+
+void SurroundObject::PushObjects() {
+    if (!Engine::HasCurrent()) return;
+    for (SurroundObject* s : Engine::Current().world().FindAll<SurroundObject>()) s->Push();
+}
+
+void SurroundObject::AddZOffset(float distance) {
+    if (!Engine::HasCurrent()) return;
+    for (SurroundObject* s : Engine::Current().world().FindAll<SurroundObject>()) {
+        GameObject& o = s->gameObject();
+        const Vec3 p = o.Position();
+        o.SetPosition(p + Vec3(0, 0, p.z > 0 ? distance : -distance));
+    }
+}
