@@ -160,10 +160,11 @@ bool Physics::CheckSphere(const Vec3& center, float radius, LayerMask mask, bool
 void Physics::Add(Collider& c) {
     if (IsRegistered(c)) return;
     colliders_.push_back(Entry{&c, nextSerial_++, Vec3(0.0f), Vec3(0.0f), false});
+    sweepOrderValid_ = false;
 }
 
 void Physics::Remove(Collider& c) {
-    std::erase_if(colliders_, [&](const Entry& e) { return e.collider == &c; });
+    if (std::erase_if(colliders_, [&](const Entry& e) { return e.collider == &c; }) > 0) sweepOrderValid_ = false;
 }
 
 bool Physics::IsRegistered(const Collider& c) const {
@@ -193,30 +194,47 @@ void Physics::DetectTriggerContacts() {
 }
 
 void Physics::BuildProxies() {
-    proxies_.clear();
+    proxies_.resize(colliders_.size());
     for (std::size_t i = 0; i < colliders_.size(); ++i) {
         Entry& e = colliders_[i];
         const Collider& c = *e.collider;
-        if (!c.IsActiveAndEnabled() || c.IsDestroyed()) continue;
-        Proxy p{};
-        c.WorldBounds(p.min, p.max);
-        const bool moved = e.hasLast && (p.min != e.lastMin || p.max != e.lastMax);
+        Proxy& p = proxies_[i];
+        p.live = c.IsActiveAndEnabled() && !c.IsDestroyed();
+        if (!p.live) continue;
+        Vec3 nowMin, nowMax;
+        c.WorldBounds(nowMin, nowMax);
+        const bool moved = e.hasLast && (nowMin != e.lastMin || nowMax != e.lastMax);
+        p.min = moved ? glm::min(nowMin, e.lastMin) : nowMin;
+        p.max = moved ? glm::max(nowMax, e.lastMax) : nowMax;
+        p.sphereRadius = 0;
         if (c.shape() == Collider::Shape::Sphere && !moved) {
             const auto& s = static_cast<const SphereCollider&>(c);
             p.sphereCenter = s.WorldCenter();
             p.sphereRadius = s.WorldRadius();
         }
-        const Vec3 nowMin = p.min, nowMax = p.max;
-        if (moved) {
-            p.min = glm::min(nowMin, e.lastMin);
-            p.max = glm::max(nowMax, e.lastMax);
-        }
+        p.trigger = c.isTrigger;
         e.lastMin = nowMin;
         e.lastMax = nowMax;
         e.hasLast = true;
-        p.entry = i;
-        p.trigger = c.isTrigger;
-        proxies_.push_back(p);
+    }
+}
+
+void Physics::SortSweepOrder() {
+    const auto leftOf = [this](std::uint32_t a, std::uint32_t b) { return proxies_[a].min.x < proxies_[b].min.x; };
+    if (!sweepOrderValid_ || sweepOrder_.size() != proxies_.size()) {
+        sweepOrder_.resize(proxies_.size());
+        for (std::size_t i = 0; i < sweepOrder_.size(); ++i) sweepOrder_[i] = static_cast<std::uint32_t>(i);
+        std::sort(sweepOrder_.begin(), sweepOrder_.end(), leftOf);
+        sweepOrderValid_ = true;
+        return;
+    }
+    // Last step's order is nearly right: an insertion sort fixes it in
+    // about one pass.
+    for (std::size_t i = 1; i < sweepOrder_.size(); ++i) {
+        const std::uint32_t v = sweepOrder_[i];
+        std::size_t j = i;
+        for (; j > 0 && leftOf(v, sweepOrder_[j - 1]); --j) sweepOrder_[j] = sweepOrder_[j - 1];
+        sweepOrder_[j] = v;
     }
 }
 
@@ -225,27 +243,42 @@ void Physics::SweepForTouchingPairs() {
     // never tested against solids: a trigger meets both lists, a solid only
     // the triggers.
     pairs_.clear();
-    std::sort(proxies_.begin(), proxies_.end(), [](const Proxy& a, const Proxy& b) { return a.min.x < b.min.x; });
-    activeTriggers_.clear();
-    activeSolids_.clear();
-    for (std::size_t i = 0; i < proxies_.size(); ++i) {
+    SortSweepOrder();
+    openTriggers_.clear();
+    openSolids_.clear();
+    for (const std::uint32_t i : sweepOrder_) {
         const Proxy& p = proxies_[i];
-        const auto behind = [&](std::size_t j) { return proxies_[j].max.x + kTol < p.min.x; };
-        std::erase_if(activeTriggers_, behind);
-        std::erase_if(activeSolids_, behind);
-        for (std::size_t j : activeTriggers_) TestPair(p, proxies_[j]);
-        if (p.trigger)
-            for (std::size_t j : activeSolids_) TestPair(p, proxies_[j]);
-        (p.trigger ? activeTriggers_ : activeSolids_).push_back(i);
+        if (!p.live) continue;
+        TestAgainstOpen(p, openTriggers_);
+        if (p.trigger) TestAgainstOpen(p, openSolids_);
+        (p.trigger ? openTriggers_ : openSolids_).push_back(Open{p.max.x, p.min.y, p.max.y, p.min.z, p.max.z, i});
     }
     std::sort(pairs_.begin(), pairs_.end());
     pairs_.erase(std::unique(pairs_.begin(), pairs_.end()), pairs_.end());
 }
 
+void Physics::TestAgainstOpen(const Proxy& p, std::vector<Open>& open) {
+    // Proxies come in order of their left edge, so one whose right edge lies
+    // behind this left edge can meet none of the rest: it leaves the list
+    // when it is next looked at. The ones that stay overlap p along x.
+    for (std::size_t k = 0; k < open.size();) {
+        const Open& q = open[k];
+        if (q.maxX + kTol < p.min.x) {
+            open[k] = open.back();
+            open.pop_back();
+            continue;
+        }
+        if (q.minY <= p.max.y + kTol && p.min.y <= q.maxY + kTol && q.minZ <= p.max.z + kTol &&
+            p.min.z <= q.maxZ + kTol)
+            TestPair(p, proxies_[q.proxy]);
+        ++k;
+    }
+}
+
 void Physics::TestPair(const Proxy& a, const Proxy& b) {
     if (!BoxesTouch(a.min, a.max, b.min, b.max)) return;
-    const Entry& ea = colliders_[a.entry];
-    const Entry& eb = colliders_[b.entry];
+    const Entry& ea = colliders_[static_cast<std::size_t>(&a - proxies_.data())];
+    const Entry& eb = colliders_[static_cast<std::size_t>(&b - proxies_.data())];
     // Two shapes of one object always overlap; that is no contact.
     if (&ea.collider->gameObject() == &eb.collider->gameObject()) return;
     if (a.sphereRadius > 0 && b.sphereRadius > 0) {

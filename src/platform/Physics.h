@@ -68,13 +68,20 @@ private:
         Vec3 lastMin, lastMax;
         bool hasLast;
     };
-    // One collider's volume for this step's contact search.
+    // One collider's volume for this step's contact search, at the same
+    // index as its entry.
     struct Proxy {
         Vec3 min, max; // swept since the last step
         Vec3 sphereCenter;
         float sphereRadius; // > 0 when the volume is an unmoved sphere
-        std::size_t entry;
         bool trigger;
+        bool live; // enabled on an active object
+    };
+    // What the sweep needs of a proxy whose x range is still open, kept
+    // together so the inner loop reads one small record.
+    struct Open {
+        float maxX, minY, maxY, minZ, maxZ;
+        std::uint32_t proxy;
     };
     struct Contact {
         Collider* a;
@@ -87,7 +94,9 @@ private:
     const Entry* FindEntry(Serial serial) const;
     bool StillRegistered(const Collider* c, Serial serial) const;
     void BuildProxies();
+    void SortSweepOrder();
     void SweepForTouchingPairs();
+    void TestAgainstOpen(const Proxy& p, std::vector<Open>& open);
     void TestPair(const Proxy& a, const Proxy& b);
     std::vector<Contact> TakeBeganContacts();
     void ReportContact(const Contact& contact);
@@ -97,6 +106,10 @@ private:
     std::vector<SerialPair> touching_; // sorted pairs from the last step
     // Per-step scratch, kept to avoid allocating every step.
     std::vector<Proxy> proxies_;
-    std::vector<std::size_t> activeTriggers_, activeSolids_;
+    // Proxies by left edge. Kept from step to step, as colliders move little
+    // between steps; rebuilt when colliders come or go.
+    std::vector<std::uint32_t> sweepOrder_;
+    bool sweepOrderValid_ = false;
+    std::vector<Open> openTriggers_, openSolids_;
     std::vector<SerialPair> pairs_;
 };

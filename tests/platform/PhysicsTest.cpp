@@ -358,7 +358,7 @@ TEST_F(PhysicsTest, UnmovedSphereTriggerIsTestedByItsShapeNotItsBounds) {
     SphereCollider& coupon = Sphere("coupon", Vec3(0), 0.5f, true);
     auto& log = coupon.gameObject().Add<ContactRecorder>();
     // Inside the sphere's bounding box at its corner, yet clear of the ball.
-    Box("corner", Vec3(0.8f, 0.8f, 0), Vec3(0.4f));
+    Box("corner", Vec3(0.45f, 0.45f, 0), Vec3(0.1f));
     Steps(2);
     EXPECT_EQ(log.touched, (Names{}));
     Box("face", Vec3(0.65f, 0, 0), Vec3(0.4f));
