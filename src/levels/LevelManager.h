@@ -1,11 +1,141 @@
 #pragma once
-// Which level is being played and what happens when it is finished. Only
-// the calls the board makes are here so far; the catalogue, progress and
-// modes come with the levels subsystem.
+// Which levels exist in each game mode, which one is being played, how far
+// the player has come, the turn and time limits of a level, its reward and
+// the bonus challenge cycle. One persistent instance holds the lists set in
+// content; everything else is static so that any scene can ask.
 #include "platform/Behaviour.h"
+#include "platform/Ref.h"
+#include "platform/Animator.h"
+#include "screens/TextLabel.h"
+
+#include <array>
+#include <string>
+#include <vector>
+
+class FieldVisitor;
 
 class LevelManager : public Behaviour {
 public:
+    // The value names are part of stored keys and analytics strings.
+    enum class GameMode {
+        Classic = 0,
+        SwipeLimit = 1,
+        TimeLimit = 2,
+        Figures = 3,
+        BonusSwipesLimit = 4,
+        BonusTimeLimit = 5,
+        ButtonsAndBoosters = 6,
+        SpecialLevel = 7,
+    };
+    static constexpr std::array<const char*, 8> kGameModeNames = {
+        "Classic", "SwipeLimit", "TimeLimit", "Figures", "BonusSwipesLimit", "BonusTimeLimit",
+        "ButtonsAndBoosters", "SpecialLevel"};
+
+    enum class LevelOutOfBoundsAction { GoToMenu = 0, Loop = 1 };
+    static constexpr std::array<const char*, 2> kOutOfBoundsNames = {"GoToMenu", "Loop"};
+
+    // One level of a list: its scene and a number whose meaning depends on
+    // the list (turn limit, seconds, or the move goal of a Classic level).
+    struct LevelSwipesInfo {
+        std::string level;
+        int swipes = 0;
+    };
+
+    template <class T> struct SerializableList {
+        std::vector<T> list;
+    };
+
+    // ---- Content fields ---------------------------------------------------
+    int lastLevelIndex = 0;
+    std::string sceneNamePrefix = "Level ";
+    LevelOutOfBoundsAction outOfBoundsAction = LevelOutOfBoundsAction::Loop;
+    std::vector<std::string> classicLevelScenes;
+    std::vector<std::string> figureLevelScenes;
+    std::vector<std::string> buttonsAndBoostersScenes;
+    std::vector<std::string> specialLevelScenes;
+    std::vector<LevelSwipesInfo> swipesCountPerLevel;
+    std::vector<LevelSwipesInfo> bonusLevels;
+    std::vector<LevelSwipesInfo> bonusTimeLimitLevels;
+    std::vector<LevelSwipesInfo> classicLevelsGoals;
+    bool swipesLimitDebugMode = false;
+    Ref<TextLabel> swipesCountText;
+    Ref<TextLabel> timeLeftText;
+    Ref<TextLabel> classicGoalText;
+    SequenceHandle levelFailCoroutine{};
+    GameMode nextBonusMode = GameMode::SpecialLevel;
+    SerializableList<int> levelStars;
+    Ref<Animator> ingameStarsIndicatorAnimator;
+
+    void Fields(FieldVisitor& v) override;
+    void OnCreate() override;
+    void OnDestroy() override;
+
+    // ---- The single instance ------------------------------------------------
+    static LevelManager* Instance();
+
+    // ---- Mode and progress ----------------------------------------------------
+    static GameMode CurrentGameMode();
+    static void SetCurrentGameMode(GameMode mode);
+    static GameMode LastGameMode();
     static int CurrentLevel();
+    static void SetCurrentLevel(int level);
+    static int LastFinished();
+    static void SetLastFinished(int level);
+    static int ClassicLevelsCount();
+    static int SwipeLimitLevelsCount();
+    static int ButtonsAndBoostersLevelsCount();
+    static void SetGameMode(GameMode mode, bool loadNext);
+    static int GetLastFinishedForGameMode(GameMode mode);
+    static int GetLevelProgressionState(int index);
+    static int GetGoalForLevel(int index);
+    static const char* ModeName(GameMode mode);
+    static bool IsBonusMode(GameMode mode);
+
+    // ---- Loading --------------------------------------------------------------
+    static void SelectLevel(int index);
+    static void LoadLevel(int index);
+    static void NextLevel();
+    static void NextNotFinished(bool next);
+    static void RestartLevel();
+
+    // ---- Completion -----------------------------------------------------------
     static void FinishCurrent();
+    static void SaveProgress();
+    void LoadProgress();
+
+    // ---- Limits and failure ---------------------------------------------------
+    static int MovesOrTimeLimit();
+    static int CurrentSwipeLimit();
+    void OnFirstMove();
+    void OnNewMove();
+    static void StartLevelTimer(float time);
+    static void StartLevelFailCheck();
+    static void StopFailCoroutine();
+    static void AddMoreTurns();
+
+    // ---- Rewards and challenges -------------------------------------------------
+    static int LevelReward();
+    static void SetLevelReward(int reward);
+    static bool CanIncreaseReward();
+    static int BonusReward();
+    static int BonusProgress();
+    static void SetBonusProgress(int progress);
+    static bool BonusAvailable();
+    static GameMode NextBonusMode();
+    static int NextBonusLevelNumber();
+    static int NextBonusLimit();
+    static int BonusWager();
+    static void TripleReward();
+    static void Add100ToReward();
+    static void GenerateNextBonusLevel();
+    static void UpdateNextBonusReward();
+    static void StartBonusLevel();
+    static void SkipBonusLevel();
+    static void DismissChallenge();
+
+    // ---- For tools and tests ----------------------------------------------------
+    // Completions recorded since start (also those of a bare level scene).
+    static int FinishedCount();
+    // Back to the state before anything was loaded.
+    static void ResetStatics();
 };
