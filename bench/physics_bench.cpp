@@ -56,7 +56,8 @@ struct Board {
         }
         for (int i = 0; i < kMovers; ++i) {
             GameObject& obj = world.CreateObject("mover");
-            obj.localPosition = Vec3(rng.Next01() * kBoardSize - half, 0.5f, rng.Next01() * kBoardSize - half);
+            const float x = rng.Next01() * kBoardSize - half;
+            obj.localPosition = Vec3(x, 0.5f, rng.Next01() * kBoardSize - half);
             obj.layer = Physics::LayerIndex("Connections");
             BoxCollider& box = obj.Add<BoxCollider>();
             box.size = Vec3(0.3f, 0.3f, 0.6f);
@@ -89,7 +90,8 @@ void BM_PhysicsStep(benchmark::State& state) {
     state.counters["colliders"] = static_cast<double>(physics.ColliderCount());
     std::int64_t contacts = 0;
     for (const ContactCounter* c : board.counters) contacts += c->contacts;
-    state.counters["began/step"] = benchmark::Counter(static_cast<double>(contacts), benchmark::Counter::kAvgIterations);
+    state.counters["began/step"] =
+        benchmark::Counter(static_cast<double>(contacts), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_PhysicsStep)->Unit(benchmark::kMicrosecond);
 

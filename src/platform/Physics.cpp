@@ -11,8 +11,9 @@
 
 namespace {
 
-const std::array<std::string, 9> kLayerNames = {"Default",     "Bricks",   "Walls",       "Floor Cells", "SubWalls",
-                                                 "Connections", "Triggers", "Decorations", "UI"};
+// Content names layers by these strings; their indices are the mask bits.
+const std::array<std::string, 9> kLayerNames = {
+    "Default", "Bricks", "Walls", "Floor Cells", "SubWalls", "Connections", "Triggers", "Decorations", "UI"};
 constexpr float kTol = Physics::kTouchTolerance;
 
 float DistanceToBox(const Vec3& p, const Vec3& min, const Vec3& max) {
@@ -143,7 +144,8 @@ std::vector<Collider*> Physics::OverlapSphere(const Vec3& center, float radius, 
             const float d = DistanceToCollider(center, *e.collider);
             if (d <= radius + kTol) found.emplace_back(d, e.collider);
         }
-    std::stable_sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::stable_sort(found.begin(), found.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
     std::vector<Collider*> out;
     out.reserve(found.size());
     for (const auto& f : found) out.push_back(f.second);
@@ -153,7 +155,8 @@ std::vector<Collider*> Physics::OverlapSphere(const Vec3& center, float radius, 
 bool Physics::CheckSphere(const Vec3& center, float radius, LayerMask mask, bool hitTriggers) const {
     if (!(radius >= 0)) return false;
     return std::any_of(colliders_.begin(), colliders_.end(), [&](const Entry& e) {
-        return Accepts(*e.collider, mask, hitTriggers) && DistanceToCollider(center, *e.collider) <= radius + kTol;
+        return Accepts(*e.collider, mask, hitTriggers) &&
+               DistanceToCollider(center, *e.collider) <= radius + kTol;
     });
 }
 
@@ -164,11 +167,13 @@ void Physics::Add(Collider& c) {
 }
 
 void Physics::Remove(Collider& c) {
-    if (std::erase_if(colliders_, [&](const Entry& e) { return e.collider == &c; }) > 0) sweepOrderValid_ = false;
+    if (std::erase_if(colliders_, [&](const Entry& e) { return e.collider == &c; }) > 0)
+        sweepOrderValid_ = false;
 }
 
 bool Physics::IsRegistered(const Collider& c) const {
-    return std::any_of(colliders_.begin(), colliders_.end(), [&](const Entry& e) { return e.collider == &c; });
+    return std::any_of(colliders_.begin(), colliders_.end(),
+                       [&](const Entry& e) { return e.collider == &c; });
 }
 
 const Physics::Entry* Physics::FindEntry(Serial serial) const {
@@ -220,7 +225,9 @@ void Physics::BuildProxies() {
 }
 
 void Physics::SortSweepOrder() {
-    const auto leftOf = [this](std::uint32_t a, std::uint32_t b) { return proxies_[a].min.x < proxies_[b].min.x; };
+    const auto leftOf = [this](std::uint32_t a, std::uint32_t b) {
+        return proxies_[a].min.x < proxies_[b].min.x;
+    };
     if (!sweepOrderValid_ || sweepOrder_.size() != proxies_.size()) {
         sweepOrder_.resize(proxies_.size());
         for (std::size_t i = 0; i < sweepOrder_.size(); ++i) sweepOrder_[i] = static_cast<std::uint32_t>(i);
@@ -251,7 +258,8 @@ void Physics::SweepForTouchingPairs() {
         if (!p.live) continue;
         TestAgainstOpen(p, openTriggers_);
         if (p.trigger) TestAgainstOpen(p, openSolids_);
-        (p.trigger ? openTriggers_ : openSolids_).push_back(Open{p.max.x, p.min.y, p.max.y, p.min.z, p.max.z, i});
+        const Open open{p.max.x, p.min.y, p.max.y, p.min.z, p.max.z, i};
+        (p.trigger ? openTriggers_ : openSolids_).push_back(open);
     }
     std::sort(pairs_.begin(), pairs_.end());
     pairs_.erase(std::unique(pairs_.begin(), pairs_.end()), pairs_.end());

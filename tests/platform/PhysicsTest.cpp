@@ -77,8 +77,8 @@ protected:
         if (!physics.RayCast(origin, dir, maxDistance, mask, &hit, hitTriggers)) return "";
         return hit.collider->gameObject().name;
     }
-    std::vector<std::string> OverlapNames(const Vec3& center, float radius, LayerMask mask = Physics::kAllLayers,
-                                          bool hitTriggers = true) {
+    std::vector<std::string> OverlapNames(const Vec3& center, float radius,
+                                          LayerMask mask = Physics::kAllLayers, bool hitTriggers = true) {
         std::vector<std::string> names;
         for (Collider* c : physics.OverlapSphere(center, radius, mask, hitTriggers))
             names.push_back(c->gameObject().name);
