@@ -141,6 +141,42 @@ TEST(AudioClipCache, LoadsByNameOnceAndReportsAMissingSoundOnce) {
     AudioClip::ClearCache();
 }
 
+// The sounds the game ships: each loads, is short and small, neither silent
+// nor clipping, a one-shot starts and ends quietly (no click) and a loop's
+// end runs into its start with no jump bigger than the sound makes itself.
+TEST(ShippedSounds, EveryGameSoundIsPlayable) {
+    struct Case {
+        const char* name;
+        bool loops;
+    };
+    AudioClip::ClearCache();
+    for (const Case& c : {Case{"Hit", false}, Case{"HoleDrop", false}, Case{"Finish", false}, Case{"Saw", true},
+                          Case{"SawIdle", true}, Case{"PickUp", false}}) {
+        SCOPED_TRACE(c.name);
+        auto clip = AudioClip::Load(c.name);
+        ASSERT_TRUE(clip);
+        EXPECT_EQ(clip->channels(), 1);
+        EXPECT_GT(clip->length(), 0.05f);
+        EXPECT_LT(clip->length(), 1.5f);
+        EXPECT_LT(fs::file_size(AudioClip::PathFor(c.name)), 100u * 1024u);
+        const auto& s = clip->samples();
+        int peak = 0, largestStep = 0;
+        for (std::size_t i = 0; i < s.size(); ++i) {
+            peak = std::max(peak, std::abs(static_cast<int>(s[i])));
+            if (i > 0) largestStep = std::max(largestStep, std::abs(s[i] - s[i - 1]));
+        }
+        EXPECT_GT(peak, 32768 / 8) << "louder than -18 dBFS";
+        EXPECT_LT(peak, 32767) << "not clipped";
+        if (c.loops) {
+            EXPECT_LE(std::abs(s.back() - s.front()), largestStep);
+        } else {
+            EXPECT_LT(std::abs(s.front()), 330);
+            EXPECT_LT(std::abs(s.back()), 330);
+        }
+    }
+    AudioClip::ClearCache();
+}
+
 // Every test plays into its own silent output and gives the shared one back.
 struct SilentOutput : ::testing::Test {
     TestWorld t;
