@@ -20,8 +20,12 @@ constexpr double kTau = 6.283185307179586;
 
 using Samples = std::vector<double>;
 
-Samples Silence(double seconds) { return Samples(static_cast<std::size_t>(seconds * kRate), 0.0); }
-double TimeOf(std::size_t i) { return static_cast<double>(i) / kRate; }
+Samples Silence(double seconds) {
+    return Samples(static_cast<std::size_t>(seconds * kRate), 0.0);
+}
+double TimeOf(std::size_t i) {
+    return static_cast<double>(i) / kRate;
+}
 
 // A tiny fixed generator: std distributions differ between libraries and
 // the files must not.
@@ -43,20 +47,23 @@ private:
 void LowPass(Samples& s, double cutoffHz) {
     const double a = 1.0 - std::exp(-kTau * cutoffHz / kRate);
     double y = 0;
-    for (double& x : s) x = y += a * (x - y);
+    for (double& x : s)
+        x = y += a * (x - y);
 }
 
 void HighPass(Samples& s, double cutoffHz) {
     Samples low = s;
     LowPass(low, cutoffHz);
-    for (std::size_t i = 0; i < s.size(); ++i) s[i] -= low[i];
+    for (std::size_t i = 0; i < s.size(); ++i)
+        s[i] -= low[i];
 }
 
 // Adds `voice` into `mix` starting at `at` seconds, growing `mix` as needed.
 void MixAt(Samples& mix, const Samples& voice, double at, double gain = 1.0) {
     const auto start = static_cast<std::size_t>(at * kRate);
     if (mix.size() < start + voice.size()) mix.resize(start + voice.size(), 0.0);
-    for (std::size_t i = 0; i < voice.size(); ++i) mix[start + i] += gain * voice[i];
+    for (std::size_t i = 0; i < voice.size(); ++i)
+        mix[start + i] += gain * voice[i];
 }
 
 // Short linear ramps at both ends: a sound that starts or stops on a
@@ -64,8 +71,10 @@ void MixAt(Samples& mix, const Samples& voice, double at, double gain = 1.0) {
 void Declick(Samples& s, double inSeconds, double outSeconds) {
     const auto in = static_cast<std::size_t>(inSeconds * kRate);
     const auto out = static_cast<std::size_t>(outSeconds * kRate);
-    for (std::size_t i = 0; i < in && i < s.size(); ++i) s[i] *= static_cast<double>(i) / in;
-    for (std::size_t i = 0; i < out && i < s.size(); ++i) s[s.size() - 1 - i] *= static_cast<double>(i) / out;
+    for (std::size_t i = 0; i < in && i < s.size(); ++i)
+        s[i] *= static_cast<double>(i) / in;
+    for (std::size_t i = 0; i < out && i < s.size(); ++i)
+        s[s.size() - 1 - i] *= static_cast<double>(i) / out;
 }
 
 // Folds the last `fade` seconds over the start, so the end runs straight
@@ -83,10 +92,12 @@ void MakeLoopable(Samples& s, double fade) {
 
 void Normalise(Samples& s, double peakDb) {
     double peak = 0;
-    for (double x : s) peak = std::max(peak, std::abs(x));
+    for (double x : s)
+        peak = std::max(peak, std::abs(x));
     if (peak <= 0) return;
     const double gain = std::pow(10.0, peakDb / 20.0) / peak;
-    for (double& x : s) x *= gain;
+    for (double& x : s)
+        x *= gain;
 }
 
 // A struck tone: partials (frequency ratio, level) with their own decay,
@@ -110,7 +121,8 @@ Samples MakeHit() {
     Samples s = Struck(196.0, 0.14, 38.0, {{1.0, 1.0}, {2.76, 0.45}, {5.4, 0.18}});
     Samples tap = Silence(0.012);
     Noise noise(7);
-    for (std::size_t i = 0; i < tap.size(); ++i) tap[i] = noise.Next() * std::exp(-TimeOf(i) * 400.0);
+    for (std::size_t i = 0; i < tap.size(); ++i)
+        tap[i] = noise.Next() * std::exp(-TimeOf(i) * 400.0);
     LowPass(tap, 2500.0);
     MixAt(s, tap, 0.0, 0.8);
     Declick(s, 0.001, 0.02);
@@ -141,7 +153,8 @@ Samples MakeFinish() {
     Samples mix;
     const double notes[] = {523.25, 659.25, 783.99, 1046.50}; // C5 E5 G5 C6
     for (int n = 0; n < 4; ++n) {
-        Samples note = Struck(notes[n], 0.85 - 0.06 * n, 3.6, {{1.0, 1.0}, {2.0, 0.28}, {3.0, 0.12}, {4.2, 0.05}});
+        Samples note =
+            Struck(notes[n], 0.85 - 0.06 * n, 3.6, {{1.0, 1.0}, {2.0, 0.28}, {3.0, 0.12}, {4.2, 0.05}});
         Declick(note, 0.004, 0.06);
         MixAt(mix, note, 0.085 * n, n == 3 ? 0.9 : 0.75);
     }
@@ -153,7 +166,8 @@ Samples MakeFinish() {
 // A band-limited sawtooth: a buzz with no aliasing whistle.
 double Saw(double phase, double freq) {
     double v = 0;
-    for (int k = 1; k * freq < kRate / 2.5; ++k) v += std::sin(k * phase) / k;
+    for (int k = 1; k * freq < kRate / 2.5; ++k)
+        v += std::sin(k * phase) / k;
     return v;
 }
 
@@ -164,7 +178,8 @@ Samples MakeSaw() {
     Samples s = Silence(loop + fade);
     Samples grit = Silence(loop + fade);
     Noise noise(11);
-    for (double& x : grit) x = noise.Next();
+    for (double& x : grit)
+        x = noise.Next();
     HighPass(grit, 1200.0);
     LowPass(grit, 5000.0);
     for (std::size_t i = 0; i < s.size(); ++i) {
@@ -209,7 +224,8 @@ Samples MakePickUp() {
     }
     Samples glitter = Silence(0.35);
     Noise noise(23);
-    for (std::size_t i = 0; i < glitter.size(); ++i) glitter[i] = noise.Next() * std::exp(-TimeOf(i) * 12.0);
+    for (std::size_t i = 0; i < glitter.size(); ++i)
+        glitter[i] = noise.Next() * std::exp(-TimeOf(i) * 12.0);
     HighPass(glitter, 6000.0);
     MixAt(mix, glitter, 0.0, 0.12);
     Declick(mix, 0.001, 0.05);
@@ -236,8 +252,8 @@ int main(int argc, char** argv) {
     std::error_code ec;
     std::filesystem::create_directories(out, ec);
     const SoundRecipe recipes[] = {
-        {"Hit", MakeHit},   {"HoleDrop", MakeHoleDrop}, {"Finish", MakeFinish},
-        {"Saw", MakeSaw},   {"SawIdle", MakeSawIdle},   {"PickUp", MakePickUp},
+        {"Hit", MakeHit}, {"HoleDrop", MakeHoleDrop}, {"Finish", MakeFinish},
+        {"Saw", MakeSaw}, {"SawIdle", MakeSawIdle},   {"PickUp", MakePickUp},
     };
     int failures = 0;
     for (const SoundRecipe& r : recipes) {
@@ -251,8 +267,10 @@ int main(int argc, char** argv) {
             continue;
         }
         double peak = 0;
-        for (double x : samples) peak = std::max(peak, std::abs(x));
-        std::printf("%-9s %6.3f s  peak %5.1f dBFS  %s\n", r.name, clip.length(), 20 * std::log10(peak), path.c_str());
+        for (double x : samples)
+            peak = std::max(peak, std::abs(x));
+        std::printf("%-9s %6.3f s  peak %5.1f dBFS  %s\n", r.name, clip.length(), 20 * std::log10(peak),
+                    path.c_str());
     }
     return failures == 0 ? 0 : 1;
 }

@@ -28,7 +28,8 @@ std::uint16_t ReadU16(const unsigned char* p) {
     return static_cast<std::uint16_t>(p[0] | p[1] << 8);
 }
 void PutU32(std::string& out, std::uint32_t v) {
-    for (int i = 0; i < 4; ++i) out.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
+    for (int i = 0; i < 4; ++i)
+        out.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
 }
 void PutU16(std::string& out, std::uint16_t v) {
     out.push_back(static_cast<char>(v & 0xFF));
@@ -59,7 +60,8 @@ bool ReadFormat(const unsigned char* p, std::uint32_t size, WavFormat& fmt, std:
     if (fmt.format != kFormatPcm) return Fail(error, "not PCM");
     if (fmt.channels < 1 || fmt.channels > 2) return Fail(error, "only mono and stereo are read");
     if (fmt.sampleRate == 0) return Fail(error, "no sample rate");
-    if (fmt.bitsPerSample != 8 && fmt.bitsPerSample != 16) return Fail(error, "only 8 and 16 bit samples are read");
+    if (fmt.bitsPerSample != 8 && fmt.bitsPerSample != 16)
+        return Fail(error, "only 8 and 16 bit samples are read");
     return true;
 }
 
@@ -67,11 +69,13 @@ std::vector<std::int16_t> DecodeSamples(const unsigned char* p, std::uint32_t si
     std::vector<std::int16_t> samples;
     if (bits == 16) {
         samples.resize(size / 2);
-        for (std::size_t i = 0; i < samples.size(); ++i) samples[i] = static_cast<std::int16_t>(ReadU16(p + 2 * i));
+        for (std::size_t i = 0; i < samples.size(); ++i)
+            samples[i] = static_cast<std::int16_t>(ReadU16(p + 2 * i));
     } else {
         // 8-bit WAV samples are unsigned around 128.
         samples.resize(size);
-        for (std::size_t i = 0; i < size; ++i) samples[i] = static_cast<std::int16_t>((p[i] - 128) << 8);
+        for (std::size_t i = 0; i < size; ++i)
+            samples[i] = static_cast<std::int16_t>((p[i] - 128) << 8);
     }
     return samples;
 }
@@ -88,15 +92,19 @@ std::string ContentRoot() {
 AudioClip::AudioClip(std::string name, int sampleRate, int channels, std::vector<std::int16_t> samples)
     : name_(std::move(name)), sampleRate_(sampleRate), channels_(channels), samples_(std::move(samples)) {}
 
-std::string AudioClip::PathFor(const std::string& name) { return ContentRoot() + "/sounds/" + name + ".wav"; }
+std::string AudioClip::PathFor(const std::string& name) {
+    return ContentRoot() + "/sounds/" + name + ".wav";
+}
 
 AudioClipPtr AudioClip::Load(const std::string& name) {
     auto& cache = Cache();
     if (auto it = cache.find(name); it != cache.end()) return it->second;
     AudioClipPtr clip;
     std::string error;
-    if (!ContentLibrary::IsLoadableName(name)) error = "not a sound name";
-    else clip = LoadFile(PathFor(name), name, &error);
+    if (!ContentLibrary::IsLoadableName(name))
+        error = "not a sound name";
+    else
+        clip = LoadFile(PathFor(name), name, &error);
     if (!clip) Log::Warning("Sound \"" + name + "\" not loaded: " + error);
     cache.emplace(name, clip);
     return clip;
@@ -106,7 +114,9 @@ void AudioClip::Add(AudioClipPtr clip) {
     if (clip) Cache()[clip->name()] = std::move(clip);
 }
 
-void AudioClip::ClearCache() { Cache().clear(); }
+void AudioClip::ClearCache() {
+    Cache().clear();
+}
 
 AudioClipPtr AudioClip::LoadFile(const std::string& path, const std::string& name, std::string* error) {
     std::ifstream in(path, std::ios::binary);
@@ -166,7 +176,8 @@ bool AudioClip::WriteWav(const std::string& path, std::string* error) const {
     PutU16(out, 16);
     out += "data";
     PutU32(out, dataBytes);
-    for (std::int16_t s : samples_) PutU16(out, static_cast<std::uint16_t>(s));
+    for (std::int16_t s : samples_)
+        PutU16(out, static_cast<std::uint16_t>(s));
     std::ofstream file(path, std::ios::binary | std::ios::trunc);
     if (!file) return Fail(error, "cannot write " + path);
     file.write(out.data(), static_cast<std::streamsize>(out.size()));

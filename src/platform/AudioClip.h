@@ -19,7 +19,8 @@ public:
     // name) when the file is missing or not a WAV this engine reads.
     static AudioClipPtr Load(const std::string& name);
     // Reads a WAV file at `path`; null with `error` set when it cannot.
-    static AudioClipPtr LoadFile(const std::string& path, const std::string& name, std::string* error = nullptr);
+    static AudioClipPtr LoadFile(const std::string& path, const std::string& name,
+                                 std::string* error = nullptr);
     // Makes an in-memory clip loadable by its name (tests, generated sounds).
     static void Add(AudioClipPtr clip);
     // Forgets every cached clip (tests, and content reloads).
@@ -36,8 +37,12 @@ public:
     int sampleRate() const { return sampleRate_; }
     int channels() const { return channels_; }
     const std::vector<std::int16_t>& samples() const { return samples_; }
-    std::size_t frameCount() const { return channels_ > 0 ? samples_.size() / static_cast<std::size_t>(channels_) : 0; }
-    float length() const { return sampleRate_ > 0 ? static_cast<float>(frameCount()) / static_cast<float>(sampleRate_) : 0.0f; }
+    std::size_t frameCount() const {
+        return channels_ > 0 ? samples_.size() / static_cast<std::size_t>(channels_) : 0;
+    }
+    float length() const {
+        return sampleRate_ > 0 ? static_cast<float>(frameCount()) / static_cast<float>(sampleRate_) : 0.0f;
+    }
 
 private:
     std::string name_;

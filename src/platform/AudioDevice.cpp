@@ -34,7 +34,9 @@ void AudioDevice::Install(std::unique_ptr<AudioDevice> device) {
 
 // ---- NullAudioDevice ----
 
-double NullAudioDevice::Now() { return Time::Now().realTime; }
+double NullAudioDevice::Now() {
+    return Time::Now().realTime;
+}
 
 NullAudioDevice::State* NullAudioDevice::Find(Voice voice) {
     auto it = voices_.find(voice);
@@ -47,7 +49,9 @@ AudioDevice::Voice NullAudioDevice::CreateVoice() {
     return voice;
 }
 
-void NullAudioDevice::DestroyVoice(Voice voice) { voices_.erase(voice); }
+void NullAudioDevice::DestroyVoice(Voice voice) {
+    voices_.erase(voice);
+}
 
 void NullAudioDevice::SetClip(Voice voice, AudioClipPtr clip) {
     if (State* s = Find(voice)) {
@@ -140,7 +144,8 @@ void NullAudioDevice::SetPosition(Voice voice, float seconds) {
 }
 
 int NullAudioDevice::PlayCount(const std::string& clip) const {
-    return static_cast<int>(std::count_if(plays_.begin(), plays_.end(), [&](const Played& p) { return p.clip == clip; }));
+    return static_cast<int>(
+        std::count_if(plays_.begin(), plays_.end(), [&](const Played& p) { return p.clip == clip; }));
 }
 
 void NullAudioDevice::ClearRecord() {

@@ -13,4 +13,6 @@ void AudioListener::SetVolume(float volume) {
     AudioDevice::Current().SetListenerVolume(gVolume);
 }
 
-float AudioListener::Volume() { return gVolume; }
+float AudioListener::Volume() {
+    return gVolume;
+}

@@ -4,9 +4,11 @@
 
 #include <algorithm>
 
-AudioSource::~AudioSource() { ReleaseVoice(); }
+AudioSource::~AudioSource() {
+    ReleaseVoice();
+}
 
-AudioDevice::Voice AudioSource::Voice() {
+AudioDevice::Voice AudioSource::EnsureVoice() {
     AudioDevice& device = AudioDevice::Current();
     if (voice_ != 0 && deviceSerial_ == device.serial()) return voice_;
     // A voice of an output that is gone is simply forgotten; the output
@@ -22,7 +24,8 @@ AudioDevice::Voice AudioSource::Voice() {
 }
 
 void AudioSource::ReleaseVoice() {
-    if (voice_ != 0 && deviceSerial_ == AudioDevice::Current().serial()) AudioDevice::Current().DestroyVoice(voice_);
+    if (voice_ != 0 && deviceSerial_ == AudioDevice::Current().serial())
+        AudioDevice::Current().DestroyVoice(voice_);
     voice_ = 0;
     deviceSerial_ = 0;
 }
@@ -30,46 +33,48 @@ void AudioSource::ReleaseVoice() {
 void AudioSource::SetClip(AudioClipPtr clip) {
     clip_ = std::move(clip);
     clipName_ = clip_ ? clip_->name() : std::string();
-    if (AudioDevice::Voice v = Voice()) AudioDevice::Current().SetClip(v, clip_);
+    if (AudioDevice::Voice v = EnsureVoice()) AudioDevice::Current().SetClip(v, clip_);
 }
 
-void AudioSource::SetClip(const std::string& name) { SetClip(name.empty() ? nullptr : AudioClip::Load(name)); }
+void AudioSource::SetClip(const std::string& name) {
+    SetClip(name.empty() ? nullptr : AudioClip::Load(name));
+}
 
 void AudioSource::SetVolume(float volume) {
     volume_ = std::clamp(volume, 0.0f, 1.0f);
-    if (AudioDevice::Voice v = Voice()) AudioDevice::Current().SetVolume(v, volume_);
+    if (AudioDevice::Voice v = EnsureVoice()) AudioDevice::Current().SetVolume(v, volume_);
 }
 
 void AudioSource::SetPitch(float pitch) {
     pitch_ = pitch;
-    if (AudioDevice::Voice v = Voice()) AudioDevice::Current().SetPitch(v, pitch_);
+    if (AudioDevice::Voice v = EnsureVoice()) AudioDevice::Current().SetPitch(v, pitch_);
 }
 
 void AudioSource::SetLoop(bool loop) {
     loop_ = loop;
-    if (AudioDevice::Voice v = Voice()) AudioDevice::Current().SetLoop(v, loop_);
+    if (AudioDevice::Voice v = EnsureVoice()) AudioDevice::Current().SetLoop(v, loop_);
 }
 
 float AudioSource::time() {
-    AudioDevice::Voice v = Voice();
+    AudioDevice::Voice v = EnsureVoice();
     return v ? AudioDevice::Current().Position(v) : 0.0f;
 }
 
 void AudioSource::SetTime(float seconds) {
-    if (AudioDevice::Voice v = Voice()) AudioDevice::Current().SetPosition(v, seconds);
+    if (AudioDevice::Voice v = EnsureVoice()) AudioDevice::Current().SetPosition(v, seconds);
 }
 
 void AudioSource::Play() {
     if (!clip_) return;
-    if (AudioDevice::Voice v = Voice()) AudioDevice::Current().Play(v);
+    if (AudioDevice::Voice v = EnsureVoice()) AudioDevice::Current().Play(v);
 }
 
 void AudioSource::Stop() {
-    if (AudioDevice::Voice v = Voice()) AudioDevice::Current().Stop(v);
+    if (AudioDevice::Voice v = EnsureVoice()) AudioDevice::Current().Stop(v);
 }
 
 bool AudioSource::IsPlaying() {
-    AudioDevice::Voice v = Voice();
+    AudioDevice::Voice v = EnsureVoice();
     return v && AudioDevice::Current().IsPlaying(v);
 }
 
@@ -82,7 +87,9 @@ void AudioSource::OnStart() {
 }
 
 // A source on a hidden object falls silent, as it would with the object gone.
-void AudioSource::OnDisable() { Stop(); }
+void AudioSource::OnDisable() {
+    Stop();
+}
 
 void AudioSource::Fields(FieldVisitor& v) {
     v.Field("clip", clipName_);

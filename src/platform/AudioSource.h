@@ -48,7 +48,7 @@ public:
 private:
     // The voice on the current output, made (and given every setting) when
     // the output has changed since the last call.
-    AudioDevice::Voice Voice();
+    AudioDevice::Voice EnsureVoice();
     void ReleaseVoice();
 
     std::string clipName_;

@@ -26,7 +26,8 @@ struct GamepadRumble::Impl {
             controller = SDL_GameControllerOpen(i);
             if (controller) {
                 Log::Info(std::string("Vibration through the controller \"") +
-                          (SDL_GameControllerName(controller) ? SDL_GameControllerName(controller) : "?") + "\"");
+                          (SDL_GameControllerName(controller) ? SDL_GameControllerName(controller) : "?") +
+                          "\"");
                 return;
             }
         }
@@ -55,9 +56,13 @@ std::unique_ptr<GamepadRumble> GamepadRumble::Install() {
 
 GamepadRumble::GamepadRumble(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 
-GamepadRumble::~GamepadRumble() { Vibration::SetBackend({}); }
+GamepadRumble::~GamepadRumble() {
+    Vibration::SetBackend({});
+}
 
-bool GamepadRumble::HasController() { return impl_->Controller() != nullptr; }
+bool GamepadRumble::HasController() {
+    return impl_->Controller() != nullptr;
+}
 
 void GamepadRumble::Rumble(int ms) {
     SDL_GameController* c = impl_->Controller();

@@ -44,7 +44,9 @@ struct OpenAlAudioDevice::Impl {
 };
 
 namespace {
-ALuint Source(AudioDevice::Voice voice) { return static_cast<ALuint>(voice); }
+ALuint Source(AudioDevice::Voice voice) {
+    return static_cast<ALuint>(voice);
+}
 
 ALint State(AudioDevice::Voice voice) {
     ALint state = AL_INITIAL;
@@ -108,7 +110,9 @@ void OpenAlAudioDevice::SetClip(Voice voice, AudioClipPtr clip) {
     alSourcei(Source(voice), AL_BUFFER, static_cast<ALint>(impl_->Buffer(clip)));
 }
 
-void OpenAlAudioDevice::SetVolume(Voice voice, float volume) { alSourcef(Source(voice), AL_GAIN, volume); }
+void OpenAlAudioDevice::SetVolume(Voice voice, float volume) {
+    alSourcef(Source(voice), AL_GAIN, volume);
+}
 
 // The library takes only positive pitches.
 void OpenAlAudioDevice::SetPitch(Voice voice, float pitch) {
@@ -119,14 +123,18 @@ void OpenAlAudioDevice::SetLoop(Voice voice, bool loop) {
     alSourcei(Source(voice), AL_LOOPING, loop ? AL_TRUE : AL_FALSE);
 }
 
-void OpenAlAudioDevice::Play(Voice voice) { alSourcePlay(Source(voice)); }
+void OpenAlAudioDevice::Play(Voice voice) {
+    alSourcePlay(Source(voice));
+}
 
 void OpenAlAudioDevice::Stop(Voice voice) {
     alSourceStop(Source(voice));
     alSourceRewind(Source(voice));
 }
 
-bool OpenAlAudioDevice::IsPlaying(Voice voice) { return State(voice) == AL_PLAYING; }
+bool OpenAlAudioDevice::IsPlaying(Voice voice) {
+    return State(voice) == AL_PLAYING;
+}
 
 float OpenAlAudioDevice::Position(Voice voice) {
     ALfloat seconds = 0;
@@ -138,7 +146,9 @@ void OpenAlAudioDevice::SetPosition(Voice voice, float seconds) {
     alSourcef(Source(voice), AL_SEC_OFFSET, std::max(seconds, 0.0f));
 }
 
-void OpenAlAudioDevice::SetListenerVolume(float volume) { alListenerf(AL_GAIN, volume); }
+void OpenAlAudioDevice::SetListenerVolume(float volume) {
+    alListenerf(AL_GAIN, volume);
+}
 
 std::unique_ptr<AudioDevice> AudioDevice::OpenSystem() {
     std::string why;

@@ -17,8 +17,10 @@ void AnimSound::Fields(FieldVisitor& v) {
     // Content names the clips; a missing one stays in its place as silence,
     // so the other indices keep their meaning.
     std::vector<std::string> names;
-    for (const auto& clip : audioClips) names.push_back(clip ? clip->name() : std::string());
+    for (const auto& clip : audioClips)
+        names.push_back(clip ? clip->name() : std::string());
     v.Field("audioClips", names);
     audioClips.clear();
-    for (const auto& name : names) audioClips.push_back(name.empty() ? nullptr : AudioClip::Load(name));
+    for (const auto& name : names)
+        audioClips.push_back(name.empty() ? nullptr : AudioClip::Load(name));
 }

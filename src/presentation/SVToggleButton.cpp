@@ -8,7 +8,9 @@ void SVToggleButton::OnCreate() {
     SetState(!key.empty() && Prefs::HasKey(key) ? Prefs::GetInt(key) > 0 : true);
 }
 
-void SVToggleButton::Toggle() { SetState(!state); }
+void SVToggleButton::Toggle() {
+    SetState(!state);
+}
 
 void SVToggleButton::SetState(bool s) {
     state = s;
@@ -19,7 +21,9 @@ void SVToggleButton::SetState(bool s) {
 
 void SVToggleButton::FindImage() {}
 
-void SVToggleButton::ShowSprite(const std::string& sprite) { shownSprite_ = sprite; }
+void SVToggleButton::ShowSprite(const std::string& sprite) {
+    shownSprite_ = sprite;
+}
 
 void SVToggleButton::Fields(FieldVisitor& v) {
     v.Field("spriteOn", spriteOn);

@@ -13,7 +13,9 @@ void SettingsButton::OnCreate() {
     SetToggle(!state);
 }
 
-void SettingsButton::ToggleSettings() { SetToggle(!state); }
+void SettingsButton::ToggleSettings() {
+    SetToggle(!state);
+}
 
 void SettingsButton::SetToggle(bool value) {
     state = value;

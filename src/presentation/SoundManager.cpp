@@ -30,7 +30,9 @@ float SnapToEnds(float volume) {
     return volume;
 }
 
-int Index(SoundManager::Sound sound) { return static_cast<int>(sound); }
+int Index(SoundManager::Sound sound) {
+    return static_cast<int>(sound);
+}
 } // namespace
 
 void SoundManager::OnCreate() {
@@ -49,10 +51,12 @@ void SoundManager::OnDestroy() {
 void SoundManager::Fields(FieldVisitor& v) {
     // Content lists the objects that carry the sources, in Sound order.
     std::vector<Ref<GameObject>> objects;
-    for (const auto& s : sources) objects.emplace_back(s ? &s->gameObject() : nullptr);
+    for (const auto& s : sources)
+        objects.emplace_back(s ? &s->gameObject() : nullptr);
     v.Field("sources", objects);
     sources.clear();
-    for (const auto& o : objects) sources.emplace_back(o ? o->Get<AudioSource>() : nullptr);
+    for (const auto& o : objects)
+        sources.emplace_back(o ? o->Get<AudioSource>() : nullptr);
 }
 
 AudioSource* SoundManager::Source(int index) const {
@@ -65,13 +69,21 @@ void SoundManager::PlaySound(Sound sound) {
     SoundManager& self = *instance;
     const int n = self.SourceCount();
     switch (sound) {
-    case Sound::Hit: self.PlayHit(); break;
-    case Sound::HoleDrop: self.PlayHoleDrop(); break;
+    case Sound::Hit:
+        self.PlayHit();
+        break;
+    case Sound::HoleDrop:
+        self.PlayHoleDrop();
+        break;
     case Sound::Finish:
         if (AudioSource* s = self.Source(Index(Sound::Finish) % n)) s->Play();
         break;
-    case Sound::Saw: self.PlaySaw(); break;
-    case Sound::SawIdle: self.PlaySawIdle(); break;
+    case Sound::Saw:
+        self.PlaySaw();
+        break;
+    case Sound::SawIdle:
+        self.PlaySawIdle();
+        break;
     case Sound::PickUp:
         if (AudioSource* s = self.Source(Index(Sound::PickUp))) s->Play();
         break;
@@ -119,7 +131,9 @@ void SoundManager::ResetHolePitch() {
     if (AudioSource* s = instance->Source(Index(Sound::HoleDrop) % instance->SourceCount())) s->SetPitch(1);
 }
 
-void SoundManager::OnSwipe() { lastSwipe = Time::GameTime(); }
+void SoundManager::OnSwipe() {
+    lastSwipe = Time::GameTime();
+}
 
 void SoundManager::ChangeSawSound(AudioClipPtr clip, bool isLooped, float loopTime) {
     if (!instance) return;

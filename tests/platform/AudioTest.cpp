@@ -35,14 +35,19 @@ void WriteBytes(const fs::path& p, const std::string& bytes) {
 
 std::string U32(std::uint32_t v) {
     std::string s;
-    for (int i = 0; i < 4; ++i) s.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
+    for (int i = 0; i < 4; ++i)
+        s.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
     return s;
 }
-std::string U16(std::uint16_t v) { return std::string{static_cast<char>(v & 0xFF), static_cast<char>(v >> 8)}; }
+std::string U16(std::uint16_t v) {
+    return std::string{static_cast<char>(v & 0xFF), static_cast<char>(v >> 8)};
+}
 
-std::string FormatChunk(std::uint16_t format, std::uint16_t channels, std::uint32_t rate, std::uint16_t bits) {
+std::string FormatChunk(std::uint16_t format, std::uint16_t channels, std::uint32_t rate,
+                        std::uint16_t bits) {
     const std::uint16_t align = static_cast<std::uint16_t>(channels * bits / 8);
-    return "fmt " + U32(16) + U16(format) + U16(channels) + U32(rate) + U32(rate * align) + U16(align) + U16(bits);
+    return "fmt " + U32(16) + U16(format) + U16(channels) + U32(rate) + U32(rate * align) + U16(align) +
+           U16(bits);
 }
 std::string Chunk(const std::string& id, const std::string& body) {
     std::string c = id + U32(static_cast<std::uint32_t>(body.size())) + body;
@@ -55,8 +60,8 @@ std::string Riff(const std::string& chunks) {
 
 // One second of silence at a low rate: long enough to time, tiny to hold.
 AudioClipPtr Tone(const std::string& name, float seconds = 1.0f, int rate = 1000) {
-    return std::make_shared<const AudioClip>(name, rate, 1,
-                                             std::vector<std::int16_t>(static_cast<std::size_t>(seconds * rate)));
+    return std::make_shared<const AudioClip>(
+        name, rate, 1, std::vector<std::int16_t>(static_cast<std::size_t>(seconds * rate)));
 }
 
 TEST(AudioClipWav, WrittenClipReadsBackSampleForSample) {
@@ -150,8 +155,8 @@ TEST(ShippedSounds, EveryGameSoundIsPlayable) {
         bool loops;
     };
     AudioClip::ClearCache();
-    for (const Case& c : {Case{"Hit", false}, Case{"HoleDrop", false}, Case{"Finish", false}, Case{"Saw", true},
-                          Case{"SawIdle", true}, Case{"PickUp", false}}) {
+    for (const Case& c : {Case{"Hit", false}, Case{"HoleDrop", false}, Case{"Finish", false},
+                          Case{"Saw", true}, Case{"SawIdle", true}, Case{"PickUp", false}}) {
         SCOPED_TRACE(c.name);
         auto clip = AudioClip::Load(c.name);
         ASSERT_TRUE(clip);

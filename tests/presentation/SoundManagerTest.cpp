@@ -1,7 +1,7 @@
+#include "presentation/SoundManager.h"
 #include "platform/AudioDevice.h"
 #include "platform/AudioSource.h"
 #include "platform/Engine.h"
-#include "presentation/SoundManager.h"
 
 #include <gtest/gtest.h>
 
@@ -13,8 +13,8 @@ using Sound = SoundManager::Sound;
 
 AudioClipPtr Clip(const std::string& name, float seconds = 1.0f) {
     constexpr int kRate = 1000;
-    return std::make_shared<const AudioClip>(name, kRate, 1,
-                                             std::vector<std::int16_t>(static_cast<std::size_t>(seconds * kRate)));
+    return std::make_shared<const AudioClip>(
+        name, kRate, 1, std::vector<std::int16_t>(static_cast<std::size_t>(seconds * kRate)));
 }
 
 const char* const kSourceClips[] = {"Hit", "HoleDrop", "Finish", "Saw", "SawIdle", "PickUp"};
@@ -48,7 +48,8 @@ struct SoundRules : ::testing::Test {
         GameObject& root = world.CreateObject("Sound Manager");
         manager = &root.Add<SoundManager>();
         for (int i = 0; i < count; ++i) {
-            auto& source = world.CreateObject(std::string("Source ") + kSourceClips[i], &root).Add<AudioSource>();
+            auto& source =
+                world.CreateObject(std::string("Source ") + kSourceClips[i], &root).Add<AudioSource>();
             source.SetClip(Clip(kSourceClips[i]));
             manager->sources.emplace_back(&source);
         }
@@ -74,9 +75,8 @@ TEST_F(SoundRules, HitsCloseAfterASwipeOrAnotherHitAreSilent) {
         bool heard;
     };
     const Step steps[] = {
-        {10.000, true, false}, {10.020, false, false}, {10.030, false, true},
-        {10.040, false, false}, {10.056, false, true},  {10.070, true, false},
-        {10.092, false, false}, {10.096, false, true},
+        {10.000, true, false}, {10.020, false, false}, {10.030, false, true},  {10.040, false, false},
+        {10.056, false, true}, {10.070, true, false},  {10.092, false, false}, {10.096, false, true},
     };
     int heard = 0;
     for (const Step& s : steps) {
@@ -102,7 +102,8 @@ TEST_F(SoundRules, EachHoleDropRestartsHigherUntilTheNextLevelResetsIt) {
         SoundManager::PlaySound(Sound::HoleDrop);
         const auto& played = device->Plays().back();
         EXPECT_EQ(played.clip, "HoleDrop");
-        EXPECT_NEAR(played.pitch, 1.0f + 0.01f * drop, 1e-5f) << "the drop sounds at the pitch before the raise";
+        EXPECT_NEAR(played.pitch, 1.0f + 0.01f * drop, 1e-5f)
+            << "the drop sounds at the pitch before the raise";
         EXPECT_NEAR(Source(1).time(), 0.0f, 1e-5f) << "each drop starts from the top";
     }
     EXPECT_NEAR(Source(1).pitch(), 1.05f, 1e-5f);
@@ -131,14 +132,18 @@ TEST_F(SoundRules, ALoopedSawSwellsHoldsInRealTimeAndFades) {
         engine.RunFrames(60);
         const auto v = SawVolumes();
         // 0.2 per step up to 1, ten steps of 0.1 down to 0.
-        const float want[] = {0.2f, 0.4f, 0.6f, 0.8f, 1.0f, 0.9f, 0.8f, 0.7f, 0.6f, 0.5f, 0.4f, 0.3f, 0.2f, 0.1f, 0.0f};
+        const float want[] = {0.2f, 0.4f, 0.6f, 0.8f, 1.0f, 0.9f, 0.8f, 0.7f,
+                              0.6f, 0.5f, 0.4f, 0.3f, 0.2f, 0.1f, 0.0f};
         ASSERT_EQ(v.size(), std::size(want));
-        for (std::size_t i = 0; i < v.size(); ++i) EXPECT_NEAR(v[i].volume, want[i], 1e-4f) << "change " << i;
+        for (std::size_t i = 0; i < v.size(); ++i)
+            EXPECT_NEAR(v[i].volume, want[i], 1e-4f) << "change " << i;
         const double step = kStep * c.framesPerStep;
-        for (std::size_t i = 1; i < 5; ++i) EXPECT_NEAR(v[i].realTime - v[i - 1].realTime, step, 1e-6);
+        for (std::size_t i = 1; i < 5; ++i)
+            EXPECT_NEAR(v[i].realTime - v[i - 1].realTime, step, 1e-6);
         // The first fade step comes with the end of the hold, in a frame; the
         // rest follow physics steps.
-        for (std::size_t i = 7; i < v.size(); ++i) EXPECT_NEAR(v[i].realTime - v[i - 1].realTime, step, 1e-6);
+        for (std::size_t i = 7; i < v.size(); ++i)
+            EXPECT_NEAR(v[i].realTime - v[i - 1].realTime, step, 1e-6);
         // The swell lasts at least 0.1 s of game time, then the hold 0.25 s
         // of real time, whatever the time scale.
         const double swellEnd = v[0].realTime + 5 * step;

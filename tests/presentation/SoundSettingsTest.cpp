@@ -52,8 +52,12 @@ struct SettingsFixture : ::testing::Test {
 using Toggles = SettingsFixture;
 
 // What a toggle's setting does to the rest of the game.
-float ListenerOn() { return AudioListener::Volume(); }
-float VibrationOn() { return Vibration::IsEnabled() ? 1.0f : 0.0f; }
+float ListenerOn() {
+    return AudioListener::Volume();
+}
+float VibrationOn() {
+    return Vibration::IsEnabled() ? 1.0f : 0.0f;
+}
 
 TEST_F(Toggles, AStoredSettingTakesEffectWhenTheToggleIsCreated) {
     struct Case {
@@ -207,7 +211,8 @@ TEST_F(AnimSounds, PlaysTheClipAtTheIndexWrappedToTheList) {
     EXPECT_TRUE(device->Plays().empty()) << "no clips, no sound";
 
     for (const char* name : {"Step0", "Step1", "Step2"})
-        anim.audioClips.push_back(std::make_shared<const AudioClip>(name, 1000, 1, std::vector<std::int16_t>(500)));
+        anim.audioClips.push_back(
+            std::make_shared<const AudioClip>(name, 1000, 1, std::vector<std::int16_t>(500)));
     struct Case {
         int index;
         const char* plays;
