@@ -5,7 +5,9 @@
 #include "platform/AudioListener.h"
 #include "platform/AudioSource.h"
 #include "platform/BehaviourRegistry.h"
+#include "platform/GamepadRumble.h"
 #include "platform/Log.h"
+#include "platform/Vibration.h"
 
 #include <gtest/gtest.h>
 
@@ -327,6 +329,26 @@ TEST_F(SilentOutput, ContentSetsClipAndPlayOnStart) {
     EXPECT_TRUE(s->IsPlaying());
     EXPECT_EQ(device->PlayCount("FromContent"), 1);
     AudioClip::ClearCache();
+}
+
+// Vibration through a gamepad, on a machine with none: every call is
+// harmless, pulses are still recorded, and once the rumble is gone the
+// vibration service no longer calls into it.
+TEST(GamepadRumbleWithoutController, StaysANoOpAndUninstallsItself) {
+    Vibration::ResetRecord();
+    {
+        auto rumble = GamepadRumble::Install();
+        ASSERT_TRUE(rumble);
+        EXPECT_FALSE(rumble->HasController());
+        Vibration::Vibrate(40);
+        Vibration::VibratePattern({0, 30, 50, 30}, -1);
+        Vibration::Cancel();
+    }
+    Vibration::Vibrate(100);
+    Vibration::Cancel();
+    EXPECT_EQ(Vibration::Pulses(), (std::vector<int>{40, 30, 30, 100}));
+    EXPECT_EQ(Vibration::CancelCount(), 2);
+    Vibration::ResetRecord();
 }
 
 } // namespace
