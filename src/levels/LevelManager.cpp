@@ -1,71 +1,774 @@
 #include "levels/LevelManager.h"
 
+#include "board/Brick.h"
+#include "board/FinishHole.h"
+#include "levels/MoneyManager.h"
+#include "platform/Engine.h"
 #include "platform/FieldVisitor.h"
+#include "platform/Log.h"
+#include "platform/Prefs.h"
+#include "platform/Random.h"
+#include "platform/Time.h"
+#include "presentation/PaletteManager.h"
+#include "presentation/SurroundObject.h"
+#include "screens/UICanvas.h"
+#include "services/FBEvents.h"
+#include "services/GameAnalytics.h"
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
 
 namespace {
-LevelManager* sInstance = nullptr;
-int sCurrentLevel = 0;
-int sFinishedCount = 0;
-LevelManager::GameMode sMode = LevelManager::GameMode::Classic;
+
+using GameMode = LevelManager::GameMode;
+using LevelSwipesInfo = LevelManager::LevelSwipesInfo;
+
+int finishedCount = 0;
+
+// C#-style % would give a negative position for index 0 of a 1-based mode;
+// a true modulo keeps every position inside the list.
+int Wrap(int value, int count) {
+    const int r = value % count;
+    return r < 0 ? r + count : r;
+}
+
+int Count(const auto& list) { return static_cast<int>(list.size()); }
+
+std::string ModeKey(const char* prefix, GameMode mode) { return prefix + std::string(LevelManager::ModeName(mode)); }
+
+// The stored value of a per-mode key; Classic saves made before the keys
+// carried the mode name are read from the plain key.
+int ReadModeProgress(const char* prefix, GameMode mode) {
+    const std::string key = ModeKey(prefix, mode);
+    if (Prefs::HasKey(key)) return Prefs::GetInt(key, 0);
+    if (mode == GameMode::Classic && Prefs::HasKey(prefix)) return Prefs::GetInt(prefix, 0);
+    return 0;
+}
+
+// Content fields are flat, so a list of records is one array per record field.
+void VisitSwipesList(FieldVisitor& v, const std::string& name, std::vector<LevelSwipesInfo>& list) {
+    std::vector<std::string> levels;
+    std::vector<int> swipes;
+    for (const LevelSwipesInfo& e : list) {
+        levels.push_back(e.level);
+        swipes.push_back(e.swipes);
+    }
+    const std::string levelKey = name + ".level";
+    const std::string swipesKey = name + ".swipes";
+    v.Field(levelKey.c_str(), levels);
+    v.Field(swipesKey.c_str(), swipes);
+    if (!levels.empty() && !swipes.empty() && levels.size() != swipes.size())
+        Log::Warning("LevelManager: " + levelKey + " and " + swipesKey +
+                     " differ in length; missing values read as empty and 0");
+    list.assign(std::max(levels.size(), swipes.size()), LevelSwipesInfo{});
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        if (i < levels.size()) list[i].level = levels[i];
+        if (i < swipes.size()) list[i].swipes = swipes[i];
+    }
+}
+
+const LevelSwipesInfo* EntryAt(const std::vector<LevelSwipesInfo>& list, int position) {
+    if (position < 0 || position >= Count(list)) return nullptr;
+    return &list[static_cast<std::size_t>(position)];
+}
+
+void SetText(const Ref<TextLabel>& label, const std::string& text) {
+    if (TextLabel* l = label.get()) l->text = text;
+}
+
+std::string Seconds(float t) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.1fs.", static_cast<double>(t));
+    return text;
+}
+
+std::vector<std::string>* SceneList(LevelManager& m, GameMode mode) {
+    switch (mode) {
+    case GameMode::Classic: return &m.classicLevelScenes;
+    case GameMode::ButtonsAndBoosters: return &m.buttonsAndBoostersScenes;
+    case GameMode::SpecialLevel: return &m.specialLevelScenes;
+    default: return nullptr;
+    }
+}
+
+std::vector<LevelSwipesInfo>* SwipesList(LevelManager& m, GameMode mode) {
+    switch (mode) {
+    case GameMode::SwipeLimit: return &m.swipesCountPerLevel;
+    case GameMode::BonusSwipesLimit: return &m.bonusLevels;
+    case GameMode::BonusTimeLimit: return &m.bonusTimeLimitLevels;
+    default: return nullptr;
+    }
+}
+
+bool IsZeroBased(GameMode mode) { return mode == GameMode::BonusSwipesLimit || mode == GameMode::BonusTimeLimit; }
+
+// Guards the Classic skip over scenes that cannot be loaded: once every
+// scene of the list has been tried, there is nothing left to skip to.
+int classicSkips = 0;
+
 } // namespace
 
-void LevelManager::Fields(FieldVisitor&) {}
-void LevelManager::OnCreate() { sInstance = this; }
-void LevelManager::OnDestroy() {
-    if (sInstance == this) sInstance = nullptr;
+// ---- Content and creation ---------------------------------------------------
+
+void LevelManager::Fields(FieldVisitor& v) {
+    v.Field("lastLevelIndex", lastLevelIndex);
+    v.Field("sceneNamePrefix", sceneNamePrefix);
+    v.Field("outOfBoundsAction", outOfBoundsAction, kOutOfBoundsNames);
+    v.Field("classicLevelScenes", classicLevelScenes);
+    v.Field("figureLevelScenes", figureLevelScenes);
+    v.Field("buttonsAndBoostersScenes", buttonsAndBoostersScenes);
+    v.Field("specialLevelScenes", specialLevelScenes);
+    VisitSwipesList(v, "swipesCountPerLevel", swipesCountPerLevel);
+    VisitSwipesList(v, "bonusLevels", bonusLevels);
+    VisitSwipesList(v, "bonusTimeLimitLevels", bonusTimeLimitLevels);
+    VisitSwipesList(v, "classicLevelsGoals", classicLevelsGoals);
+    v.Field("swipesLimitDebugMode", swipesLimitDebugMode);
+    v.Field("swipesCountText", swipesCountText);
+    v.Field("timeLeftText", timeLeftText);
+    v.Field("classicGoalText", classicGoalText);
+    v.Field("nextBonusMode", nextBonusMode, kGameModeNames);
+    v.Field("ingameStarsIndicatorAnimator", ingameStarsIndicatorAnimator);
 }
-LevelManager* LevelManager::Instance() { return sInstance; }
-LevelManager::GameMode LevelManager::CurrentGameMode() { return sMode; }
-void LevelManager::SetCurrentGameMode(GameMode mode) { sMode = mode; }
-LevelManager::GameMode LevelManager::LastGameMode() { return GameMode::Classic; }
-int LevelManager::CurrentLevel() { return sCurrentLevel; }
-void LevelManager::SetCurrentLevel(int level) { sCurrentLevel = level; }
-int LevelManager::LastFinished() { return 0; }
-void LevelManager::SetLastFinished(int) {}
-int LevelManager::ClassicLevelsCount() { return 0; }
-int LevelManager::SwipeLimitLevelsCount() { return 0; }
-int LevelManager::ButtonsAndBoostersLevelsCount() { return 0; }
-void LevelManager::SetGameMode(GameMode mode, bool) { sMode = mode; }
-int LevelManager::GetLastFinishedForGameMode(GameMode) { return 0; }
-int LevelManager::GetLevelProgressionState(int) { return 0; }
-int LevelManager::GetGoalForLevel(int) { return 0; }
-const char* LevelManager::ModeName(GameMode mode) { return kGameModeNames[static_cast<int>(mode)]; }
+
+void LevelManager::OnCreate() {
+    if (instance && instance.get() != this) {
+        world().Destroy(gameObject());
+        return;
+    }
+    GameAnalytics::Initialize();
+    world().time().targetFrameRate = 60;
+    instance = Ref<LevelManager>(this);
+    world().KeepAcrossLoads(gameObject());
+    sNamePrefix = sceneNamePrefix;
+    PadGoalsToClassicLevels();
+    LoadProgress();
+    Brick::onNewTurn.AddListener([this] { OnNewMove(); }, this);
+    Brick::onFirstMove.AddListener([this] { OnFirstMove(); }, this);
+    GenerateNextBonusLevel();
+}
+
+void LevelManager::OnDestroy() {
+    Brick::onNewTurn.RemoveListenersOf(this);
+    Brick::onFirstMove.RemoveListenersOf(this);
+    if (instance.get() == this) instance = nullptr;
+}
+
+// Every Classic level needs a goal, and the star list follows the goal list;
+// a short goal list would leave the last levels without either. The missing
+// goals start at 0, which the first completion replaces by its move count.
+void LevelManager::PadGoalsToClassicLevels() {
+    if (classicLevelsGoals.size() >= classicLevelScenes.size()) return;
+    Log::Warning("LevelManager: " + std::to_string(classicLevelScenes.size()) + " Classic levels but only " +
+                 std::to_string(classicLevelsGoals.size()) + " goals; the rest get goal 0");
+    classicLevelsGoals.resize(classicLevelScenes.size());
+}
+
+LevelManager* LevelManager::Instance() { return instance.get(); }
+
+// ---- Mode and progress --------------------------------------------------------
+
+const char* LevelManager::ModeName(GameMode mode) {
+    const int i = static_cast<int>(mode);
+    return i >= 0 && i < Count(kGameModeNames) ? kGameModeNames[static_cast<std::size_t>(i)] : "Classic";
+}
+
+bool LevelManager::ParseGameMode(const std::string& name, GameMode& mode) {
+    for (std::size_t i = 0; i < kGameModeNames.size(); ++i)
+        if (name == kGameModeNames[i]) {
+            mode = static_cast<GameMode>(i);
+            return true;
+        }
+    return false;
+}
+
 bool LevelManager::IsBonusMode(GameMode mode) {
     return mode == GameMode::BonusSwipesLimit || mode == GameMode::BonusTimeLimit || mode == GameMode::SpecialLevel;
 }
-void LevelManager::SelectLevel(int) {}
-void LevelManager::LoadLevel(int) {}
-void LevelManager::NextLevel() {}
-void LevelManager::NextNotFinished(bool) {}
-void LevelManager::RestartLevel() {}
-void LevelManager::FinishCurrent() { ++sFinishedCount; }
-void LevelManager::SaveProgress() {}
-void LevelManager::LoadProgress() {}
-int LevelManager::MovesOrTimeLimit() { return 0; }
-int LevelManager::CurrentSwipeLimit() { return 0; }
-void LevelManager::OnFirstMove() {}
-void LevelManager::OnNewMove() {}
-void LevelManager::StartLevelTimer(float) {}
-void LevelManager::StartLevelFailCheck() {}
-void LevelManager::StopFailCoroutine() {}
-void LevelManager::AddMoreTurns() {}
-int LevelManager::LevelReward() { return 0; }
-void LevelManager::SetLevelReward(int) {}
-bool LevelManager::CanIncreaseReward() { return false; }
-int LevelManager::BonusReward() { return 50; }
-int LevelManager::BonusProgress() { return 0; }
-void LevelManager::SetBonusProgress(int) {}
-bool LevelManager::BonusAvailable() { return false; }
-LevelManager::GameMode LevelManager::NextBonusMode() { return GameMode::SpecialLevel; }
-int LevelManager::NextBonusLevelNumber() { return 0; }
-int LevelManager::NextBonusLimit() { return 0; }
-int LevelManager::BonusWager() { return 0; }
-void LevelManager::TripleReward() {}
-void LevelManager::Add100ToReward() {}
-void LevelManager::GenerateNextBonusLevel() {}
-void LevelManager::UpdateNextBonusReward() {}
-void LevelManager::StartBonusLevel() {}
-void LevelManager::SkipBonusLevel() {}
-void LevelManager::DismissChallenge() {}
-int LevelManager::FinishedCount() { return sFinishedCount; }
-void LevelManager::ResetStatics() { sCurrentLevel = 0; sFinishedCount = 0; sMode = GameMode::Classic; }
+
+std::string LevelManager::LevelText(int index) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%05d", index);
+    return text;
+}
+
+LevelManager::GameMode LevelManager::CurrentGameMode() { return currentGameMode; }
+LevelManager::GameMode LevelManager::LastGameMode() { return lastGameMode; }
+
+void LevelManager::SetCurrentGameMode(GameMode mode) {
+    if (mode != lastGameMode && !IsBonusMode(currentGameMode)) lastGameMode = currentGameMode;
+    currentGameMode = mode;
+    currentLevel = ReadModeProgress("currentLevel", mode);
+    lastFinished = ReadModeProgress("lastFinishedLevel", mode);
+    LevelManager* m = instance.get();
+    if (m && mode == GameMode::SwipeLimit && m->swipesCountPerLevel.empty()) m->GenerateSwipeLimitLevels();
+    UICanvas::UpdateGameModeScreens();
+}
+
+// Lets an author measure the turn limits of levels that have none yet.
+void LevelManager::GenerateSwipeLimitLevels() {
+    for (int i = 1; i <= lastLevelIndex; ++i) swipesCountPerLevel.push_back({sNamePrefix + std::to_string(i), 0});
+}
+
+int LevelManager::CurrentLevel() { return currentLevel; }
+
+void LevelManager::SetCurrentLevel(int level) {
+    currentLevel = level;
+    Prefs::SetInt(ModeKey("currentLevel", currentGameMode), level);
+}
+
+int LevelManager::LastFinished() { return lastFinished; }
+
+void LevelManager::SetLastFinished(int level) {
+    lastFinished = std::max(lastFinished, level);
+    Prefs::SetInt(ModeKey("lastFinishedLevel", currentGameMode), lastFinished);
+}
+
+int LevelManager::ClassicLevelsCount() { return instance ? Count(instance->classicLevelScenes) : 0; }
+int LevelManager::SwipeLimitLevelsCount() { return instance ? Count(instance->swipesCountPerLevel) : 0; }
+int LevelManager::ButtonsAndBoostersLevelsCount() { return instance ? Count(instance->buttonsAndBoostersScenes) : 0; }
+
+void LevelManager::SetGameMode(GameMode mode, bool loadNext) {
+    SetCurrentGameMode(mode);
+    if (loadNext) NextNotFinished(false);
+}
+
+int LevelManager::GetLastFinishedForGameMode(GameMode mode) {
+    return Prefs::GetInt(ModeKey("lastFinishedLevel", mode), 0);
+}
+
+// Outside the list a level reads as locked.
+int LevelManager::GetLevelProgressionState(int index) {
+    if (!instance) return -1;
+    const auto& stars = instance->levelStars.list;
+    return index >= 1 && index <= Count(stars) ? stars[static_cast<std::size_t>(index - 1)] : -1;
+}
+
+int LevelManager::GetGoalForLevel(int index) {
+    if (!instance) return 0;
+    const LevelSwipesInfo* goal = EntryAt(instance->classicLevelsGoals, index - 1);
+    return goal ? goal->swipes : 0;
+}
+
+void LevelManager::LoadProgress() {
+    SetGameMode(GameMode::Classic, false);
+    ReadStoredStars();
+    while (levelStars.list.size() < classicLevelsGoals.size()) levelStars.list.push_back(-1);
+    OpenFinishedLevels();
+}
+
+// A value that is not {"list": [integers]} cannot be trusted in any part;
+// it is dropped, and the stored Classic progress opens the levels again.
+void LevelManager::ReadStoredStars() {
+    if (!Prefs::HasKey("levelprogress")) return;
+    const std::string text = Prefs::GetString("levelprogress");
+    const nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
+    std::vector<int> parsed;
+    bool ok = j.is_object() && j.contains("list") && j["list"].is_array();
+    if (ok)
+        for (const auto& e : j["list"]) {
+            if (!e.is_number_integer()) {
+                ok = false;
+                break;
+            }
+            parsed.push_back(e.get<int>());
+        }
+    if (!ok) {
+        Log::Warning("LevelManager: stored \"levelprogress\" is not a star list; star ratings start again");
+        return;
+    }
+    levelStars.list = std::move(parsed);
+}
+
+void LevelManager::OpenFinishedLevels() {
+    auto& stars = levelStars.list;
+    for (int p = 0; p < lastFinished && p < Count(stars); ++p)
+        if (stars[static_cast<std::size_t>(p)] < 0) stars[static_cast<std::size_t>(p)] = 0;
+    if (lastFinished >= 0 && lastFinished < Count(stars) && stars[static_cast<std::size_t>(lastFinished)] < 0)
+        stars[static_cast<std::size_t>(lastFinished)] = 0;
+}
+
+void LevelManager::SaveProgress() {
+    if (!instance) return;
+    const nlohmann::json j = {{"list", instance->levelStars.list}};
+    Prefs::SetString("levelprogress", j.dump());
+}
+
+// ---- Loading --------------------------------------------------------------------
+
+void LevelManager::SelectLevel(int index) {
+    if (currentGameMode != GameMode::Classic) SetCurrentGameMode(GameMode::Classic);
+    LoadLevel(index);
+}
+
+void LevelManager::LoadLevel(int index) {
+    LevelManager* m = instance.get();
+    if (!m) return;
+    canIncreaseReward = true;
+    switch (currentGameMode) {
+    case GameMode::Classic: LoadClassicLevel(index); break;
+    case GameMode::TimeLimit:
+    case GameMode::Figures: break;
+    default: LoadListLevel(index); break;
+    }
+    PaletteManager::SetPalette(Wrap(currentLevel, 5));
+}
+
+void LevelManager::RequestLevelScene(const std::string& name) { world().RequestSceneLoad(name); }
+
+void LevelManager::LoadClassicLevel(int index) {
+    LevelManager& m = *instance;
+    const int count = Count(m.classicLevelScenes);
+    if (count < index) {
+        if (m.outOfBoundsAction == LevelOutOfBoundsAction::Loop) {
+            index = 1;
+            SetCurrentLevel(1);
+        } else {
+            UICanvas::GoToMenu();
+        }
+    } else {
+        SetCurrentLevel(index);
+    }
+    GameAnalytics::NewProgressionEvent(GameAnalytics::ProgressionStatus::Start, GameAnalytics::ApplicationVersion(),
+                                       LevelText(index), ModeName(currentGameMode));
+    FBEvents::LogLevelStartEvent(currentLevel, currentGameMode);
+    if (count == 0) {
+        Log::Error("LevelManager: the Classic level list is empty; no level is loaded");
+        return;
+    }
+    const std::string& scene = m.classicLevelScenes[static_cast<std::size_t>(Wrap(index - 1, count))];
+    if (!m.world().CanLoadScene(scene)) {
+        if (classicSkips >= count) {
+            Log::Error("LevelManager: no scene of the Classic level list can be loaded; no level is loaded");
+            return;
+        }
+        Log::Warning("LevelManager: Classic level scene \"" + scene + "\" cannot be loaded; skipping it");
+        ++classicSkips;
+        LoadLevel(currentLevel + 1);
+        --classicSkips;
+        return;
+    }
+    m.RequestLevelScene(scene);
+    const int stars = GetLevelProgressionState(currentLevel);
+    levelReward = stars == -1 ? 0 : 80 / (stars + 1);
+}
+
+// Every mode with a list but Classic: past the end goes back to the first
+// level, and a scene that cannot be loaded falls back to the first entry.
+void LevelManager::LoadListLevel(int index) {
+    LevelManager& m = *instance;
+    const GameMode mode = currentGameMode;
+    std::vector<std::string>* scenes = SceneList(m, mode);
+    std::vector<LevelSwipesInfo>* swipes = SwipesList(m, mode);
+    const int count = scenes ? Count(*scenes) : Count(*swipes);
+    const int first = IsZeroBased(mode) ? 0 : 1;
+
+    if (mode == GameMode::BonusTimeLimit && index < 0) index = -index - 1;
+    const bool tooLarge = IsZeroBased(mode) ? count <= index : count < index;
+    if (tooLarge) index = first;
+    SetCurrentLevel(index);
+
+    GameAnalytics::NewProgressionEvent(GameAnalytics::ProgressionStatus::Start, GameAnalytics::ApplicationVersion(),
+                                       LevelText(index), ModeName(mode));
+    FBEvents::LogLevelStartEvent(currentLevel, mode);
+    if (count == 0) {
+        Log::Error(std::string("LevelManager: the ") + ModeName(mode) + " level list is empty; no level is loaded");
+        return;
+    }
+    const auto sceneAt = [&](int position) -> const std::string& {
+        return scenes ? (*scenes)[static_cast<std::size_t>(position)] : (*swipes)[static_cast<std::size_t>(position)].level;
+    };
+    const std::string* scene = &sceneAt(Wrap(index - first, count));
+    if (!m.world().CanLoadScene(*scene)) {
+        Log::Warning(std::string("LevelManager: ") + ModeName(mode) + " level scene \"" + *scene +
+                     "\" cannot be loaded; loading the first one");
+        SetCurrentLevel(first);
+        scene = &sceneAt(0);
+    }
+    if (m.world().CanLoadScene(*scene))
+        m.RequestLevelScene(*scene);
+    else
+        Log::Error(std::string("LevelManager: the first ") + ModeName(mode) + " level scene \"" + *scene +
+                   "\" cannot be loaded either; no level is loaded");
+    if (swipes) {
+        const LevelSwipesInfo* entry = EntryAt(*swipes, currentLevel - first);
+        movesOrTimeLimit = entry ? entry->swipes : swipes->front().swipes;
+    }
+}
+
+void LevelManager::NextNotFinished(bool next) {
+    LevelManager* m = instance.get();
+    if (!m) return;
+    const int n = lastFinished;
+    switch (currentGameMode) {
+    case GameMode::Classic:
+        if (n < Count(m->classicLevelScenes))
+            LoadLevel(n + 1);
+        else
+            LoadLevel(currentLevel + (next ? 1 : 0));
+        break;
+    case GameMode::SwipeLimit:
+    case GameMode::ButtonsAndBoosters: {
+        const int count = currentGameMode == GameMode::SwipeLimit ? Count(m->swipesCountPerLevel)
+                                                                   : Count(m->buttonsAndBoostersScenes);
+        if (n < count) {
+            SetCurrentLevel(n + 1);
+            LoadLevel(n + 1);
+        } else {
+            LoadLevel(currentLevel + (next ? 1 : 0));
+        }
+        break;
+    }
+    case GameMode::BonusSwipesLimit:
+    case GameMode::BonusTimeLimit: NextLevel(); break;
+    case GameMode::SpecialLevel: LoadLevel(nextBonusLevelNumber); break;
+    case GameMode::TimeLimit:
+    case GameMode::Figures: break;
+    }
+}
+
+void LevelManager::NextLevel() {
+    if (IsBonusMode(currentGameMode))
+        LoadLevel(nextBonusLevelNumber);
+    else if (lastFinished < currentLevel)
+        LoadLevel(currentLevel);
+    else
+        LoadLevel(currentLevel + 1);
+}
+
+void LevelManager::RestartLevel() { LoadLevel(currentLevel); }
+
+// ---- Completion ---------------------------------------------------------------------
+
+void LevelManager::FinishCurrent() {
+    ++finishedCount;
+    LevelManager* m = instance.get();
+    if (!m) {
+        FinishHole::EmitHoleParticles();
+        SurroundObject::PushObjects();
+        return;
+    }
+    CreditLevelReward();
+    SetLastFinished(currentLevel);
+    if (m->swipesLimitDebugMode) m->RecordLimitFromResult();
+    if (currentGameMode == GameMode::Classic) {
+        m->StoreStarRating(Brick::MovesCount());
+        SaveProgress();
+    }
+    SendCompletionEvents();
+    FinishHole::EmitHoleParticles();
+    SurroundObject::PushObjects();
+    StopFailCoroutine();
+    UICanvas::LevelFinished();
+    EndChallengeOrCountProgress();
+}
+
+void LevelManager::CreditLevelReward() {
+    if (currentGameMode == GameMode::Classic) {
+        const int goal = GetGoalForLevel(currentLevel);
+        const int moves = Brick::MovesCount();
+        if (moves > goal) levelReward /= 2;
+        if (moves > 2 * goal) levelReward /= 2;
+    }
+    if (!IsBonusMode(currentGameMode)) MoneyManager::SetCrystals(MoneyManager::Crystals() + levelReward);
+}
+
+void LevelManager::RecordLimitFromResult() {
+    if (currentGameMode == GameMode::SwipeLimit) {
+        const int position = currentLevel - 1;
+        if (position < 0 || position >= Count(swipesCountPerLevel)) return;
+        LevelSwipesInfo& e = swipesCountPerLevel[static_cast<std::size_t>(position)];
+        const int moves = Brick::MovesCount();
+        if (e.swipes == 0 || e.swipes > moves) e.swipes = moves;
+    } else if (currentGameMode == GameMode::BonusTimeLimit) {
+        if (currentLevel < 0 || currentLevel >= Count(bonusTimeLimitLevels)) return;
+        LevelSwipesInfo& e = bonusTimeLimitLevels[static_cast<std::size_t>(currentLevel)];
+        const float time = Brick::TimeSinceFirstMove();
+        if (e.swipes == 0 || static_cast<float>(e.swipes) > time) e.swipes = static_cast<int>(std::ceil(time));
+    }
+}
+
+// The latest completion always replaces the rating, even with fewer stars.
+void LevelManager::StoreStarRating(int moves) {
+    const int position = currentLevel - 1;
+    if (position < 0 || position >= Count(classicLevelsGoals)) return;
+    LevelSwipesInfo& goal = classicLevelsGoals[static_cast<std::size_t>(position)];
+    if (goal.swipes == 0) goal.swipes = moves;
+    const int quotient = moves == 0 ? 0 : 2 * goal.swipes / moves;
+    auto& stars = levelStars.list;
+    if (position < Count(stars)) stars[static_cast<std::size_t>(position)] = std::clamp(quotient, 0, 2) + 1;
+    if (currentLevel < Count(stars) && stars[static_cast<std::size_t>(currentLevel)] < 0)
+        stars[static_cast<std::size_t>(currentLevel)] = 0;
+}
+
+void LevelManager::SendCompletionEvents() {
+    const std::string version = GameAnalytics::ApplicationVersion();
+    GameAnalytics::NewProgressionEvent(GameAnalytics::ProgressionStatus::Complete, version, LevelText(currentLevel),
+                                       ModeName(currentGameMode));
+    FBEvents::LogLevelCompleteEvent(currentLevel, currentGameMode);
+    FBEvents::LogAchieveLevelEvent(LevelText(currentLevel + 1), currentGameMode);
+    if (currentGameMode == GameMode::Classic)
+        GameAnalytics::NewDesignEvent("LevelCompletionTime:" + version + ":" + LevelText(currentLevel),
+                                      Brick::TimeSinceFirstMove());
+}
+
+// The finish screens have already been shown in the challenge's mode; only
+// then does the game go back to the mode played before it.
+void LevelManager::EndChallengeOrCountProgress() {
+    if (IsBonusMode(currentGameMode)) {
+        MoneyManager::SetCrystals(MoneyManager::Crystals() + bonusReward);
+        SetCurrentGameMode(lastGameMode);
+        SetBonusProgress(0);
+        GenerateNextBonusLevel();
+    } else {
+        SetBonusProgress(BonusProgress() + 1);
+    }
+}
+
+// ---- Limits and failure ----------------------------------------------------------------
+
+int LevelManager::MovesOrTimeLimit() { return movesOrTimeLimit; }
+
+int LevelManager::CurrentSwipeLimit() {
+    if (!instance) return 0;
+    const LevelSwipesInfo* e = nullptr;
+    if (currentGameMode == GameMode::BonusSwipesLimit) e = EntryAt(instance->bonusLevels, currentLevel);
+    if (currentGameMode == GameMode::SwipeLimit) e = EntryAt(instance->swipesCountPerLevel, currentLevel - 1);
+    return e ? e->swipes : 0;
+}
+
+// The clock starts with the first swipe, not when the level is shown.
+void LevelManager::OnFirstMove() {
+    if (currentGameMode == GameMode::TimeLimit || currentGameMode == GameMode::BonusTimeLimit)
+        StartLevelTimer(static_cast<float>(movesOrTimeLimit));
+}
+
+void LevelManager::OnNewMove() {
+    const int moves = Brick::MovesCount();
+    switch (currentGameMode) {
+    case GameMode::Classic: ShowClassicGoal(moves); break;
+    case GameMode::SwipeLimit:
+    case GameMode::BonusSwipesLimit: ShowRemainingTurns(moves); break;
+    default: break;
+    }
+}
+
+// Shows the moves still available while keeping the current rating.
+void LevelManager::ShowClassicGoal(int moves) {
+    LevelManager& m = *instance;
+    const int goal = GetGoalForLevel(currentLevel);
+    int stars = 1;
+    std::string text;
+    if (moves < goal) {
+        text = std::to_string(goal - moves);
+        stars = 3;
+    } else if (moves < 2 * goal) {
+        text = std::to_string(2 * goal - moves);
+        stars = 2;
+    }
+    SetText(m.classicGoalText, text);
+    if (Animator* a = m.ingameStarsIndicatorAnimator.get()) a->SetInteger("stars", stars);
+}
+
+void LevelManager::ShowRemainingTurns(int moves) {
+    LevelManager& m = *instance;
+    const int limit = movesOrTimeLimit;
+    if (m.swipesLimitDebugMode && limit == 0) {
+        SetText(m.swipesCountText, std::to_string(moves));
+        return;
+    }
+    if (limit - moves < 0) {
+        // A queued swipe went past the limit: freeze the board where it is.
+        Brick::ResetInitialization();
+        Brick::ForceStop();
+        UICanvas::LevelFailed();
+        return;
+    }
+    SetText(m.swipesCountText, std::to_string(limit - moves));
+    if (limit == moves) StartLevelFailCheck();
+}
+
+void LevelManager::StartLevelTimer(float time) {
+    LevelManager* m = instance.get();
+    if (!m) return;
+    StopFailCoroutine();
+    m->levelFailCoroutine = m->StartSequence(m->LevelTimer(time));
+}
+
+void LevelManager::StartLevelFailCheck() {
+    LevelManager* m = instance.get();
+    if (!m) return;
+    StopFailCoroutine();
+    m->levelFailCoroutine = m->StartSequence(m->LevelFailCheck());
+}
+
+void LevelManager::StopFailCoroutine() {
+    LevelManager* m = instance.get();
+    if (!m) return;
+    if (m->levelFailCoroutine) m->StopSequence(m->levelFailCoroutine);
+    m->levelFailCoroutine = 0;
+}
+
+Sequence LevelManager::LevelTimer(float time) {
+    if (swipesLimitDebugMode) {
+        // The author reads the time the level took instead of a countdown.
+        for (;;) {
+            SetText(timeLeftText, Seconds(Brick::TimeSinceFirstMove()));
+            co_await NextFrame();
+        }
+    }
+    float t = time;
+    while (t > 0) {
+        SetText(timeLeftText, Seconds(t));
+        co_await NextFrame();
+        t -= Time::FrameTime();
+    }
+    SetText(timeLeftText, "0s.");
+    co_await NextFrame();
+    StartLevelFailCheck();
+}
+
+// Waits until nothing slides or drops, so that a last move that clears the
+// board completes the level (which stops this check) instead of failing it.
+Sequence LevelManager::LevelFailCheck() {
+    Log::Info("Fail Checking...");
+    for (;;) {
+        const int moving = Brick::MovingBricksCount();
+        co_await NextFrame();
+        if (moving <= 0) {
+            UICanvas::LevelFailed();
+            co_return;
+        }
+    }
+}
+
+void LevelManager::AddMoreTurns() {
+    movesOrTimeLimit += 3;
+    Brick::Resume();
+    if (LevelManager* m = instance.get()) m->OnNewMove();
+}
+
+// ---- Rewards and challenges --------------------------------------------------------------
+
+int LevelManager::LevelReward() { return levelReward; }
+void LevelManager::SetLevelReward(int reward) { levelReward = reward; }
+bool LevelManager::CanIncreaseReward() { return canIncreaseReward; }
+int LevelManager::BonusReward() { return bonusReward; }
+
+int LevelManager::BonusProgress() {
+    if (bonusProgress < -10) bonusProgress = Prefs::GetInt("bonusprogress", -10);
+    return bonusProgress;
+}
+
+void LevelManager::SetBonusProgress(int progress) {
+    bonusProgress = progress;
+    Prefs::SetInt("bonusprogress", progress);
+}
+
+bool LevelManager::BonusAvailable() { return BonusProgress() >= levelsForBonus; }
+
+LevelManager::GameMode LevelManager::NextBonusMode() {
+    return instance ? instance->nextBonusMode : GameMode::SpecialLevel;
+}
+
+int LevelManager::NextBonusLevelNumber() { return nextBonusLevelNumber; }
+
+int LevelManager::NextBonusLimit() {
+    if (!instance) return 0;
+    const LevelSwipesInfo* e = nullptr;
+    if (instance->nextBonusMode == GameMode::BonusSwipesLimit) e = EntryAt(instance->bonusLevels, nextBonusLevelNumber);
+    if (instance->nextBonusMode == GameMode::BonusTimeLimit)
+        e = EntryAt(instance->bonusTimeLimitLevels, nextBonusLevelNumber);
+    return e ? e->swipes : 0;
+}
+
+int LevelManager::BonusWager() {
+    if (NextBonusMode() == GameMode::SpecialLevel) return 0;
+    return std::min(MoneyManager::Crystals(), bonusReward / 2);
+}
+
+// The single reward was paid at completion; the boost adds the rest.
+void LevelManager::TripleReward() {
+    if (!canIncreaseReward) return;
+    canIncreaseReward = false;
+    MoneyManager::SetCrystals(MoneyManager::Crystals() + 2 * levelReward);
+    levelReward *= 3;
+    if (UICanvas* ui = UICanvas::Instance()) ui->UpdateLevelRewardText();
+}
+
+void LevelManager::Add100ToReward() {
+    if (!canIncreaseReward) return;
+    canIncreaseReward = false;
+    MoneyManager::SetCrystals(MoneyManager::Crystals() + 100);
+    levelReward += 100;
+    if (UICanvas* ui = UICanvas::Instance()) ui->UpdateLevelRewardText();
+}
+
+// Special levels are offered in order until all are finished; turn and time
+// challenges are drawn at random and may repeat.
+void LevelManager::GenerateNextBonusLevel() {
+    LevelManager* m = instance.get();
+    if (!m) return;
+    const int k = GetLastFinishedForGameMode(GameMode::SpecialLevel);
+    if (k < Count(m->specialLevelScenes) && Random::Value() < 0.33f) {
+        m->nextBonusMode = GameMode::SpecialLevel;
+        nextBonusLevelNumber = k + 1;
+        return;
+    }
+    m->nextBonusMode = Random::Value() < 0.5f ? GameMode::BonusSwipesLimit : GameMode::BonusTimeLimit;
+    const auto& list = m->nextBonusMode == GameMode::BonusSwipesLimit ? m->bonusLevels : m->bonusTimeLimitLevels;
+    nextBonusLevelNumber = Random::Range(0, Count(list));
+}
+
+// The largest reward the player can stake half of, down to 75.
+void LevelManager::UpdateNextBonusReward() {
+    if (NextBonusMode() == GameMode::SpecialLevel) {
+        bonusReward = 500;
+        return;
+    }
+    bonusReward = 2400;
+    while (MoneyManager::Crystals() < bonusReward && bonusReward >= 76) bonusReward /= 2;
+}
+
+// Accepting resets the gauge in memory only; the next completed level
+// writes it.
+void LevelManager::StartBonusLevel() {
+    if (BonusProgress() < levelsForBonus) return;
+    bonusProgress = 0;
+    MoneyManager::SetCrystals(MoneyManager::Crystals() - BonusWager());
+    SetGameMode(NextBonusMode(), true);
+}
+
+void LevelManager::SkipBonusLevel() {
+    if (currentGameMode != GameMode::BonusSwipesLimit && currentGameMode != GameMode::BonusTimeLimit) return;
+    GenerateNextBonusLevel();
+    SetGameMode(lastGameMode, true);
+}
+
+void LevelManager::DismissChallenge() {
+    bonusProgress = 0;
+    GenerateNextBonusLevel();
+}
+
+// ---- For tools and tests ---------------------------------------------------------------------
+
+int LevelManager::FinishedCount() { return finishedCount; }
+
+void LevelManager::ResetStatics() {
+    currentLevel = 0;
+    lastFinished = 0;
+    movesOrTimeLimit = 0;
+    bonusReward = 50;
+    bonusProgress = -11;
+    levelsForBonus = 10;
+    nextBonusLevelNumber = 0;
+    levelReward = 0;
+    sNamePrefix = "Level ";
+    currentGameMode = GameMode::Classic;
+    lastGameMode = GameMode::Classic;
+    canIncreaseReward = false;
+    finishedCount = 0;
+    classicSkips = 0;
+}

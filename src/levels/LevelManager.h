@@ -46,6 +46,8 @@ public:
     };
 
     // ---- Content fields ---------------------------------------------------
+    // Lists of records are written in content as parallel arrays, one per
+    // record field: "swipesCountPerLevel.level" and "swipesCountPerLevel.swipes".
     int lastLevelIndex = 0;
     std::string sceneNamePrefix = "Level ";
     LevelOutOfBoundsAction outOfBoundsAction = LevelOutOfBoundsAction::Loop;
@@ -61,10 +63,25 @@ public:
     Ref<TextLabel> swipesCountText;
     Ref<TextLabel> timeLeftText;
     Ref<TextLabel> classicGoalText;
-    SequenceHandle levelFailCoroutine{};
+    SequenceHandle levelFailCoroutine = 0;
     GameMode nextBonusMode = GameMode::SpecialLevel;
     SerializableList<int> levelStars;
     Ref<Animator> ingameStarsIndicatorAnimator;
+
+    // ---- Static state -------------------------------------------------------
+    static inline Ref<LevelManager> instance;
+    static inline int currentLevel = 0;
+    static inline int lastFinished = 0;
+    static inline int movesOrTimeLimit = 0;
+    static inline int bonusReward = 50;
+    static inline int bonusProgress = -11;
+    static inline int levelsForBonus = 10;
+    static inline int nextBonusLevelNumber = 0;
+    static inline int levelReward = 0;
+    static inline std::string sNamePrefix = "Level ";
+    static inline GameMode currentGameMode = GameMode::Classic;
+    static inline GameMode lastGameMode = GameMode::Classic;
+    static inline bool canIncreaseReward = false;
 
     void Fields(FieldVisitor& v) override;
     void OnCreate() override;
@@ -138,4 +155,26 @@ public:
     static int FinishedCount();
     // Back to the state before anything was loaded.
     static void ResetStatics();
+    // The mode of that name ("Classic", ...); false for a name no mode has.
+    static bool ParseGameMode(const std::string& name, GameMode& mode);
+    // A level index as analytics writes it: at least five digits.
+    static std::string LevelText(int index);
+
+private:
+    Sequence LevelTimer(float time);
+    Sequence LevelFailCheck();
+    void GenerateSwipeLimitLevels();
+    void PadGoalsToClassicLevels();
+    void ReadStoredStars();
+    void OpenFinishedLevels();
+    void StoreStarRating(int moves);
+    void RecordLimitFromResult();
+    void RequestLevelScene(const std::string& name);
+    static void LoadClassicLevel(int index);
+    static void LoadListLevel(int index);
+    static void CreditLevelReward();
+    static void SendCompletionEvents();
+    static void EndChallengeOrCountProgress();
+    static void ShowClassicGoal(int moves);
+    static void ShowRemainingTurns(int moves);
 };

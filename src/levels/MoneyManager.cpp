@@ -1,15 +1,27 @@
 #include "levels/MoneyManager.h"
 
-namespace {
-MoneyManager* sInstance = nullptr;
-int sCrystals = -1;
-} // namespace
+#include "platform/Prefs.h"
+#include "platform/World.h"
 
-void MoneyManager::OnCreate() { sInstance = this; }
-void MoneyManager::OnDestroy() {
-    if (sInstance == this) sInstance = nullptr;
+void MoneyManager::OnCreate() {
+    if (instance && instance.get() != this) {
+        world().Destroy(gameObject());
+        return;
+    }
+    instance = Ref<MoneyManager>(this);
+    world().KeepAcrossLoads(gameObject());
 }
-MoneyManager* MoneyManager::Instance() { return sInstance; }
-int MoneyManager::Crystals() { return sCrystals < 0 ? 0 : sCrystals; }
-void MoneyManager::SetCrystals(int value) { sCrystals = value; }
-void MoneyManager::ResetStatics() { sCrystals = -1; }
+
+MoneyManager* MoneyManager::Instance() { return instance.get(); }
+
+int MoneyManager::Crystals() {
+    if (crystals < 0) crystals = Prefs::GetInt("crystals", 0);
+    return crystals;
+}
+
+void MoneyManager::SetCrystals(int value) {
+    crystals = value;
+    Prefs::SetInt("crystals", value);
+}
+
+void MoneyManager::ResetStatics() { crystals = -1; }

@@ -2,6 +2,7 @@
 
 #include "platform/BehaviourRegistry.h"
 #include "presentation/AnimSound.h"
+#include "presentation/PaletteManager.h"
 #include "presentation/SettingsButton.h"
 #include "presentation/SoundManager.h"
 #include "presentation/SoundToggleButton.h"
@@ -15,4 +16,5 @@ void RegisterPresentationBehaviours() {
     BehaviourRegistry::Add<VibrationToggleButton>("VibrationToggleButton");
     BehaviourRegistry::Add<SettingsButton>("SettingsButton");
     BehaviourRegistry::Add<AnimSound>("AnimSound");
+    BehaviourRegistry::Add<PaletteManager>("PaletteManager");
 }

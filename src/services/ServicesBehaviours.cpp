@@ -1,5 +1,6 @@
 #include "services/ServicesBehaviours.h"
 
 #include "platform/BehaviourRegistry.h"
+#include "services/FBEvents.h"
 
-void RegisterServicesBehaviours() {}
+void RegisterServicesBehaviours() { BehaviourRegistry::Add<FBEvents>("FBEvents"); }
