@@ -1,0 +1,109 @@
+#include "BoardFixture.h"
+
+#include "app/GameSetup.h"
+#include "board/BrickCutGame.h"
+#include "platform/Animator.h"
+#include "platform/BehaviourRegistry.h"
+#include "platform/MeshFilter.h"
+#include "platform/MeshRenderer.h"
+#include "platform/ParticleSystem.h"
+#include "platform/Vibration.h"
+
+#include <algorithm>
+#include <map>
+
+namespace {
+// The engine's own drawing behaviours, under the names content uses, for as
+// long as the engine does not name them itself.
+template <class T> void AddIfMissing(const char* name) {
+    if (!BehaviourRegistry::Has(name)) BehaviourRegistry::Add<T>(name);
+}
+} // namespace
+
+BoardFixture::BoardFixture() {
+    RegisterGameBehaviours();
+    AddIfMissing<Animator>("Animator");
+    AddIfMissing<MeshFilter>("MeshFilter");
+    AddIfMissing<MeshRenderer>("MeshRenderer");
+    AddIfMissing<ParticleSystem>("ParticleSystem");
+    BoardScene::AddTemplates(engine.content());
+    Vibration::ResetRecord();
+    Vibration::SetEnabled(true);
+    // The board's statics outlive every level; start each test from the
+    // values a fresh game starts with.
+    Brick::SetSliceSpeedMultiplier(0.15f);
+    Brick::moveDirection = Brick::Direction::Up;
+    Brick::rawDirection = Vec2i(0, 0);
+    Brick::isMoveRepeating = false;
+}
+
+BoardFixture::~BoardFixture() {
+    Brick::onFirstMove.RemoveListenersOf(this);
+    Brick::onNewTurn.RemoveListenersOf(this);
+}
+
+void BoardFixture::Load(const BoardScene& scene) {
+    scene_ = &scene;
+    engine.content().AddScene("Test Level", scene.ToJson());
+    const ContentErrors errors = engine.world().LoadSceneNow("Test Level");
+    ASSERT_TRUE(errors.empty()) << ToString(errors);
+    // The start steps build the board.
+    engine.RunFrames(1);
+}
+
+Brick* BoardFixture::BrickAt(Vec2i cell) const {
+    for (Brick* b : Bricks())
+        if (b->position == cell) return b;
+    return nullptr;
+}
+
+std::vector<Brick*> BoardFixture::Bricks() const {
+    std::vector<Brick*> out;
+    for (const auto& r : Brick::allBricks)
+        if (Brick* b = r.get()) out.push_back(b);
+    return out;
+}
+
+std::vector<Vec2i> BoardFixture::BrickCells() const {
+    std::vector<Vec2i> cells;
+    for (Brick* b : Bricks()) cells.push_back(b->position);
+    std::sort(cells.begin(), cells.end(), [](Vec2i a, Vec2i b) { return a.y != b.y ? a.y < b.y : a.x < b.x; });
+    return cells;
+}
+
+void BoardFixture::Swipe(Brick::Direction direction) {
+    static const Vec2 screen[4] = {Vec2(0, 1), Vec2(1, 0), Vec2(0, -1), Vec2(-1, 0)};
+    BrickCutGame* game = BrickCutGame::instance.get();
+    ASSERT_NE(game, nullptr);
+    game->OnSwipe(screen[static_cast<int>(direction)]);
+}
+
+void BoardFixture::Settle(int maxFrames) {
+    const auto atRest = [] {
+        BrickCutGame* game = BrickCutGame::instance.get();
+        return (!game || game->swipeQueue.empty()) && Brick::MovingBricksCount() == 0;
+    };
+    engine.RunUntil(atRest, maxFrames);
+    ASSERT_TRUE(atRest()) << "the board did not come to rest";
+    // Objects destroyed during the last frame are gone only after it.
+    engine.RunFrames(1);
+}
+
+void BoardFixture::RunPhysicsSteps(int steps) {
+    const auto start = engine.time().fixedTime;
+    const double until = start + steps * engine.time().fixedDeltaTime - 1e-6;
+    engine.RunUntil([&] { return engine.time().fixedTime >= until; }, steps * 4 + 4);
+}
+
+void BoardFixture::ExpectGridMatchesBricks() const {
+    ASSERT_NE(scene_, nullptr);
+    std::map<std::pair<int, int>, int> bricksAt;
+    for (Brick* b : Bricks()) bricksAt[{b->position.x, b->position.y}] += 1;
+    for (int y = 1; y <= scene_->Height(); ++y)
+        for (int x = 1; x <= scene_->Width(); ++x) {
+            const int count = bricksAt[{x, y}];
+            EXPECT_LE(count, 1) << "two bricks in cell (" << x << ", " << y << ")";
+            const int expected = 2 * count + (scene_->IsWall(Vec2i(x, y)) ? 2 : 0);
+            EXPECT_EQ(Brick::OccupancyAt(Vec2i(x, y)), expected) << "cell (" << x << ", " << y << ")";
+        }
+}
