@@ -1,9 +1,207 @@
 #include "app/Commands.h"
+#include "app/GameSetup.h"
+#include "app/ScriptedInput.h"
+#include "board/Brick.h"
+#include "board/LevelFile.h"
+#include "board/LevelSceneBuilder.h"
+#include "platform/DataFolder.h"
+#include "platform/Display.h"
+#include "platform/Engine.h"
+#include "platform/GamepadRumble.h"
+#include "platform/GlRenderer.h"
+#include "platform/Log.h"
+#include "platform/Prefs.h"
+#include "platform/Window.h"
 
+#include <chrono>
 #include <cstdio>
+#include <thread>
 
-// Replaced by the window backend once it lands.
-int RunWindowCommand(const Args&) {
-    std::fprintf(stderr, "kerf: this build has no window yet; run headless: kerf --headless --scene NAME --frames N\n");
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+struct Shot {
+    std::string file;
+    long long frame = -1;
+};
+
+struct WindowArgs {
+    std::string dataDir, contentDir, scene, levelFile;
+    long long level = 0, seed = 1, frames = -1;
+    int width = 540, height = 960;
+    bool fullscreen = false;
+    std::vector<Shot> shots;
+    std::string swipes;
+    std::vector<std::string> taps;
+    bool Scripted() const { return !shots.empty() || !swipes.empty() || !taps.empty() || frames >= 0; }
+};
+
+bool ParseSize(const std::string& text, int& w, int& h) {
+    return std::sscanf(text.c_str(), "%dx%d", &w, &h) == 2 && w > 0 && h > 0;
+}
+
+bool ParseArgs(const Args& args, WindowArgs& out, std::string& error) {
+    ArgReader r(args);
+    bool ok = true;
+    while (ok && !r.Done()) {
+        const std::string a = r.Next();
+        std::string v;
+        if (a == "--data-dir") ok = r.Value(a, out.dataDir);
+        else if (a == "--content") ok = r.Value(a, out.contentDir);
+        else if (a == "--scene") ok = r.Value(a, out.scene);
+        else if (a == "--level-file") ok = r.Value(a, out.levelFile);
+        else if (a == "--level") ok = r.IntValue(a, out.level);
+        else if (a == "--mode") ok = r.Value(a, v); // chosen by the home screen; accepted for scripts
+        else if (a == "--seed") ok = r.IntValue(a, out.seed);
+        else if (a == "--frames") ok = r.IntValue(a, out.frames);
+        else if (a == "--fullscreen") out.fullscreen = true;
+        else if (a == "--size") {
+            ok = r.Value(a, v) && ParseSize(v, out.width, out.height);
+            if (!ok && r.Error().empty()) r.Fail("--size needs WIDTHxHEIGHT, such as 540x960");
+        } else if (a == "--screenshot") {
+            ok = r.Value(a, v);
+            out.shots.push_back({v, -1});
+        } else if (a == "--at-frame") {
+            long long n = 0;
+            ok = r.IntValue(a, n);
+            if (ok && (out.shots.empty() || out.shots.back().frame >= 0)) r.Fail("--at-frame follows a --screenshot FILE"), ok = false;
+            if (ok) out.shots.back().frame = n;
+        } else if (a == "--swipes") ok = r.Value(a, out.swipes);
+        else if (a == "--tap") {
+            ok = r.Value(a, v);
+            out.taps.push_back(v);
+        } else {
+            r.Fail("unknown argument \"" + a + "\"");
+            ok = false;
+        }
+    }
+    for (Shot& s : out.shots)
+        if (ok && s.frame < 0) s.frame = 120; // a moment after the board has settled
+    error = r.Error();
+    return ok;
+}
+
+std::string FirstScene(World& world, const WindowArgs& a) {
+    if (!a.scene.empty()) return a.scene;
+    if (a.level > 0) return "Level " + std::to_string(a.level);
+    if (world.CanLoadScene("Main")) return "Main";
+    return "Level 1";
+}
+
+int NoDisplay(const std::string& why) {
+    std::fprintf(stderr,
+                 "kerf: cannot open the game window (%s).\n"
+                 "Without a display, run headless:  kerf --headless --scene \"Level 1\" --frames 600\n"
+                 "or in a virtual display:          xvfb-run -a -s \"-screen 0 1080x1920x24\" kerf\n",
+                 why.c_str());
     return 1;
+}
+
+} // namespace
+
+int RunWindowCommand(const Args& args) {
+    const Clock::time_point started = Clock::now();
+    WindowArgs a;
+    std::string error;
+    if (!ParseArgs(args, a, error)) {
+        std::fprintf(stderr, "kerf: %s\n", error.c_str());
+        return kExitUsage;
+    }
+    ScriptedInput script;
+    if (!script.Parse(a.swipes, a.taps, error)) {
+        std::fprintf(stderr, "kerf: %s\n", error.c_str());
+        return kExitUsage;
+    }
+
+    WindowOptions wo;
+    wo.width = a.width;
+    wo.height = a.height;
+    wo.fullscreen = a.fullscreen;
+    // Scripted runs go as fast as they can with a fixed frame time, so that
+    // frame N is the same moment of play on every machine.
+    wo.vsync = !a.Scripted();
+    std::unique_ptr<Window> window = Window::Open(wo, error);
+    if (!window) return NoDisplay(error);
+
+    RegisterGameBehaviours();
+    Prefs::Open(DataFolder::Resolve(a.dataDir));
+    EngineOptions eo;
+    eo.seed = static_cast<std::uint64_t>(a.seed);
+    if (!a.contentDir.empty()) eo.contentRoot = a.contentDir;
+    int code = kExitOk;
+    {
+        Engine engine(eo);
+        auto renderer = std::make_unique<GlRenderer>(eo.contentRoot);
+        if (!renderer->Valid()) {
+            std::fprintf(stderr, "kerf: the renderer cannot start: %s\n", renderer->Error().c_str());
+            Prefs::Close();
+            return 1;
+        }
+        GlRenderer& gl = *renderer;
+        engine.SetRenderer(std::move(renderer));
+        std::unique_ptr<GamepadRumble> rumble = GamepadRumble::Install();
+        Display::Install(*window, engine);
+        window->PumpEvents(engine.input(), engine.screen());
+
+        LevelSceneBuilder::AddLevelScenes(engine.content());
+        std::string scene = FirstScene(engine.world(), a);
+        if (!a.levelFile.empty()) {
+            // A level file from anywhere, for designers and screenshots.
+            ContentErrors levelErrors;
+            std::optional<LevelFile> level = LevelFile::Load(a.levelFile, levelErrors);
+            if (!level) {
+                std::fprintf(stderr, "kerf: level file cannot be read:\n%s", ToString(levelErrors).c_str());
+                Prefs::Close();
+                return kExitBadContent;
+            }
+            scene = level->SceneName();
+            engine.content().AddScene(scene, LevelSceneBuilder::BuildScene(*level));
+        }
+        const ContentErrors errors = engine.world().LoadSceneNow(scene);
+        if (!errors.empty()) {
+            std::fprintf(stderr, "kerf: scene \"%s\" cannot be loaded:\n%s", scene.c_str(), ToString(errors).c_str());
+            code = kExitBadContent;
+        }
+        const int refresh = window->RefreshRate();
+        const double frameBudget = 1.0 / (refresh > 0 ? refresh : engine.time().targetFrameRate);
+        std::size_t nextShot = 0;
+        long long frame = 0;
+        Clock::time_point last = Clock::now();
+        while (code == kExitOk) {
+            const WindowEvents events = window->PumpEvents(engine.input(), engine.screen());
+            if (events.quit || events.back) break;
+            script.Feed(frame, Brick::IsInitialized() && Brick::MovingBricksCount() == 0, engine.input(),
+                        engine.screen());
+            const Clock::time_point now = Clock::now();
+            const float delta = a.Scripted() ? 1.0f / 60.0f : std::chrono::duration<float>(now - last).count();
+            last = now;
+            engine.Step(delta);
+            ++frame;
+            if (frame == 1)
+                Log::Info("First frame drawn " +
+                          std::to_string(std::chrono::duration<double, std::milli>(Clock::now() - started).count()) +
+                          " ms after start");
+            while (nextShot < a.shots.size() && a.shots[nextShot].frame <= frame) {
+                if (!gl.Capture(a.shots[nextShot].file)) {
+                    std::fprintf(stderr, "kerf: cannot write the screenshot %s\n", a.shots[nextShot].file.c_str());
+                    code = 1;
+                }
+                ++nextShot;
+            }
+            window->Present();
+            if (engine.QuitRequested()) break;
+            if (!a.shots.empty() && nextShot == a.shots.size()) break;
+            if (a.frames >= 0 && frame >= a.frames) break;
+            // Without vsync the loop keeps to the display's (or the target) rate itself.
+            if (!window->VsyncActive() && !a.Scripted()) {
+                const double spent = std::chrono::duration<double>(Clock::now() - now).count();
+                if (spent < frameBudget) std::this_thread::sleep_for(std::chrono::duration<double>(frameBudget - spent));
+            }
+        }
+        engine.Quit();
+        Display::Uninstall();
+    }
+    Prefs::Close();
+    return code;
 }

@@ -1,8 +1,14 @@
 #include "platform/BehaviourRegistry.h"
 
+#include "platform/Animator.h"
 #include "platform/AudioSource.h"
+#include "platform/Camera.h"
 #include "platform/Collider.h"
+#include "platform/Light.h"
 #include "platform/Log.h"
+#include "platform/MeshFilter.h"
+#include "platform/MeshRenderer.h"
+#include "platform/ParticleSystem.h"
 #include "platform/Rigidbody.h"
 
 #include <algorithm>
@@ -59,5 +65,18 @@ void RegisterPlatformBehaviours() {
     BehaviourRegistry::Add<BoxCollider>("BoxCollider");
     BehaviourRegistry::Add<SphereCollider>("SphereCollider");
     BehaviourRegistry::Add<Rigidbody>("Rigidbody");
+    BehaviourRegistry::Add<Animator>("Animator");
     BehaviourRegistry::Add<AudioSource>("AudioSource");
+    BehaviourRegistry::Add<Camera>("Camera");
+    BehaviourRegistry::Add<Light>("Light");
+    BehaviourRegistry::Add<MeshFilter>("MeshFilter");
+    BehaviourRegistry::Add<MeshRenderer>("MeshRenderer");
+    BehaviourRegistry::Add<ParticleSystem>("ParticleSystem");
+    BehaviourRegistry::Add<AudioSource>("AudioSource");
+    BehaviourRegistry::Add<Camera>("Camera");
+    BehaviourRegistry::Add<Light>("Light");
+    BehaviourRegistry::Add<MeshFilter>("MeshFilter");
+    BehaviourRegistry::Add<MeshRenderer>("MeshRenderer");
+    BehaviourRegistry::Add<ParticleSystem>("ParticleSystem");
+    BehaviourRegistry::Add<Animator>("Animator");
 }

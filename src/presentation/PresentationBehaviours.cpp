@@ -1,6 +1,10 @@
 #include "presentation/PresentationBehaviours.h"
 
 #include "platform/BehaviourRegistry.h"
+#include "presentation/AnimatedWall.h"
+#include "presentation/CamFOV.h"
+#include "presentation/RandomMaterialTexture.h"
+#include "presentation/SurroundObject.h"
 #include "presentation/AnimSound.h"
 #include "presentation/PaletteManager.h"
 #include "presentation/SettingsButton.h"
@@ -17,4 +21,8 @@ void RegisterPresentationBehaviours() {
     BehaviourRegistry::Add<SettingsButton>("SettingsButton");
     BehaviourRegistry::Add<AnimSound>("AnimSound");
     BehaviourRegistry::Add<PaletteManager>("PaletteManager");
+    BehaviourRegistry::Add<CamFOV>("CamFOV");
+    BehaviourRegistry::Add<SurroundObject>("SurroundObject");
+    BehaviourRegistry::Add<AnimatedWall>("AnimatedWall");
+    BehaviourRegistry::Add<RandomMaterialTexture>("RandomMaterialTexture");
 }

@@ -1,0 +1,358 @@
+#include "platform/GlRenderer.h"
+
+#include "platform/Camera.h"
+#include "platform/GlMesh.h"
+#include "platform/ImageFile.h"
+#include "platform/Light.h"
+#include "platform/Log.h"
+#include "platform/Material.h"
+#include "platform/MeshFilter.h"
+#include "platform/MeshLibrary.h"
+#include "platform/MeshRenderer.h"
+#include "platform/ParticleRenderer.h"
+#include "platform/Screen.h"
+#include "platform/ShaderProgram.h"
+#include "platform/ShadowMap.h"
+#include "platform/TextureCache.h"
+#include "platform/World.h"
+#include "platform/ui/UiRenderer.h"
+
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+const char* kLitVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+layout(location = 3) in vec4 aColor;
+uniform mat4 uModel;
+uniform mat4 uNormalMatrix;
+uniform mat4 uViewProjection;
+uniform mat4 uLightViewProjection;
+out vec3 vWorld;
+out vec3 vNormal;
+out vec2 vUv;
+out vec4 vColor;
+out vec4 vLightSpace;
+void main() {
+    vec4 world = uModel * vec4(aPosition, 1.0);
+    vWorld = world.xyz;
+    vNormal = mat3(uNormalMatrix) * aNormal;
+    vUv = aUv;
+    vColor = aColor;
+    vLightSpace = uLightViewProjection * world;
+    gl_Position = uViewProjection * world;
+}
+)";
+
+const char* kLitFragment = R"(#version 330 core
+in vec3 vWorld;
+in vec3 vNormal;
+in vec2 vUv;
+in vec4 vColor;
+in vec4 vLightSpace;
+uniform sampler2D uTexture;
+uniform sampler2DShadow uShadowMap;
+uniform vec4 uColor;
+uniform vec3 uLightDirection; // the way the light travels
+uniform vec3 uLightColor;
+uniform float uAmbient;
+uniform float uShadowStrength;
+uniform float uShadowTexel;
+uniform int uShadows;
+uniform vec3 uEye;
+out vec4 fragColor;
+
+float Lit() {
+    if (uShadows == 0) return 1.0;
+    vec3 p = vLightSpace.xyz / vLightSpace.w * 0.5 + 0.5;
+    if (p.z > 1.0) return 1.0;
+    // Nine filtered taps over a 3 x 3 texel neighbourhood: soft, cheap edges.
+    float sum = 0.0;
+    for (int x = -1; x <= 1; ++x)
+        for (int y = -1; y <= 1; ++y)
+            sum += texture(uShadowMap, vec3(p.xy + vec2(x, y) * uShadowTexel * 1.5, p.z - 0.0015));
+    return sum / 9.0;
+}
+
+void main() {
+    vec4 albedo = texture(uTexture, vUv) * uColor * vColor;
+    vec3 n = normalize(vNormal);
+    vec3 toLight = -uLightDirection;
+    vec3 toEye = normalize(uEye - vWorld);
+    float lit = Lit();
+    // Wrapped diffuse keeps the sides facing away from the sun soft, not black.
+    float diffuse = clamp((dot(n, toLight) + 0.25) / 1.25, 0.0, 1.0);
+    float shadow = mix(1.0, lit, uShadowStrength);
+    // Sky from above, a little bounce from below.
+    vec3 sky = vec3(1.0, 1.0, 1.04);
+    vec3 ground = vec3(0.78, 0.76, 0.74);
+    vec3 ambient = mix(ground, sky, n.y * 0.5 + 0.5) * uAmbient;
+    vec3 h = normalize(toLight + toEye);
+    float specular = pow(max(dot(n, h), 0.0), 40.0) * 0.22 * lit;
+    float rim = pow(1.0 - max(dot(n, toEye), 0.0), 3.0) * 0.10;
+    vec3 light = ambient + uLightColor * diffuse * shadow * (1.0 - uAmbient * 0.5);
+    vec3 color = albedo.rgb * light + uLightColor * specular + rim;
+    fragColor = vec4(color, albedo.a);
+}
+)";
+
+const char* kShadowVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+uniform mat4 uModel;
+uniform mat4 uLightViewProjection;
+void main() { gl_Position = uLightViewProjection * uModel * vec4(aPosition, 1.0); }
+)";
+
+const char* kShadowFragment = R"(#version 330 core
+void main() {}
+)";
+
+const char* kBackgroundVertex = R"(#version 330 core
+out vec2 vUv;
+void main() {
+    vec2 corners[3] = vec2[](vec2(-1, -1), vec2(3, -1), vec2(-1, 3));
+    vUv = corners[gl_VertexID] * 0.5 + 0.5;
+    gl_Position = vec4(corners[gl_VertexID], 0.9999, 1.0);
+}
+)";
+
+const char* kBackgroundFragment = R"(#version 330 core
+in vec2 vUv;
+uniform vec4 uBottom;
+uniform vec4 uTop;
+out vec4 fragColor;
+void main() {
+    float t = smoothstep(0.0, 1.0, vUv.y);
+    vec3 color = mix(uBottom.rgb, uTop.rgb, t);
+    // A faint vignette pulls the eye to the board in the middle.
+    vec2 d = vUv - 0.5;
+    color *= 1.0 - dot(d, d) * 0.35;
+    fragColor = vec4(color, 1.0);
+}
+)";
+
+glm::vec4 ToVec4(const Rgba& c) { return glm::vec4(c.r, c.g, c.b, c.a); }
+} // namespace
+
+GlRenderer::GlRenderer(std::filesystem::path contentRoot, GlRendererOptions options)
+    : contentRoot_(std::move(contentRoot)), options_(options) {
+    CompileShaders();
+    if (!valid_) return;
+    textures_ = std::make_unique<TextureCache>(contentRoot_ / "textures");
+    if (options_.shadows) {
+        shadowMap_ = std::make_unique<ShadowMap>(options_.shadowMapSize);
+        if (!shadowMap_->Valid()) shadowMap_.reset();
+    }
+    particles_ = std::make_unique<ParticleRenderer>();
+    ui_ = std::make_unique<UiRenderer>(contentRoot_, *textures_);
+    glGenVertexArrays(1, &emptyVao_);
+}
+
+GlRenderer::~GlRenderer() {
+    if (emptyVao_) glDeleteVertexArrays(1, &emptyVao_);
+}
+
+void GlRenderer::CompileShaders() {
+    std::string error;
+    litShader_ = std::make_unique<ShaderProgram>(kLitVertex, kLitFragment, error);
+    shadowShader_ = std::make_unique<ShaderProgram>(kShadowVertex, kShadowFragment, error);
+    backgroundShader_ = std::make_unique<ShaderProgram>(kBackgroundVertex, kBackgroundFragment, error);
+    valid_ = litShader_->Valid() && shadowShader_->Valid() && backgroundShader_->Valid();
+    if (!valid_) error_ = error;
+}
+
+const GlMesh* GlRenderer::MeshFor(const std::string& name) {
+    auto it = meshes_.find(name);
+    if (it != meshes_.end()) return it->second.get();
+    std::optional<MeshData> data = MeshLibrary::Build(name);
+    if (!data) Log::Warning("Mesh \"" + name + "\" is not one the mesh library makes; not drawn");
+    auto& slot = meshes_[name];
+    if (data) slot = std::make_unique<GlMesh>(*data);
+    return slot.get();
+}
+
+void GlRenderer::CollectItems(World& world, const Vec3& eye) {
+    opaque_.clear();
+    transparent_.clear();
+    for (MeshRenderer* r : world.FindAll<MeshRenderer>()) {
+        const MeshFilter* filter = r->gameObject().Get<MeshFilter>();
+        if (!filter || filter->mesh.empty()) continue;
+        const GlMesh* mesh = MeshFor(filter->mesh);
+        if (!mesh) continue;
+        const Material* m = r->material;
+        const glm::vec4 color = (m ? ToVec4(m->color) : glm::vec4(1.0f)) * ToVec4(r->color);
+        if (color.a <= 0.0f) continue;
+        const Texture* texture = &textures_->Get(m ? m->mainTexture : std::string());
+        const Mat4 model = r->gameObject().LocalToWorld();
+        const float depth = glm::length(Vec3(model[3]) - eye);
+        DrawItem item{mesh, model, color, texture, r->castShadows, depth};
+        (color.a < 0.999f ? transparent_ : opaque_).push_back(item);
+    }
+    std::sort(transparent_.begin(), transparent_.end(), [](const DrawItem& a, const DrawItem& b) { return a.depth > b.depth; });
+}
+
+void GlRenderer::DrawBackground(const Camera* camera) {
+    const Rgba bottom = camera ? camera->background : Rgba{0.1f, 0.1f, 0.12f, 1};
+    const Rgba top = camera && camera->backgroundTop.a > 0 ? camera->backgroundTop : bottom;
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    backgroundShader_->Use();
+    backgroundShader_->Set("uBottom", ToVec4(bottom));
+    backgroundShader_->Set("uTop", ToVec4(top));
+    glBindVertexArray(emptyVao_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glDepthMask(GL_TRUE);
+    glEnable(GL_DEPTH_TEST);
+}
+
+Mat4 GlRenderer::LightViewProjection(const Light& light) const {
+    // Fit an orthographic box around everything that casts or receives,
+    // kept to the neighbourhood of the board so a far decoration cannot
+    // stretch the map thin.
+    Vec3 lo(1e9f), hi(-1e9f);
+    for (const DrawItem& item : opaque_) {
+        const Vec3 p(item.model[3]);
+        lo = glm::min(lo, p);
+        hi = glm::max(hi, p);
+    }
+    if (lo.x > hi.x) lo = hi = Vec3(0.0f);
+    lo = glm::max(lo - Vec3(1.5f), Vec3(-14.0f, -3.0f, -14.0f));
+    hi = glm::min(hi + Vec3(1.5f), Vec3(14.0f, 4.0f, 14.0f));
+    const Vec3 dir = glm::normalize(light.gameObject().Forward());
+    const Vec3 center = (lo + hi) * 0.5f;
+    const Vec3 up = std::abs(dir.y) > 0.99f ? Vec3(0, 0, 1) : Vec3(0, 1, 0);
+    const Mat4 view = glm::lookAt(center - dir * 30.0f, center, up);
+    Vec3 lmin(1e9f), lmax(-1e9f);
+    for (int i = 0; i < 8; ++i) {
+        const Vec3 corner((i & 1) ? hi.x : lo.x, (i & 2) ? hi.y : lo.y, (i & 4) ? hi.z : lo.z);
+        const Vec3 l(view * glm::vec4(corner, 1.0f));
+        lmin = glm::min(lmin, l);
+        lmax = glm::max(lmax, l);
+    }
+    const Mat4 proj = glm::ortho(lmin.x, lmax.x, lmin.y, lmax.y, -lmax.z - 5.0f, -lmin.z + 5.0f);
+    return proj * view;
+}
+
+void GlRenderer::DrawShadows(const Mat4& lightViewProjection) {
+    shadowMap_->BeginWrite();
+    glEnable(GL_DEPTH_TEST);
+    // Both sides, so thin and open models cast too; the offset keeps faces
+    // from shadowing themselves.
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(1.5f, 2.0f);
+    shadowShader_->Use();
+    shadowShader_->Set("uLightViewProjection", lightViewProjection);
+    for (const DrawItem& item : opaque_) {
+        if (!item.castShadows) continue;
+        shadowShader_->Set("uModel", item.model);
+        item.mesh->Draw();
+        ++stats_.shadowDraws;
+    }
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, width_, height_);
+}
+
+void GlRenderer::DrawItems(const std::vector<DrawItem>& items, const Mat4& viewProjection,
+                           const Mat4& lightViewProjection, const Light* light, const Vec3& eye) {
+    litShader_->Use();
+    litShader_->Set("uViewProjection", viewProjection);
+    litShader_->Set("uLightViewProjection", lightViewProjection);
+    const Vec3 lightDir = light ? glm::normalize(light->gameObject().Forward()) : glm::normalize(Vec3(0.3f, -1, 0.4f));
+    const Rgba lc = light ? light->color : Rgba{1, 1, 1, 1};
+    const float intensity = light ? light->intensity : 1.0f;
+    litShader_->Set("uLightDirection", lightDir);
+    litShader_->Set("uLightColor", Vec3(lc.r, lc.g, lc.b) * intensity);
+    litShader_->Set("uAmbient", light ? light->ambient : 0.6f);
+    litShader_->Set("uShadowStrength", light ? light->shadowStrength : 0.0f);
+    litShader_->Set("uShadows", shadowMap_ && light ? 1 : 0);
+    litShader_->Set("uShadowTexel", shadowMap_ ? 1.0f / static_cast<float>(shadowMap_->Size()) : 0.0f);
+    litShader_->Set("uEye", eye);
+    litShader_->Set("uTexture", 0);
+    litShader_->Set("uShadowMap", 1);
+    if (shadowMap_) shadowMap_->BindForSampling(1);
+    const Texture* bound = nullptr;
+    for (const DrawItem& item : items) {
+        if (item.texture != bound) {
+            item.texture->Bind(0);
+            bound = item.texture;
+        }
+        litShader_->Set("uModel", item.model);
+        litShader_->Set("uNormalMatrix", Mat4(glm::transpose(glm::inverse(glm::mat3(item.model)))));
+        litShader_->Set("uColor", item.color);
+        item.mesh->Draw();
+        ++stats_.meshDraws;
+    }
+}
+
+void GlRenderer::Render(World& world, const Screen& screen) {
+    if (!valid_) return;
+    stats_ = {};
+    width_ = screen.width;
+    height_ = screen.height;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, width_, height_);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+
+    Camera* camera = world.FindFirst<Camera>();
+    DrawBackground(camera);
+    if (camera) {
+        const Vec3 eye = camera->gameObject().Position();
+        CollectItems(world, eye);
+        Light* light = world.FindFirst<Light>();
+        const Mat4 lightVP = light ? LightViewProjection(*light) : Mat4(1.0f);
+        if (shadowMap_ && light) DrawShadows(lightVP);
+        const Mat4 view = camera->View();
+        const Mat4 projection = camera->Projection(static_cast<float>(width_) / static_cast<float>(std::max(1, height_)));
+        const Mat4 viewProjection = projection * view;
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
+        glEnable(GL_CULL_FACE);
+        glCullFace(GL_BACK);
+        // The z-flip of the view turns the world's counter-clockwise faces clockwise on screen.
+        glFrontFace(GL_CW);
+        DrawItems(opaque_, viewProjection, lightVP, light, eye);
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        glDepthMask(GL_FALSE);
+        DrawItems(transparent_, viewProjection, lightVP, light, eye);
+        glDepthMask(GL_TRUE);
+        glDisable(GL_BLEND);
+        glFrontFace(GL_CCW);
+        particles_->Draw(world, view, projection);
+        stats_.particles = particles_->LastCount();
+    }
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    stats_.uiQuads = ui_->Draw(world, screen);
+}
+
+bool GlRenderer::Capture(const std::string& pngPath) {
+    if (width_ <= 0 || height_ <= 0) return false;
+    Image image;
+    image.width = width_;
+    image.height = height_;
+    image.pixels.resize(static_cast<std::size_t>(width_) * height_ * 4);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glReadBuffer(GL_BACK);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, image.pixels.data());
+    // GL rows run from the bottom; PNG rows from the top.
+    const std::size_t row = static_cast<std::size_t>(width_) * 4;
+    std::vector<std::uint8_t> tmp(row);
+    for (int y = 0; y < height_ / 2; ++y) {
+        std::uint8_t* a = image.pixels.data() + static_cast<std::size_t>(y) * row;
+        std::uint8_t* b = image.pixels.data() + static_cast<std::size_t>(height_ - 1 - y) * row;
+        std::memcpy(tmp.data(), a, row);
+        std::memcpy(a, b, row);
+        std::memcpy(b, tmp.data(), row);
+    }
+    for (std::size_t i = 3; i < image.pixels.size(); i += 4) image.pixels[i] = 255;
+    return ImageFile::SavePng(pngPath, image);
+}

@@ -1,0 +1,81 @@
+#pragma once
+// Draws the world with OpenGL 3.3: the camera's background, every mesh
+// renderer lit by the one directional light with soft shadows, the particle
+// effects, then the UI canvases on top. It only reads the world.
+#include "platform/Renderer.h"
+#include "platform/Math.h"
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+class Camera;
+class GlMesh;
+class Light;
+class ParticleRenderer;
+class ShaderProgram;
+class ShadowMap;
+class Texture;
+class TextureCache;
+class UiRenderer;
+
+struct GlRendererOptions {
+    int shadowMapSize = 2048;
+    bool shadows = true;
+};
+
+class GlRenderer final : public Renderer {
+public:
+    // Needs a current GL context. `contentRoot` is where textures and fonts are found.
+    GlRenderer(std::filesystem::path contentRoot, GlRendererOptions options = {});
+    ~GlRenderer() override;
+
+    bool Valid() const { return valid_; }
+    const std::string& Error() const { return error_; }
+    void Render(World& world, const Screen& screen) override;
+    bool Capture(const std::string& pngPath) override;
+
+    // What the last frame drew, for the benchmark and checks.
+    struct Stats {
+        int meshDraws = 0;
+        int shadowDraws = 0;
+        int particles = 0;
+        int uiQuads = 0;
+    };
+    const Stats& LastStats() const { return stats_; }
+
+private:
+    struct DrawItem {
+        const GlMesh* mesh;
+        Mat4 model;
+        glm::vec4 color;
+        const Texture* texture;
+        bool castShadows;
+        float depth; // distance from the camera, for sorting the transparent ones
+    };
+    void CompileShaders();
+    const GlMesh* MeshFor(const std::string& name);
+    void CollectItems(World& world, const Vec3& eye);
+    void DrawBackground(const Camera* camera);
+    Mat4 LightViewProjection(const Light& light) const;
+    void DrawShadows(const Mat4& lightViewProjection);
+    void DrawItems(const std::vector<DrawItem>& items, const Mat4& viewProjection, const Mat4& lightViewProjection,
+                   const Light* light, const Vec3& eye);
+
+    std::filesystem::path contentRoot_;
+    GlRendererOptions options_;
+    bool valid_ = false;
+    std::string error_;
+    std::unique_ptr<ShaderProgram> litShader_, shadowShader_, backgroundShader_;
+    std::unique_ptr<ShadowMap> shadowMap_;
+    std::unique_ptr<TextureCache> textures_;
+    std::unique_ptr<ParticleRenderer> particles_;
+    std::unique_ptr<UiRenderer> ui_;
+    std::unordered_map<std::string, std::unique_ptr<GlMesh>> meshes_;
+    std::vector<DrawItem> opaque_, transparent_;
+    unsigned emptyVao_ = 0;
+    int width_ = 0, height_ = 0;
+    Stats stats_;
+};

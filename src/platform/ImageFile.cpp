@@ -1,0 +1,21 @@
+#include "platform/ImageFile.h"
+
+#include <stb_image.h>
+#include <stb_image_write.h>
+
+#include <cstring>
+
+Image ImageFile::Load(const std::string& path) {
+    Image image;
+    int channels = 0;
+    stbi_uc* data = stbi_load(path.c_str(), &image.width, &image.height, &channels, 4);
+    if (!data) return Image{};
+    image.pixels.assign(data, data + static_cast<std::size_t>(image.width) * image.height * 4);
+    stbi_image_free(data);
+    return image;
+}
+
+bool ImageFile::SavePng(const std::string& path, const Image& image) {
+    if (image.Empty()) return false;
+    return stbi_write_png(path.c_str(), image.width, image.height, 4, image.pixels.data(), image.width * 4) != 0;
+}

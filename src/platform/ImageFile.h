@@ -1,0 +1,19 @@
+#pragma once
+// RGBA images in memory and as PNG files.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct Image {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint8_t> pixels; // RGBA, rows from the top
+    bool Empty() const { return width <= 0 || height <= 0; }
+};
+
+class ImageFile {
+public:
+    // Empty image when the file is missing or unreadable.
+    static Image Load(const std::string& path);
+    static bool SavePng(const std::string& path, const Image& image);
+};

@@ -1,0 +1,34 @@
+#pragma once
+// Draws every particle of the world's particle effects as soft round
+// sprites facing the camera, in one instanced draw per frame.
+#include "platform/Math.h"
+
+#include <memory>
+#include <vector>
+
+class ShaderProgram;
+class World;
+
+class ParticleRenderer {
+public:
+    ParticleRenderer();
+    ~ParticleRenderer();
+    ParticleRenderer(const ParticleRenderer&) = delete;
+    ParticleRenderer& operator=(const ParticleRenderer&) = delete;
+
+    bool Valid() const;
+    // Expects depth testing on and the colour target bound.
+    void Draw(World& world, const Mat4& view, const Mat4& projection);
+    int LastCount() const { return lastCount_; }
+
+private:
+    struct Instance {
+        glm::vec4 positionSize;
+        glm::vec4 color;
+    };
+    void Collect(World& world);
+    std::unique_ptr<ShaderProgram> shader_;
+    std::vector<Instance> instances_;
+    unsigned vao_ = 0, vbo_ = 0;
+    int lastCount_ = 0;
+};

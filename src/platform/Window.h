@@ -1,0 +1,63 @@
+#pragma once
+// The game's window and its OpenGL 3.3 core context. It turns the desktop's
+// mouse, touch and keyboard into fingers and swipes for `Input`, keeps
+// `Screen` in step with the drawable size, and presents each frame in step
+// with the display (vsync) where the driver allows it.
+#include "platform/Math.h"
+
+#include <memory>
+#include <string>
+
+class Input;
+struct Screen;
+
+struct WindowOptions {
+    int width = 540; // in screen points; the drawable may be larger on high-DPI displays
+    int height = 960;
+    bool fullscreen = false;
+    bool vsync = true;
+    bool visible = true;
+    std::string title = "Kerf";
+};
+
+// What the frame's events asked of the game besides input.
+struct WindowEvents {
+    bool quit = false; // the window was closed
+    bool back = false; // Esc: leave the current screen
+};
+
+class Window {
+public:
+    // Null with `error` set when there is no display or no suitable GL.
+    static std::unique_ptr<Window> Open(const WindowOptions& options, std::string& error);
+    ~Window();
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+
+    // Delivers every pending event; fingers and swipes go to `input`, the
+    // drawable size and density to `screen`.
+    WindowEvents PumpEvents(Input& input, Screen& screen);
+    void Present();
+
+    Vec2i DrawableSize() const;
+    Vec2i WindowSize() const;
+    float Dpi() const;
+    // Frames per second of the display, 0 when unknown.
+    int RefreshRate() const;
+    bool VsyncActive() const { return vsyncActive_; }
+    bool IsFullscreen() const;
+    void SetFullscreen(bool fullscreen);
+    void SetSize(int width, int height);
+    // The display mode of the screen the window is on, in pixels.
+    Vec2i DisplayResolution() const;
+    // Pixels per window point (2 on a typical high-DPI laptop).
+    float PixelScale() const;
+
+private:
+    struct Impl;
+    explicit Window(std::unique_ptr<Impl> impl);
+    void UpdateScreen(Screen& screen) const;
+    Vec2 ToScreenPixels(float windowX, float windowY) const;
+    std::unique_ptr<Impl> impl_;
+    bool vsyncActive_ = false;
+};
