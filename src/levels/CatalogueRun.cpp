@@ -1,0 +1,32 @@
+#include "levels/CatalogueRun.h"
+
+#include "board/LevelSceneBuilder.h"
+#include "platform/Engine.h"
+
+bool CatalogueRun::Start(Engine& engine, LevelManager::GameMode mode, int level, std::string& error,
+                         const std::string& firstScene) {
+    LevelSceneBuilder::AddLevelScenes(engine.content());
+    World& world = engine.world();
+    const ContentErrors errors = world.LoadSceneNow(firstScene);
+    if (!errors.empty()) {
+        error = "the first scene \"" + firstScene + "\" cannot be loaded:\n" + ToString(errors);
+        return false;
+    }
+    if (!LevelManager::Instance()) {
+        error = "the first scene \"" + firstScene + "\" holds no LevelManager";
+        return false;
+    }
+    LevelManager::SetGameMode(mode, false);
+    LevelManager::LoadLevel(level);
+    engine.RunFrames(1);
+    if (world.SceneName() == firstScene) {
+        error = std::string("level ") + std::to_string(level) + " of " + LevelManager::ModeName(mode) +
+                " names no scene that can be loaded";
+        return false;
+    }
+    if (!world.LastLoadErrors().empty()) {
+        error = "the level scene \"" + world.SceneName() + "\" cannot be built:\n" + ToString(world.LastLoadErrors());
+        return false;
+    }
+    return true;
+}
