@@ -46,7 +46,7 @@ void BrickCutGame::Initialize() {
     ShowBackground();
     UpdatePalette();
     FrameCamera();
-    SurroundObject::AddZOffset(static_cast<float>((playZoneSize.y - 9) / 2));
+    SurroundObject::AddZOffset(SurroundOffset(playZoneSize.y));
     Brick::ResetInitialization();
     Brick::InitializeBricks(playZoneSize.x, playZoneSize.y, animateAppearance);
     if (animateAppearance) AnimatedWall::ShowWalls();
@@ -67,14 +67,25 @@ void BrickCutGame::ShowBackground() {
 
 void BrickCutGame::UpdatePalette() {
     if (!paletteMaterial || palettes.empty()) return;
-    const std::size_t index = Wrap(LevelManager::CurrentLevel(), 5) % palettes.size();
-    paletteMaterial->mainTexture = palettes[index];
+    paletteMaterial->mainTexture = palettes[PaletteIndex(LevelManager::CurrentLevel(), palettes.size())];
 }
 
 void BrickCutGame::FrameCamera() {
     CamFOV* cam = camFovScript.get();
     if (!cam) return;
-    cam->UpdateFOVArea(Vec2(static_cast<float>(playZoneSize.x / 2 + 2), static_cast<float>(playZoneSize.y / 2 + 2)));
+    cam->UpdateFOVArea(CornerBounds(playZoneSize));
+}
+
+Vec2 BrickCutGame::CornerBounds(Vec2i size) {
+    return Vec2(static_cast<float>(size.x / 2 + 2), static_cast<float>(size.y / 2 + 2));
+}
+
+// A board of 9 rows is what the surroundings were laid out for.
+float BrickCutGame::SurroundOffset(int rows) { return static_cast<float>((rows - 9) / 2); }
+
+// The palette follows the level number modulo 5 only.
+std::size_t BrickCutGame::PaletteIndex(int level, std::size_t paletteCount) {
+    return paletteCount == 0 ? 0 : Wrap(level, 5) % paletteCount;
 }
 
 void BrickCutGame::ListenToSwipes() {

@@ -39,6 +39,11 @@ public:
     static void SpawnParticles(const Vec3& position);
     static void SawVibration();
 
+    // The level dressing's arithmetic, by board size and level number.
+    static Vec2 CornerBounds(Vec2i playZoneSize);
+    static float SurroundOffset(int rows);
+    static std::size_t PaletteIndex(int level, std::size_t paletteCount);
+
     void Fields(FieldVisitor& v) override;
     void OnStart() override;
     void OnDestroy() override;
