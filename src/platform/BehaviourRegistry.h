@@ -32,5 +32,6 @@ public:
     static std::vector<std::string> Types();
 };
 
-// The colliders and rigid body, under the names content uses for them.
+// The platform's own behaviours (colliders, rigid body, camera, light, mesh,
+// animation, particles, audio), under their class names.
 void RegisterPlatformBehaviours();
