@@ -34,7 +34,12 @@ struct Command {
 };
 
 const std::map<std::string, Command>& SubCommands() {
-    static const std::map<std::string, Command> commands = {};
+    static const std::map<std::string, Command> commands = {
+        {"sim", {RunSimCommand, "sim LEVEL [--swipes SEQ] [--seed N] [--max-frames N]\n"
+                                "                                   play a level headless, print the board as JSON"}},
+        {"solve", {RunSolveCommand, "solve LEVEL [--max-moves N]\n"
+                                    "                                   the fewest swipes that complete a level"}},
+    };
     return commands;
 }
 

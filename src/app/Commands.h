@@ -4,3 +4,5 @@
 
 int RunHeadlessCommand(const Args& args); // --headless --scene NAME --frames N
 int RunWindowCommand(const Args& args);   // the game in a window (default)
+int RunSimCommand(const Args& args);      // sim LEVEL [--swipes SEQ] [--seed N] [--max-frames N]
+int RunSolveCommand(const Args& args);    // solve LEVEL [--max-moves N]

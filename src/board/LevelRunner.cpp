@@ -1,0 +1,171 @@
+#include "board/LevelRunner.h"
+
+#include "board/BrickCutGame.h"
+#include "board/LevelFile.h"
+#include "board/LevelSceneBuilder.h"
+#include "levels/LevelManager.h"
+#include "platform/Engine.h"
+#include "screens/UICanvas.h"
+
+#include <filesystem>
+
+namespace {
+
+// Screen-space unit vectors of the four swipes (x to the right, y up).
+Vec2 ScreenDirection(Brick::Direction d) {
+    switch (d) {
+    case Brick::Direction::Up:
+        return {0, 1};
+    case Brick::Direction::Right:
+        return {1, 0};
+    case Brick::Direction::Down:
+        return {0, -1};
+    case Brick::Direction::Left:
+        return {-1, 0};
+    case Brick::Direction::None:
+        break;
+    }
+    return {0, 0};
+}
+
+bool IsLevelFile(const std::string& level) {
+    std::error_code ec;
+    return std::filesystem::is_regular_file(level, ec);
+}
+
+} // namespace
+
+LevelRunner::LevelRunner(Engine& engine) : engine_(engine) {}
+
+LevelRunner::LoadResult LevelRunner::Load(const std::string& level, ContentErrors& errors) {
+    ContentLibrary& content = engine_.content();
+    LevelSceneBuilder::AddLevelScenes(content);
+    std::string scene = level;
+    if (IsLevelFile(level)) {
+        auto file = LevelFile::Load(level, errors);
+        if (!file) return LoadResult::BadLevel;
+        scene = file->SceneName();
+        content.AddScene(scene, LevelSceneBuilder::BuildScene(*file));
+    } else if (!engine_.world().CanLoadScene(level)) {
+        errors.push_back(ContentError{level, "", "is neither a level file nor a scene that can be loaded"});
+        return LoadResult::NotFound;
+    }
+    const ContentErrors loadErrors = engine_.world().LoadSceneNow(scene);
+    if (!loadErrors.empty()) {
+        errors.insert(errors.end(), loadErrors.begin(), loadErrors.end());
+        return LoadResult::BadLevel;
+    }
+    const auto games = engine_.world().FindAll<BrickCutGame>();
+    if (games.size() != 1) {
+        errors.push_back(ContentError{scene, "",
+                                      "a level scene holds exactly one BrickCutGame; this one has " +
+                                          std::to_string(games.size())});
+        return LoadResult::BadLevel;
+    }
+    game_ = games.front();
+    finishedBefore_ = LevelManager::FinishedCount();
+    failedBefore_ = UICanvas::LevelFailedCount();
+    return LoadResult::Loaded;
+}
+
+bool LevelRunner::RunUntilStarted(int maxFrames) {
+    // The board is built in the controller's start step, during the first frame.
+    do {
+        if (frames_ >= maxFrames) return false;
+        engine_.RunFrames(1);
+        ++frames_;
+    } while (!Brick::IsInitialized() && !HasFailed());
+    return true;
+}
+
+void LevelRunner::Swipe(Brick::Direction direction) {
+    if (game_) game_->OnSwipe(ScreenDirection(direction));
+}
+
+void LevelRunner::PlayQueuedMove(Brick::Direction direction) {
+    Brick::MoveBricks(direction, true);
+}
+
+bool LevelRunner::AtRest() const {
+    return (!game_ || game_->swipeQueue.empty()) && Brick::MovingBricksCount() == 0;
+}
+
+bool LevelRunner::RunUntilRest(int maxFrames) {
+    while (!AtRest() && !HasFailed()) {
+        if (frames_ >= maxFrames) return false;
+        engine_.RunFrames(1);
+        ++frames_;
+    }
+    return true;
+}
+
+bool LevelRunner::HasFailed() const {
+    return UICanvas::LevelFailedCount() > failedBefore_;
+}
+
+bool LevelRunner::HasCompleted() const {
+    return LevelManager::FinishedCount() > finishedBefore_;
+}
+
+LevelRunner::Status LevelRunner::CurrentStatus(bool timedOut) const {
+    if (HasCompleted()) return Status::Complete;
+    if (HasFailed()) return Status::Failed;
+    if (timedOut) return Status::Timeout;
+    return Status::Playing;
+}
+
+const char* LevelRunner::StatusName(Status status) {
+    switch (status) {
+    case Status::Playing:
+        return "playing";
+    case Status::Complete:
+        return "complete";
+    case Status::Failed:
+        return "failed";
+    case Status::Timeout:
+        return "timeout";
+    }
+    return "playing";
+}
+
+bool LevelRunner::ParseSwipes(const std::string& text, std::string& error,
+                              std::vector<Brick::Direction>& out) {
+    out.clear();
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        switch (text[i]) {
+        case 'U':
+            out.push_back(Brick::Direction::Up);
+            break;
+        case 'R':
+            out.push_back(Brick::Direction::Right);
+            break;
+        case 'D':
+            out.push_back(Brick::Direction::Down);
+            break;
+        case 'L':
+            out.push_back(Brick::Direction::Left);
+            break;
+        default:
+            error = "--swipes takes the letters U R D L, not '" + std::string(1, text[i]) + "' (at " +
+                    std::to_string(i + 1) + ")";
+            return false;
+        }
+    }
+    return true;
+}
+
+char LevelRunner::SwipeLetter(Brick::Direction direction) {
+    switch (direction) {
+    case Brick::Direction::Up:
+        return 'U';
+    case Brick::Direction::Right:
+        return 'R';
+    case Brick::Direction::Down:
+        return 'D';
+    case Brick::Direction::Left:
+        return 'L';
+    case Brick::Direction::None:
+        break;
+    }
+    return '?';
+}

@@ -1,0 +1,61 @@
+#pragma once
+// Plays one level headless through the real game: loads its scene (from a
+// level file or by scene name), lets it start, hands swipes to the play
+// controller as a touch would, and runs frames until the board rests. The
+// simulator and the solver both drive levels through it, so they agree.
+#include "board/Brick.h"
+#include "platform/ContentError.h"
+
+#include <string>
+#include <vector>
+
+class BrickCutGame;
+class Engine;
+
+class LevelRunner {
+  public:
+    enum class Status { Playing, Complete, Failed, Timeout };
+    enum class LoadResult { Loaded, NotFound, BadLevel };
+
+    explicit LevelRunner(Engine& engine);
+
+    // `level` is a level file path or a scene name. The levels under the
+    // content folder are made loadable by name as well.
+    LoadResult Load(const std::string& level, ContentErrors& errors);
+
+    // Runs frames until the board accepts moves (after the drop-in when the
+    // level animates); false when `maxFrames` ran out first.
+    bool RunUntilStarted(int maxFrames);
+
+    // As a swipe on the screen: queued by the play controller and played
+    // when the board rests.
+    void Swipe(Brick::Direction direction);
+    // The move the input sequence would make from the queue in the physics
+    // step where the board came to rest, made at the end of that frame.
+    static void PlayQueuedMove(Brick::Direction direction);
+
+    // Runs frames until nothing is queued and no brick travels or drops, or
+    // until the level has failed (a failed board freezes and never rests);
+    // false when `maxFrames` ran out first.
+    bool RunUntilRest(int maxFrames);
+    bool AtRest() const;
+
+    // The outcome so far; `timedOut` is what the last run returned.
+    Status CurrentStatus(bool timedOut) const;
+    int Frames() const { return frames_; }
+    Engine& engine() const { return engine_; }
+
+    static const char* StatusName(Status status);
+    static bool ParseSwipes(const std::string& text, std::string& error, std::vector<Brick::Direction>& out);
+    static char SwipeLetter(Brick::Direction direction);
+
+  private:
+    bool HasFailed() const;
+    bool HasCompleted() const;
+
+    Engine& engine_;
+    BrickCutGame* game_ = nullptr;
+    int frames_ = 0;
+    int finishedBefore_ = 0;
+    int failedBefore_ = 0;
+};

@@ -1,0 +1,252 @@
+#include "board/LevelSceneBuilder.h"
+
+#include "platform/ContentLibrary.h"
+#include "platform/Log.h"
+
+#include <algorithm>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <sstream>
+
+using nlohmann::json;
+
+namespace {
+
+json Position(const Vec3& p) {
+    return json::array({p.x, p.y, p.z});
+}
+
+json Instance(const char* templateName, const std::string& name, const Vec3& position) {
+    return json{{"template", templateName}, {"name", name}, {"position", Position(position)}};
+}
+
+std::string CellName(const char* what, Vec2i cell) {
+    return std::string(what) + " (" + std::to_string(cell.x) + ", " + std::to_string(cell.y) + ")";
+}
+
+json DirectionNames(const std::vector<Brick::Direction>& directions) {
+    json names = json::array();
+    for (Brick::Direction d : directions)
+        names.push_back(Brick::kDirectionNames[static_cast<int>(d) + 1]);
+    return names;
+}
+
+// Builds the object list of one level, one kind of element after another.
+class SceneWriter {
+  public:
+    explicit SceneWriter(const LevelFile& level) : level_(level) {}
+
+    json Write() {
+        AddController();
+        AddFloor();
+        AddWalls();
+        AddCells();
+        AddEdges();
+        AddBricks();
+        return json{{"objects", std::move(objects_)}};
+    }
+
+  private:
+    Vec3 Centre(Vec2i cell) const { return LevelSceneBuilder::CellCentre(cell, level_.Size()); }
+
+    template <class Visit> void ForEachInnerCell(Visit visit) const {
+        for (int y = 1; y <= level_.Height(); ++y)
+            for (int x = 1; x <= level_.Width(); ++x)
+                visit(Vec2i(x, y));
+    }
+
+    void AddController() {
+        json root{{"template", "Level"}, {"name", level_.SceneName()}};
+        root["fields"]["BrickCutGame"] = {
+            {"playZoneSize", json::array({level_.Width(), level_.Height()})},
+            {"animateAppearance", level_.AnimateAppearance()},
+        };
+        objects_.push_back(std::move(root));
+    }
+
+    // One tile under every cell that is not a wall: holes and spikes hide
+    // theirs, and the finish wave flips them all.
+    void AddFloor() {
+        json floor{{"name", "Floor"}, {"children", json::array()}};
+        ForEachInnerCell([&](Vec2i cell) {
+            if (level_.TileAt(cell).kind != LevelFile::TileKind::Wall)
+                floor["children"].push_back(
+                    Instance("Floor Cell", CellName("Floor Cell", cell), Centre(cell)));
+        });
+        objects_.push_back(std::move(floor));
+    }
+
+    // The border gets walls too: holes beside it show their press plates,
+    // and the board is seen enclosed.
+    void AddWalls() {
+        json walls{{"name", "Walls"}, {"children", json::array()}};
+        for (int y = 0; y <= level_.Height() + 1; ++y)
+            for (int x = 0; x <= level_.Width() + 1; ++x) {
+                const Vec2i cell(x, y);
+                const bool border = !level_.IsInner(cell);
+                if (border || level_.TileAt(cell).kind == LevelFile::TileKind::Wall)
+                    walls["children"].push_back(Instance("Wall", CellName("Wall", cell), Centre(cell)));
+            }
+        objects_.push_back(std::move(walls));
+    }
+
+    void AddCells() {
+        ForEachInnerCell([&](Vec2i cell) {
+            const LevelFile::Tile& tile = level_.TileAt(cell);
+            if (auto obj = CellObject(tile, cell)) objects_.push_back(std::move(*obj));
+        });
+    }
+
+    std::optional<json> CellObject(const LevelFile::Tile& tile, Vec2i cell) const {
+        using K = LevelFile::TileKind;
+        switch (tile.kind) {
+        case K::Hole:
+            return Instance("Finish Hole", CellName("Finish Hole", cell), Centre(cell));
+        case K::Key:
+            return Instance("Key", CellName("Key", cell), Centre(cell));
+        case K::Spike: {
+            json spike = Instance("Spike Cell", CellName("Spike Cell", cell), Centre(cell));
+            spike["fields"]["SpikeCell"] = {{"isOpen", tile.spikeRaised}};
+            return spike;
+        }
+        case K::DirectionButton: {
+            json button = Instance("Direction Button", CellName("Direction Button", cell), Centre(cell));
+            button["fields"]["ButtonCellMoveGameBricks"] = {
+                {"direction", Brick::kDirectionNames[static_cast<int>(tile.push) + 1]}};
+            return button;
+        }
+        case K::GroupButton: {
+            json button = Instance("Group Button", CellName("Group Button", cell), Centre(cell));
+            button["fields"]["ButtonCellMoveGroup"] = {{"groupID", tile.group}};
+            return button;
+        }
+        case K::Floor:
+        case K::Wall:
+            break;
+        }
+        return std::nullopt;
+    }
+
+    // A saw or door stands on the middle of its cell side, turned a quarter
+    // when it lies between a south and a north cell.
+    void AddEdges() {
+        for (const LevelFile::Edge& edge : level_.Edges()) {
+            const bool north = edge.side == LevelFile::Side::North;
+            const Vec3 position = (Centre(edge.cell) + Centre(edge.OtherCell())) * 0.5f;
+            const bool saw = edge.kind == LevelFile::EdgeKind::Saw;
+            const char* templateName = !saw ? "Door" : edge.big ? "Big Saw" : "Saw";
+            json obj = Instance(templateName,
+                                CellName(saw ? "Saw" : "Door", edge.cell) + (north ? " N" : " E"), position);
+            obj["rotation"] = json::array({0, north ? 90 : 0, 0});
+            objects_.push_back(std::move(obj));
+        }
+    }
+
+    void AddBricks() {
+        json bricks{{"name", "Bricks"}, {"children", json::array()}};
+        std::map<int, json> groups;
+        // North row first, as the file reads.
+        for (int y = level_.Height(); y >= 1; --y)
+            for (int x = 1; x <= level_.Width(); ++x) {
+                const Vec2i cell(x, y);
+                const int group = level_.BrickAt(cell);
+                if (group == LevelFile::kNoBrick) continue;
+                if (group == 0) {
+                    bricks["children"].push_back(Instance("Brick", CellName("Brick", cell), Centre(cell)));
+                    continue;
+                }
+                if (!groups.contains(group)) groups[group] = GroupObject(group);
+                groups[group]["children"].push_back(
+                    Instance("Group Brick", CellName("Group Brick", cell), Centre(cell)));
+            }
+        objects_.push_back(std::move(bricks));
+        for (auto& [id, group] : groups)
+            objects_.push_back(std::move(group));
+    }
+
+    json GroupObject(int group) const {
+        json obj{{"template", "Brick Group"}, {"name", "Brick Group " + std::to_string(group)}};
+        obj["fields"]["BlocksGroup"] = {{"groupID", group},
+                                        {"sequence", DirectionNames(level_.Sequence(group))}};
+        obj["children"] = json::array();
+        return obj;
+    }
+
+    const LevelFile& level_;
+    json objects_ = json::array();
+};
+
+// Scene name to level file, read once from the folder when first asked.
+class LevelIndex {
+  public:
+    explicit LevelIndex(std::filesystem::path folder) : folder_(std::move(folder)) {}
+
+    const std::filesystem::path* Find(const std::string& scene) {
+        std::call_once(read_, [this] { Read(); });
+        auto it = files_.find(scene);
+        return it == files_.end() ? nullptr : &it->second;
+    }
+
+  private:
+    void Read() {
+        std::error_code ec;
+        if (!std::filesystem::is_directory(folder_, ec)) return;
+        std::vector<std::filesystem::path> paths;
+        for (const auto& entry : std::filesystem::directory_iterator(folder_, ec))
+            if (entry.path().extension() == ".json") paths.push_back(entry.path());
+        // Sorted, so that of two files claiming one scene the same one wins every run.
+        std::sort(paths.begin(), paths.end());
+        for (const auto& path : paths)
+            Index(path);
+    }
+
+    void Index(const std::filesystem::path& path) {
+        std::ifstream in(path, std::ios::binary);
+        std::ostringstream text;
+        text << in.rdbuf();
+        const ContentLibrary::Document doc = ContentLibrary::Parse(text.str(), path.string());
+        // A broken file is still indexed under its file name, so loading it
+        // reports what is wrong instead of "no such scene".
+        std::string scene = path.stem().string();
+        if (doc.json && doc.json->is_object())
+            if (auto it = doc.json->find("scene"); it != doc.json->end() && it->is_string()) scene = *it;
+        if (!files_.emplace(scene, path).second)
+            Log::Warning("level " + path.string() + " names scene \"" + scene + "\", already given by " +
+                         files_[scene].string());
+    }
+
+    std::filesystem::path folder_;
+    std::once_flag read_;
+    std::map<std::string, std::filesystem::path> files_;
+};
+
+} // namespace
+
+json LevelSceneBuilder::BuildScene(const LevelFile& level) {
+    return SceneWriter(level).Write();
+}
+
+Vec3 LevelSceneBuilder::CellCentre(Vec2i cell, Vec2i size) {
+    const int hx = (size.x + 2) / 2, hy = (size.y + 2) / 2;
+    return Vec3(static_cast<float>(cell.x - hx), 0.0f, static_cast<float>(cell.y - hy));
+}
+
+void LevelSceneBuilder::AddLevelScenes(ContentLibrary& content, const std::filesystem::path& folder) {
+    auto index = std::make_shared<LevelIndex>(folder);
+    content.AddSceneProvider(ContentLibrary::SceneProvider{
+        [index](const std::string& name) { return index->Find(name) != nullptr; },
+        [index](const std::string& name, ContentErrors& errors) -> std::optional<json> {
+            const std::filesystem::path* path = index->Find(name);
+            if (!path) return std::nullopt;
+            auto level = LevelFile::Load(*path, errors);
+            if (!level) return std::nullopt;
+            return BuildScene(*level);
+        }});
+}
+
+void LevelSceneBuilder::AddLevelScenes(ContentLibrary& content) {
+    if (content.root().empty()) return;
+    AddLevelScenes(content, content.root() / "levels");
+}

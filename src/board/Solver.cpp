@@ -1,0 +1,574 @@
+#include "board/Solver.h"
+
+#include "board/BoardState.h"
+#include "board/LevelRunner.h"
+#include "platform/Engine.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <optional>
+#include <thread>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include <poll.h>
+#include <sys/prctl.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr std::size_t kMaxPath = 256;
+constexpr std::size_t kMaxKey = 1 << 15;
+constexpr char kDirections[] = {'U', 'R', 'D', 'L'};
+
+// ---- Messages ------------------------------------------------------------------
+// Coordinator to a paused state: play these swipes in new children.
+struct Command {
+    enum Kind : std::uint32_t { Expand, Replay } kind = Expand;
+    std::uint32_t request = 0; // Expand: one request per swipe, numbered on from this
+    std::uint32_t length = 0;
+    char swipes[kMaxPath] = {};
+};
+
+// A paused state to the coordinator: a child was made (its channel rides
+// along); a child to the coordinator: the board its swipes reached.
+struct Report {
+    enum Kind : std::uint32_t { Forked, Reached } kind = Forked;
+    std::uint32_t request = 0;
+    std::int32_t pid = 0;
+    std::int32_t status = 0;
+    std::int32_t moves = 0;
+    std::uint32_t keyLength = 0;
+};
+
+// One end of a socket pair that keeps message boundaries and can carry a
+// file descriptor: how the coordinator and the paused states talk.
+class Channel {
+  public:
+    Channel() = default;
+    explicit Channel(int fd) : fd_(fd) {}
+    ~Channel() { Close(); }
+    Channel(Channel&& o) noexcept : fd_(std::exchange(o.fd_, -1)) {}
+    Channel& operator=(Channel&& o) noexcept {
+        if (this != &o) Close(), fd_ = std::exchange(o.fd_, -1);
+        return *this;
+    }
+    Channel(const Channel&) = delete;
+    Channel& operator=(const Channel&) = delete;
+
+    static std::optional<std::pair<Channel, Channel>> Pair() {
+        int sv[2];
+        if (socketpair(AF_UNIX, SOCK_SEQPACKET, 0, sv) != 0) return std::nullopt;
+        return std::make_pair(Channel(sv[0]), Channel(sv[1]));
+    }
+
+    int fd() const { return fd_; }
+    void Close() {
+        if (fd_ >= 0) ::close(fd_);
+        fd_ = -1;
+    }
+
+    bool Send(const void* data, std::size_t size, int passFd = -1) const {
+        iovec io{const_cast<void*>(data), size};
+        msghdr msg{};
+        msg.msg_iov = &io;
+        msg.msg_iovlen = 1;
+        alignas(cmsghdr) char control[CMSG_SPACE(sizeof(int))] = {};
+        if (passFd >= 0) {
+            msg.msg_control = control;
+            msg.msg_controllen = sizeof control;
+            cmsghdr* c = CMSG_FIRSTHDR(&msg);
+            c->cmsg_level = SOL_SOCKET;
+            c->cmsg_type = SCM_RIGHTS;
+            c->cmsg_len = CMSG_LEN(sizeof(int));
+            std::memcpy(CMSG_DATA(c), &passFd, sizeof(int));
+        }
+        ssize_t sent;
+        do
+            sent = ::sendmsg(fd_, &msg, MSG_NOSIGNAL);
+        while (sent < 0 && errno == EINTR);
+        return sent == static_cast<ssize_t>(size);
+    }
+
+    // Bytes received, 0 when the other end has gone, -1 on error.
+    ssize_t Receive(void* data, std::size_t capacity, int* receivedFd = nullptr) const {
+        iovec io{data, capacity};
+        msghdr msg{};
+        msg.msg_iov = &io;
+        msg.msg_iovlen = 1;
+        alignas(cmsghdr) char control[CMSG_SPACE(sizeof(int))] = {};
+        msg.msg_control = control;
+        msg.msg_controllen = sizeof control;
+        ssize_t got;
+        do
+            got = ::recvmsg(fd_, &msg, 0);
+        while (got < 0 && errno == EINTR);
+        if (receivedFd) *receivedFd = -1;
+        for (cmsghdr* c = CMSG_FIRSTHDR(&msg); got > 0 && c; c = CMSG_NXTHDR(&msg, c))
+            if (c->cmsg_level == SOL_SOCKET && c->cmsg_type == SCM_RIGHTS) {
+                int fd;
+                std::memcpy(&fd, CMSG_DATA(c), sizeof(int));
+                if (receivedFd)
+                    *receivedFd = fd;
+                else
+                    ::close(fd);
+            }
+        return got;
+    }
+
+  private:
+    int fd_ = -1;
+};
+
+Brick::Direction DirectionOf(char letter) {
+    switch (letter) {
+    case 'U':
+        return Brick::Direction::Up;
+    case 'R':
+        return Brick::Direction::Right;
+    case 'D':
+        return Brick::Direction::Down;
+    default:
+        return Brick::Direction::Left;
+    }
+}
+
+// ---- The paused states -------------------------------------------------------------
+// Everything below runs in forked processes, which leave with _exit: the
+// coordinator's buffers, files and engine are its own to close.
+
+class PausedState {
+  public:
+    PausedState(LevelRunner& run, const Solver::Options& options) : run_(run), options_(options) {}
+
+    [[noreturn]] void Serve(Channel channel, bool isStart) {
+        for (;;) {
+            Command cmd;
+            if (channel.Receive(&cmd, sizeof cmd) != static_cast<ssize_t>(sizeof cmd)) _exit(0);
+            const std::size_t length = std::min<std::size_t>(cmd.length, kMaxPath);
+            if (cmd.kind == Command::Expand) {
+                for (std::uint32_t i = 0; i < length; ++i)
+                    ForkChild(channel, cmd.request + i, std::string(1, cmd.swipes[i]), isStart);
+                // An expanded state is done with; the start state stays for replays.
+                if (!isStart) _exit(0);
+            } else {
+                ForkChild(channel, cmd.request, std::string(cmd.swipes, length), isStart);
+            }
+        }
+    }
+
+  private:
+    void ForkChild(const Channel& parent, std::uint32_t request, const std::string& swipes, bool fromStart) {
+        auto pair = Channel::Pair();
+        Report forked;
+        forked.kind = Report::Forked;
+        forked.request = request;
+        if (!pair) {
+            forked.pid = -1;
+            parent.Send(&forked, sizeof forked);
+            return;
+        }
+        auto& [coordinatorEnd, childEnd] = *pair;
+        const pid_t pid = fork();
+        if (pid == 0) {
+            ::close(parent.fd());
+            coordinatorEnd.Close();
+            PlayAndReport(std::move(childEnd), request, swipes, fromStart);
+        }
+        childEnd.Close();
+        forked.pid = pid;
+        parent.Send(&forked, sizeof forked, pid > 0 ? coordinatorEnd.fd() : -1);
+    }
+
+    [[noreturn]] void PlayAndReport(Channel channel, std::uint32_t request, const std::string& swipes,
+                                    bool fromStart) {
+        const bool timedOut = !PlaySwipes(swipes, fromStart);
+        const std::string key = BoardState::Read(run_.engine().world()).Key();
+        Report reached;
+        reached.kind = Report::Reached;
+        reached.request = request;
+        reached.pid = getpid();
+        reached.status = static_cast<std::int32_t>(run_.CurrentStatus(timedOut));
+        reached.moves = Brick::MovesCount();
+        reached.keyLength = static_cast<std::uint32_t>(std::min(key.size(), kMaxKey));
+        std::vector<char> message(sizeof reached + reached.keyLength);
+        std::memcpy(message.data(), &reached, sizeof reached);
+        std::memcpy(message.data() + sizeof reached, key.data(), reached.keyLength);
+        if (!channel.Send(message.data(), message.size())) _exit(0);
+        Serve(std::move(channel), false);
+    }
+
+    // The first swipe from the start state goes through the controller's
+    // queue, as the simulator hands it over; every later one is played as
+    // the input sequence plays a queued swipe: in the physics step where the
+    // board came to rest, here at the end of that frame.
+    bool PlaySwipes(const std::string& swipes, bool fromStart) {
+        bool first = fromStart;
+        for (char letter : swipes) {
+            const Brick::Direction d = DirectionOf(letter);
+            if (first)
+                run_.Swipe(d);
+            else
+                LevelRunner::PlayQueuedMove(d);
+            first = false;
+            if (!run_.RunUntilRest(run_.Frames() + options_.maxFramesPerMove)) return false;
+            if (run_.CurrentStatus(false) != LevelRunner::Status::Playing) return true;
+        }
+        return true;
+    }
+
+    LevelRunner& run_;
+    const Solver::Options& options_;
+};
+
+// ---- The coordinator ----------------------------------------------------------------
+
+class Coordinator {
+  public:
+    Coordinator(LevelRunner& run, const Solver::Options& options) : run_(run), options_(options) {
+        workers_ = options.workers > 0 ? options.workers
+                                       : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    }
+
+    Solver::Result Solve() {
+        if (!StartRootProcess()) return result_;
+        while (!Finished()) {
+            IssueWork();
+            if (!AnyWorkOutstanding()) {
+                if (!AdvanceLayer()) break;
+                continue;
+            }
+            WaitAndHandle();
+        }
+        Shutdown();
+        FillSolution();
+        return result_;
+    }
+
+  private:
+    struct Node {
+        int parent = -1;
+        char swipe = 0;
+        int cost = 0;
+        bool superseded = false;
+    };
+    struct Request {
+        int parent = -1; // the state expanded
+        char swipe = 0;
+        int replayOf = -1; // or the state being rebuilt
+    };
+    struct Expanding {
+        int node;
+        int forksOwed;
+    };
+
+    bool StartRootProcess() {
+        const std::string key = BoardState::Read(run_.engine().world()).Key();
+        nodes_.push_back(Node{});
+        seen_.emplace(key, 0);
+        layers_[0].push_back(0);
+        auto pair = Channel::Pair();
+        if (!pair) return false;
+        std::fflush(stdout);
+        std::fflush(stderr);
+        const pid_t pid = fork();
+        if (pid < 0) return false;
+        if (pid == 0) {
+            pair->first.Close();
+            PausedState(run_, options_).Serve(std::move(pair->second), true);
+        }
+        root_ = std::move(pair->first);
+        result_.states = 1;
+        return true;
+    }
+
+    bool Finished() const {
+        if (!best_) return false;
+        // Nothing left to look at can be cheaper than the best solution.
+        if (nodes_[*best_].cost <= CurrentCost()) return true;
+        return !AnyWorkOutstanding() && CurrentLayerEmpty();
+    }
+
+    int CurrentCost() const { return layers_.empty() ? cost_ : std::min(cost_, layers_.begin()->first); }
+    bool CurrentLayerEmpty() const {
+        auto it = layers_.find(cost_);
+        return it == layers_.end() || it->second.empty();
+    }
+    bool AnyWorkOutstanding() const { return !running_.empty() || !expanding_.empty() || pendingForks_ > 0; }
+
+    bool AdvanceLayer() {
+        layers_.erase(cost_);
+        if (layers_.empty()) return false;
+        cost_ = layers_.begin()->first;
+        return cost_ <= options_.maxMoves;
+    }
+
+    int Busy() const { return static_cast<int>(running_.size()) + pendingForks_; }
+
+    void IssueWork() {
+        while (Busy() + 4 <= workers_ + 3) {
+            if (!ready_.empty()) {
+                const int n = ready_.back();
+                ready_.pop_back();
+                Expand(n);
+                continue;
+            }
+            auto it = layers_.find(cost_);
+            if (it == layers_.end() || it->second.empty()) return;
+            const int n = it->second.front();
+            it->second.erase(it->second.begin());
+            if (nodes_[n].superseded) continue;
+            if (n == 0 || paused_.contains(n))
+                Expand(n);
+            else
+                Rebuild(n);
+        }
+    }
+
+    void Expand(int n) {
+        Command cmd;
+        cmd.kind = Command::Expand;
+        cmd.request = nextRequest_;
+        cmd.length = 4;
+        for (int i = 0; i < 4; ++i) {
+            cmd.swipes[i] = kDirections[i];
+            requests_[nextRequest_++] = Request{n, kDirections[i], -1};
+        }
+        const Channel& channel = n == 0 ? root_ : paused_.at(n);
+        channel.Send(&cmd, sizeof cmd);
+        pendingForks_ += 4;
+        if (n != 0)
+            expanding_.push_back(Expanding{n, 4});
+        else
+            rootForksOwed_ += 4;
+    }
+
+    void Rebuild(int n) {
+        const std::string path = PathTo(n);
+        Command cmd;
+        cmd.kind = Command::Replay;
+        cmd.request = nextRequest_;
+        cmd.length = static_cast<std::uint32_t>(std::min(path.size(), kMaxPath));
+        std::memcpy(cmd.swipes, path.data(), cmd.length);
+        requests_[nextRequest_++] = Request{-1, 0, n};
+        root_.Send(&cmd, sizeof cmd);
+        pendingForks_ += 1;
+        rootForksOwed_ += 1;
+        result_.replays += 1;
+    }
+
+    std::string PathTo(int n) const {
+        std::string path;
+        for (int i = n; i > 0; i = nodes_[i].parent)
+            path.push_back(nodes_[i].swipe);
+        std::reverse(path.begin(), path.end());
+        return path;
+    }
+
+    void WaitAndHandle() {
+        std::vector<pollfd> fds;
+        std::vector<std::pair<int, std::uint32_t>> what; // (0 root, 1 expanding index, 2 running request)
+        if (rootForksOwed_ > 0) fds.push_back({root_.fd(), POLLIN, 0}), what.emplace_back(0, 0);
+        for (std::size_t i = 0; i < expanding_.size(); ++i)
+            fds.push_back({paused_.at(expanding_[i].node).fd(), POLLIN, 0}), what.emplace_back(1, i);
+        for (const auto& [request, channel] : running_)
+            fds.push_back({channel.fd(), POLLIN, 0}), what.emplace_back(2, request);
+        if (fds.empty()) return;
+        if (::poll(fds.data(), fds.size(), -1) < 0) return;
+        std::vector<int> doneExpanding;
+        std::vector<std::uint32_t> doneRunning;
+        for (std::size_t i = 0; i < fds.size(); ++i) {
+            if (!(fds[i].revents & (POLLIN | POLLHUP | POLLERR))) continue;
+            const auto [kind, id] = what[i];
+            if (kind == 0) {
+                if (TakeFork(root_)) {
+                    rootForksOwed_ -= 1;
+                } else {
+                    // The start state has gone: nothing more can be made from it.
+                    result_.crashes += rootForksOwed_;
+                    pendingForks_ -= rootForksOwed_;
+                    rootForksOwed_ = 0;
+                    layers_.clear();
+                    ready_.clear();
+                }
+            } else if (kind == 1) {
+                Expanding& e = expanding_[id];
+                if (!TakeFork(paused_.at(e.node)) || --e.forksOwed == 0)
+                    doneExpanding.push_back(static_cast<int>(id));
+            } else {
+                TakeReport(id);
+                doneRunning.push_back(id);
+            }
+        }
+        // An expanded state leaves once it has made its children.
+        std::sort(doneExpanding.rbegin(), doneExpanding.rend());
+        for (int i : doneExpanding) {
+            const Expanding& e = expanding_[static_cast<std::size_t>(i)];
+            paused_.erase(e.node);
+            pendingForks_ -= e.forksOwed;
+            result_.crashes += e.forksOwed;
+            expanding_.erase(expanding_.begin() + i);
+        }
+    }
+
+    // One "made a child" message; false when the state has gone instead.
+    bool TakeFork(const Channel& from) {
+        Report report;
+        int fd = -1;
+        if (from.Receive(&report, sizeof report, &fd) != static_cast<ssize_t>(sizeof report)) {
+            if (fd >= 0) ::close(fd);
+            return false;
+        }
+        pendingForks_ -= 1;
+        if (fd < 0 || report.pid <= 0) {
+            result_.crashes += 1;
+            requests_.erase(report.request);
+            return true;
+        }
+        running_.emplace(report.request, Channel(fd));
+        pids_[report.request] = report.pid;
+        return true;
+    }
+
+    void TakeReport(std::uint32_t request) {
+        auto node = running_.extract(request);
+        Channel channel = std::move(node.mapped());
+        pids_.erase(request);
+        const Request req = requests_[request];
+        requests_.erase(request);
+        std::vector<char> buffer(sizeof(Report) + kMaxKey);
+        const ssize_t got = channel.Receive(buffer.data(), buffer.size());
+        Report report;
+        if (got < static_cast<ssize_t>(sizeof report)) {
+            result_.crashes += 1;
+            return;
+        }
+        std::memcpy(&report, buffer.data(), sizeof report);
+        result_.swipesPlayed += 1;
+        if (req.replayOf >= 0) {
+            paused_.emplace(req.replayOf, std::move(channel));
+            ready_.push_back(req.replayOf);
+            return;
+        }
+        const std::size_t keyLength =
+            std::min<std::size_t>(report.keyLength, static_cast<std::size_t>(got) - sizeof report);
+        Consider(req, report, std::string(buffer.data() + sizeof report, keyLength), std::move(channel));
+    }
+
+    void Consider(const Request& req, const Report& report, std::string key, Channel channel) {
+        const auto status = static_cast<LevelRunner::Status>(report.status);
+        const int cost = report.moves;
+        if (cost > options_.maxMoves) return;
+        if (status == LevelRunner::Status::Complete) {
+            if (!best_ || cost < nodes_[*best_].cost) {
+                nodes_.push_back(Node{req.parent, req.swipe, cost, false});
+                best_ = static_cast<int>(nodes_.size()) - 1;
+            }
+            return;
+        }
+        if (status != LevelRunner::Status::Playing) return;
+        auto seen = seen_.find(key);
+        if (seen != seen_.end() && nodes_[seen->second].cost <= cost) return;
+        const int n = static_cast<int>(nodes_.size());
+        nodes_.push_back(Node{req.parent, req.swipe, cost, false});
+        if (seen != seen_.end()) {
+            // Reached more cheaply now: the dearer copy gives way.
+            nodes_[seen->second].superseded = true;
+            if (seen->second != 0 && !IsExpanding(seen->second)) paused_.erase(seen->second);
+            seen->second = n;
+        } else {
+            seen_.emplace(std::move(key), n);
+            result_.states += 1;
+        }
+        if (static_cast<int>(paused_.size()) < options_.maxPausedStates)
+            paused_.emplace(n, std::move(channel));
+        layers_[cost].push_back(n);
+    }
+
+    bool IsExpanding(int n) const {
+        return std::any_of(expanding_.begin(), expanding_.end(),
+                           [&](const Expanding& e) { return e.node == n; });
+    }
+
+    void Shutdown() {
+        // Children still playing a swipe are stopped; paused states leave
+        // when their channel closes.
+        for (const auto& [request, pid] : pids_)
+            ::kill(pid, SIGKILL);
+        running_.clear();
+        expanding_.clear();
+        paused_.clear();
+        root_.Close();
+    }
+
+    void FillSolution() {
+        if (!best_) return;
+        result_.solvable = true;
+        result_.moves = nodes_[*best_].cost;
+        result_.swipes = PathTo(*best_);
+    }
+
+    LevelRunner& run_;
+    const Solver::Options& options_;
+    int workers_ = 1;
+    Solver::Result result_;
+
+    std::vector<Node> nodes_;
+    std::unordered_map<std::string, int> seen_;
+    std::map<int, std::vector<int>> layers_; // cost -> states still to expand
+    int cost_ = 0;
+    std::optional<int> best_;
+
+    Channel root_;
+    int rootForksOwed_ = 0;
+    std::unordered_map<int, Channel> paused_;
+    std::vector<Expanding> expanding_;
+    std::vector<int> ready_; // rebuilt states waiting to be expanded
+    std::map<std::uint32_t, Channel> running_;
+    std::unordered_map<std::uint32_t, pid_t> pids_;
+    std::unordered_map<std::uint32_t, Request> requests_;
+    std::uint32_t nextRequest_ = 1;
+    int pendingForks_ = 0;
+};
+
+// While searching, this process adopts the processes whose parents have
+// left and lets the system reap every one of them, so no exited state
+// lingers; the previous settings come back afterwards.
+class ReapingScope {
+  public:
+    ReapingScope() {
+        prctl(PR_GET_CHILD_SUBREAPER, &wasSubreaper_);
+        prctl(PR_SET_CHILD_SUBREAPER, 1);
+        struct sigaction ignore {};
+        ignore.sa_handler = SIG_IGN;
+        sigemptyset(&ignore.sa_mask);
+        sigaction(SIGCHLD, &ignore, &previous_);
+    }
+    ~ReapingScope() {
+        // With SIGCHLD ignored, waiting returns once every child has gone.
+        while (::waitpid(-1, nullptr, 0) > 0 || errno == EINTR) {
+        }
+        sigaction(SIGCHLD, &previous_, nullptr);
+        prctl(PR_SET_CHILD_SUBREAPER, wasSubreaper_);
+    }
+    ReapingScope(const ReapingScope&) = delete;
+    ReapingScope& operator=(const ReapingScope&) = delete;
+
+  private:
+    int wasSubreaper_ = 0;
+    struct sigaction previous_ {};
+};
+
+} // namespace
+
+Solver::Result Solver::Solve(LevelRunner& run, const Options& options) {
+    ReapingScope reaping;
+    return Coordinator(run, options).Solve();
+}

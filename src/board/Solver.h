@@ -1,0 +1,47 @@
+#pragma once
+// Finds the fewest counted swipes that complete a level, by breadth-first
+// search over board states played by the real game: every candidate swipe
+// is resolved by the level's own scene, behaviours and physics steps.
+//
+// The engine holds one world per process, and a board state is far more
+// than Brick's statics (positions in flight, sequences, colliders), so a
+// state is kept as a paused process holding it: expanding a state forks
+// one child per direction, each plays its swipe and reports the board it
+// reached. Children that reach a new board stay as paused states of the
+// frontier; the others exit. Past a bound on paused processes a new state
+// is dropped and later rebuilt by replaying its swipes from the start state.
+//
+// Moves are counted as the game counts them, so a swipe that only sets off
+// a button without moving a brick costs nothing; the search takes cheaper
+// states first (0-1 breadth first).
+#include <string>
+
+class LevelRunner;
+
+class Solver {
+  public:
+    struct Options {
+        int maxMoves = 30;
+        // Children playing a swipe at the same time; 0 means one per core.
+        int workers = 0;
+        // Paused processes kept before states are rebuilt by replay instead.
+        int maxPausedStates = 4000;
+        // A swipe whose board does not come to rest by then is a dead end.
+        int maxFramesPerMove = 6000;
+    };
+
+    struct Result {
+        bool solvable = false;
+        int moves = 0;
+        std::string swipes;
+        // What the search cost.
+        int states = 0; // distinct boards reached
+        int swipesPlayed = 0;
+        int replays = 0; // states rebuilt from the start
+        int crashes = 0; // children that ended without a report
+    };
+
+    // `run` holds a level that has started and accepts swipes; the calling
+    // process keeps it untouched and only coordinates.
+    static Result Solve(LevelRunner& run, const Options& options);
+};

@@ -1,0 +1,207 @@
+// The `sim` and `solve` commands, run as the player's binary on tiny levels.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <cstdio>
+#include <string>
+
+#include <sys/wait.h>
+
+using nlohmann::json;
+using ::testing::HasSubstr;
+
+namespace {
+
+struct CommandRun {
+    int exitCode = -1;
+    std::string out;
+    std::string err;
+    json Json() const { return json::parse(out); }
+};
+
+std::string Fixture(const std::string& name) {
+    return std::string(KERF_TEST_DATA) + "/" + name;
+}
+
+std::string Quote(const std::string& s) {
+    return "'" + s + "'";
+}
+
+// Runs the game binary with `args`, keeping stdout and stderr apart.
+CommandRun Kerf(const std::string& args) {
+    const std::string errFile = testing::TempDir() + "kerf_sim_stderr.txt";
+    const std::string command = std::string(KERF_BINARY) + " " + args + " 2>" + Quote(errFile);
+    CommandRun run;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return run;
+    char buffer[4096];
+    for (std::size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;)
+        run.out.append(buffer, n);
+    const int status = pclose(pipe);
+    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    if (FILE* err = fopen(errFile.c_str(), "r")) {
+        for (std::size_t n; (n = fread(buffer, 1, sizeof buffer, err)) > 0;)
+            run.err.append(buffer, n);
+        fclose(err);
+    }
+    return run;
+}
+
+CommandRun Sim(const std::string& fixture, const std::string& swipes) {
+    return Kerf("sim " + Quote(Fixture(fixture)) + (swipes.empty() ? "" : " --swipes " + swipes));
+}
+
+json Cell(int x, int y) {
+    return json::array({x, y});
+}
+
+TEST(SimTest, SingleBrickIntoHoleCompletesInOneMove) {
+    const CommandRun run = Sim("hole_single.json", "R");
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const json j = run.Json();
+    EXPECT_EQ(j["status"], "complete");
+    EXPECT_EQ(j["moves"], 1);
+    ASSERT_EQ(j["bricks"].size(), 1u);
+    EXPECT_EQ(j["bricks"][0], (json{{"x", 3}, {"y", 1}, {"group", 0}, {"state", "dropped"}}));
+    EXPECT_GT(j["frames"].get<int>(), 0);
+}
+
+TEST(SimTest, PrintsTheFieldsInTheirOrder) {
+    const CommandRun run = Sim("hole_single.json", "");
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const auto j = nlohmann::ordered_json::parse(run.out);
+    std::vector<std::string> keys;
+    for (const auto& [key, value] : j.items())
+        keys.push_back(key);
+    EXPECT_THAT(keys, ::testing::ElementsAre("status", "moves", "bricks", "connections", "raisedSpikes",
+                                             "doorsClosed", "frames"));
+    EXPECT_EQ(j["status"], "playing");
+    EXPECT_EQ(j["moves"], 0);
+}
+
+TEST(SimTest, SwipeIntoTheBorderIsNotCounted) {
+    // The brick stands against the west border: the first swipe moves nothing.
+    const CommandRun still = Sim("hole_single.json", "L");
+    ASSERT_EQ(still.exitCode, 0) << still.err;
+    EXPECT_EQ(still.Json()["status"], "playing");
+    EXPECT_EQ(still.Json()["moves"], 0);
+    EXPECT_EQ(still.Json()["bricks"][0]["x"], 1);
+
+    const CommandRun then = Sim("hole_single.json", "LR");
+    ASSERT_EQ(then.exitCode, 0) << then.err;
+    EXPECT_EQ(then.Json()["status"], "complete");
+    EXPECT_EQ(then.Json()["moves"], 1);
+}
+
+TEST(SimTest, JoinedPairIsListedOnceSmallerCellFirst) {
+    const CommandRun run = Sim("pair.json", "U");
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const json j = run.Json();
+    EXPECT_EQ(j["moves"], 1);
+    EXPECT_EQ(j["connections"], json::array({json::array({Cell(1, 2), Cell(2, 2)})}));
+    // Sorted by y, then x.
+    EXPECT_EQ(j["bricks"][0]["x"], 1);
+    EXPECT_EQ(j["bricks"][1]["x"], 2);
+}
+
+TEST(SimTest, SawCutsThePairSlidingAlongIt) {
+    const CommandRun run = Sim("saw_cut.json", "U");
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const json j = run.Json();
+    EXPECT_EQ(j["connections"], json::array());
+    EXPECT_EQ(j["bricks"][0], (json{{"x", 1}, {"y", 3}, {"group", 0}, {"state", "board"}}));
+    EXPECT_EQ(j["bricks"][1], (json{{"x", 2}, {"y", 3}, {"group", 0}, {"state", "board"}}));
+}
+
+TEST(SimTest, LoweredSpikeRisesUnderTheBrickAndFailsTheLevel) {
+    const CommandRun run = Sim("spike_death.json", "RL");
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const json j = run.Json();
+    EXPECT_EQ(j["status"], "failed");
+    EXPECT_EQ(j["moves"], 1);
+    EXPECT_EQ(j["bricks"][0]["state"], "dead");
+    EXPECT_EQ(j["raisedSpikes"], json::array());
+}
+
+TEST(SimTest, DoorBarsUntilTheKeyIsTouched) {
+    const CommandRun shut = Sim("door_key.json", "RDR");
+    ASSERT_EQ(shut.exitCode, 0) << shut.err;
+    EXPECT_EQ(shut.Json()["status"], "playing");
+    EXPECT_EQ(shut.Json()["doorsClosed"], true);
+    EXPECT_EQ(shut.Json()["bricks"][0]["x"], 2);
+
+    const CommandRun open = Sim("door_key.json", "DR");
+    ASSERT_EQ(open.exitCode, 0) << open.err;
+    EXPECT_EQ(open.Json()["status"], "complete");
+    EXPECT_EQ(open.Json()["doorsClosed"], false);
+}
+
+TEST(SimTest, FrameLimitGivesTimeout) {
+    const CommandRun run = Kerf("sim " + Quote(Fixture("hole_single.json")) + " --swipes R --max-frames 3");
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.Json()["status"], "timeout");
+    EXPECT_EQ(run.Json()["frames"], 3);
+}
+
+struct BadArgs {
+    const char* args;
+    const char* says;
+};
+
+class SimBadArgsTest : public ::testing::TestWithParam<BadArgs> {};
+
+TEST_P(SimBadArgsTest, ExitsTwoWithTheReason) {
+    const CommandRun run = Kerf(GetParam().args);
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_THAT(run.err, HasSubstr(GetParam().says));
+    EXPECT_EQ(run.out, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SimBadArgsTest,
+                         ::testing::Values(BadArgs{"sim", "needs a LEVEL"},
+                                           BadArgs{"sim 'Sim Hole Single' --swipes UX", "not 'X'"},
+                                           BadArgs{"sim a.json --bogus", "unknown argument"},
+                                           BadArgs{"sim a.json --seed", "--seed needs a value"},
+                                           BadArgs{"sim a.json --max-frames many", "whole number"},
+                                           BadArgs{"sim /no/such/level.json", "neither a level file"},
+                                           BadArgs{"solve", "needs a LEVEL"},
+                                           BadArgs{"solve a.json --max-moves -1", "--max-moves"}));
+
+TEST(SimTest, BadLevelFileExitsThreeNamingFileRowAndReason) {
+    const CommandRun run = Sim("bad_row.json", "R");
+    EXPECT_EQ(run.exitCode, 3);
+    EXPECT_THAT(run.err, HasSubstr("bad_row.json"));
+    EXPECT_THAT(run.err, HasSubstr("floor row 2 (y = 1)"));
+    EXPECT_THAT(run.err, HasSubstr("has 2 columns, expected 3"));
+    EXPECT_EQ(run.out, "");
+
+    const CommandRun solve = Kerf("solve " + Quote(Fixture("bad_row.json")));
+    EXPECT_EQ(solve.exitCode, 3);
+}
+
+TEST(SolveTest, FindsTheOnlyTwoMoveSolution) {
+    const CommandRun run = Kerf("solve " + Quote(Fixture("up_left.json")));
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.Json(), (json{{"solvable", true}, {"moves", 2}, {"swipes", "UL"}}));
+}
+
+TEST(SolveTest, BrickThatCanOnlyReachCornersIsUnsolvable) {
+    const CommandRun run = Kerf("solve " + Quote(Fixture("corner_trap.json")));
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.Json(), (json{{"solvable", false}}));
+}
+
+TEST(SolveTest, MoveLimitBelowTheOptimumIsUnsolvable) {
+    const CommandRun run = Kerf("solve " + Quote(Fixture("up_left.json")) + " --max-moves 1");
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.Json(), (json{{"solvable", false}}));
+}
+
+TEST(SolveTest, DoorLevelNeedsTheKeyFirst) {
+    const CommandRun run = Kerf("solve " + Quote(Fixture("door_key.json")));
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.Json(), (json{{"solvable", true}, {"moves", 2}, {"swipes", "DR"}}));
+}
+
+} // namespace
