@@ -4,6 +4,7 @@
 #include "board/Brick.h"
 #include "board/LevelFile.h"
 #include "board/LevelSceneBuilder.h"
+#include "platform/AudioDevice.h"
 #include "platform/DataFolder.h"
 #include "platform/Display.h"
 #include "platform/Engine.h"
@@ -141,6 +142,7 @@ int RunWindowCommand(const Args& args) {
         GlRenderer& gl = *renderer;
         engine.SetRenderer(std::move(renderer));
         std::unique_ptr<GamepadRumble> rumble = GamepadRumble::Install();
+        AudioDevice::Install(AudioDevice::OpenSystem());
         Display::Install(*window, engine);
         window->PumpEvents(engine.input(), engine.screen());
 
@@ -202,6 +204,7 @@ int RunWindowCommand(const Args& args) {
         engine.Quit();
         Display::Uninstall();
     }
+    AudioDevice::Install(nullptr); // after the engine: its sources free their voices first
     Prefs::Close();
     return code;
 }
