@@ -66,9 +66,12 @@ public:
     template <class T>
         requires std::is_base_of_v<Behaviour, T>
     void Field(const char* name, Ref<T>& v) {
-        Ref<GameObject> obj;
+        // Starts from the current value so that a field the content leaves
+        // out keeps it, while a null clears a reference a template set.
+        Ref<GameObject> obj(v ? &v->gameObject() : nullptr);
         BehaviourField(name, obj, [](GameObject& o) { return o.template Get<T>() != nullptr; });
-        if (GameObject* o = obj.get()) v = Ref<T>(o->template Get<T>());
+        GameObject* o = obj.get();
+        v = o ? Ref<T>(o->template Get<T>()) : Ref<T>();
     }
 
 protected:

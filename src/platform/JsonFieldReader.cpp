@@ -303,7 +303,11 @@ void JsonFieldReader::BehaviourField(const char* name, Ref<GameObject>& v, bool 
     const json* j = ValueFor(name, true);
     if (!j) return;
     GameObject* target = nullptr;
-    if (!ParseRef(*j, target, PathOf(name)) || pass_ != Pass::References || !target) return;
+    if (!ParseRef(*j, target, PathOf(name)) || pass_ != Pass::References) return;
+    if (!target) {
+        v = Ref<GameObject>(); // an explicit null clears what a template set
+        return;
+    }
     if (!hasType(*target)) {
         Fail(PathOf(name), "object \"" + (*j)["ref"].get<std::string>() +
                                "\" has no behaviour of the type this field refers to");

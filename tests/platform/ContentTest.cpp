@@ -548,3 +548,16 @@ TEST_F(ContentFileTest, BadMaterialFilesAreReportedByTheScenesThatUseThem) {
 }
 
 } // namespace
+
+namespace {
+TEST_F(ContentTest, ANullOverrideClearsABehaviourReferenceAndAnAbsentOneKeepsIt) {
+    lib.AddTemplate("Pair", json::parse(R"({"behaviours": [{"type": "ContentProbe", "fields": {"peer": {"ref": "other"}}}],
+        "children": [{"id": "other", "name": "Other", "behaviours": [{"type": "ContentProbe"}]}]})"));
+    const auto errors = Load(json::parse(R"({"objects": [
+        {"name": "Cleared", "template": "Pair", "fields": {"ContentProbe": {"peer": null}}},
+        {"name": "Kept", "template": "Pair", "fields": {"ContentProbe": {"count": 2}}}]})"));
+    ASSERT_TRUE(errors.empty()) << ToString(errors);
+    EXPECT_EQ(Named("Cleared")->Get<ContentProbe>()->peer.get(), nullptr);
+    EXPECT_NE(Named("Kept")->Get<ContentProbe>()->peer.get(), nullptr);
+}
+} // namespace
