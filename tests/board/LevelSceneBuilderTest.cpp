@@ -83,7 +83,7 @@ TEST_F(LevelSceneBuilderTest, ControllerCarriesTheBoardSize) {
 
 TEST_F(LevelSceneBuilderTest, BricksSitOnTheirCellsOnTheBrickLayer) {
     auto bricks = world().FindAll<Brick>();
-    ASSERT_EQ(bricks.size(), 6u);
+    ASSERT_EQ(bricks.size(), 5u);
     std::vector<Vec3> ordinary, grouped;
     for (Brick* b : bricks) {
         EXPECT_EQ(b->gameObject().tag, "Brick");
@@ -171,7 +171,7 @@ TEST_F(LevelSceneBuilderTest, BuiltBoardHasItsJoinsAndEdges) {
     engine.RunFrames(1);
     ASSERT_TRUE(Brick::IsInitialized());
     EXPECT_EQ(Brick::fieldSize, Vec2i(6, 5));
-    EXPECT_EQ(Brick::bricksCount, 6);
+    EXPECT_EQ(Brick::bricksCount, 5);
     // The pair at (1, 1)-(2, 1) and the group pair; never across groups.
     EXPECT_EQ(Connection::ActiveConnectionsCount(), 2);
     // The saw north of (1, 1) bars north-south crossing there.

@@ -145,6 +145,7 @@ TEST(SimTest, FrameLimitGivesTimeout) {
 }
 
 struct BadArgs {
+    const char* name;
     const char* args;
     const char* says;
 };
@@ -158,15 +159,17 @@ TEST_P(SimBadArgsTest, ExitsTwoWithTheReason) {
     EXPECT_EQ(run.out, "");
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, SimBadArgsTest,
-                         ::testing::Values(BadArgs{"sim", "needs a LEVEL"},
-                                           BadArgs{"sim 'Sim Hole Single' --swipes UX", "not 'X'"},
-                                           BadArgs{"sim a.json --bogus", "unknown argument"},
-                                           BadArgs{"sim a.json --seed", "--seed needs a value"},
-                                           BadArgs{"sim a.json --max-frames many", "whole number"},
-                                           BadArgs{"sim /no/such/level.json", "neither a level file"},
-                                           BadArgs{"solve", "needs a LEVEL"},
-                                           BadArgs{"solve a.json --max-moves -1", "--max-moves"}));
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SimBadArgsTest,
+    ::testing::Values(BadArgs{"SimNoLevel", "sim", "needs a LEVEL"},
+                      BadArgs{"BadSwipeLetter", "sim 'Sim Hole Single' --swipes UX", "not 'X'"},
+                      BadArgs{"UnknownOption", "sim a.json --bogus", "unknown argument"},
+                      BadArgs{"SeedWithoutValue", "sim a.json --seed", "--seed needs a value"},
+                      BadArgs{"FramesNotANumber", "sim a.json --max-frames many", "whole number"},
+                      BadArgs{"NoSuchLevel", "sim /no/such/level.json", "neither a level file"},
+                      BadArgs{"SolveNoLevel", "solve", "needs a LEVEL"},
+                      BadArgs{"NegativeMoveLimit", "solve a.json --max-moves -1", "--max-moves"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(SimTest, BadLevelFileExitsThreeNamingFileRowAndReason) {
     const CommandRun run = Sim("bad_row.json", "R");
