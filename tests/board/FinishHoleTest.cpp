@@ -165,30 +165,44 @@ TEST_F(FinishHoleTest, PressPlatesShowOnTheWalledSideFacingOpenFloor) {
 }
 
 TEST_F(FinishHoleTest, TheSkipStacksEveryBrickOverTheFirstHoleAndFinishes) {
-    BoardScene scene({"H.....",
-                      "......"},
-                     {"...B.B",
-                      ".BB..."});
-    Load(scene);
-    const Vec3 hole = scene.CellCenter({1, 2});
-    Brick::SkipLevel();
-    EXPECT_EQ(Connection::ActiveConnectionsCount(), 1) << "cut, gone at the end of the frame";
-    std::vector<float> heights;
-    for (Brick* b : Bricks()) {
-        EXPECT_TRUE(b->ConnectedBricks().empty());
-        EXPECT_EQ(b->position, Vec2i(1, 2));
-        EXPECT_EQ(b->targetPosition.x, hole.x);
-        EXPECT_EQ(b->targetPosition.z, hole.z);
-        heights.push_back(b->targetPosition.y);
+    struct Case {
+        const char* name;
+        std::vector<std::string> bricks;
+        int connections;
+    };
+    const Case cases[] = {
+        {"with a figure to cut", {"...B.B", ".BB..."}, 1},
+        // Nothing to cut means no repeat move keeps the board busy, so a
+        // swipe would be played during the skip if nothing stopped it.
+        {"loose bricks only", {"...B.B", ".B.B.."}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        BoardScene scene({"H.....",
+                          "......"},
+                         c.bricks);
+        Load(scene);
+        const Vec3 hole = scene.CellCenter({1, 2});
+        Brick::SkipLevel();
+        EXPECT_EQ(Connection::ActiveConnectionsCount(), c.connections) << "cut, gone at the end of the frame";
+        std::vector<float> heights;
+        for (Brick* b : Bricks()) {
+            EXPECT_TRUE(b->ConnectedBricks().empty());
+            EXPECT_EQ(b->position, Vec2i(1, 2));
+            EXPECT_EQ(b->targetPosition.x, hole.x);
+            EXPECT_EQ(b->targetPosition.z, hole.z);
+            heights.push_back(b->targetPosition.y);
+        }
+        std::sort(heights.begin(), heights.end());
+        EXPECT_THAT(heights, ElementsAre(0, 1, 2, 3));
+        // A swipe during the skip must not carry a brick off the hole.
+        Swipe(Direction::Right);
+        Settle();
+        EXPECT_TRUE(Completed());
+        EXPECT_EQ(Brick::ActiveBricksCount(), 0);
+        EXPECT_FALSE(Brick::isSkippingLevel);
+        Vibration::ResetRecord();
     }
-    std::sort(heights.begin(), heights.end());
-    EXPECT_THAT(heights, ElementsAre(0, 1, 2, 3));
-    // A swipe during the skip must not carry a brick off the hole.
-    Swipe(Direction::Right);
-    Settle();
-    EXPECT_TRUE(Completed());
-    EXPECT_EQ(Brick::ActiveBricksCount(), 0);
-    EXPECT_FALSE(Brick::isSkippingLevel);
 }
 
 } // namespace
