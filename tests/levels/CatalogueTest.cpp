@@ -1,0 +1,386 @@
+// The level catalogue: modes and their stored progress, range corrections
+// and fallbacks of a level load, what "next" means, and completion.
+#include "LevelsFixture.h"
+
+#include "board/Brick.h"
+#include "levels/MoneyManager.h"
+#include "platform/Log.h"
+#include "platform/Prefs.h"
+#include "presentation/PaletteManager.h"
+#include "screens/UICanvas.h"
+#include "services/GameAnalytics.h"
+
+#include <vector>
+
+namespace {
+
+using GameMode = LevelManager::GameMode;
+
+std::vector<int> StoredStars() {
+    const auto j = nlohmann::json::parse(Prefs::GetString("levelprogress", "{}"), nullptr, false);
+    return j.contains("list") ? j["list"].get<std::vector<int>>() : std::vector<int>{};
+}
+
+// Collects warnings and errors so that a test can see a fault was reported.
+struct LogCapture {
+    std::vector<std::string> lines;
+    LogCapture() {
+        Log::SetSink([this](const char* level, const std::string& line) {
+            if (std::string(level) != "info") lines.push_back(line);
+        });
+    }
+    ~LogCapture() { Log::SetSink({}); }
+    bool Mentions(const std::string& text) const {
+        for (const auto& l : lines)
+            if (l.find(text) != std::string::npos) return true;
+        return false;
+    }
+};
+
+} // namespace
+
+using CatalogueTest = LevelsFixture;
+
+TEST_F(CatalogueTest, FreshInstallStartsAtClassicLevelOne) {
+    StartCatalogue();
+    EXPECT_EQ(LevelManager::CurrentGameMode(), GameMode::Classic);
+    EXPECT_EQ(LevelManager::CurrentLevel(), 0);
+    EXPECT_EQ(LevelManager::LastFinished(), 0);
+    // The first level is open, the others locked.
+    EXPECT_EQ(Manager().levelStars.list, (std::vector<int>{0, -1, -1}));
+
+    LevelManager::NextNotFinished(false);
+    EXPECT_EQ(LoadedScene(), "Classic 1");
+    EXPECT_EQ(LevelManager::CurrentLevel(), 1);
+    EXPECT_EQ(Prefs::GetInt("currentLevelClassic", -1), 1);
+    EXPECT_EQ(LevelManager::LevelReward(), 80);
+    // Nothing is stored merely by starting.
+    EXPECT_FALSE(Prefs::HasKey("lastFinishedLevelClassic"));
+    EXPECT_FALSE(Prefs::HasKey("levelprogress"));
+}
+
+TEST_F(CatalogueTest, SavedProgressIsReadPerModeWithTheLegacyClassicPair) {
+    struct Case {
+        const char* name;
+        std::vector<std::pair<std::string, int>> stored;
+        GameMode mode;
+        int current, lastFinished;
+    };
+    const std::vector<Case> cases = {
+        {"legacy pair resumes Classic", {{"currentLevel", 3}, {"lastFinishedLevel", 2}}, GameMode::Classic, 3, 2},
+        {"suffixed keys win over legacy",
+         {{"currentLevel", 3}, {"lastFinishedLevel", 2}, {"currentLevelClassic", 2}, {"lastFinishedLevelClassic", 1}},
+         GameMode::Classic,
+         2,
+         1},
+        {"legacy pair is Classic's only", {{"currentLevel", 3}, {"lastFinishedLevel", 2}}, GameMode::SwipeLimit, 0, 0},
+        {"SwipeLimit reads its own keys",
+         {{"currentLevelSwipeLimit", 2}, {"lastFinishedLevelSwipeLimit", 1}},
+         GameMode::SwipeLimit,
+         2,
+         1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Prefs::DeleteAll();
+        for (const auto& [key, value] : c.stored) Prefs::SetInt(key, value);
+        LevelManager::ResetStatics();
+        engine.world().Clear();
+        StartCatalogue();
+        LevelManager::SetGameMode(c.mode, false);
+        EXPECT_EQ(LevelManager::CurrentLevel(), c.current);
+        EXPECT_EQ(LevelManager::LastFinished(), c.lastFinished);
+    }
+}
+
+TEST_F(CatalogueTest, LegacyPairOpensClassicLevelsButNotTheModeQuery) {
+    Prefs::SetInt("currentLevel", 3);
+    Prefs::SetInt("lastFinishedLevel", 2);
+    StartCatalogue();
+    // Levels up to the first unfinished one open.
+    EXPECT_EQ(Manager().levelStars.list, (std::vector<int>{0, 0, 0}));
+    // The per-mode query never falls back to the plain key.
+    EXPECT_EQ(LevelManager::GetLastFinishedForGameMode(GameMode::Classic), 0);
+    LevelManager::NextNotFinished(false);
+    EXPECT_EQ(LoadedScene(), "Classic 3");
+}
+
+TEST_F(CatalogueTest, EmptySwipeLimitListIsGeneratedForAuthoring) {
+    StartCatalogue([](nlohmann::json& f) {
+        f.erase("swipesCountPerLevel.level");
+        f.erase("swipesCountPerLevel.swipes");
+        f["lastLevelIndex"] = 3;
+        f["sceneNamePrefix"] = "Lvl ";
+    });
+    EXPECT_TRUE(Manager().swipesCountPerLevel.empty());
+    LevelManager::SetGameMode(GameMode::SwipeLimit, false);
+    ASSERT_EQ(Manager().swipesCountPerLevel.size(), 3u);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(Manager().swipesCountPerLevel[i].level, "Lvl " + std::to_string(i + 1));
+        EXPECT_EQ(Manager().swipesCountPerLevel[i].swipes, 0);
+    }
+    // Entering again does not add more.
+    LevelManager::SetGameMode(GameMode::Classic, false);
+    LevelManager::SetGameMode(GameMode::SwipeLimit, false);
+    EXPECT_EQ(Manager().swipesCountPerLevel.size(), 3u);
+}
+
+TEST_F(CatalogueTest, LastFinishedNeverLowersAndAlwaysWrites) {
+    StartCatalogue();
+    LevelManager::SetLastFinished(9);
+    LevelManager::SetLastFinished(5);
+    EXPECT_EQ(LevelManager::LastFinished(), 9);
+    EXPECT_EQ(Prefs::GetInt("lastFinishedLevelClassic"), 9);
+    // A store changed behind its back is written again with the held value.
+    Prefs::SetInt("lastFinishedLevelClassic", 1);
+    LevelManager::SetLastFinished(2);
+    EXPECT_EQ(Prefs::GetInt("lastFinishedLevelClassic"), 9);
+}
+
+TEST_F(CatalogueTest, LoadLevelCorrectsTheIndexPerMode) {
+    struct Case {
+        GameMode mode;
+        int index;
+        const char* scene;
+        int current;
+        int limit; // -1: not a limited mode
+    };
+    const std::vector<Case> cases = {
+        {GameMode::Classic, 3, "Classic 3", 3, -1},
+        {GameMode::Classic, 4, "Classic 1", 1, -1}, // Loop
+        {GameMode::SwipeLimit, 2, "Swipe 2", 2, 7},
+        {GameMode::SwipeLimit, 3, "Swipe 1", 1, 5},
+        {GameMode::ButtonsAndBoosters, 2, "Buttons 1", 1, -1},
+        {GameMode::BonusSwipesLimit, 1, "Bonus Swipe 2", 1, 6},
+        {GameMode::BonusSwipesLimit, 2, "Bonus Swipe 1", 0, 5}, // zero-based: count itself is past the end
+        {GameMode::BonusTimeLimit, -1, "Bonus Time 1", 0, 10},  // a negative index i counts as -i-1
+        {GameMode::BonusTimeLimit, 1, "Bonus Time 1", 0, 10},
+        {GameMode::SpecialLevel, 3, "Special 3", 3, -1}, // the last special scene
+        {GameMode::SpecialLevel, 4, "Special 1", 1, -1},
+    };
+    StartCatalogue();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(LevelManager::ModeName(c.mode)) + " " + std::to_string(c.index));
+        LevelManager::SetGameMode(c.mode, false);
+        LevelManager::LoadLevel(c.index);
+        EXPECT_EQ(LoadedScene(), c.scene);
+        EXPECT_EQ(LevelManager::CurrentLevel(), c.current);
+        EXPECT_EQ(Prefs::GetInt(std::string("currentLevel") + LevelManager::ModeName(c.mode), -99), c.current);
+        if (c.limit >= 0) {
+            EXPECT_EQ(LevelManager::MovesOrTimeLimit(), c.limit);
+        }
+        EXPECT_EQ(PaletteManager::currentPalette, c.current % 5);
+        EXPECT_TRUE(LevelManager::CanIncreaseReward());
+    }
+}
+
+TEST_F(CatalogueTest, ModesWithoutAListLoadNothing) {
+    StartCatalogue();
+    for (GameMode mode : {GameMode::TimeLimit, GameMode::Figures}) {
+        LevelManager::SetGameMode(mode, false);
+        LevelManager::LoadLevel(1);
+        LevelManager::NextNotFinished(true);
+        EXPECT_EQ(LoadedScene(), "Catalogue");
+    }
+}
+
+TEST_F(CatalogueTest, LoadSendsTheProgressionStartWithTheCorrectedIndex) {
+    StartCatalogue();
+    LevelManager::SetGameMode(GameMode::SwipeLimit, false);
+    LevelManager::LoadLevel(12);
+    ASSERT_FALSE(GameAnalytics::Events().empty());
+    const GameAnalytics::Event& e = GameAnalytics::Events().back();
+    EXPECT_EQ(e.name, "Start");
+    EXPECT_EQ(e.levels, (std::vector<std::string>{GameAnalytics::ApplicationVersion(), "00001", "SwipeLimit"}));
+}
+
+TEST_F(CatalogueTest, ClassicPastTheEndUnderGoToMenuStillLoadsByWrappedPosition) {
+    StartCatalogue([](nlohmann::json& f) { f["outOfBoundsAction"] = "GoToMenu"; });
+    LevelManager::LoadLevel(2);
+    EXPECT_EQ(LoadedScene(), "Classic 2");
+    LevelManager::LoadLevel(5);
+    EXPECT_EQ(UICanvas::GoToMenuCount(), 1);
+    EXPECT_EQ(LevelManager::CurrentLevel(), 2); // left as it was
+    EXPECT_EQ(LoadedScene(), "Classic 2");     // position (5 - 1) mod 3
+}
+
+TEST_F(CatalogueTest, UnloadableScenesFallBack) {
+    LogCapture log;
+    StartCatalogue([](nlohmann::json& f) {
+        f["classicLevelScenes"] = {"Classic 1", "Missing", "Classic 3"};
+        f["swipesCountPerLevel.level"] = {"Swipe 1", "Missing"};
+    });
+    // Classic skips forward to the next level number.
+    LevelManager::LoadLevel(2);
+    EXPECT_EQ(LoadedScene(), "Classic 3");
+    EXPECT_EQ(LevelManager::CurrentLevel(), 3);
+    EXPECT_TRUE(log.Mentions("\"Missing\""));
+    // The other modes fall back to their first entry, with its limit.
+    LevelManager::SetGameMode(GameMode::SwipeLimit, false);
+    LevelManager::LoadLevel(2);
+    EXPECT_EQ(LoadedScene(), "Swipe 1");
+    EXPECT_EQ(LevelManager::CurrentLevel(), 1);
+    EXPECT_EQ(LevelManager::MovesOrTimeLimit(), 5);
+}
+
+TEST_F(CatalogueTest, ClassicListWithNoLoadableSceneStopsWithAMessage) {
+    LogCapture log;
+    StartCatalogue([](nlohmann::json& f) { f["classicLevelScenes"] = {"Gone 1", "Gone 2"}; });
+    LevelManager::NextNotFinished(false);
+    EXPECT_EQ(LoadedScene(), "Edited Catalogue");
+    EXPECT_TRUE(log.Mentions("no scene of the Classic level list can be loaded"));
+}
+
+TEST_F(CatalogueTest, EmptyListLoadsNothing) {
+    LogCapture log;
+    StartCatalogue([](nlohmann::json& f) { f["specialLevelScenes"] = nlohmann::json::array(); });
+    LevelManager::SetGameMode(GameMode::SpecialLevel, false);
+    LevelManager::LoadLevel(1);
+    EXPECT_EQ(LoadedScene(), "Edited Catalogue");
+    EXPECT_TRUE(log.Mentions("SpecialLevel level list is empty"));
+}
+
+TEST_F(CatalogueTest, MalformedStarsAreDroppedAndProgressReopensLevels) {
+    struct Case {
+        const char* stored;
+        std::vector<int> stars;
+    };
+    const std::vector<Case> cases = {
+        {"not json", {0, 0, -1}},
+        {"{\"list\": \"3\"}", {0, 0, -1}},
+        {"{\"list\": [3, \"a\"]}", {0, 0, -1}},
+        {"[3, 2]", {0, 0, -1}},
+        {"{\"list\": [3]}", {3, 0, -1}},
+        {"{\"list\": [3, 2, 1, 2]}", {3, 2, 1, 2}}, // a longer list is kept
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored);
+        LogCapture log;
+        Prefs::DeleteAll();
+        Prefs::SetString("levelprogress", c.stored);
+        Prefs::SetInt("lastFinishedLevelClassic", 1);
+        LevelManager::ResetStatics();
+        engine.world().Clear();
+        StartCatalogue();
+        EXPECT_EQ(Manager().levelStars.list, c.stars);
+    }
+}
+
+TEST_F(CatalogueTest, ShortGoalListIsPaddedAndTheFirstResultBecomesTheGoal) {
+    LogCapture log;
+    StartCatalogue([](nlohmann::json& f) { f["classicLevelsGoals.swipes"] = {4}; });
+    EXPECT_TRUE(log.Mentions("goals"));
+    ASSERT_EQ(Manager().classicLevelsGoals.size(), 3u);
+    EXPECT_EQ(Manager().levelStars.list.size(), 3u);
+    EXPECT_EQ(LevelManager::GetGoalForLevel(3), 0);
+    FinishClassic(3, 5);
+    EXPECT_EQ(LevelManager::GetGoalForLevel(3), 5);
+    EXPECT_EQ(LevelManager::GetLevelProgressionState(3), 3);
+}
+
+TEST_F(CatalogueTest, NextMeansTheFirstUnfinishedLevel) {
+    StartCatalogue();
+    FinishClassic(1, 4);
+    FinishClassic(2, 4);
+    // A replayed old level is followed by the first unfinished one.
+    FinishClassic(1, 4);
+    LevelManager::NextNotFinished(true);
+    EXPECT_EQ(LoadedScene(), "Classic 3");
+    // Once all are finished, next goes on from the current one and wraps.
+    FinishClassic(3, 4);
+    LevelManager::NextNotFinished(true);
+    EXPECT_EQ(LoadedScene(), "Classic 1");
+    EXPECT_EQ(LevelManager::CurrentLevel(), 1);
+}
+
+TEST_F(CatalogueTest, NextLevelRepeatsAnUnfinishedLevel) {
+    StartCatalogue();
+    LevelManager::LoadLevel(1);
+    LevelManager::NextLevel();
+    EXPECT_EQ(LoadedScene(), "Classic 1");
+    FinishClassic(1, 4);
+    LevelManager::NextLevel();
+    EXPECT_EQ(LoadedScene(), "Classic 2");
+}
+
+TEST_F(CatalogueTest, SelectLevelLeavesOtherModesForClassic) {
+    StartCatalogue();
+    LevelManager::SetGameMode(GameMode::SwipeLimit, false);
+    LevelManager::SelectLevel(2);
+    EXPECT_EQ(LevelManager::CurrentGameMode(), GameMode::Classic);
+    EXPECT_EQ(LoadedScene(), "Classic 2");
+}
+
+TEST_F(CatalogueTest, CompletionStoresStarsAndPaysByMoves) {
+    struct Case {
+        int storedStars; // rating before this completion
+        int moves;
+        int stars;
+        int crystals;
+    };
+    const std::vector<Case> cases = {
+        {0, 4, 3, 80}, // within the goal: full reward
+        {0, 6, 2, 40}, // more than the goal: halved
+        {0, 9, 1, 20}, // more than twice the goal: quartered
+        {0, 0, 1, 80}, // no counted move: no quotient
+        {3, 9, 1, 5},  // a 3-star level replayed badly: 20, quartered, and only 1 star kept
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("stored " + std::to_string(c.storedStars) + ", moves " + std::to_string(c.moves));
+        Prefs::DeleteAll();
+        Prefs::SetString("levelprogress", "{\"list\":[" + std::to_string(c.storedStars) + ",-1,-1]}");
+        LevelManager::ResetStatics();
+        MoneyManager::ResetStatics();
+        engine.world().Clear();
+        StartCatalogue();
+        FinishClassic(1, c.moves);
+        EXPECT_EQ(MoneyManager::Crystals(), c.crystals);
+        EXPECT_EQ(Prefs::GetInt("crystals"), c.crystals);
+        EXPECT_EQ(StoredStars(), (std::vector<int>{c.stars, 0, -1}));
+        EXPECT_EQ(LevelManager::LastFinished(), 1);
+        EXPECT_EQ(UICanvas::LevelFinishedCount(), 1);
+        UICanvas::ResetCounts();
+    }
+}
+
+TEST_F(CatalogueTest, CompletionEventsComeInOrder) {
+    StartCatalogue();
+    LevelManager::LoadLevel(2);
+    GameAnalytics::ClearEvents();
+    Brick::movesCount = 3;
+    LevelManager::FinishCurrent();
+    const auto& events = GameAnalytics::Events();
+    ASSERT_EQ(events.size(), 2u);
+    EXPECT_EQ(events[0].name, "Complete");
+    EXPECT_EQ(events[0].levels, (std::vector<std::string>{GameAnalytics::ApplicationVersion(), "00002", "Classic"}));
+    EXPECT_EQ(events[1].name, "LevelCompletionTime:" + GameAnalytics::ApplicationVersion() + ":00002");
+    // Other modes send the progression event only.
+    LevelManager::SetGameMode(GameMode::SwipeLimit, false);
+    LevelManager::LoadLevel(1);
+    GameAnalytics::ClearEvents();
+    LevelManager::FinishCurrent();
+    ASSERT_EQ(GameAnalytics::Events().size(), 1u);
+    EXPECT_EQ(GameAnalytics::Events()[0].levels[2], "SwipeLimit");
+}
+
+TEST_F(CatalogueTest, FinishWithoutManagersOnlyRecordsTheCompletion) {
+    engine.content().AddScene("Bare Level", nlohmann::json{{"objects", nlohmann::json::array()}});
+    ASSERT_TRUE(engine.world().LoadSceneNow("Bare Level").empty());
+    LevelManager::FinishCurrent();
+    EXPECT_EQ(LevelManager::FinishedCount(), 1);
+    EXPECT_EQ(UICanvas::LevelFinishedCount(), 0);
+    EXPECT_TRUE(Prefs::Dump().empty());
+}
+
+TEST_F(CatalogueTest, ASecondCopyOfTheManagersRemovesItself) {
+    StartCatalogue();
+    LevelManager* first = LevelManager::Instance();
+    ASSERT_TRUE(engine.world().LoadSceneNow("Catalogue").empty());
+    engine.RunFrames(1);
+    EXPECT_EQ(LevelManager::Instance(), first);
+    EXPECT_EQ(engine.world().FindAll<LevelManager>().size(), 1u);
+    EXPECT_EQ(engine.world().FindAll<MoneyManager>().size(), 1u);
+    EXPECT_EQ(engine.world().FindAll<UICanvas>().size(), 1u);
+    // The surviving one keeps listening to the board once, not twice.
+    EXPECT_EQ(Brick::onNewTurn.ListenerCount(), 1u);
+}

@@ -1,0 +1,94 @@
+#include "LevelsFixture.h"
+
+#include "app/GameSetup.h"
+#include "board/Brick.h"
+#include "levels/CouponsManager.h"
+#include "levels/MoneyManager.h"
+#include "platform/Animator.h"
+#include "platform/Prefs.h"
+#include "screens/UICanvas.h"
+#include "services/GameAnalytics.h"
+
+#include <fstream>
+#include <iterator>
+
+namespace {
+
+// Brick's board statics outlive every level; a test starts from a board
+// that has not been played.
+void ResetBoard() {
+    Brick::movesCount = 0;
+    Brick::droppingBricks = 0;
+    Brick::firstMoveTime = 0;
+    Brick::movingBricks.clear();
+    Brick::allBricks.clear();
+    Brick::isInitialized = true;
+}
+
+} // namespace
+
+LevelsFixture::LevelsFixture() {
+    RegisterGameBehaviours();
+    Prefs::OpenInMemory();
+    LevelManager::ResetStatics();
+    MoneyManager::ResetStatics();
+    CouponsManager::ResetStatics();
+    UICanvas::ResetCounts();
+    GameAnalytics::ClearEvents();
+    ResetBoard();
+}
+
+LevelsFixture::~LevelsFixture() {
+    engine.world().Clear();
+    Prefs::Close();
+}
+
+void LevelsFixture::StartCatalogue(const std::function<void(nlohmann::json&)>& edit) {
+    if (edit) {
+        std::ifstream in(std::string(KERF_TEST_DATA) + "/scenes/Catalogue.json");
+        const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        nlohmann::json scene = nlohmann::json::parse(text, nullptr, true, /*ignore_comments=*/true);
+        edit(scene["objects"][0]["behaviours"][0]["fields"]);
+        engine.content().AddScene("Edited Catalogue", scene);
+    }
+    const ContentErrors errors = engine.world().LoadSceneNow(edit ? "Edited Catalogue" : "Catalogue");
+    ASSERT_TRUE(errors.empty()) << ToString(errors);
+    ASSERT_NE(LevelManager::Instance(), nullptr);
+}
+
+LevelManager& LevelsFixture::Manager() const { return *LevelManager::Instance(); }
+
+std::string LevelsFixture::LoadedScene() {
+    engine.RunFrames(1);
+    return engine.world().SceneName();
+}
+
+void LevelsFixture::Move() {
+    const bool first = Brick::movesCount == 0;
+    ++Brick::movesCount;
+    if (first) {
+        Brick::firstMoveTime = Time::GameTime();
+        Brick::onFirstMove.Raise();
+    }
+    Brick::onNewTurn.Raise();
+}
+
+void LevelsFixture::Moves(int count) {
+    for (int i = 0; i < count; ++i) Move();
+}
+
+void LevelsFixture::FinishClassic(int level, int moves) {
+    LevelManager::LoadLevel(level);
+    Brick::movesCount = moves;
+    LevelManager::FinishCurrent();
+}
+
+std::string LevelsFixture::Text(const Ref<TextLabel>& label) const {
+    const TextLabel* l = label.get();
+    return l ? l->text : "<no label>";
+}
+
+int LevelsFixture::StarsShown() const {
+    const Animator* a = Manager().ingameStarsIndicatorAnimator.get();
+    return a ? a->GetInteger("stars") : -1;
+}

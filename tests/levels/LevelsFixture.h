@@ -1,0 +1,39 @@
+#pragma once
+// A headless engine over the small test catalogue in tests/levels/data, an
+// in-memory Prefs store, and the steps a test takes: set the save before
+// the managers start, start them, play moves as the board reports them, and
+// see which level scene was loaded.
+#include "levels/LevelManager.h"
+#include "platform/Engine.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <functional>
+#include <string>
+
+class LevelsFixture : public ::testing::Test {
+protected:
+    using GameMode = LevelManager::GameMode;
+
+    LevelsFixture();
+    ~LevelsFixture() override;
+
+    // Loads the catalogue's first scene; `edit` may change the LevelManager
+    // fields of the scene file before it is built.
+    void StartCatalogue(const std::function<void(nlohmann::json& fields)>& edit = {});
+    LevelManager& Manager() const;
+
+    // Runs the frame at whose end a requested scene load happens, and
+    // returns the name of the scene loaded then.
+    std::string LoadedScene();
+    // One move as the board makes it: counted, then the events raised.
+    void Move();
+    void Moves(int count);
+    // Prepares a Classic level as finished in `moves` moves and completes it.
+    void FinishClassic(int level, int moves);
+    std::string Text(const Ref<TextLabel>& label) const;
+    int StarsShown() const;
+
+    Engine engine{EngineOptions{.contentRoot = KERF_TEST_DATA, .seed = 5, .headlessFrameTime = 1.0f / 60.0f}};
+};

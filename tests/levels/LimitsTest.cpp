@@ -1,0 +1,186 @@
+// Turn limits, the countdown, the failure check and the Classic goal
+// indicator, with the board's moves played as the board reports them.
+#include "LevelsFixture.h"
+
+#include "board/Brick.h"
+#include "platform/Prefs.h"
+#include "screens/UICanvas.h"
+
+#include <cmath>
+#include <vector>
+
+namespace {
+using GameMode = LevelManager::GameMode;
+} // namespace
+
+class LimitsTest : public LevelsFixture {
+protected:
+    // SwipeLimit level 1 has a limit of 5 turns.
+    void StartTurnLevel() {
+        StartCatalogue();
+        LevelManager::SetGameMode(GameMode::SwipeLimit, false);
+        LevelManager::LoadLevel(1);
+        ASSERT_EQ(LoadedScene(), "Swipe 1");
+        ASSERT_EQ(LevelManager::MovesOrTimeLimit(), 5);
+    }
+    std::string Turns() const { return Text(Manager().swipesCountText); }
+};
+
+TEST_F(LimitsTest, CounterCountsDownAndTheLastTurnStartsTheCheck) {
+    StartTurnLevel();
+    std::vector<std::string> shown;
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_FALSE(Manager().IsSequenceRunning(Manager().levelFailCoroutine)) << "before move " << i + 1;
+        Move();
+        shown.push_back(Turns());
+    }
+    EXPECT_EQ(shown, (std::vector<std::string>{"4", "3", "2", "1", "0"}));
+    EXPECT_TRUE(Manager().IsSequenceRunning(Manager().levelFailCoroutine));
+    // With the board at rest the check fails the level a frame later.
+    engine.RunFrames(2);
+    EXPECT_EQ(UICanvas::LevelFailedCount(), 1);
+    EXPECT_FALSE(Manager().IsSequenceRunning(Manager().levelFailCoroutine));
+}
+
+TEST_F(LimitsTest, FailureCheckWaitsForBricksAndAClearingLastMoveWins) {
+    struct Case {
+        const char* name;
+        bool clears; // the last brick drops while the check waits
+        int failed, finished;
+    };
+    for (const Case c : {Case{"last move clears the board", true, 0, 1}, Case{"bricks are left", false, 1, 0}}) {
+        SCOPED_TRACE(c.name);
+        UICanvas::ResetCounts();
+        Brick::movesCount = 0;
+        engine.world().Clear();
+        LevelManager::ResetStatics();
+        StartTurnLevel();
+        Brick::droppingBricks = 1; // the fifth move is still sliding a brick into a hole
+        Moves(5);
+        engine.RunFrames(30);
+        EXPECT_EQ(UICanvas::LevelFailedCount(), 0) << "failed while a brick was still moving";
+        Brick::droppingBricks = 0;
+        if (c.clears) LevelManager::FinishCurrent();
+        engine.RunFrames(3);
+        EXPECT_EQ(UICanvas::LevelFailedCount(), c.failed);
+        EXPECT_EQ(UICanvas::LevelFinishedCount(), c.finished);
+    }
+}
+
+TEST_F(LimitsTest, AMoveBeyondTheLimitFailsAtOnceAndFreezesTheBoard) {
+    StartTurnLevel();
+    Moves(5);
+    Move(); // a queued swipe played before the failure screen is up
+    EXPECT_EQ(UICanvas::LevelFailedCount(), 1);
+    EXPECT_EQ(Turns(), "0");
+    EXPECT_FALSE(Brick::IsInitialized());
+}
+
+TEST_F(LimitsTest, MoreTurnsRaiseTheLimitByThree) {
+    StartTurnLevel();
+    Moves(5);
+    engine.RunFrames(2);
+    ASSERT_EQ(UICanvas::LevelFailedCount(), 1);
+    LevelManager::AddMoreTurns();
+    EXPECT_EQ(LevelManager::MovesOrTimeLimit(), 8);
+    EXPECT_EQ(Turns(), "3");
+    EXPECT_TRUE(Brick::IsInitialized());
+    Moves(3);
+    engine.RunFrames(2);
+    EXPECT_EQ(UICanvas::LevelFailedCount(), 2);
+}
+
+TEST_F(LimitsTest, ClassicIndicatorShowsMovesLeftAtTheCurrentRating) {
+    StartCatalogue();
+    LevelManager::LoadLevel(1); // goal 4
+    std::vector<std::string> texts;
+    std::vector<int> stars;
+    for (int i = 0; i < 9; ++i) {
+        Move();
+        texts.push_back(Text(Manager().classicGoalText));
+        stars.push_back(StarsShown());
+    }
+    EXPECT_EQ(texts, (std::vector<std::string>{"3", "2", "1", "4", "3", "2", "1", "", ""}));
+    EXPECT_EQ(stars, (std::vector<int>{3, 3, 3, 2, 2, 2, 2, 1, 1}));
+    EXPECT_EQ(UICanvas::LevelFailedCount(), 0);
+}
+
+TEST_F(LimitsTest, CountdownStartsAtTheFirstSwipeAndEndsInTheCheck) {
+    StartCatalogue();
+    LevelManager::SetGameMode(GameMode::BonusTimeLimit, false);
+    LevelManager::LoadLevel(0); // 10 seconds
+    ASSERT_EQ(LoadedScene(), "Bonus Time 1");
+    engine.RunFrames(60);
+    EXPECT_EQ(Text(Manager().timeLeftText), "") << "the clock ran before the first swipe";
+
+    Move();
+    EXPECT_EQ(Text(Manager().timeLeftText), "10.0s.");
+    engine.RunFrames(60);
+    EXPECT_EQ(Text(Manager().timeLeftText), "9.0s.");
+    // Later moves do not restart it.
+    Move();
+    engine.RunFrames(60 * 8);
+    EXPECT_EQ(Text(Manager().timeLeftText), "1.0s.");
+    EXPECT_EQ(UICanvas::LevelFailedCount(), 0);
+    engine.RunFrames(62);
+    EXPECT_EQ(Text(Manager().timeLeftText), "0s.");
+    engine.RunFrames(3);
+    EXPECT_EQ(UICanvas::LevelFailedCount(), 1);
+}
+
+TEST_F(LimitsTest, CompletionStopsTheCountdown) {
+    StartCatalogue();
+    LevelManager::SetGameMode(GameMode::BonusTimeLimit, false);
+    LevelManager::LoadLevel(0);
+    Move();
+    engine.RunFrames(30);
+    LevelManager::FinishCurrent();
+    engine.RunFrames(60 * 12);
+    EXPECT_EQ(UICanvas::LevelFailedCount(), 0);
+}
+
+TEST_F(LimitsTest, AuthoringModeRecordsTheBestResultAsTheLimit) {
+    StartCatalogue([](nlohmann::json& f) {
+        f["swipesLimitDebugMode"] = true;
+        f["swipesCountPerLevel.swipes"] = {0, 7};
+        f["bonusTimeLimitLevels.swipes"] = {0};
+    });
+    LevelManager::SetGameMode(GameMode::SwipeLimit, false);
+    struct Case {
+        int moves, limit;
+    };
+    // The first result sets the limit, a better one lowers it, a worse one keeps it.
+    for (const Case c : {Case{6, 6}, Case{4, 4}, Case{9, 4}}) {
+        LevelManager::LoadLevel(1);
+        Brick::movesCount = 0;
+        Moves(c.moves);
+        if (c.moves == 6) {
+            EXPECT_EQ(Text(Manager().swipesCountText), "6") << "a level without a limit counts up";
+        }
+        LevelManager::FinishCurrent();
+        EXPECT_EQ(Manager().swipesCountPerLevel[0].swipes, c.limit);
+    }
+    // Time challenges record the seconds rounded up.
+    LevelManager::SetGameMode(GameMode::BonusTimeLimit, false);
+    LevelManager::LoadLevel(0);
+    Brick::movesCount = 0;
+    Move();
+    engine.RunFrames(150); // 2.5 s
+    EXPECT_EQ(Text(Manager().timeLeftText), "2.5s.");
+    LevelManager::FinishCurrent();
+    EXPECT_EQ(Manager().bonusTimeLimitLevels[0].swipes, 3);
+}
+
+TEST_F(LimitsTest, CurrentSwipeLimitFollowsTheMode) {
+    StartCatalogue();
+    struct Case {
+        GameMode mode;
+        int level, limit;
+    };
+    for (const Case c : {Case{GameMode::SwipeLimit, 2, 7}, Case{GameMode::BonusSwipesLimit, 1, 6},
+                         Case{GameMode::BonusTimeLimit, 0, 0}, Case{GameMode::Classic, 1, 0}}) {
+        LevelManager::SetGameMode(c.mode, false);
+        LevelManager::LoadLevel(c.level);
+        EXPECT_EQ(LevelManager::CurrentSwipeLimit(), c.limit) << LevelManager::ModeName(c.mode);
+    }
+}
