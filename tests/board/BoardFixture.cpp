@@ -79,9 +79,12 @@ void BoardFixture::Swipe(Brick::Direction direction) {
 }
 
 void BoardFixture::Settle(int maxFrames) {
-    const auto atRest = [] {
+    // A skip moves bricks that the board does not count as travelling.
+    const auto atRest = [this] {
         BrickCutGame* game = BrickCutGame::instance.get();
-        return (!game || game->swipeQueue.empty()) && Brick::MovingBricksCount() == 0;
+        const auto bricks = Bricks();
+        return (!game || game->swipeQueue.empty()) && Brick::MovingBricksCount() == 0 &&
+               std::none_of(bricks.begin(), bricks.end(), [](const Brick* b) { return b->isMoving; });
     };
     engine.RunUntil(atRest, maxFrames);
     ASSERT_TRUE(atRest()) << "the board did not come to rest";

@@ -174,7 +174,7 @@ TEST_F(FinishHoleTest, TheSkipStacksEveryBrickOverTheFirstHoleAndFinishes) {
         {"with a figure to cut", {"...B.B", ".BB..."}, 1},
         // Nothing to cut means no repeat move keeps the board busy, so a
         // swipe would be played during the skip if nothing stopped it.
-        {"loose bricks only", {"...B.B", ".B.B.."}, 0},
+        {"loose bricks only", {"...B.B", "B.B..."}, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
