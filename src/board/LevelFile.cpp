@@ -10,8 +10,10 @@ using nlohmann::json;
 
 namespace {
 
+// "name", "optimum" and "solution" are the level packs' own notes (the level's
+// title, its proved fewest swipes and one way to do it); the board ignores them.
 constexpr const char* kKnownKeys[] = {
-    "scene", "size", "floor", "bricks", "edges", "groups", "animateAppearance"};
+    "scene", "size", "floor", "bricks", "edges", "groups", "animateAppearance", "name", "optimum", "solution"};
 constexpr const char* kEdgeKeys[] = {"kind", "x", "y", "side", "big"};
 constexpr const char* kGroupKeys[] = {"id", "sequence"};
 

@@ -1,0 +1,37 @@
+#pragma once
+// Draws random boards to the counts a GenParams asks for: walls, holes,
+// the key, spikes, buttons, then the bricks (loose ones, joined figures and
+// group figures), then saws and doors on cell sides. It keeps only the
+// rules a level file must obey and the few that make a board fair to
+// judge: bricks start on plain floor, separate figures never touch (they
+// would join), and no join starts on a saw.
+#include "tools/levelgen/GenParams.h"
+#include "tools/levelgen/LevelDraft.h"
+
+#include <functional>
+#include <random>
+
+class CandidateDrawer {
+  public:
+    CandidateDrawer(const GenParams& params, std::uint64_t seed);
+
+    LevelDraft Draw();
+
+  private:
+    int Pick(GenParams::Range range);
+    bool PickCell(int& x, int& y, const std::function<bool(int, int)>& allowed);
+    bool PlainFloor(int x, int y) const;
+    bool TouchesOtherBrick(int x, int y, char brick, const std::vector<std::pair<int, int>>& own) const;
+
+    void PlaceTiles(char tile, int count);
+    void PlaceSpikes(int count);
+    void PlaceDirectionButtons(int count);
+    void PlaceGroups(int count);
+    bool PlaceFigure(char brick, int size);
+    void PlaceEdges(bool door, int count);
+    bool EdgeAllowed(int x, int y, char side) const;
+
+    const GenParams& params_;
+    std::mt19937_64 rng_;
+    LevelDraft draft_;
+};

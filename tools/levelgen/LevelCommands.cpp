@@ -1,0 +1,192 @@
+#include "tools/levelgen/LevelCommands.h"
+
+#include "tools/levelgen/LevelGenerator.h"
+#include "tools/levelgen/LevelProver.h"
+#include "tools/levelgen/PackBuilder.h"
+#include "tools/levelgen/SceneListSync.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+
+namespace {
+
+constexpr int kOk = 0, kFailed = 1, kUsage = 2;
+
+std::string Percent(double share) { return std::to_string(static_cast<int>(share * 100 + 0.5)) + "%"; }
+
+std::string ModelLine(const ModelSolver::Result& r) {
+    std::ostringstream out;
+    if (r.solvable)
+        out << "model: optimum " << r.optimum << " (" << r.swipes << "), ";
+    else
+        out << "model: no solution, ";
+    out << r.reachable << (r.exhausted ? "+" : "") << " boards (" << r.statesWithinOptimum
+        << " within the optimum), dead ends " << Percent(r.deadShare) << ", random win " << Percent(r.randomWin)
+        << ", winning first swipes " << r.optimalFirstSwipes;
+    if (r.solvable) out << ", difficulty " << static_cast<int>(LevelGenerator::Difficulty(r) * 10) / 10.0;
+    return out.str();
+}
+
+bool FlagValue(const std::vector<std::string>& args, std::size_t& i, std::string& value) {
+    if (i + 1 >= args.size()) return false;
+    value = args[++i];
+    return true;
+}
+
+std::string DefaultContent() { return KERF_CONTENT_DIR; }
+
+} // namespace
+
+std::string LevelCommands::Usage() {
+    return "usage:\n"
+           "  levelgen show FILE... [--prove]\n"
+           "      draw each level with the quick model's figures (and the solver's with --prove)\n"
+           "  levelgen generate [PARAMS] --out DIR [--prefix NAME] [--no-prove]\n"
+           "      draw candidates, keep --count of them that the solver proves in the --optimum range\n"
+           "  levelgen pack RECIPE [--content DIR] [--kerf PATH]\n"
+           "      build the pack a recipe describes into content/levels/<folder>/\n"
+           "  levelgen sync [--content DIR]\n"
+           "      rewrite the level lists of content/scenes/Main.json from the packs\n"
+           "PARAMS:\n" +
+           GenParams::Keys() + "  --kerf PATH   the game binary that proves levels (default: beside tools/)\n";
+}
+
+int LevelCommands::Run(const std::string& command, const std::vector<std::string>& args) {
+    if (command == "show") return Show(args);
+    if (command == "generate") return Generate(args);
+    if (command == "pack") return Pack(args);
+    if (command == "sync") return Sync(args);
+    std::fprintf(stderr, "levelgen: unknown command \"%s\"\n%s", command.c_str(), Usage().c_str());
+    return kUsage;
+}
+
+int LevelCommands::Show(const std::vector<std::string>& args) {
+    bool prove = false;
+    std::string kerf = RealSolver::DefaultBinary();
+    std::vector<std::string> files;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        if (args[i] == "--prove") prove = true;
+        else if (args[i] == "--kerf" && FlagValue(args, i, kerf)) continue;
+        else files.push_back(args[i]);
+    }
+    if (files.empty()) {
+        std::fprintf(stderr, "levelgen show: name at least one level file\n");
+        return kUsage;
+    }
+    LevelProver prover{RealSolver(kerf)};
+    int status = kOk;
+    for (const std::string& file : files) {
+        std::string error;
+        auto draft = LevelDraft::Load(file, error);
+        if (!draft) {
+            std::fprintf(stderr, "levelgen: %s\n", error.c_str());
+            status = kFailed;
+            continue;
+        }
+        std::cout << "== " << file << "  \"" << draft->scene << "\"";
+        if (!draft->name.empty()) std::cout << " (" << draft->name << ")";
+        std::cout << "  " << draft->Width() << "x" << draft->Height() << "\n" << draft->Drawing();
+        const auto model = LevelGenerator::Measure(*draft);
+        if (!model) {
+            std::string why;
+            draft->Check(why);
+            std::cout << "refused: " << why;
+            status = kFailed;
+            continue;
+        }
+        std::cout << ModelLine(*model) << "\n";
+        if (draft->optimum) std::cout << "file: optimum " << *draft->optimum << " (" << draft->solution << ")\n";
+        if (prove) {
+            LevelDraft proved = *draft;
+            std::string why;
+            if (prover.Prove(proved, 40, why))
+                std::cout << "solver: optimum " << *proved.optimum << " (" << proved.solution << ")\n";
+            else
+                std::cout << "solver: " << why << "\n";
+        }
+    }
+    return status;
+}
+
+int LevelCommands::Generate(const std::vector<std::string>& args) {
+    GenParams params;
+    std::string out, prefix = "Draft ", kerf = RealSolver::DefaultBinary(), error;
+    bool prove = true;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        std::string value;
+        if (a == "--no-prove") {
+            prove = false;
+            continue;
+        }
+        if (a.rfind("--", 0) != 0 || !FlagValue(args, i, value)) {
+            std::fprintf(stderr, "levelgen generate: expected --key value, not \"%s\"\n", a.c_str());
+            return kUsage;
+        }
+        if (a == "--out") out = value;
+        else if (a == "--prefix") prefix = value;
+        else if (a == "--kerf") kerf = value;
+        else if (!params.Set(a.substr(2), value, error)) {
+            std::fprintf(stderr, "levelgen generate: %s\n", error.c_str());
+            return kUsage;
+        }
+    }
+    if (out.empty()) {
+        std::fprintf(stderr, "levelgen generate: --out DIR is needed\n");
+        return kUsage;
+    }
+    std::filesystem::create_directories(out);
+    const LevelGenerator generator(params);
+    auto candidates = generator.Generate(std::cerr);
+    LevelProver prover{RealSolver(kerf)};
+    int written = 0;
+    for (auto& c : candidates) {
+        if (written >= params.count) break;
+        std::string why;
+        if (prove && !prover.Prove(c.draft, params.optimum.hi + 2, why)) {
+            std::cerr << "levelgen: dropped a candidate: " << why << "\n";
+            continue;
+        }
+        if (prove && !params.optimum.Contains(*c.draft.optimum)) {
+            std::cerr << "levelgen: dropped a candidate the solver puts at " << *c.draft.optimum << " moves\n";
+            continue;
+        }
+        if (!prove) c.draft.optimum = c.model.optimum, c.draft.solution = c.model.swipes;
+        ++written;
+        c.draft.scene = prefix + std::to_string(written);
+        const auto path = std::filesystem::path(out) / (c.draft.scene + ".json");
+        std::ofstream(path, std::ios::binary) << c.draft.ToFileText();
+        std::cout << "== " << path.string() << "\n" << c.draft.Drawing() << ModelLine(c.model) << "\n";
+    }
+    std::cerr << "levelgen: wrote " << written << " of " << params.count << " levels\n";
+    return written == params.count ? kOk : kFailed;
+}
+
+int LevelCommands::Pack(const std::vector<std::string>& args) {
+    std::string recipe, content = DefaultContent(), kerf = RealSolver::DefaultBinary();
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        if (args[i] == "--content" && FlagValue(args, i, content)) continue;
+        if (args[i] == "--kerf" && FlagValue(args, i, kerf)) continue;
+        if (recipe.empty()) recipe = args[i];
+        else return std::fprintf(stderr, "levelgen pack: one RECIPE only\n"), kUsage;
+    }
+    if (recipe.empty()) return std::fprintf(stderr, "levelgen pack: name a RECIPE\n"), kUsage;
+    PackBuilder builder(content, RealSolver(kerf));
+    return builder.Build(recipe, std::cerr) ? kOk : kFailed;
+}
+
+int LevelCommands::Sync(const std::vector<std::string>& args) {
+    std::string content = DefaultContent();
+    for (std::size_t i = 0; i < args.size(); ++i)
+        if (!(args[i] == "--content" && FlagValue(args, i, content)))
+            return std::fprintf(stderr, "levelgen sync: unknown argument \"%s\"\n", args[i].c_str()), kUsage;
+    std::string error;
+    if (!SceneListSync::Write(content, error)) {
+        std::fprintf(stderr, "levelgen sync: %s\n", error.c_str());
+        return kFailed;
+    }
+    return kOk;
+}

@@ -1,0 +1,43 @@
+#pragma once
+// Draws candidate boards, measures each in the quick model and keeps those
+// that fit the parameters: solvable with an optimum in range, a state space
+// the real solver can afford, not won by swiping at random, and every
+// required element actually mattering (taking it away changes the level).
+#include "tools/levelgen/GenParams.h"
+#include "tools/levelgen/LevelDraft.h"
+#include "tools/levelgen/ModelSolver.h"
+
+#include <iosfwd>
+#include <optional>
+#include <string>
+#include <vector>
+
+class LevelGenerator {
+  public:
+    struct Candidate {
+        LevelDraft draft;
+        ModelSolver::Result model;
+        double difficulty = 0;
+    };
+
+    explicit LevelGenerator(const GenParams& params) : params_(params) {}
+
+    // Every distinct candidate found within the attempts, easiest first.
+    std::vector<Candidate> Generate(std::ostream& log) const;
+    // `count` of them spread evenly over their difficulty, easiest first.
+    static std::vector<Candidate> Spread(std::vector<Candidate> candidates, int count);
+
+    // The quick model's figures for a board; nothing when the board is refused.
+    static std::optional<ModelSolver::Result> Measure(const LevelDraft& draft, int maxStates = 40000);
+    // One number to order levels by: the optimum, raised by dead ends and
+    // by how rarely random play wins.
+    static double Difficulty(const ModelSolver::Result& result);
+    // Whether removing every element of `kind` changes the optimum or the solvability.
+    static bool Matters(const LevelDraft& draft, const std::string& kind, const ModelSolver::Result& base);
+    static LevelDraft Without(const LevelDraft& draft, const std::string& kind);
+
+  private:
+    std::optional<Candidate> Judge(LevelDraft draft) const;
+
+    const GenParams& params_;
+};

@@ -1,0 +1,189 @@
+#include "tools/levelgen/PackBuilder.h"
+
+#include "platform/ContentLibrary.h"
+#include "tools/levelgen/LevelGenerator.h"
+#include "tools/levelgen/PackCatalogue.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <ostream>
+#include <sstream>
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+namespace {
+
+// Solutions longer than this are not what these packs are about, and the
+// bound keeps a search that went wrong from running on.
+constexpr int kMaxProvedMoves = 30;
+
+std::string BoardText(const LevelDraft& d) {
+    LevelDraft board = d;
+    board.scene.clear(), board.name.clear(), board.optimum.reset(), board.solution.clear();
+    return board.ToFileText();
+}
+
+std::string Numbered(int n) {
+    char buffer[16];
+    std::snprintf(buffer, sizeof buffer, "%03d", n);
+    return buffer;
+}
+
+} // namespace
+
+PackBuilder::PackBuilder(std::string contentDir, RealSolver solver)
+    : content_(std::move(contentDir)), prover_(std::move(solver)) {}
+
+bool PackBuilder::Build(const std::string& recipePath, std::ostream& log) {
+    std::ifstream in(recipePath, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    const ContentLibrary::Document doc = ContentLibrary::Parse(text.str(), recipePath);
+    if (!doc.json || !doc.json->is_object()) {
+        log << recipePath << ": not a recipe (" << (doc.errors.empty() ? "no JSON object" : doc.errors[0].reason)
+            << ")\n";
+        return false;
+    }
+    const json& recipe = *doc.json;
+    const std::string mode = recipe.value("mode", "");
+    if (!PackCatalogue::FindMode(mode)) {
+        log << recipePath << ": \"mode\" must name a game mode with a pack, not \"" << mode << "\"\n";
+        return false;
+    }
+    const std::string prefix = recipe.value("scenePrefix", mode + " ");
+    std::vector<LevelDraft> pack;
+    for (const json& c : recipe.value("chapters", json::array())) {
+        Chapter chapter;
+        if (!ReadChapter(c, chapter, log)) return false;
+        for (std::size_t i = 0; i < chapter.levels.size(); ++i) {
+            LevelDraft& d = chapter.levels[i];
+            if (d.name.empty()) d.name = chapter.name + " " + std::to_string(i + 1);
+            pack.push_back(std::move(d));
+        }
+    }
+    for (std::size_t i = 0; i < pack.size(); ++i) pack[i].scene = prefix + std::to_string(i + 1);
+    const bool curveOk = CheckCurve(pack, log);
+    return WritePack(mode, pack, log) && curveOk;
+}
+
+bool PackBuilder::ReadChapter(const json& chapter, Chapter& out, std::ostream& log) {
+    out.name = chapter.value("name", "");
+    log << "-- chapter " << out.name << "\n";
+    for (const json& level : chapter.value("levels", json::array()))
+        if (!AddHandMade(level, out, log)) return false;
+    const std::size_t handMade = out.levels.size();
+    if (auto g = chapter.find("generate"); g != chapter.end() && !AddGenerated(*g, out, log)) return false;
+    // Generated levels follow the hand-made ones, easiest first.
+    std::stable_sort(out.levels.begin() + static_cast<std::ptrdiff_t>(handMade), out.levels.end(),
+                     [](const LevelDraft& a, const LevelDraft& b) { return *a.optimum < *b.optimum; });
+    return true;
+}
+
+bool PackBuilder::AddHandMade(const json& level, Chapter& out, std::ostream& log) {
+    std::string error;
+    auto draft = LevelDraft::FromJson(level, error);
+    if (!draft) {
+        log << "chapter " << out.name << ": a hand-made level is not a board: " << error << "\n";
+        return false;
+    }
+    if (!draft->Check(error)) {
+        log << "chapter " << out.name << ", \"" << draft->name << "\": " << error;
+        return false;
+    }
+    if (!prover_.Prove(*draft, kMaxProvedMoves, error)) {
+        log << "chapter " << out.name << ", \"" << draft->name << "\": " << error << "\n" << draft->Drawing();
+        return false;
+    }
+    if (!boards_.insert(BoardText(*draft)).second) {
+        log << "chapter " << out.name << ", \"" << draft->name << "\": the same board is already in the pack\n";
+        return false;
+    }
+    log << draft->name << ": optimum " << *draft->optimum << " (" << draft->solution << ")\n" << draft->Drawing();
+    out.levels.push_back(std::move(*draft));
+    return true;
+}
+
+// Proves the picks spread over the candidates' difficulty; a pick the
+// solver refuses gives way to its nearest unused neighbour.
+bool PackBuilder::AddGenerated(const json& object, Chapter& out, std::ostream& log) {
+    GenParams params;
+    std::string error;
+    if (!params.Read(object, error)) {
+        log << "chapter " << out.name << ": " << error << "\n";
+        return false;
+    }
+    auto candidates = LevelGenerator(params).Generate(log);
+    std::erase_if(candidates, [&](const LevelGenerator::Candidate& c) { return boards_.contains(BoardText(c.draft)); });
+    const int n = static_cast<int>(candidates.size());
+    std::vector<bool> used(static_cast<std::size_t>(n), false);
+    int accepted = 0;
+    for (int k = 0; k < params.count && accepted < params.count; ++k) {
+        const int want = params.count == 1 ? n / 2 : static_cast<int>((static_cast<long long>(n - 1) * k) / (params.count - 1));
+        bool placed = false;
+        for (int step = 0; step < 2 * n && !placed; ++step) {
+            const int i = want + ((step % 2) ? -(step + 1) / 2 : step / 2);
+            if (i < 0 || i >= n || used[static_cast<std::size_t>(i)]) continue;
+            used[static_cast<std::size_t>(i)] = true;
+            LevelDraft d = candidates[static_cast<std::size_t>(i)].draft;
+            std::string why;
+            if (!prover_.Prove(d, params.optimum.hi + 2, why)) {
+                log << "  refused by the solver: " << why << "\n";
+                continue;
+            }
+            if (!params.optimum.Contains(*d.optimum)) {
+                log << "  the solver puts a candidate at " << *d.optimum << " moves, outside the range\n";
+                continue;
+            }
+            boards_.insert(BoardText(d));
+            log << "  optimum " << *d.optimum << " (" << d.solution << "), model difficulty "
+                << static_cast<int>(candidates[static_cast<std::size_t>(i)].difficulty * 10) / 10.0 << "\n"
+                << d.Drawing();
+            out.levels.push_back(std::move(d));
+            placed = true;
+            ++accepted;
+        }
+    }
+    if (accepted < params.count) {
+        log << "chapter " << out.name << ": only " << accepted << " of " << params.count
+            << " generated levels; loosen the parameters or raise the attempts\n";
+        return false;
+    }
+    return true;
+}
+
+bool PackBuilder::CheckCurve(const std::vector<LevelDraft>& pack, std::ostream& log) const {
+    bool ok = true;
+    for (std::size_t i = 1; i < pack.size(); ++i) {
+        int hardest = 0;
+        for (std::size_t j = i >= kRiseWindow ? i - kRiseWindow : 0; j < i; ++j) hardest = std::max(hardest, *pack[j].optimum);
+        if (*pack[i].optimum > hardest + kMaxRise) {
+            log << pack[i].scene << " (" << pack[i].name << ") needs " << *pack[i].optimum
+                << " moves, more than " << kMaxRise << " over the hardest of the " << kRiseWindow
+                << " before it (" << hardest << ")\n";
+            ok = false;
+        }
+    }
+    return ok;
+}
+
+bool PackBuilder::WritePack(const std::string& mode, std::vector<LevelDraft>& pack, std::ostream& log) const {
+    const fs::path folder = fs::path(content_) / "levels" / mode;
+    std::error_code ec;
+    fs::create_directories(folder, ec);
+    for (const auto& entry : fs::directory_iterator(folder, ec))
+        if (entry.path().extension() == ".json") fs::remove(entry.path(), ec);
+    for (std::size_t i = 0; i < pack.size(); ++i) {
+        const fs::path path = folder / (Numbered(static_cast<int>(i + 1)) + ".json");
+        std::ofstream out(path, std::ios::binary);
+        out << pack[i].ToFileText();
+        if (!out) {
+            log << path.string() << " cannot be written\n";
+            return false;
+        }
+    }
+    log << "wrote " << pack.size() << " levels to " << folder.string() << "\n";
+    return true;
+}

@@ -1,0 +1,43 @@
+#pragma once
+// Builds one shipped pack from its recipe (tools/levelgen/recipes/*.json):
+// chapters in order, each with hand-made levels followed by generated ones
+// easiest first. Every level is proved by the game's solver and written
+// with its proved optimum and solution; the pack's folder is replaced as a
+// whole, numbered 001.json on, so the file order is the play order.
+#include "tools/levelgen/LevelDraft.h"
+#include "tools/levelgen/LevelProver.h"
+
+#include <nlohmann/json.hpp>
+
+#include <iosfwd>
+#include <set>
+#include <string>
+#include <vector>
+
+class PackBuilder {
+  public:
+    PackBuilder(std::string contentDir, RealSolver solver);
+
+    bool Build(const std::string& recipePath, std::ostream& log);
+
+    // How far one level's optimum may rise above the hardest of the five
+    // before it; the shipped-level check holds the packs to the same rule.
+    static constexpr int kMaxRise = 3;
+    static constexpr int kRiseWindow = 5;
+
+  private:
+    struct Chapter {
+        std::string name;
+        std::vector<LevelDraft> levels;
+    };
+
+    bool ReadChapter(const nlohmann::json& chapter, Chapter& out, std::ostream& log);
+    bool AddHandMade(const nlohmann::json& level, Chapter& out, std::ostream& log);
+    bool AddGenerated(const nlohmann::json& params, Chapter& out, std::ostream& log);
+    bool CheckCurve(const std::vector<LevelDraft>& pack, std::ostream& log) const;
+    bool WritePack(const std::string& mode, std::vector<LevelDraft>& pack, std::ostream& log) const;
+
+    std::string content_;
+    LevelProver prover_;
+    std::set<std::string> boards_; // every board already in the pack, to keep them distinct
+};

@@ -1,0 +1,46 @@
+#pragma once
+// The shipped packs: one folder per game mode under content/levels/, its
+// level files in file-name order, and the rules that turn a level's proved
+// optimum into the number its mode's list carries (goal, turn limit or
+// seconds).
+#include "tools/levelgen/LevelDraft.h"
+
+#include <string>
+#include <vector>
+
+class PackCatalogue {
+  public:
+    enum class Number { None, Goal, TurnLimit, Seconds };
+
+    // One game mode's pack and the LevelManager list it fills.
+    struct Mode {
+        const char* name;     // the game mode, and the folder under content/levels/
+        const char* list;     // the LevelManager field naming the scenes
+        Number number;        // what the list's "swipes" holds
+        const char* numbers;  // the field holding those numbers, when apart from the scenes
+    };
+
+    struct Level {
+        std::string path;
+        LevelDraft draft;
+    };
+
+    struct Pack {
+        const Mode* mode = nullptr;
+        std::vector<Level> levels;
+    };
+
+    static const std::vector<Mode>& Modes();
+    static const Mode* FindMode(const std::string& name);
+
+    // Every pack folder that exists; false with a reason when a file cannot be read.
+    static bool Read(const std::string& contentDir, std::vector<Pack>& packs, std::string& error);
+    static bool ReadPack(const std::string& contentDir, const Mode& mode, Pack& pack, std::string& error);
+
+    // Turn limit of a turn-limited level: the optimum and some room for
+    // a mistake, growing with the length of the solution.
+    static int TurnLimit(int optimum) { return optimum + 1 + optimum / 5; }
+    // Seconds of a timed level: time to find the way as well as to swipe it.
+    static int Seconds(int optimum) { return 5 + 2 * optimum; }
+    static int NumberFor(Number number, int optimum);
+};
