@@ -10,6 +10,8 @@
 #include "platform/Engine.h"
 #include "platform/GamepadRumble.h"
 #include "platform/GlRenderer.h"
+#include "platform/AppInfo.h"
+#include "platform/InputButtons.h"
 #include "platform/Log.h"
 #include "platform/Prefs.h"
 #include "platform/Window.h"
@@ -126,7 +128,9 @@ int RunWindowCommand(const Args& args) {
     if (!window) return NoDisplay(error);
 
     RegisterGameBehaviours();
-    Prefs::Open(DataFolder::Resolve(a.dataDir));
+    const std::string dataPath = DataFolder::Resolve(a.dataDir);
+    AppInfo::SetDataPath(dataPath);
+    Prefs::Open(dataPath);
     EngineOptions eo;
     eo.seed = static_cast<std::uint64_t>(a.seed);
     if (!a.contentDir.empty()) eo.contentRoot = a.contentDir;
@@ -173,6 +177,7 @@ int RunWindowCommand(const Args& args) {
         while (code == kExitOk) {
             const WindowEvents events = window->PumpEvents(engine.input(), engine.screen());
             if (events.quit || events.back) break;
+            InputButtons::EndFrame();
             script.Feed(frame, Brick::IsInitialized() && Brick::MovingBricksCount() == 0, engine.input(),
                         engine.screen());
             const Clock::time_point now = Clock::now();

@@ -10,6 +10,14 @@
 #include "platform/MeshRenderer.h"
 #include "platform/ParticleSystem.h"
 #include "platform/Rigidbody.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/GridLayoutGroup.h"
+#include "platform/ui/HorizontalLayoutGroup.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Slider.h"
 
 #include <algorithm>
 #include <unordered_map>
@@ -66,6 +74,14 @@ void RegisterPlatformBehaviours() {
     BehaviourRegistry::Add<SphereCollider>("SphereCollider");
     BehaviourRegistry::Add<Rigidbody>("Rigidbody");
     BehaviourRegistry::Add<Animator>("Animator");
+    BehaviourRegistry::Add<RectTransform>("RectTransform");
+    BehaviourRegistry::Add<Canvas>("Canvas");
+    BehaviourRegistry::Add<Image>("Image");
+    BehaviourRegistry::Add<Label>("Label");
+    BehaviourRegistry::Add<Button>("Button");
+    BehaviourRegistry::Add<Slider>("Slider");
+    BehaviourRegistry::Add<HorizontalLayoutGroup>("HorizontalLayoutGroup");
+    BehaviourRegistry::Add<GridLayoutGroup>("GridLayoutGroup");
     BehaviourRegistry::Add<AudioSource>("AudioSource");
     BehaviourRegistry::Add<Camera>("Camera");
     BehaviourRegistry::Add<Light>("Light");
@@ -79,4 +95,12 @@ void RegisterPlatformBehaviours() {
     BehaviourRegistry::Add<MeshRenderer>("MeshRenderer");
     BehaviourRegistry::Add<ParticleSystem>("ParticleSystem");
     BehaviourRegistry::Add<Animator>("Animator");
+    BehaviourRegistry::Add<RectTransform>("RectTransform");
+    BehaviourRegistry::Add<Canvas>("Canvas");
+    BehaviourRegistry::Add<Image>("Image");
+    BehaviourRegistry::Add<Label>("Label");
+    BehaviourRegistry::Add<Button>("Button");
+    BehaviourRegistry::Add<Slider>("Slider");
+    BehaviourRegistry::Add<HorizontalLayoutGroup>("HorizontalLayoutGroup");
+    BehaviourRegistry::Add<GridLayoutGroup>("GridLayoutGroup");
 }

@@ -38,6 +38,8 @@ Vec2i Display::CurrentResolution() {
     return {Screen::Width(), Screen::Height()};
 }
 
+float Display::PixelScale() { return gWindow ? gWindow->PixelScale() : 1.0f; }
+
 void Display::CaptureScreenshot(const std::string& path, int supersize) {
     gRequests.push_back({path, std::max(1, supersize)});
 }

@@ -22,6 +22,8 @@ public:
     static void SetResolution(int width, int height, bool fullscreen);
     // The display's own mode (the monitor), or the screen size headless.
     static Vec2i CurrentResolution();
+    // Pixels per window point (2 on a typical high-DPI laptop), 1 headless.
+    static float PixelScale();
     // Writes a PNG of the next drawn frame, `supersize` times the screen size.
     static void CaptureScreenshot(const std::string& path, int supersize = 1);
 

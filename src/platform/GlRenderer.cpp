@@ -1,6 +1,7 @@
 #include "platform/GlRenderer.h"
 
 #include "platform/Camera.h"
+#include "platform/Display.h"
 #include "platform/GlMesh.h"
 #include "platform/ImageFile.h"
 #include "platform/Light.h"
@@ -331,10 +332,45 @@ void GlRenderer::Render(World& world, const Screen& screen) {
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     stats_.uiQuads = ui_->Draw(world, screen);
+    WriteRequestedCaptures();
 }
 
-bool GlRenderer::Capture(const std::string& pngPath) {
-    if (width_ <= 0 || height_ <= 0) return false;
+void GlRenderer::WriteRequestedCaptures() {
+    for (const Display::CaptureRequest& r : Display::TakeCaptureRequests())
+        if (!ImageFile::SavePng(r.path, CaptureImage(r.supersize))) Log::Warning("Cannot write the screenshot " + r.path);
+}
+
+namespace {
+Image Enlarge(const Image& src, int scale) {
+    if (scale <= 1 || src.Empty()) return src;
+    Image out;
+    out.width = src.width * scale;
+    out.height = src.height * scale;
+    out.pixels.resize(static_cast<std::size_t>(out.width) * out.height * 4);
+    for (int y = 0; y < out.height; ++y) {
+        const float sy = std::clamp((y + 0.5f) / scale - 0.5f, 0.0f, static_cast<float>(src.height - 1));
+        const int y0 = static_cast<int>(sy), y1 = std::min(y0 + 1, src.height - 1);
+        const float fy = sy - static_cast<float>(y0);
+        for (int x = 0; x < out.width; ++x) {
+            const float sx = std::clamp((x + 0.5f) / scale - 0.5f, 0.0f, static_cast<float>(src.width - 1));
+            const int x0 = static_cast<int>(sx), x1 = std::min(x0 + 1, src.width - 1);
+            const float fx = sx - static_cast<float>(x0);
+            for (int c = 0; c < 4; ++c) {
+                auto at = [&](int px, int py) { return static_cast<float>(src.pixels[(static_cast<std::size_t>(py) * src.width + px) * 4 + c]); };
+                const float top = at(x0, y0) + (at(x1, y0) - at(x0, y0)) * fx;
+                const float bottom = at(x0, y1) + (at(x1, y1) - at(x0, y1)) * fx;
+                out.pixels[(static_cast<std::size_t>(y) * out.width + x) * 4 + c] = static_cast<std::uint8_t>(top + (bottom - top) * fy + 0.5f);
+            }
+        }
+    }
+    return out;
+}
+} // namespace
+
+bool GlRenderer::Capture(const std::string& pngPath) { return ImageFile::SavePng(pngPath, CaptureImage(1)); }
+
+Image GlRenderer::CaptureImage(int scale) {
+    if (width_ <= 0 || height_ <= 0) return {};
     Image image;
     image.width = width_;
     image.height = height_;
@@ -354,5 +390,5 @@ bool GlRenderer::Capture(const std::string& pngPath) {
         std::memcpy(b, tmp.data(), row);
     }
     for (std::size_t i = 3; i < image.pixels.size(); i += 4) image.pixels[i] = 255;
-    return ImageFile::SavePng(pngPath, image);
+    return Enlarge(image, scale);
 }

@@ -2,6 +2,7 @@
 // Draws the world with OpenGL 3.3: the camera's background, every mesh
 // renderer lit by the one directional light with soft shadows, the particle
 // effects, then the UI canvases on top. It only reads the world.
+#include "platform/ImageFile.h"
 #include "platform/Renderer.h"
 #include "platform/Math.h"
 
@@ -36,6 +37,8 @@ public:
     const std::string& Error() const { return error_; }
     void Render(World& world, const Screen& screen) override;
     bool Capture(const std::string& pngPath) override;
+    // The last drawn frame, `scale` times its size (smoothly enlarged).
+    Image CaptureImage(int scale = 1);
 
     // What the last frame drew, for the benchmark and checks.
     struct Stats {
@@ -56,6 +59,7 @@ private:
         float depth; // distance from the camera, for sorting the transparent ones
     };
     void CompileShaders();
+    void WriteRequestedCaptures();
     const GlMesh* MeshFor(const std::string& name);
     void CollectItems(World& world, const Vec3& eye);
     void DrawBackground(const Camera* camera);

@@ -1,6 +1,7 @@
 #include "platform/Window.h"
 
 #include "platform/Input.h"
+#include "platform/InputButtons.h"
 #include "platform/Log.h"
 #include "platform/Screen.h"
 
@@ -177,9 +178,13 @@ WindowEvents Window::PumpEvents(Input& input, Screen& screen) {
         case SDL_KEYDOWN: {
             if (e.key.repeat) break;
             Vec2 dir;
-            if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK)
+            if (e.key.keysym.sym == SDLK_SPACE) InputButtons::Press("Jump");
+            if (e.key.keysym.sym == SDLK_RETURN) InputButtons::Press("Submit");
+            if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) {
+                InputButtons::Press("Cancel");
                 out.back = true;
-            else if (e.key.keysym.sym == SDLK_F11)
+            }
+            if (e.key.keysym.sym == SDLK_F11)
                 SetFullscreen(!IsFullscreen());
             else if (KeySwipeDirection(e.key.keysym.sym, dir)) {
                 const float shorter = static_cast<float>(std::min(drawable.x, drawable.y));

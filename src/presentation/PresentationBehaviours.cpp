@@ -3,7 +3,11 @@
 #include "platform/BehaviourRegistry.h"
 #include "presentation/AnimatedWall.h"
 #include "presentation/CamFOV.h"
+#include "presentation/FinishHoleParticles.h"
+#include "presentation/Floor.h"
 #include "presentation/RandomMaterialTexture.h"
+#include "presentation/ScreenInfo.h"
+#include "presentation/Screenshoter.h"
 #include "presentation/SurroundObject.h"
 #include "presentation/AnimSound.h"
 #include "presentation/PaletteManager.h"
@@ -25,4 +29,8 @@ void RegisterPresentationBehaviours() {
     BehaviourRegistry::Add<SurroundObject>("SurroundObject");
     BehaviourRegistry::Add<AnimatedWall>("AnimatedWall");
     BehaviourRegistry::Add<RandomMaterialTexture>("RandomMaterialTexture");
+    BehaviourRegistry::Add<Floor>("Floor");
+    BehaviourRegistry::Add<FinishHoleParticles>("FinishHoleParticles");
+    BehaviourRegistry::Add<Screenshoter>("Screenshoter");
+    BehaviourRegistry::Add<ScreenInfo>("ScreenInfo");
 }

@@ -1,0 +1,12 @@
+#pragma once
+// Facts about the running application that game code may ask for: where it
+// keeps its files (the data folder chosen at start) and its version.
+#include <string>
+
+class AppInfo {
+public:
+    // Empty until the app has chosen its data folder.
+    static const std::string& DataPath();
+    static void SetDataPath(const std::string& path);
+    static const char* Version();
+};

@@ -1,0 +1,94 @@
+#include "platform/ui/RectTransform.h"
+
+#include "platform/FieldVisitor.h"
+#include "platform/ui/Canvas.h"
+
+void RectTransform::Fields(FieldVisitor& v) {
+    v.Field("anchorMin", anchorMin);
+    v.Field("anchorMax", anchorMax);
+    v.Field("anchoredPosition", anchoredPosition);
+    v.Field("sizeDelta", sizeDelta);
+    v.Field("pivot", pivot);
+}
+
+RectTransform* RectTransform::ParentRectTransform() const {
+    GameObject* parent = gameObject().Parent();
+    // A canvas is the root of its elements even when it has a parent itself.
+    if (!parent || gameObject().Get<Canvas>()) return nullptr;
+    return parent->Get<RectTransform>();
+}
+
+Canvas* RectTransform::GetCanvas() const { return gameObject().GetInParent<Canvas>(); }
+
+UiRect RectTransform::ParentRect() const {
+    if (const RectTransform* parent = ParentRectTransform()) return parent->Rect();
+    if (const Canvas* canvas = GetCanvas(); canvas && canvas->gameObject().Get<RectTransform>() != this) {
+        const Vec2 size = canvas->Size();
+        return {0, 0, size.x, size.y};
+    }
+    return {};
+}
+
+UiRect RectTransform::Rect() const {
+    if (const Canvas* own = gameObject().Get<Canvas>()) {
+        const Vec2 size = own->Size();
+        return {0, 0, size.x, size.y};
+    }
+    const UiRect p = ParentRect();
+    const Vec2 lo = p.Min() + anchorMin * p.Size();
+    const Vec2 hi = p.Min() + anchorMax * p.Size();
+    const Vec2 size = (hi - lo) + sizeDelta;
+    const Vec2 anchorPivot = lo + (hi - lo) * pivot;
+    const Vec2 origin = anchorPivot + anchoredPosition - size * pivot;
+    return {origin.x, origin.y, size.x, size.y};
+}
+
+void RectTransform::SetSize(const Vec2& size) {
+    const UiRect p = ParentRect();
+    sizeDelta = size - (anchorMax - anchorMin) * p.Size();
+}
+
+glm::mat3 RectTransform::ToCanvas() const {
+    const RectTransform* parent = ParentRectTransform();
+    const glm::mat3 parentToCanvas = parent ? parent->ToCanvas() : glm::mat3(1.0f);
+    const UiRect r = Rect();
+    const Vec2 pivotPoint = r.Min() + pivot * r.Size();
+    const Vec3 s = gameObject().localScale;
+    const float angle = glm::radians(kmath::ToEulerDegrees(gameObject().localRotation).z);
+    const float c = std::cos(angle), sn = std::sin(angle);
+    // Column-major: translate(pivot) * rotate * scale * translate(-pivot).
+    glm::mat3 toPivot(1.0f), back(1.0f), rs(1.0f);
+    toPivot[2] = glm::vec3(pivotPoint, 1);
+    back[2] = glm::vec3(-pivotPoint, 1);
+    rs[0] = glm::vec3(c * s.x, sn * s.x, 0);
+    rs[1] = glm::vec3(-sn * s.y, c * s.y, 0);
+    return parentToCanvas * toPivot * rs * back;
+}
+
+void RectTransform::CanvasCorners(Vec2 out[4]) const {
+    const UiRect r = Rect();
+    const glm::mat3 m = ToCanvas();
+    const Vec2 local[4] = {r.Min(), {r.x + r.width, r.y}, r.Max(), {r.x, r.y + r.height}};
+    for (int i = 0; i < 4; ++i) out[i] = Vec2(m * glm::vec3(local[i], 1));
+}
+
+bool RectTransform::ContainsCanvasPoint(const Vec2& p) const {
+    const glm::mat3 m = ToCanvas();
+    if (std::abs(glm::determinant(m)) < 1e-9f) return false;
+    const Vec2 local(glm::inverse(m) * glm::vec3(p, 1));
+    return Rect().Contains(local);
+}
+
+void RectTransform::PlaceInParent(const UiRect& rect) {
+    const UiRect p = ParentRect();
+    anchorMin = anchorMax = Vec2(0.0f);
+    sizeDelta = rect.Size();
+    anchoredPosition = rect.Min() - p.Min() + pivot * rect.Size();
+}
+
+void RectTransform::Stretch() {
+    anchorMin = Vec2(0.0f);
+    anchorMax = Vec2(1.0f);
+    sizeDelta = Vec2(0.0f);
+    anchoredPosition = Vec2(0.0f);
+}

@@ -1,0 +1,15 @@
+#pragma once
+// The UI's share of touch input, run once per frame by the first canvas
+// that steps: a finger that goes down on a control presses it, a button
+// clicks when the finger is lifted over it, a slider follows the finger.
+class World;
+class Button;
+class Slider;
+
+namespace UiEvents {
+void ProcessFrame(World& world);
+// Whether a finger is on a UI control right now (the board may ignore it).
+bool IsPointerOverControl();
+// Forgets pressed controls and seen fingers (scene loads, tests).
+void Reset();
+} // namespace UiEvents

@@ -1,0 +1,11 @@
+#include "presentation/FinishHoleParticles.h"
+
+#include "platform/ParticleSystem.h"
+
+Ref<ParticleSystem> FinishHoleParticles::particleSystem;
+
+void FinishHoleParticles::OnCreate() { particleSystem = Ref<ParticleSystem>(gameObject().Get<ParticleSystem>()); }
+
+void FinishHoleParticles::EmitHoleParticles() {
+    if (ParticleSystem* ps = particleSystem.get()) ps->Play();
+}

@@ -1,0 +1,29 @@
+#pragma once
+// A level-building tool on the floor's parent: lays out one tile per
+// reachable cell by flood fill from the finish hole, stopping at walls, at
+// tiles already placed and at the play zone's edge.
+#include "platform/Behaviour.h"
+#include "platform/FieldVisitor.h"
+
+#include <string>
+#include <vector>
+
+class Floor : public Behaviour {
+public:
+    TemplateRef floorCellPrefab;
+    std::vector<std::string> layers{"Walls", "Floor Cells"};
+    Vec2i fieldSize{0, 0};
+
+    // Starts the layout (a timed sequence); the tiles exist a frame later.
+    void RegenerateFloor();
+    // Whether the point lies outside the play zone of `fieldSize`.
+    static bool OutsideField(const Vec3& p, Vec2i fieldSize);
+
+    void Fields(FieldVisitor& v) override;
+
+private:
+    Sequence Regenerating();
+    void FillFrom(Vec3 p);
+    bool Blocked(const Vec3& p) const;
+    void PlaceTile(const Vec3& p);
+};
