@@ -35,6 +35,10 @@ struct Command {
 
 const std::map<std::string, Command>& SubCommands() {
     static const std::map<std::string, Command> commands = {
+        {"levels", {RunLevelsCommand, "levels [--json] [--no-optimum] [--content DIR] [--scene NAME]\n"
+                                      "                                   every mode's levels: goal, limit or seconds, fewest swipes"}},
+        {"prefs", {RunPrefsCommand, "prefs [--data-dir DIR]\n"
+                                    "                                   the stored keys and values as JSON"}},
         {"sim", {RunSimCommand, "sim LEVEL [--swipes SEQ] [--seed N] [--max-frames N]\n"
                                 "                                   play a level headless, print the board as JSON"}},
         {"solve", {RunSolveCommand, "solve LEVEL [--max-moves N]\n"

@@ -1,9 +1,12 @@
-// `kerf levels [--json] [--content DIR] [--scene NAME]`: every game mode's
-// levels in catalogue order, as the first scene's LevelManager lists them,
-// with each level's goal, turn limit or seconds.
+// `kerf levels [--json] [--no-optimum] [--content DIR] [--scene NAME]`:
+// every game mode's levels in catalogue order, as the first scene's
+// LevelManager lists them, with each level's goal, turn limit or seconds and
+// the fewest swipes the solver finds for it.
 #include "app/Commands.h"
 #include "app/GameSetup.h"
+#include "board/LevelRunner.h"
 #include "board/LevelSceneBuilder.h"
+#include "board/Solver.h"
 #include "levels/LevelManager.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
@@ -12,6 +15,7 @@
 #include <nlohmann/json.hpp>
 
 #include <cstdio>
+#include <map>
 #include <optional>
 
 namespace {
@@ -21,18 +25,21 @@ using ordered_json = nlohmann::ordered_json;
 
 struct Level {
     std::string scene;
-    std::optional<int> value; // goal, turn limit or seconds; none where the mode has none
+    std::optional<int> value;   // goal, turn limit or seconds; none where the mode has none
+    std::optional<int> optimum; // fewest swipes; none when unsolved or not asked for
 };
+
+using Catalogue = std::vector<std::pair<GameMode, std::vector<Level>>>;
 
 std::vector<Level> FromScenes(const std::vector<std::string>& scenes) {
     std::vector<Level> out;
-    for (const std::string& s : scenes) out.push_back({s, std::nullopt});
+    for (const std::string& s : scenes) out.push_back({s, std::nullopt, std::nullopt});
     return out;
 }
 
 std::vector<Level> FromSwipes(const std::vector<LevelManager::LevelSwipesInfo>& list) {
     std::vector<Level> out;
-    for (const auto& e : list) out.push_back({e.level, e.swipes});
+    for (const auto& e : list) out.push_back({e.level, e.swipes, std::nullopt});
     return out;
 }
 
@@ -55,51 +62,81 @@ std::vector<Level> LevelsOf(const LevelManager& m, GameMode mode) {
     return {};
 }
 
+
+Catalogue Read(const LevelManager& m) {
+    Catalogue out;
+    for (std::size_t i = 0; i < LevelManager::kGameModeNames.size(); ++i)
+        out.emplace_back(static_cast<GameMode>(i), LevelsOf(m, static_cast<GameMode>(i)));
+    return out;
+}
+
+// A listed scene that cannot be loaded is a content fault the game only
+// skips at run time; here it is reported.
+int ReportMissingScenes(const Catalogue& catalogue, World& world) {
+    int missing = 0;
+    for (const auto& [mode, levels] : catalogue)
+        for (const Level& l : levels)
+            if (!world.CanLoadScene(l.scene)) {
+                std::fprintf(stderr, "kerf: %s level \"%s\" names no scene that can be loaded\n",
+                             LevelManager::ModeName(mode), l.scene.c_str());
+                ++missing;
+            }
+    return missing;
+}
+
+// Each level scene is played on its own, without the first scene's
+// managers, the way the solver plays any level.
+std::optional<int> SolveScene(const std::string& scene, const EngineOptions& options) {
+    Engine engine(options);
+    LevelRunner run(engine);
+    ContentErrors errors;
+    if (run.Load(scene, errors) != LevelRunner::LoadResult::Loaded) return std::nullopt;
+    if (!run.RunUntilStarted(600)) return std::nullopt;
+    const Solver::Result result = Solver::Solve(run, Solver::Options{});
+    return result.solvable ? std::optional<int>(result.moves) : std::nullopt;
+}
+
+void AddOptimums(Catalogue& catalogue, const EngineOptions& options) {
+    std::map<std::string, std::optional<int>> solved;
+    for (auto& [mode, levels] : catalogue)
+        for (Level& l : levels) {
+            auto it = solved.find(l.scene);
+            if (it == solved.end()) it = solved.emplace(l.scene, SolveScene(l.scene, options)).first;
+            l.optimum = it->second;
+        }
+}
+
 // The number the game calls the level by: challenge modes count from 0.
 int FirstNumber(GameMode mode) {
     return mode == GameMode::BonusSwipesLimit || mode == GameMode::BonusTimeLimit ? 0 : 1;
 }
 
-void PrintText(const LevelManager& m) {
-    for (std::size_t i = 0; i < LevelManager::kGameModeNames.size(); ++i) {
-        const auto mode = static_cast<GameMode>(i);
-        const std::vector<Level> levels = LevelsOf(m, mode);
-        std::printf("%s (%zu)\n", LevelManager::kGameModeNames[i], levels.size());
+void PrintText(const Catalogue& catalogue, bool withOptimum) {
+    for (const auto& [mode, levels] : catalogue) {
+        std::printf("%s (%zu)\n", LevelManager::ModeName(mode), levels.size());
         for (std::size_t n = 0; n < levels.size(); ++n) {
             const Level& l = levels[n];
             std::printf("  %3d  %-28s", FirstNumber(mode) + static_cast<int>(n), l.scene.c_str());
-            if (l.value) std::printf("  %d", *l.value);
+            std::printf("  %6s", l.value ? std::to_string(*l.value).c_str() : "-");
+            if (withOptimum) std::printf("  optimum %s", l.optimum ? std::to_string(*l.optimum).c_str() : "-");
             std::printf("\n");
         }
     }
 }
 
-void PrintJson(const LevelManager& m) {
+void PrintJson(const Catalogue& catalogue, bool withOptimum) {
     ordered_json out = ordered_json::object();
-    for (std::size_t i = 0; i < LevelManager::kGameModeNames.size(); ++i) {
+    for (const auto& [mode, levels] : catalogue) {
         ordered_json list = ordered_json::array();
-        for (const Level& l : LevelsOf(m, static_cast<GameMode>(i))) {
+        for (const Level& l : levels) {
             ordered_json entry = {{"scene", l.scene}};
             entry["value"] = l.value ? ordered_json(*l.value) : ordered_json(nullptr);
+            if (withOptimum) entry["optimum"] = l.optimum ? ordered_json(*l.optimum) : ordered_json(nullptr);
             list.push_back(entry);
         }
-        out[LevelManager::kGameModeNames[i]] = list;
+        out[LevelManager::ModeName(mode)] = list;
     }
     std::printf("%s\n", out.dump(2).c_str());
-}
-
-// A listed scene that cannot be loaded is a content fault the game only
-// skips at run time; here it is reported.
-int ReportMissingScenes(const LevelManager& m, World& world) {
-    int missing = 0;
-    for (std::size_t i = 0; i < LevelManager::kGameModeNames.size(); ++i)
-        for (const Level& l : LevelsOf(m, static_cast<GameMode>(i)))
-            if (!world.CanLoadScene(l.scene)) {
-                std::fprintf(stderr, "kerf: %s level \"%s\" names no scene that can be loaded\n",
-                             LevelManager::kGameModeNames[i], l.scene.c_str());
-                ++missing;
-            }
-    return missing;
 }
 
 } // namespace
@@ -107,11 +144,13 @@ int ReportMissingScenes(const LevelManager& m, World& world) {
 int RunLevelsCommand(const Args& args) {
     ArgReader r(args);
     std::string contentDir, scene = "Main";
-    bool json = false, ok = true;
+    bool json = false, withOptimum = true, ok = true;
     while (ok && !r.Done()) {
         const std::string a = r.Next();
         if (a == "--json")
             json = true;
+        else if (a == "--no-optimum")
+            withOptimum = false;
         else if (a == "--content")
             ok = r.Value(a, contentDir);
         else if (a == "--scene")
@@ -120,31 +159,37 @@ int RunLevelsCommand(const Args& args) {
             r.Fail("unknown argument \"" + a + "\""), ok = false;
     }
     if (!ok) {
-        std::fprintf(stderr, "kerf: %s\nusage: kerf levels [--json] [--content DIR] [--scene NAME]\n",
+        std::fprintf(stderr, "kerf: %s\nusage: kerf levels [--json] [--no-optimum] [--content DIR] [--scene NAME]\n",
                      r.Error().c_str());
         return kExitUsage;
     }
-    if (json) Log::SetQuiet(true);
+    Log::SetQuiet(true);
     RegisterGameBehaviours();
     // The catalogue is read as a fresh install sees it; no save is touched.
     Prefs::OpenInMemory();
     EngineOptions options;
     if (!contentDir.empty()) options.contentRoot = contentDir;
-    Engine engine(options);
-    LevelSceneBuilder::AddLevelScenes(engine.content());
-    const ContentErrors errors = engine.world().LoadSceneNow(scene);
-    const LevelManager* m = LevelManager::Instance();
-    if (!errors.empty() || !m) {
-        std::fprintf(stderr, "kerf: scene \"%s\" %s\n%s", scene.c_str(),
-                     errors.empty() ? "holds no LevelManager" : "cannot be loaded:", ToString(errors).c_str());
-        Prefs::Close();
-        return kExitBadContent;
+    Catalogue catalogue;
+    int missing = 0;
+    {
+        Engine engine(options);
+        LevelSceneBuilder::AddLevelScenes(engine.content());
+        const ContentErrors errors = engine.world().LoadSceneNow(scene);
+        const LevelManager* m = LevelManager::Instance();
+        if (!errors.empty() || !m) {
+            std::fprintf(stderr, "kerf: scene \"%s\" %s\n%s", scene.c_str(),
+                         errors.empty() ? "holds no LevelManager" : "cannot be loaded:", ToString(errors).c_str());
+            Prefs::Close();
+            return kExitBadContent;
+        }
+        catalogue = Read(*m);
+        missing = ReportMissingScenes(catalogue, engine.world());
     }
+    if (withOptimum) AddOptimums(catalogue, options);
     if (json)
-        PrintJson(*m);
+        PrintJson(catalogue, withOptimum);
     else
-        PrintText(*m);
-    const int missing = ReportMissingScenes(*m, engine.world());
+        PrintText(catalogue, withOptimum);
     Prefs::Close();
     return missing ? kExitBadContent : kExitOk;
 }

@@ -1,0 +1,96 @@
+// Catalogue levels played on the real board: the first scene's managers,
+// a level chosen through LevelManager, and swipes as a touch makes them.
+#include "board/Brick.h"
+#include "board/LevelRunner.h"
+#include "board/LevelSceneBuilder.h"
+#include "app/GameSetup.h"
+#include "levels/CatalogueRun.h"
+#include "levels/CouponsManager.h"
+#include "levels/LevelManager.h"
+#include "levels/MoneyManager.h"
+#include "platform/Engine.h"
+#include "platform/Prefs.h"
+#include "screens/UICanvas.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+namespace {
+
+using GameMode = LevelManager::GameMode;
+using Dir = Brick::Direction;
+
+// "Play Two Turns" is cleared by Down then Left and by nothing shorter.
+nlohmann::json PlayCatalogue() {
+    return {{"objects",
+             {{{"name", "Level Manager"},
+               {"behaviours",
+                {{{"type", "LevelManager"},
+                  {"fields",
+                   {{"classicLevelScenes", {"Play Two Turns"}},
+                    {"classicLevelsGoals.swipes", {2}},
+                    {"swipesCountPerLevel.level", {"Play Two Turns", "Play Two Turns"}},
+                    {"swipesCountPerLevel.swipes", {2, 1}}}}}}}},
+              {{"name", "UI Canvas"}, {"behaviours", {{{"type", "UICanvas"}}}}},
+              {{"name", "Money Manager"}, {"behaviours", {{{"type", "MoneyManager"}}}}}}}};
+}
+
+} // namespace
+
+class LevelPlayTest : public ::testing::Test {
+protected:
+    LevelPlayTest() {
+        RegisterGameBehaviours();
+        Prefs::OpenInMemory();
+        LevelManager::ResetStatics();
+        MoneyManager::ResetStatics();
+        CouponsManager::ResetStatics();
+        UICanvas::ResetCounts();
+        LevelSceneBuilder::AddLevelScenes(engine.content(), std::string(KERF_TEST_DATA) + "/levels");
+        engine.content().AddScene("Play Catalogue", PlayCatalogue());
+    }
+    ~LevelPlayTest() override {
+        engine.world().Clear();
+        Prefs::Close();
+    }
+
+    // Chooses the level through the catalogue, then plays `swipes` on it.
+    LevelRunner::Status Play(GameMode mode, int level, std::initializer_list<Dir> swipes) {
+        std::string error;
+        EXPECT_TRUE(CatalogueRun::Start(engine, mode, level, error, "Play Catalogue")) << error;
+        LevelRunner run(engine);
+        ContentErrors errors;
+        EXPECT_EQ(run.Load(engine.world().SceneName(), errors), LevelRunner::LoadResult::Loaded) << ToString(errors);
+        EXPECT_TRUE(run.RunUntilStarted(600));
+        bool timedOut = false;
+        for (Dir d : swipes) {
+            run.Swipe(d);
+            timedOut = !run.RunUntilRest(1200);
+        }
+        // Long enough for a failure check to have spoken, if it were going to.
+        engine.RunFrames(30);
+        return run.CurrentStatus(timedOut);
+    }
+
+    Engine engine{EngineOptions{.contentRoot = KERF_CONTENT_DIR, .seed = 2, .headlessFrameTime = 1.0f / 60.0f}};
+};
+
+TEST_F(LevelPlayTest, TheLastAllowedTurnClearingTheBoardWins) {
+    EXPECT_EQ(Play(GameMode::SwipeLimit, 1, {Dir::Down, Dir::Left}), LevelRunner::Status::Complete);
+    EXPECT_EQ(UICanvas::LevelFailedCount(), 0);
+    EXPECT_EQ(LevelManager::LastFinished(), 1);
+    EXPECT_EQ(Prefs::GetInt("lastFinishedLevelSwipeLimit"), 1);
+}
+
+TEST_F(LevelPlayTest, TheLastAllowedTurnLeavingBricksFailsOnceTheyRest) {
+    EXPECT_EQ(Play(GameMode::SwipeLimit, 2, {Dir::Down}), LevelRunner::Status::Failed);
+    EXPECT_EQ(UICanvas::LevelFailedCount(), 1);
+    EXPECT_EQ(LevelManager::FinishedCount(), 0);
+}
+
+TEST_F(LevelPlayTest, AClassicLevelPlayedToTheGoalStoresThreeStarsAndPays) {
+    EXPECT_EQ(Play(GameMode::Classic, 1, {Dir::Down, Dir::Left}), LevelRunner::Status::Complete);
+    EXPECT_EQ(LevelManager::GetLevelProgressionState(1), 3);
+    EXPECT_EQ(MoneyManager::Crystals(), 80);
+    EXPECT_EQ(Prefs::GetString("levelprogress"), "{\"list\":[3]}");
+}
