@@ -109,6 +109,11 @@ BoardScene& BoardScene::WithFloorTiles() {
     return *this;
 }
 
+BoardScene& BoardScene::ControllerLast() {
+    controllerLast_ = true;
+    return *this;
+}
+
 BoardScene& BoardScene::With(json object) {
     extra_.push_back(std::move(object));
     return *this;
@@ -177,7 +182,7 @@ json BoardScene::ToJson() const {
                                   {"animateAppearance", animated_},
                                   {"particlesPrefab", "CutParticles"}}}},
                                {{"type", "SwipeDirection"}}})}};
-    objects.push_back(game);
+    if (!controllerLast_) objects.push_back(game);
     std::map<int, json> groups;
     for (int y = 1; y <= Height(); ++y)
         for (int x = 1; x <= Width(); ++x) {
@@ -210,6 +215,7 @@ json BoardScene::ToJson() const {
     for (auto& [id, group] : groups) objects.push_back(group);
     for (const Edge& e : edges_) objects.push_back(EdgeObject(e));
     for (const json& o : extra_) objects.push_back(o);
+    if (controllerLast_) objects.push_back(game);
     return {{"objects", objects}};
 }
 

@@ -27,6 +27,9 @@ public:
     BoardScene& Sequence(int group, std::vector<std::string> directions);
     BoardScene& Animated();
     BoardScene& WithFloorTiles();
+    // The play controller after every other object, so that their start
+    // steps run before the board is built.
+    BoardScene& ControllerLast();
     // Extra root objects, as scene JSON.
     BoardScene& With(nlohmann::json object);
 
@@ -57,4 +60,5 @@ private:
     std::vector<nlohmann::json> extra_;
     bool animated_ = false;
     bool floorTiles_ = false;
+    bool controllerLast_ = false;
 };

@@ -1,0 +1,155 @@
+// Spike cells: toggling on counted moves, figures sinking only when wholly
+// on raised spikes, the failure it brings for playable bricks only.
+#include "BoardFixture.h"
+
+#include "board/SpikeCell.h"
+#include "platform/ParticleSystem.h"
+
+using Direction = Brick::Direction;
+using FieldCellState = Brick::FieldCellState;
+
+namespace {
+
+class SpikeCellTest : public BoardFixture {
+protected:
+    SpikeCell* Spike() { return engine.world().FindFirst<SpikeCell>(); }
+    // Waits for the board to rest, or for a sinking brick on a board the
+    // failure froze, which never counts as arrived.
+    void SettleOrFreeze() {
+        engine.RunUntil([] { return !Brick::IsInitialized() || Brick::MovingBricksCount() == 0; }, 600);
+        engine.RunFrames(60);
+    }
+};
+
+TEST_F(SpikeCellTest, RisingSpikesKillABrickThatRestsOnThem) {
+    BoardScene scene({"....",
+                      "....",
+                      "...^"},
+                     {"B...",
+                      "....",
+                      "B..."});
+    Load(scene);
+    SpikeCell& spike = *Spike();
+    Brick& victim = *BrickAt({1, 1});
+    Swipe(Direction::Right); // counted: the spikes go down as the brick arrives
+    Settle();
+    EXPECT_FALSE(spike.isOpen);
+    EXPECT_EQ(victim.position, Vec2i(4, 1));
+    EXPECT_FALSE(Brick::HasCellState({4, 1}, FieldCellState::Spike));
+    ASSERT_TRUE(Brick::IsInitialized());
+
+    Swipe(Direction::Down); // moves only the other brick, yet counts
+    SettleOrFreeze();
+    EXPECT_TRUE(victim.isFinished);
+    EXPECT_FALSE(Brick::IsInitialized()) << "a playable brick's death freezes the board";
+    EXPECT_FLOAT_EQ(victim.gameObject().Position().y, -1);
+    EXPECT_EQ(Brick::droppingBricks, 1) << "a frozen board never lets it arrive";
+    EXPECT_TRUE(SpikeCell::ActiveCells().empty()) << "the cell it died on is out of the game";
+    EXPECT_FALSE(Brick::HasCellState({4, 1}, FieldCellState::Spike));
+    EXPECT_EQ(Brick::OccupancyAt({4, 1}), 0);
+    const int listeners = static_cast<int>(Brick::onNewTurn.ListenerCount());
+    EXPECT_EQ(listeners, 0);
+}
+
+TEST_F(SpikeCellTest, AFigureSinksOnlyWhenWhollyOnRaisedSpikes) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> floor;
+        bool dies;
+    };
+    const Case cases[] = {
+        {"one brick on spikes", {"..._", "...."}, false},
+        {"both on spikes", {"..._", "..._"}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        BoardScene scene(c.floor, {"B...", "B..."});
+        Load(scene);
+        Swipe(Direction::Right); // counted: the spikes rise under the arriving figure
+        SettleOrFreeze();
+        EXPECT_EQ(Brick::HasCellState({4, 2}, FieldCellState::Spike), !c.dies);
+        EXPECT_EQ(Bricks().size(), c.dies ? 0u : 2u);
+        EXPECT_EQ(Brick::IsInitialized(), !c.dies);
+    }
+}
+
+TEST_F(SpikeCellTest, OnlyCountedMovesToggleTheSpikes) {
+    BoardScene scene({"^..",
+                      "_.."},
+                     {"...",
+                      "..B"});
+    Load(scene);
+    auto spikes = engine.world().FindAll<SpikeCell>();
+    ASSERT_EQ(spikes.size(), 2u);
+    Swipe(Direction::Right); // into the border: not counted
+    Settle();
+    EXPECT_EQ(Brick::MovesCount(), 0);
+    EXPECT_TRUE(Brick::HasCellState({1, 2}, FieldCellState::Spike));
+    EXPECT_FALSE(Brick::HasCellState({1, 1}, FieldCellState::Spike));
+    Swipe(Direction::Up);
+    Settle();
+    // Cells that start opposite stay opposite.
+    EXPECT_FALSE(Brick::HasCellState({1, 2}, FieldCellState::Spike));
+    EXPECT_TRUE(Brick::HasCellState({1, 1}, FieldCellState::Spike));
+    Brick::MoveBricks(Direction::Down, false); // a button's push: not a turn
+    Settle();
+    EXPECT_TRUE(Brick::HasCellState({1, 1}, FieldCellState::Spike));
+}
+
+TEST_F(SpikeCellTest, AGroupBrickDyingOnSpikesDoesNotFailTheLevel) {
+    BoardScene scene({"_...",
+                      "...."},
+                     {"1...",
+                      "...B"});
+    Load(scene);
+    EXPECT_EQ(Brick::nonPlayableBricks, 1);
+    Swipe(Direction::Left);
+    Settle();
+    EXPECT_TRUE(Brick::IsInitialized());
+    EXPECT_EQ(Brick::nonPlayableBricks, 0);
+    EXPECT_EQ(Brick::ActiveBricksCount(), 1);
+    EXPECT_EQ(Bricks().size(), 1u);
+    EXPECT_EQ(Brick::droppingBricks, 0) << "the group brick arrived at the bottom";
+}
+
+TEST_F(SpikeCellTest, ABrickCrossingSpikesSetsOffTheirSparks) {
+    BoardScene scene({"._.."}, {"B..."});
+    Load(scene);
+    ParticleSystem* sparks = Spike()->particleSystem.get();
+    ASSERT_NE(sparks, nullptr);
+    EXPECT_FALSE(sparks->IsPlaying());
+    Swipe(Direction::Right);
+    Settle();
+    EXPECT_TRUE(sparks->IsPlaying());
+}
+
+TEST_F(SpikeCellTest, RaisedSpikesAreOnTheGridWhicheverStartsFirst) {
+    for (const bool controllerLast : {false, true}) {
+        SCOPED_TRACE(controllerLast ? "spike cells start first" : "the board is built first");
+        BoardScene scene({"^._"}, {"..B"});
+        if (controllerLast) scene.ControllerLast();
+        Load(scene);
+        EXPECT_TRUE(Brick::HasCellState({1, 1}, FieldCellState::Spike));
+        EXPECT_FALSE(Brick::HasCellState({3, 1}, FieldCellState::Spike));
+        Swipe(Direction::Left); // the spikes swap as the brick arrives on the one going down
+        Settle();
+        EXPECT_FALSE(Brick::HasCellState({1, 1}, FieldCellState::Spike));
+        EXPECT_TRUE(Brick::HasCellState({3, 1}, FieldCellState::Spike));
+        EXPECT_NE(BrickAt({1, 1}), nullptr);
+    }
+}
+
+TEST_F(SpikeCellTest, ALevelsSpikeCellsLeaveWithIt) {
+    BoardScene first({"^_^"}, {"..."});
+    Load(first);
+    EXPECT_EQ(SpikeCell::ActiveCells().size(), 3u);
+    EXPECT_EQ(Brick::onNewTurn.ListenerCount(), 3u);
+    BoardScene second({"._."}, {"B.."});
+    engine.content().AddScene("Second", second.ToJson());
+    ASSERT_TRUE(engine.world().LoadSceneNow("Second").empty());
+    engine.RunFrames(1);
+    EXPECT_EQ(SpikeCell::ActiveCells().size(), 1u);
+    EXPECT_EQ(Brick::onNewTurn.ListenerCount(), 1u);
+}
+
+} // namespace
