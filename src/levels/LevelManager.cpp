@@ -306,6 +306,9 @@ void LevelManager::SelectLevel(int index) {
 void LevelManager::LoadLevel(int index) {
     LevelManager* m = instance.get();
     if (!m) return;
+    // A clock or failure check still running belongs to the board being
+    // replaced; left alone it would fail the new level.
+    StopFailCoroutine();
     canIncreaseReward = true;
     switch (currentGameMode) {
     case GameMode::Classic: LoadClassicLevel(index); break;

@@ -26,7 +26,11 @@ UICanvas* UICanvas::Instance() { return sInstance; }
 
 void UICanvas::LevelFailed() { ++sFailed; }
 void UICanvas::LevelFinished() { ++sFinished; }
-void UICanvas::GoToMenu() { ++sMenu; }
+// The home screen comes with the screens; the menu scene is already here.
+void UICanvas::GoToMenu() {
+    ++sMenu;
+    if (sInstance) sInstance->world().RequestSceneLoad("Menu");
+}
 void UICanvas::UpdateGameModeScreens() {}
 void UICanvas::UpdateCrystalsCountText() {}
 void UICanvas::UpdateLevelRewardText() {}

@@ -5,9 +5,11 @@
 #include "board/LevelSceneBuilder.h"
 #include "app/GameSetup.h"
 #include "levels/CatalogueRun.h"
+#include "levels/Coupon.h"
 #include "levels/CouponsManager.h"
 #include "levels/LevelManager.h"
 #include "levels/MoneyManager.h"
+#include "platform/Collider.h"
 #include "platform/Engine.h"
 #include "platform/Prefs.h"
 #include "screens/UICanvas.h"
@@ -93,4 +95,38 @@ TEST_F(LevelPlayTest, AClassicLevelPlayedToTheGoalStoresThreeStarsAndPays) {
     EXPECT_EQ(LevelManager::GetLevelProgressionState(1), 3);
     EXPECT_EQ(MoneyManager::Crystals(), 80);
     EXPECT_EQ(Prefs::GetString("levelprogress"), "{\"list\":[3]}");
+}
+
+TEST_F(LevelPlayTest, TheShippedFirstSceneHoldsTheManagersAndPlaysItsFirstLevel) {
+    std::string error;
+    ASSERT_TRUE(CatalogueRun::Start(engine, GameMode::Classic, 1, error)) << error;
+    EXPECT_NE(MoneyManager::Instance(), nullptr);
+    EXPECT_NE(CouponsManager::Instance(), nullptr);
+    EXPECT_NE(UICanvas::Instance(), nullptr);
+    ASSERT_NE(LevelManager::Instance(), nullptr);
+    EXPECT_TRUE(LevelManager::Instance()->swipesCountText);
+    // Every scene the lists name can be loaded.
+    const LevelManager& m = *LevelManager::Instance();
+    std::vector<std::string> scenes = m.classicLevelScenes;
+    for (const auto* list : {&m.swipesCountPerLevel, &m.bonusLevels, &m.bonusTimeLimitLevels})
+        for (const auto& e : *list) scenes.push_back(e.level);
+    scenes.insert(scenes.end(), m.specialLevelScenes.begin(), m.specialLevelScenes.end());
+    for (const std::string& s : scenes) EXPECT_TRUE(engine.world().CanLoadScene(s)) << s;
+    // The coupon template is what the placing expects of it.
+    GameObject* coupon = engine.world().Instantiate(CouponsManager::Instance()->couponPrefab.name);
+    ASSERT_NE(coupon, nullptr);
+    EXPECT_NE(coupon->Get<Coupon>(), nullptr);
+    ASSERT_NE(coupon->Get<SphereCollider>(), nullptr);
+    EXPECT_TRUE(coupon->Get<SphereCollider>()->isTrigger);
+    EXPECT_NE(coupon->Child(0), nullptr);
+    engine.world().Destroy(*coupon);
+
+    LevelRunner run(engine);
+    ContentErrors errors;
+    ASSERT_EQ(run.Load(engine.world().SceneName(), errors), LevelRunner::LoadResult::Loaded) << ToString(errors);
+    ASSERT_TRUE(run.RunUntilStarted(600));
+    run.Swipe(Dir::Right);
+    run.RunUntilRest(1200);
+    EXPECT_EQ(run.CurrentStatus(false), LevelRunner::Status::Complete);
+    EXPECT_EQ(MoneyManager::Crystals(), 80);
 }

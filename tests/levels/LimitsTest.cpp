@@ -139,6 +139,17 @@ TEST_F(LimitsTest, CompletionStopsTheCountdown) {
     EXPECT_EQ(UICanvas::LevelFailedCount(), 0);
 }
 
+TEST_F(LimitsTest, LeavingATimedLevelForAnotherStopsItsClock) {
+    StartCatalogue();
+    LevelManager::SetGameMode(GameMode::BonusTimeLimit, false);
+    LevelManager::LoadLevel(0);
+    Move();
+    engine.RunFrames(30);
+    LevelManager::SelectLevel(1); // the level select, opened mid-challenge
+    engine.RunFrames(60 * 12);
+    EXPECT_EQ(UICanvas::LevelFailedCount(), 0);
+}
+
 TEST_F(LimitsTest, AuthoringModeRecordsTheBestResultAsTheLimit) {
     StartCatalogue([](nlohmann::json& f) {
         f["swipesLimitDebugMode"] = true;
