@@ -33,13 +33,15 @@ using Catalogue = std::vector<std::pair<GameMode, std::vector<Level>>>;
 
 std::vector<Level> FromScenes(const std::vector<std::string>& scenes) {
     std::vector<Level> out;
-    for (const std::string& s : scenes) out.push_back({s, std::nullopt, std::nullopt});
+    for (const std::string& s : scenes)
+        out.push_back({s, std::nullopt, std::nullopt});
     return out;
 }
 
 std::vector<Level> FromSwipes(const std::vector<LevelManager::LevelSwipesInfo>& list) {
     std::vector<Level> out;
-    for (const auto& e : list) out.push_back({e.level, e.swipes, std::nullopt});
+    for (const auto& e : list)
+        out.push_back({e.level, e.swipes, std::nullopt});
     return out;
 }
 
@@ -48,20 +50,26 @@ std::vector<Level> LevelsOf(const LevelManager& m, GameMode mode) {
     switch (mode) {
     case GameMode::Classic: {
         std::vector<Level> out = FromScenes(m.classicLevelScenes);
-        for (std::size_t i = 0; i < out.size(); ++i) out[i].value = LevelManager::GetGoalForLevel(static_cast<int>(i) + 1);
+        for (std::size_t i = 0; i < out.size(); ++i)
+            out[i].value = LevelManager::GetGoalForLevel(static_cast<int>(i) + 1);
         return out;
     }
-    case GameMode::SwipeLimit: return FromSwipes(m.swipesCountPerLevel);
-    case GameMode::BonusSwipesLimit: return FromSwipes(m.bonusLevels);
-    case GameMode::BonusTimeLimit: return FromSwipes(m.bonusTimeLimitLevels);
-    case GameMode::ButtonsAndBoosters: return FromScenes(m.buttonsAndBoostersScenes);
-    case GameMode::SpecialLevel: return FromScenes(m.specialLevelScenes);
+    case GameMode::SwipeLimit:
+        return FromSwipes(m.swipesCountPerLevel);
+    case GameMode::BonusSwipesLimit:
+        return FromSwipes(m.bonusLevels);
+    case GameMode::BonusTimeLimit:
+        return FromSwipes(m.bonusTimeLimitLevels);
+    case GameMode::ButtonsAndBoosters:
+        return FromScenes(m.buttonsAndBoostersScenes);
+    case GameMode::SpecialLevel:
+        return FromScenes(m.specialLevelScenes);
     case GameMode::TimeLimit:
-    case GameMode::Figures: return {};
+    case GameMode::Figures:
+        return {};
     }
     return {};
 }
-
 
 Catalogue Read(const LevelManager& m) {
     Catalogue out;
@@ -118,7 +126,8 @@ void PrintText(const Catalogue& catalogue, bool withOptimum) {
             const Level& l = levels[n];
             std::printf("  %3d  %-28s", FirstNumber(mode) + static_cast<int>(n), l.scene.c_str());
             std::printf("  %6s", l.value ? std::to_string(*l.value).c_str() : "-");
-            if (withOptimum) std::printf("  optimum %s", l.optimum ? std::to_string(*l.optimum).c_str() : "-");
+            if (withOptimum)
+                std::printf("  optimum %s", l.optimum ? std::to_string(*l.optimum).c_str() : "-");
             std::printf("\n");
         }
     }
@@ -159,7 +168,8 @@ int RunLevelsCommand(const Args& args) {
             r.Fail("unknown argument \"" + a + "\""), ok = false;
     }
     if (!ok) {
-        std::fprintf(stderr, "kerf: %s\nusage: kerf levels [--json] [--no-optimum] [--content DIR] [--scene NAME]\n",
+        std::fprintf(stderr,
+                     "kerf: %s\nusage: kerf levels [--json] [--no-optimum] [--content DIR] [--scene NAME]\n",
                      r.Error().c_str());
         return kExitUsage;
     }
@@ -177,8 +187,9 @@ int RunLevelsCommand(const Args& args) {
         const ContentErrors errors = engine.world().LoadSceneNow(scene);
         const LevelManager* m = LevelManager::Instance();
         if (!errors.empty() || !m) {
-            std::fprintf(stderr, "kerf: scene \"%s\" %s\n%s", scene.c_str(),
-                         errors.empty() ? "holds no LevelManager" : "cannot be loaded:", ToString(errors).c_str());
+            std::fprintf(
+                stderr, "kerf: scene \"%s\" %s\n%s", scene.c_str(),
+                errors.empty() ? "holds no LevelManager" : "cannot be loaded:", ToString(errors).c_str());
             Prefs::Close();
             return kExitBadContent;
         }

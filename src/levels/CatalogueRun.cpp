@@ -25,7 +25,8 @@ bool CatalogueRun::Start(Engine& engine, LevelManager::GameMode mode, int level,
         return false;
     }
     if (!world.LastLoadErrors().empty()) {
-        error = "the level scene \"" + world.SceneName() + "\" cannot be built:\n" + ToString(world.LastLoadErrors());
+        error = "the level scene \"" + world.SceneName() + "\" cannot be built:\n" +
+                ToString(world.LastLoadErrors());
         return false;
     }
     return true;

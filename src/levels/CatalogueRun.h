@@ -11,7 +11,7 @@
 class Engine;
 
 class CatalogueRun {
-public:
+  public:
     // Makes the level files loadable, loads `firstScene`, switches to `mode`
     // and loads its level `level` (1-based; 0-based for the two turn and time
     // challenge modes, as LevelManager counts them), then runs the one frame

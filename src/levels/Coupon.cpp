@@ -6,7 +6,9 @@
 
 #include <cmath>
 
-void Coupon::OnCreate() { idle_ = StartSequence(Idle()); }
+void Coupon::OnCreate() {
+    idle_ = StartSequence(Idle());
+}
 
 Sequence Coupon::Idle() {
     rotatingChild = Ref<GameObject>(gameObject().Child(0));

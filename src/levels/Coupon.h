@@ -5,7 +5,7 @@
 #include "platform/Ref.h"
 
 class Coupon : public Behaviour {
-public:
+  public:
     // The spinning visual: the coupon's first child.
     Ref<GameObject> rotatingChild;
 
@@ -15,7 +15,7 @@ public:
     void OnCreate() override;
     void OnTriggerContact(Collider& other) override;
 
-private:
+  private:
     Sequence Idle();
     Sequence Collect();
     SequenceHandle idle_ = 0;

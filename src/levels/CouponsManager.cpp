@@ -11,7 +11,9 @@
 
 #include <vector>
 
-void CouponsManager::Fields(FieldVisitor& v) { v.Field("couponPrefab", couponPrefab); }
+void CouponsManager::Fields(FieldVisitor& v) {
+    v.Field("couponPrefab", couponPrefab);
+}
 
 void CouponsManager::OnCreate() {
     if (instance && instance.get() != this) {
@@ -23,9 +25,13 @@ void CouponsManager::OnCreate() {
     if (Prefs::HasKey("coupons")) coupons = Prefs::GetInt("coupons", 0);
 }
 
-CouponsManager* CouponsManager::Instance() { return instance.get(); }
+CouponsManager* CouponsManager::Instance() {
+    return instance.get();
+}
 
-int CouponsManager::Coupons() { return coupons; }
+int CouponsManager::Coupons() {
+    return coupons;
+}
 
 // Only gaining a coupon starts the cooldown; spending them does not.
 void CouponsManager::SetCoupons(int value) {
@@ -54,7 +60,8 @@ bool CouponsManager::IsFree(const GameObject& cell) {
 // is found or the level that held the cells is gone.
 Sequence CouponsManager::PlaceCoupon() {
     std::vector<Ref<FloorCell>> cells;
-    for (FloorCell* c : world().FindAll<FloorCell>()) cells.emplace_back(c);
+    for (FloorCell* c : world().FindAll<FloorCell>())
+        cells.emplace_back(c);
     co_await NextFrame();
     for (;;) {
         if (cells.empty()) co_return;

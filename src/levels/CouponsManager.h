@@ -7,7 +7,7 @@
 #include "platform/Ref.h"
 
 class CouponsManager : public Behaviour {
-public:
+  public:
     static inline Ref<CouponsManager> instance;
     static inline int coupons = 0;
     // Game time of the last coupon gained.
@@ -30,7 +30,7 @@ public:
     // How far from the point above a cell a brick or wall still covers it.
     static constexpr float kCoverRadius = 0.25f;
 
-private:
+  private:
     Sequence PlaceCoupon();
     static bool IsFree(const GameObject& cell);
 };

@@ -35,9 +35,13 @@ int Wrap(int value, int count) {
     return r < 0 ? r + count : r;
 }
 
-int Count(const auto& list) { return static_cast<int>(list.size()); }
+int Count(const auto& list) {
+    return static_cast<int>(list.size());
+}
 
-std::string ModeKey(const char* prefix, GameMode mode) { return prefix + std::string(LevelManager::ModeName(mode)); }
+std::string ModeKey(const char* prefix, GameMode mode) {
+    return prefix + std::string(LevelManager::ModeName(mode));
+}
 
 // The stored value of a per-mode key; Classic saves made before the keys
 // carried the mode name are read from the plain key.
@@ -87,23 +91,33 @@ std::string Seconds(float t) {
 
 std::vector<std::string>* SceneList(LevelManager& m, GameMode mode) {
     switch (mode) {
-    case GameMode::Classic: return &m.classicLevelScenes;
-    case GameMode::ButtonsAndBoosters: return &m.buttonsAndBoostersScenes;
-    case GameMode::SpecialLevel: return &m.specialLevelScenes;
-    default: return nullptr;
+    case GameMode::Classic:
+        return &m.classicLevelScenes;
+    case GameMode::ButtonsAndBoosters:
+        return &m.buttonsAndBoostersScenes;
+    case GameMode::SpecialLevel:
+        return &m.specialLevelScenes;
+    default:
+        return nullptr;
     }
 }
 
 std::vector<LevelSwipesInfo>* SwipesList(LevelManager& m, GameMode mode) {
     switch (mode) {
-    case GameMode::SwipeLimit: return &m.swipesCountPerLevel;
-    case GameMode::BonusSwipesLimit: return &m.bonusLevels;
-    case GameMode::BonusTimeLimit: return &m.bonusTimeLimitLevels;
-    default: return nullptr;
+    case GameMode::SwipeLimit:
+        return &m.swipesCountPerLevel;
+    case GameMode::BonusSwipesLimit:
+        return &m.bonusLevels;
+    case GameMode::BonusTimeLimit:
+        return &m.bonusTimeLimitLevels;
+    default:
+        return nullptr;
     }
 }
 
-bool IsZeroBased(GameMode mode) { return mode == GameMode::BonusSwipesLimit || mode == GameMode::BonusTimeLimit; }
+bool IsZeroBased(GameMode mode) {
+    return mode == GameMode::BonusSwipesLimit || mode == GameMode::BonusTimeLimit;
+}
 
 // Guards the Classic skip over scenes that cannot be loaded: once every
 // scene of the list has been tried, there is nothing left to skip to.
@@ -166,7 +180,9 @@ void LevelManager::PadGoalsToClassicLevels() {
     classicLevelsGoals.resize(classicLevelScenes.size());
 }
 
-LevelManager* LevelManager::Instance() { return instance.get(); }
+LevelManager* LevelManager::Instance() {
+    return instance.get();
+}
 
 // ---- Mode and progress --------------------------------------------------------
 
@@ -185,7 +201,8 @@ bool LevelManager::ParseGameMode(const std::string& name, GameMode& mode) {
 }
 
 bool LevelManager::IsBonusMode(GameMode mode) {
-    return mode == GameMode::BonusSwipesLimit || mode == GameMode::BonusTimeLimit || mode == GameMode::SpecialLevel;
+    return mode == GameMode::BonusSwipesLimit || mode == GameMode::BonusTimeLimit ||
+           mode == GameMode::SpecialLevel;
 }
 
 std::string LevelManager::LevelText(int index) {
@@ -194,8 +211,12 @@ std::string LevelManager::LevelText(int index) {
     return text;
 }
 
-LevelManager::GameMode LevelManager::CurrentGameMode() { return currentGameMode; }
-LevelManager::GameMode LevelManager::LastGameMode() { return lastGameMode; }
+LevelManager::GameMode LevelManager::CurrentGameMode() {
+    return currentGameMode;
+}
+LevelManager::GameMode LevelManager::LastGameMode() {
+    return lastGameMode;
+}
 
 void LevelManager::SetCurrentGameMode(GameMode mode) {
     if (mode != lastGameMode && !IsBonusMode(currentGameMode)) lastGameMode = currentGameMode;
@@ -209,26 +230,37 @@ void LevelManager::SetCurrentGameMode(GameMode mode) {
 
 // Lets an author measure the turn limits of levels that have none yet.
 void LevelManager::GenerateSwipeLimitLevels() {
-    for (int i = 1; i <= lastLevelIndex; ++i) swipesCountPerLevel.push_back({sNamePrefix + std::to_string(i), 0});
+    for (int i = 1; i <= lastLevelIndex; ++i)
+        swipesCountPerLevel.push_back({sNamePrefix + std::to_string(i), 0});
 }
 
-int LevelManager::CurrentLevel() { return currentLevel; }
+int LevelManager::CurrentLevel() {
+    return currentLevel;
+}
 
 void LevelManager::SetCurrentLevel(int level) {
     currentLevel = level;
     Prefs::SetInt(ModeKey("currentLevel", currentGameMode), level);
 }
 
-int LevelManager::LastFinished() { return lastFinished; }
+int LevelManager::LastFinished() {
+    return lastFinished;
+}
 
 void LevelManager::SetLastFinished(int level) {
     lastFinished = std::max(lastFinished, level);
     Prefs::SetInt(ModeKey("lastFinishedLevel", currentGameMode), lastFinished);
 }
 
-int LevelManager::ClassicLevelsCount() { return instance ? Count(instance->classicLevelScenes) : 0; }
-int LevelManager::SwipeLimitLevelsCount() { return instance ? Count(instance->swipesCountPerLevel) : 0; }
-int LevelManager::ButtonsAndBoostersLevelsCount() { return instance ? Count(instance->buttonsAndBoostersScenes) : 0; }
+int LevelManager::ClassicLevelsCount() {
+    return instance ? Count(instance->classicLevelScenes) : 0;
+}
+int LevelManager::SwipeLimitLevelsCount() {
+    return instance ? Count(instance->swipesCountPerLevel) : 0;
+}
+int LevelManager::ButtonsAndBoostersLevelsCount() {
+    return instance ? Count(instance->buttonsAndBoostersScenes) : 0;
+}
 
 void LevelManager::SetGameMode(GameMode mode, bool loadNext) {
     SetCurrentGameMode(mode);
@@ -255,7 +287,8 @@ int LevelManager::GetGoalForLevel(int index) {
 void LevelManager::LoadProgress() {
     SetGameMode(GameMode::Classic, false);
     ReadStoredStars();
-    while (levelStars.list.size() < classicLevelsGoals.size()) levelStars.list.push_back(-1);
+    while (levelStars.list.size() < classicLevelsGoals.size())
+        levelStars.list.push_back(-1);
     OpenFinishedLevels();
 }
 
@@ -311,15 +344,22 @@ void LevelManager::LoadLevel(int index) {
     StopFailCoroutine();
     canIncreaseReward = true;
     switch (currentGameMode) {
-    case GameMode::Classic: LoadClassicLevel(index); break;
+    case GameMode::Classic:
+        LoadClassicLevel(index);
+        break;
     case GameMode::TimeLimit:
-    case GameMode::Figures: break;
-    default: LoadListLevel(index); break;
+    case GameMode::Figures:
+        break;
+    default:
+        LoadListLevel(index);
+        break;
     }
     PaletteManager::SetPalette(Wrap(currentLevel, 5));
 }
 
-void LevelManager::RequestLevelScene(const std::string& name) { world().RequestSceneLoad(name); }
+void LevelManager::RequestLevelScene(const std::string& name) {
+    world().RequestSceneLoad(name);
+}
 
 void LevelManager::LoadClassicLevel(int index) {
     LevelManager& m = *instance;
@@ -334,8 +374,9 @@ void LevelManager::LoadClassicLevel(int index) {
     } else {
         SetCurrentLevel(index);
     }
-    GameAnalytics::NewProgressionEvent(GameAnalytics::ProgressionStatus::Start, GameAnalytics::ApplicationVersion(),
-                                       LevelText(index), ModeName(currentGameMode));
+    GameAnalytics::NewProgressionEvent(GameAnalytics::ProgressionStatus::Start,
+                                       GameAnalytics::ApplicationVersion(), LevelText(index),
+                                       ModeName(currentGameMode));
     FBEvents::LogLevelStartEvent(currentLevel, currentGameMode);
     if (count == 0) {
         Log::Error("LevelManager: the Classic level list is empty; no level is loaded");
@@ -373,15 +414,17 @@ void LevelManager::LoadListLevel(int index) {
     if (tooLarge) index = first;
     SetCurrentLevel(index);
 
-    GameAnalytics::NewProgressionEvent(GameAnalytics::ProgressionStatus::Start, GameAnalytics::ApplicationVersion(),
-                                       LevelText(index), ModeName(mode));
+    GameAnalytics::NewProgressionEvent(GameAnalytics::ProgressionStatus::Start,
+                                       GameAnalytics::ApplicationVersion(), LevelText(index), ModeName(mode));
     FBEvents::LogLevelStartEvent(currentLevel, mode);
     if (count == 0) {
-        Log::Error(std::string("LevelManager: the ") + ModeName(mode) + " level list is empty; no level is loaded");
+        Log::Error(std::string("LevelManager: the ") + ModeName(mode) +
+                   " level list is empty; no level is loaded");
         return;
     }
     const auto sceneAt = [&](int position) -> const std::string& {
-        return scenes ? (*scenes)[static_cast<std::size_t>(position)] : (*swipes)[static_cast<std::size_t>(position)].level;
+        return scenes ? (*scenes)[static_cast<std::size_t>(position)]
+                      : (*swipes)[static_cast<std::size_t>(position)].level;
     };
     const std::string* scene = &sceneAt(Wrap(index - first, count));
     if (!m.world().CanLoadScene(*scene)) {
@@ -415,7 +458,7 @@ void LevelManager::NextNotFinished(bool next) {
     case GameMode::SwipeLimit:
     case GameMode::ButtonsAndBoosters: {
         const int count = currentGameMode == GameMode::SwipeLimit ? Count(m->swipesCountPerLevel)
-                                                                   : Count(m->buttonsAndBoostersScenes);
+                                                                  : Count(m->buttonsAndBoostersScenes);
         if (n < count) {
             SetCurrentLevel(n + 1);
             LoadLevel(n + 1);
@@ -425,10 +468,15 @@ void LevelManager::NextNotFinished(bool next) {
         break;
     }
     case GameMode::BonusSwipesLimit:
-    case GameMode::BonusTimeLimit: NextLevel(); break;
-    case GameMode::SpecialLevel: LoadLevel(nextBonusLevelNumber); break;
+    case GameMode::BonusTimeLimit:
+        NextLevel();
+        break;
+    case GameMode::SpecialLevel:
+        LoadLevel(nextBonusLevelNumber);
+        break;
     case GameMode::TimeLimit:
-    case GameMode::Figures: break;
+    case GameMode::Figures:
+        break;
     }
 }
 
@@ -441,7 +489,9 @@ void LevelManager::NextLevel() {
         LoadLevel(currentLevel + 1);
 }
 
-void LevelManager::RestartLevel() { LoadLevel(currentLevel); }
+void LevelManager::RestartLevel() {
+    LoadLevel(currentLevel);
+}
 
 // ---- Completion ---------------------------------------------------------------------
 
@@ -489,7 +539,8 @@ void LevelManager::RecordLimitFromResult() {
         if (currentLevel < 0 || currentLevel >= Count(bonusTimeLimitLevels)) return;
         LevelSwipesInfo& e = bonusTimeLimitLevels[static_cast<std::size_t>(currentLevel)];
         const float time = Brick::TimeSinceFirstMove();
-        if (e.swipes == 0 || static_cast<float>(e.swipes) > time) e.swipes = static_cast<int>(std::ceil(time));
+        if (e.swipes == 0 || static_cast<float>(e.swipes) > time)
+            e.swipes = static_cast<int>(std::ceil(time));
     }
 }
 
@@ -508,8 +559,8 @@ void LevelManager::StoreStarRating(int moves) {
 
 void LevelManager::SendCompletionEvents() {
     const std::string version = GameAnalytics::ApplicationVersion();
-    GameAnalytics::NewProgressionEvent(GameAnalytics::ProgressionStatus::Complete, version, LevelText(currentLevel),
-                                       ModeName(currentGameMode));
+    GameAnalytics::NewProgressionEvent(GameAnalytics::ProgressionStatus::Complete, version,
+                                       LevelText(currentLevel), ModeName(currentGameMode));
     FBEvents::LogLevelCompleteEvent(currentLevel, currentGameMode);
     FBEvents::LogAchieveLevelEvent(LevelText(currentLevel + 1), currentGameMode);
     if (currentGameMode == GameMode::Classic)
@@ -532,7 +583,9 @@ void LevelManager::EndChallengeOrCountProgress() {
 
 // ---- Limits and failure ----------------------------------------------------------------
 
-int LevelManager::MovesOrTimeLimit() { return movesOrTimeLimit; }
+int LevelManager::MovesOrTimeLimit() {
+    return movesOrTimeLimit;
+}
 
 int LevelManager::CurrentSwipeLimit() {
     if (!instance) return 0;
@@ -551,10 +604,15 @@ void LevelManager::OnFirstMove() {
 void LevelManager::OnNewMove() {
     const int moves = Brick::MovesCount();
     switch (currentGameMode) {
-    case GameMode::Classic: ShowClassicGoal(moves); break;
+    case GameMode::Classic:
+        ShowClassicGoal(moves);
+        break;
     case GameMode::SwipeLimit:
-    case GameMode::BonusSwipesLimit: ShowRemainingTurns(moves); break;
-    default: break;
+    case GameMode::BonusSwipesLimit:
+        ShowRemainingTurns(moves);
+        break;
+    default:
+        break;
     }
 }
 
@@ -655,10 +713,18 @@ void LevelManager::AddMoreTurns() {
 
 // ---- Rewards and challenges --------------------------------------------------------------
 
-int LevelManager::LevelReward() { return levelReward; }
-void LevelManager::SetLevelReward(int reward) { levelReward = reward; }
-bool LevelManager::CanIncreaseReward() { return canIncreaseReward; }
-int LevelManager::BonusReward() { return bonusReward; }
+int LevelManager::LevelReward() {
+    return levelReward;
+}
+void LevelManager::SetLevelReward(int reward) {
+    levelReward = reward;
+}
+bool LevelManager::CanIncreaseReward() {
+    return canIncreaseReward;
+}
+int LevelManager::BonusReward() {
+    return bonusReward;
+}
 
 int LevelManager::BonusProgress() {
     if (bonusProgress < -10) bonusProgress = Prefs::GetInt("bonusprogress", -10);
@@ -670,18 +736,23 @@ void LevelManager::SetBonusProgress(int progress) {
     Prefs::SetInt("bonusprogress", progress);
 }
 
-bool LevelManager::BonusAvailable() { return BonusProgress() >= levelsForBonus; }
+bool LevelManager::BonusAvailable() {
+    return BonusProgress() >= levelsForBonus;
+}
 
 LevelManager::GameMode LevelManager::NextBonusMode() {
     return instance ? instance->nextBonusMode : GameMode::SpecialLevel;
 }
 
-int LevelManager::NextBonusLevelNumber() { return nextBonusLevelNumber; }
+int LevelManager::NextBonusLevelNumber() {
+    return nextBonusLevelNumber;
+}
 
 int LevelManager::NextBonusLimit() {
     if (!instance) return 0;
     const LevelSwipesInfo* e = nullptr;
-    if (instance->nextBonusMode == GameMode::BonusSwipesLimit) e = EntryAt(instance->bonusLevels, nextBonusLevelNumber);
+    if (instance->nextBonusMode == GameMode::BonusSwipesLimit)
+        e = EntryAt(instance->bonusLevels, nextBonusLevelNumber);
     if (instance->nextBonusMode == GameMode::BonusTimeLimit)
         e = EntryAt(instance->bonusTimeLimitLevels, nextBonusLevelNumber);
     return e ? e->swipes : 0;
@@ -721,7 +792,8 @@ void LevelManager::GenerateNextBonusLevel() {
         return;
     }
     m->nextBonusMode = Random::Value() < 0.5f ? GameMode::BonusSwipesLimit : GameMode::BonusTimeLimit;
-    const auto& list = m->nextBonusMode == GameMode::BonusSwipesLimit ? m->bonusLevels : m->bonusTimeLimitLevels;
+    const auto& list =
+        m->nextBonusMode == GameMode::BonusSwipesLimit ? m->bonusLevels : m->bonusTimeLimitLevels;
     nextBonusLevelNumber = Random::Range(0, Count(list));
 }
 
@@ -732,7 +804,8 @@ void LevelManager::UpdateNextBonusReward() {
         return;
     }
     bonusReward = 2400;
-    while (MoneyManager::Crystals() < bonusReward && bonusReward >= 76) bonusReward /= 2;
+    while (MoneyManager::Crystals() < bonusReward && bonusReward >= 76)
+        bonusReward /= 2;
 }
 
 // Accepting resets the gauge in memory only; the next completed level
@@ -757,7 +830,9 @@ void LevelManager::DismissChallenge() {
 
 // ---- For tools and tests ---------------------------------------------------------------------
 
-int LevelManager::FinishedCount() { return finishedCount; }
+int LevelManager::FinishedCount() {
+    return finishedCount;
+}
 
 void LevelManager::ResetStatics() {
     currentLevel = 0;

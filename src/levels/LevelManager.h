@@ -3,9 +3,9 @@
 // the player has come, the turn and time limits of a level, its reward and
 // the bonus challenge cycle. One persistent instance holds the lists set in
 // content; everything else is static so that any scene can ask.
+#include "platform/Animator.h"
 #include "platform/Behaviour.h"
 #include "platform/Ref.h"
-#include "platform/Animator.h"
 #include "screens/TextLabel.h"
 
 #include <array>
@@ -15,7 +15,7 @@
 class FieldVisitor;
 
 class LevelManager : public Behaviour {
-public:
+  public:
     // The value names are part of stored keys and analytics strings.
     enum class GameMode {
         Classic = 0,
@@ -28,8 +28,8 @@ public:
         SpecialLevel = 7,
     };
     static constexpr std::array<const char*, 8> kGameModeNames = {
-        "Classic", "SwipeLimit", "TimeLimit", "Figures", "BonusSwipesLimit", "BonusTimeLimit",
-        "ButtonsAndBoosters", "SpecialLevel"};
+        "Classic",          "SwipeLimit",     "TimeLimit",          "Figures",
+        "BonusSwipesLimit", "BonusTimeLimit", "ButtonsAndBoosters", "SpecialLevel"};
 
     enum class LevelOutOfBoundsAction { GoToMenu = 0, Loop = 1 };
     static constexpr std::array<const char*, 2> kOutOfBoundsNames = {"GoToMenu", "Loop"};
@@ -41,9 +41,7 @@ public:
         int swipes = 0;
     };
 
-    template <class T> struct SerializableList {
-        std::vector<T> list;
-    };
+    template <class T> struct SerializableList { std::vector<T> list; };
 
     // ---- Content fields ---------------------------------------------------
     // Lists of records are written in content as parallel arrays, one per
@@ -160,7 +158,7 @@ public:
     // A level index as analytics writes it: at least five digits.
     static std::string LevelText(int index);
 
-private:
+  private:
     Sequence LevelTimer(float time);
     Sequence LevelFailCheck();
     void GenerateSwipeLimitLevels();

@@ -12,7 +12,9 @@ void MoneyManager::OnCreate() {
     world().KeepAcrossLoads(gameObject());
 }
 
-MoneyManager* MoneyManager::Instance() { return instance.get(); }
+MoneyManager* MoneyManager::Instance() {
+    return instance.get();
+}
 
 int MoneyManager::Crystals() {
     if (crystals < 0) crystals = Prefs::GetInt("crystals", 0);
@@ -24,4 +26,6 @@ void MoneyManager::SetCrystals(int value) {
     Prefs::SetInt("crystals", value);
 }
 
-void MoneyManager::ResetStatics() { crystals = -1; }
+void MoneyManager::ResetStatics() {
+    crystals = -1;
+}

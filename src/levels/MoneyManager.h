@@ -5,7 +5,7 @@
 #include "platform/Ref.h"
 
 class MoneyManager : public Behaviour {
-public:
+  public:
     static inline Ref<MoneyManager> instance;
     // -1 until first read.
     static inline int crystals = -1;

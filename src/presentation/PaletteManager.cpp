@@ -11,4 +11,6 @@ void PaletteManager::OnCreate() {
     world().KeepAcrossLoads(gameObject());
 }
 
-void PaletteManager::SetPalette(int index) { currentPalette = index; }
+void PaletteManager::SetPalette(int index) {
+    currentPalette = index;
+}

@@ -4,7 +4,7 @@
 #include "platform/Behaviour.h"
 
 class PaletteManager : public Behaviour {
-public:
+  public:
     static inline Ref<PaletteManager> instance;
     static inline int currentPalette = 0;
 

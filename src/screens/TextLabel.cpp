@@ -2,4 +2,6 @@
 
 #include "platform/FieldVisitor.h"
 
-void TextLabel::Fields(FieldVisitor& v) { v.Field("text", text); }
+void TextLabel::Fields(FieldVisitor& v) {
+    v.Field("text", text);
+}

@@ -6,7 +6,7 @@
 #include <string>
 
 class TextLabel : public Behaviour {
-public:
+  public:
     std::string text;
 
     void Fields(FieldVisitor& v) override;

@@ -22,10 +22,16 @@ void UICanvas::OnDestroy() {
     if (sInstance == this) sInstance = nullptr;
 }
 
-UICanvas* UICanvas::Instance() { return sInstance; }
+UICanvas* UICanvas::Instance() {
+    return sInstance;
+}
 
-void UICanvas::LevelFailed() { ++sFailed; }
-void UICanvas::LevelFinished() { ++sFinished; }
+void UICanvas::LevelFailed() {
+    ++sFailed;
+}
+void UICanvas::LevelFinished() {
+    ++sFinished;
+}
 // The home screen comes with the screens; the menu scene is already here.
 void UICanvas::GoToMenu() {
     ++sMenu;
@@ -35,7 +41,15 @@ void UICanvas::UpdateGameModeScreens() {}
 void UICanvas::UpdateCrystalsCountText() {}
 void UICanvas::UpdateLevelRewardText() {}
 
-int UICanvas::LevelFailedCount() { return sFailed; }
-int UICanvas::LevelFinishedCount() { return sFinished; }
-int UICanvas::GoToMenuCount() { return sMenu; }
-void UICanvas::ResetCounts() { sFailed = sFinished = sMenu = 0; }
+int UICanvas::LevelFailedCount() {
+    return sFailed;
+}
+int UICanvas::LevelFinishedCount() {
+    return sFinished;
+}
+int UICanvas::GoToMenuCount() {
+    return sMenu;
+}
+void UICanvas::ResetCounts() {
+    sFailed = sFinished = sMenu = 0;
+}

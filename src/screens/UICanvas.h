@@ -4,7 +4,7 @@
 #include "platform/Behaviour.h"
 
 class UICanvas : public Behaviour {
-public:
+  public:
     void OnCreate() override;
     void OnDestroy() override;
 

@@ -7,7 +7,7 @@
 #include <string>
 
 class FBEvents : public Behaviour {
-public:
+  public:
     static inline Ref<FBEvents> instance;
 
     void OnCreate() override;

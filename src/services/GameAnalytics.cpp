@@ -12,17 +12,32 @@ void Keep(GameAnalytics::Event e) {
 }
 } // namespace
 
-void GameAnalytics::Initialize() { sInitialized = true; }
-bool GameAnalytics::IsInitialized() { return sInitialized; }
+void GameAnalytics::Initialize() {
+    sInitialized = true;
+}
+bool GameAnalytics::IsInitialized() {
+    return sInitialized;
+}
 
 void GameAnalytics::NewProgressionEvent(ProgressionStatus status, const std::string& level1,
                                         const std::string& level2, const std::string& level3) {
-    Keep({"progression", status == ProgressionStatus::Start ? "Start" : "Complete", {level1, level2, level3}, 0});
+    Keep({"progression",
+          status == ProgressionStatus::Start ? "Start" : "Complete",
+          {level1, level2, level3},
+          0});
 }
 
-void GameAnalytics::NewDesignEvent(const std::string& name, float value) { Keep({"design", name, {}, value}); }
+void GameAnalytics::NewDesignEvent(const std::string& name, float value) {
+    Keep({"design", name, {}, value});
+}
 
-std::string GameAnalytics::ApplicationVersion() { return "1.0.0"; }
+std::string GameAnalytics::ApplicationVersion() {
+    return "1.0.0";
+}
 
-const std::vector<GameAnalytics::Event>& GameAnalytics::Events() { return sEvents; }
-void GameAnalytics::ClearEvents() { sEvents.clear(); }
+const std::vector<GameAnalytics::Event>& GameAnalytics::Events() {
+    return sEvents;
+}
+void GameAnalytics::ClearEvents() {
+    sEvents.clear();
+}

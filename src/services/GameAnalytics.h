@@ -6,7 +6,7 @@
 #include <vector>
 
 class GameAnalytics {
-public:
+  public:
     enum class ProgressionStatus { Start, Complete };
 
     struct Event {
@@ -18,8 +18,8 @@ public:
 
     static void Initialize();
     static bool IsInitialized();
-    static void NewProgressionEvent(ProgressionStatus status, const std::string& level1, const std::string& level2,
-                                    const std::string& level3);
+    static void NewProgressionEvent(ProgressionStatus status, const std::string& level1,
+                                    const std::string& level2, const std::string& level3);
     static void NewDesignEvent(const std::string& name, float value);
 
     // The version string of the installed game, as the events carry it.

@@ -3,4 +3,6 @@
 #include "platform/BehaviourRegistry.h"
 #include "services/FBEvents.h"
 
-void RegisterServicesBehaviours() { BehaviourRegistry::Add<FBEvents>("FBEvents"); }
+void RegisterServicesBehaviours() {
+    BehaviourRegistry::Add<FBEvents>("FBEvents");
+}

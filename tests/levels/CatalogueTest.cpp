@@ -67,13 +67,24 @@ TEST_F(CatalogueTest, SavedProgressIsReadPerModeWithTheLegacyClassicPair) {
         int current, lastFinished;
     };
     const std::vector<Case> cases = {
-        {"legacy pair resumes Classic", {{"currentLevel", 3}, {"lastFinishedLevel", 2}}, GameMode::Classic, 3, 2},
+        {"legacy pair resumes Classic",
+         {{"currentLevel", 3}, {"lastFinishedLevel", 2}},
+         GameMode::Classic,
+         3,
+         2},
         {"suffixed keys win over legacy",
-         {{"currentLevel", 3}, {"lastFinishedLevel", 2}, {"currentLevelClassic", 2}, {"lastFinishedLevelClassic", 1}},
+         {{"currentLevel", 3},
+          {"lastFinishedLevel", 2},
+          {"currentLevelClassic", 2},
+          {"lastFinishedLevelClassic", 1}},
          GameMode::Classic,
          2,
          1},
-        {"legacy pair is Classic's only", {{"currentLevel", 3}, {"lastFinishedLevel", 2}}, GameMode::SwipeLimit, 0, 0},
+        {"legacy pair is Classic's only",
+         {{"currentLevel", 3}, {"lastFinishedLevel", 2}},
+         GameMode::SwipeLimit,
+         0,
+         0},
         {"SwipeLimit reads its own keys",
          {{"currentLevelSwipeLimit", 2}, {"lastFinishedLevelSwipeLimit", 1}},
          GameMode::SwipeLimit,
@@ -83,7 +94,8 @@ TEST_F(CatalogueTest, SavedProgressIsReadPerModeWithTheLegacyClassicPair) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Prefs::DeleteAll();
-        for (const auto& [key, value] : c.stored) Prefs::SetInt(key, value);
+        for (const auto& [key, value] : c.stored)
+            Prefs::SetInt(key, value);
         LevelManager::ResetStatics();
         engine.world().Clear();
         StartCatalogue();
@@ -165,7 +177,8 @@ TEST_F(CatalogueTest, LoadLevelCorrectsTheIndexPerMode) {
         LevelManager::LoadLevel(c.index);
         EXPECT_EQ(LoadedScene(), c.scene);
         EXPECT_EQ(LevelManager::CurrentLevel(), c.current);
-        EXPECT_EQ(Prefs::GetInt(std::string("currentLevel") + LevelManager::ModeName(c.mode), -99), c.current);
+        EXPECT_EQ(Prefs::GetInt(std::string("currentLevel") + LevelManager::ModeName(c.mode), -99),
+                  c.current);
         if (c.limit >= 0) {
             EXPECT_EQ(LevelManager::MovesOrTimeLimit(), c.limit);
         }
@@ -191,7 +204,8 @@ TEST_F(CatalogueTest, LoadSendsTheProgressionStartWithTheCorrectedIndex) {
     ASSERT_FALSE(GameAnalytics::Events().empty());
     const GameAnalytics::Event& e = GameAnalytics::Events().back();
     EXPECT_EQ(e.name, "Start");
-    EXPECT_EQ(e.levels, (std::vector<std::string>{GameAnalytics::ApplicationVersion(), "00001", "SwipeLimit"}));
+    EXPECT_EQ(e.levels,
+              (std::vector<std::string>{GameAnalytics::ApplicationVersion(), "00001", "SwipeLimit"}));
 }
 
 TEST_F(CatalogueTest, ClassicPastTheEndUnderGoToMenuStillLoadsByWrappedPosition) {
@@ -201,7 +215,7 @@ TEST_F(CatalogueTest, ClassicPastTheEndUnderGoToMenuStillLoadsByWrappedPosition)
     LevelManager::LoadLevel(5);
     EXPECT_EQ(UICanvas::GoToMenuCount(), 1);
     EXPECT_EQ(LevelManager::CurrentLevel(), 2); // left as it was
-    EXPECT_EQ(LoadedScene(), "Classic 2");     // position (5 - 1) mod 3
+    EXPECT_EQ(LoadedScene(), "Classic 2");      // position (5 - 1) mod 3
 }
 
 TEST_F(CatalogueTest, UnloadableScenesFallBack) {
@@ -352,7 +366,8 @@ TEST_F(CatalogueTest, CompletionEventsComeInOrder) {
     const auto& events = GameAnalytics::Events();
     ASSERT_EQ(events.size(), 2u);
     EXPECT_EQ(events[0].name, "Complete");
-    EXPECT_EQ(events[0].levels, (std::vector<std::string>{GameAnalytics::ApplicationVersion(), "00002", "Classic"}));
+    EXPECT_EQ(events[0].levels,
+              (std::vector<std::string>{GameAnalytics::ApplicationVersion(), "00002", "Classic"}));
     EXPECT_EQ(events[1].name, "LevelCompletionTime:" + GameAnalytics::ApplicationVersion() + ":00002");
     // Other modes send the progression event only.
     LevelManager::SetGameMode(GameMode::SwipeLimit, false);

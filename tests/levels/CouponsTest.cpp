@@ -11,7 +11,7 @@
 #include <vector>
 
 class CouponsTest : public LevelsFixture {
-protected:
+  protected:
     // The catalogue's managers, then the four-cell field as the level.
     void StartField(int coupons, float lastCoupon, double now) {
         StartCatalogue();
@@ -75,7 +75,8 @@ TEST_F(CouponsTest, PlacingStopsWhenTheLevelIsGone) {
     StartField(0, 0, 100);
     // Every cell covered: no attempt succeeds until the level is replaced.
     CouponsManager::TrySpawnCoupon();
-    for (const char* name : {"Cell 3", "Cell 4"}) engine.world().FindByName(name)->SetActive(false);
+    for (const char* name : {"Cell 3", "Cell 4"})
+        engine.world().FindByName(name)->SetActive(false);
     engine.RunFrames(20);
     ASSERT_TRUE(engine.world().LoadSceneNow("Classic 1").empty());
     engine.RunFrames(3);

@@ -1,9 +1,9 @@
 // Catalogue levels played on the real board: the first scene's managers,
 // a level chosen through LevelManager, and swipes as a touch makes them.
+#include "app/GameSetup.h"
 #include "board/Brick.h"
 #include "board/LevelRunner.h"
 #include "board/LevelSceneBuilder.h"
-#include "app/GameSetup.h"
 #include "levels/CatalogueRun.h"
 #include "levels/Coupon.h"
 #include "levels/CouponsManager.h"
@@ -40,7 +40,7 @@ nlohmann::json PlayCatalogue() {
 } // namespace
 
 class LevelPlayTest : public ::testing::Test {
-protected:
+  protected:
     LevelPlayTest() {
         RegisterGameBehaviours();
         Prefs::OpenInMemory();
@@ -62,7 +62,8 @@ protected:
         EXPECT_TRUE(CatalogueRun::Start(engine, mode, level, error, "Play Catalogue")) << error;
         LevelRunner run(engine);
         ContentErrors errors;
-        EXPECT_EQ(run.Load(engine.world().SceneName(), errors), LevelRunner::LoadResult::Loaded) << ToString(errors);
+        EXPECT_EQ(run.Load(engine.world().SceneName(), errors), LevelRunner::LoadResult::Loaded)
+            << ToString(errors);
         EXPECT_TRUE(run.RunUntilStarted(600));
         bool timedOut = false;
         for (Dir d : swipes) {
@@ -74,7 +75,8 @@ protected:
         return run.CurrentStatus(timedOut);
     }
 
-    Engine engine{EngineOptions{.contentRoot = KERF_CONTENT_DIR, .seed = 2, .headlessFrameTime = 1.0f / 60.0f}};
+    Engine engine{
+        EngineOptions{.contentRoot = KERF_CONTENT_DIR, .seed = 2, .headlessFrameTime = 1.0f / 60.0f}};
 };
 
 TEST_F(LevelPlayTest, TheLastAllowedTurnClearingTheBoardWins) {
@@ -109,9 +111,11 @@ TEST_F(LevelPlayTest, TheShippedFirstSceneHoldsTheManagersAndPlaysItsFirstLevel)
     const LevelManager& m = *LevelManager::Instance();
     std::vector<std::string> scenes = m.classicLevelScenes;
     for (const auto* list : {&m.swipesCountPerLevel, &m.bonusLevels, &m.bonusTimeLimitLevels})
-        for (const auto& e : *list) scenes.push_back(e.level);
+        for (const auto& e : *list)
+            scenes.push_back(e.level);
     scenes.insert(scenes.end(), m.specialLevelScenes.begin(), m.specialLevelScenes.end());
-    for (const std::string& s : scenes) EXPECT_TRUE(engine.world().CanLoadScene(s)) << s;
+    for (const std::string& s : scenes)
+        EXPECT_TRUE(engine.world().CanLoadScene(s)) << s;
     // The coupon template is what the placing expects of it.
     GameObject* coupon = engine.world().Instantiate(CouponsManager::Instance()->couponPrefab.name);
     ASSERT_NE(coupon, nullptr);
@@ -123,7 +127,8 @@ TEST_F(LevelPlayTest, TheShippedFirstSceneHoldsTheManagersAndPlaysItsFirstLevel)
 
     LevelRunner run(engine);
     ContentErrors errors;
-    ASSERT_EQ(run.Load(engine.world().SceneName(), errors), LevelRunner::LoadResult::Loaded) << ToString(errors);
+    ASSERT_EQ(run.Load(engine.world().SceneName(), errors), LevelRunner::LoadResult::Loaded)
+        << ToString(errors);
     ASSERT_TRUE(run.RunUntilStarted(600));
     run.Swipe(Dir::Right);
     run.RunUntilRest(1200);

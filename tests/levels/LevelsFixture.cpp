@@ -56,7 +56,9 @@ void LevelsFixture::StartCatalogue(const std::function<void(nlohmann::json&)>& e
     ASSERT_NE(LevelManager::Instance(), nullptr);
 }
 
-LevelManager& LevelsFixture::Manager() const { return *LevelManager::Instance(); }
+LevelManager& LevelsFixture::Manager() const {
+    return *LevelManager::Instance();
+}
 
 std::string LevelsFixture::LoadedScene() {
     engine.RunFrames(1);
@@ -74,7 +76,8 @@ void LevelsFixture::Move() {
 }
 
 void LevelsFixture::Moves(int count) {
-    for (int i = 0; i < count; ++i) Move();
+    for (int i = 0; i < count; ++i)
+        Move();
 }
 
 void LevelsFixture::FinishClassic(int level, int moves) {

@@ -13,7 +13,7 @@
 #include <string>
 
 class LevelsFixture : public ::testing::Test {
-protected:
+  protected:
     using GameMode = LevelManager::GameMode;
 
     LevelsFixture();

@@ -14,7 +14,7 @@ using GameMode = LevelManager::GameMode;
 } // namespace
 
 class LimitsTest : public LevelsFixture {
-protected:
+  protected:
     // SwipeLimit level 1 has a limit of 5 turns.
     void StartTurnLevel() {
         StartCatalogue();
@@ -48,7 +48,8 @@ TEST_F(LimitsTest, FailureCheckWaitsForBricksAndAClearingLastMoveWins) {
         bool clears; // the last brick drops while the check waits
         int failed, finished;
     };
-    for (const Case c : {Case{"last move clears the board", true, 0, 1}, Case{"bricks are left", false, 1, 0}}) {
+    for (const Case c :
+         {Case{"last move clears the board", true, 0, 1}, Case{"bricks are left", false, 1, 0}}) {
         SCOPED_TRACE(c.name);
         UICanvas::ResetCounts();
         Brick::movesCount = 0;

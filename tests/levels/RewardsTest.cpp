@@ -15,7 +15,7 @@ using GameMode = LevelManager::GameMode;
 } // namespace
 
 class RewardsTest : public LevelsFixture {
-protected:
+  protected:
     // A player with a full gauge and `crystals` crystals, offered the
     // challenge `mode` level `number`, as the challenge screen shows it.
     void OfferChallenge(GameMode mode, int number, int crystals) {
@@ -92,7 +92,8 @@ TEST_F(RewardsTest, GaugeStartsAtMinusTenAndCountsNormalLevels) {
     FinishClassic(1, 4);
     EXPECT_EQ(Prefs::GetInt("bonusprogress", 99), -9);
     // Twenty normal completions on a fresh install bring the first challenge.
-    for (int i = 0; i < 18; ++i) FinishClassic(1, 4);
+    for (int i = 0; i < 18; ++i)
+        FinishClassic(1, 4);
     EXPECT_FALSE(LevelManager::BonusAvailable());
     FinishClassic(1, 4);
     EXPECT_TRUE(LevelManager::BonusAvailable());
