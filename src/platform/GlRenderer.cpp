@@ -341,9 +341,9 @@ void GlRenderer::WriteRequestedCaptures() {
 }
 
 namespace {
-Image Enlarge(const Image& src, int scale) {
+Bitmap Enlarge(const Bitmap& src, int scale) {
     if (scale <= 1 || src.Empty()) return src;
-    Image out;
+    Bitmap out;
     out.width = src.width * scale;
     out.height = src.height * scale;
     out.pixels.resize(static_cast<std::size_t>(out.width) * out.height * 4);
@@ -369,9 +369,9 @@ Image Enlarge(const Image& src, int scale) {
 
 bool GlRenderer::Capture(const std::string& pngPath) { return ImageFile::SavePng(pngPath, CaptureImage(1)); }
 
-Image GlRenderer::CaptureImage(int scale) {
+Bitmap GlRenderer::CaptureImage(int scale) {
     if (width_ <= 0 || height_ <= 0) return {};
-    Image image;
+    Bitmap image;
     image.width = width_;
     image.height = height_;
     image.pixels.resize(static_cast<std::size_t>(width_) * height_ * 4);

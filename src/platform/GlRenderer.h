@@ -38,7 +38,7 @@ public:
     void Render(World& world, const Screen& screen) override;
     bool Capture(const std::string& pngPath) override;
     // The last drawn frame, `scale` times its size (smoothly enlarged).
-    Image CaptureImage(int scale = 1);
+    Bitmap CaptureImage(int scale = 1);
 
     // What the last frame drew, for the benchmark and checks.
     struct Stats {

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-struct Image {
+struct Bitmap {
     int width = 0;
     int height = 0;
     std::vector<std::uint8_t> pixels; // RGBA, rows from the top
@@ -14,6 +14,6 @@ struct Image {
 class ImageFile {
 public:
     // Empty image when the file is missing or unreadable.
-    static Image Load(const std::string& path);
-    static bool SavePng(const std::string& path, const Image& image);
+    static Bitmap Load(const std::string& path);
+    static bool SavePng(const std::string& path, const Bitmap& image);
 };

@@ -2,7 +2,7 @@
 
 #include <epoxy/gl.h>
 
-Texture::Texture(const Image& image, bool repeat, bool mipmaps) : mipmaps_(mipmaps) {
+Texture::Texture(const Bitmap& image, bool repeat, bool mipmaps) : mipmaps_(mipmaps) {
     glGenTextures(1, &id_);
     glBindTexture(GL_TEXTURE_2D, id_);
     const GLint wrap = repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
@@ -15,7 +15,7 @@ Texture::Texture(const Image& image, bool repeat, bool mipmaps) : mipmaps_(mipma
 
 Texture::~Texture() { glDeleteTextures(1, &id_); }
 
-void Texture::Update(const Image& image) {
+void Texture::Update(const Bitmap& image) {
     width_ = image.width;
     height_ = image.height;
     glBindTexture(GL_TEXTURE_2D, id_);

@@ -4,7 +4,7 @@
 
 class Texture {
 public:
-    explicit Texture(const Image& image, bool repeat = true, bool mipmaps = true);
+    explicit Texture(const Bitmap& image, bool repeat = true, bool mipmaps = true);
     ~Texture();
     Texture(const Texture&) = delete;
     Texture& operator=(const Texture&) = delete;
@@ -14,7 +14,7 @@ public:
     int Height() const { return height_; }
     unsigned Id() const { return id_; }
     // Replaces the pixels (same size or not).
-    void Update(const Image& image);
+    void Update(const Bitmap& image);
 
 private:
     unsigned id_ = 0;

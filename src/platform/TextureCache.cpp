@@ -14,7 +14,7 @@ std::filesystem::path TextureCache::PathFor(const std::filesystem::path& folder,
 
 const Texture& TextureCache::White() {
     if (!white_) {
-        Image white{1, 1, {255, 255, 255, 255}};
+        Bitmap white{1, 1, {255, 255, 255, 255}};
         white_ = std::make_unique<Texture>(white, true, false);
     }
     return *white_;
@@ -25,7 +25,7 @@ const Texture& TextureCache::Get(const std::string& name) {
     auto it = textures_.find(name);
     if (it != textures_.end()) return it->second ? *it->second : White();
     const std::filesystem::path path = PathFor(folder_, name);
-    Image image = path.empty() ? Image{} : ImageFile::Load(path.string());
+    Bitmap image = path.empty() ? Bitmap{} : ImageFile::Load(path.string());
     if (image.Empty()) {
         Log::Warning("Texture \"" + name + "\" not found under " + folder_.string() + "; drawn white");
         textures_.emplace(name, nullptr);

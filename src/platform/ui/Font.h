@@ -52,7 +52,7 @@ public:
     Layout LayoutText(const std::string& utf8, float fontSize, float maxWidth, float lineSpacing = 1.0f);
     float LineHeight(float fontSize) const;
 
-    const Image& Atlas() const { return atlas_; }
+    const Bitmap& Atlas() const { return atlas_; }
     // Bumps whenever glyphs are added to the atlas.
     int AtlasVersion() const { return atlasVersion_; }
 
@@ -71,7 +71,7 @@ private:
     struct StbFont;
     std::unique_ptr<StbFont> font_;
     float scale_ = 1, ascent_ = 0, descent_ = 0, lineGap_ = 0;
-    Image atlas_;
+    Bitmap atlas_;
     int shelfX_ = 0, shelfY_ = 0, shelfH_ = 0;
     int atlasVersion_ = 0;
     std::unordered_map<char32_t, Glyph> glyphs_;
