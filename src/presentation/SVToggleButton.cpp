@@ -2,9 +2,12 @@
 
 #include "platform/FieldVisitor.h"
 #include "platform/Prefs.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
 
 void SVToggleButton::OnCreate() {
     FindImage();
+    BindButton();
     SetState(!key.empty() && Prefs::HasKey(key) ? Prefs::GetInt(key) > 0 : true);
 }
 
@@ -19,10 +22,22 @@ void SVToggleButton::SetState(bool s) {
     if (!key.empty()) Prefs::SetInt(key, s ? 1 : 0);
 }
 
-void SVToggleButton::FindImage() {}
+void SVToggleButton::FindImage() {
+    image = Ref<Image>(gameObject().Get<Image>());
+}
+
+// The toggle is its button's only action, so it binds itself rather than
+// asking every scene to wire it.
+void SVToggleButton::BindButton() {
+    if (Button* button = gameObject().Get<Button>()) button->onClick.AddListener([this] { Toggle(); }, this);
+}
+
+void SVToggleButton::OnDestroy() {
+    if (Button* button = gameObject().Get<Button>()) button->onClick.RemoveListenersOf(this);
+}
 
 void SVToggleButton::ShowSprite(const std::string& sprite) {
-    shownSprite_ = sprite;
+    if (image) image->sprite = sprite;
 }
 
 void SVToggleButton::Fields(FieldVisitor& v) {

@@ -1,6 +1,8 @@
 #include "presentation/SettingsButton.h"
 
 #include "platform/FieldVisitor.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
 
 namespace {
 // Fades ignore the time scale, so the panel answers even in a paused game.
@@ -8,9 +10,19 @@ constexpr float kFadeSeconds = 0.25f;
 } // namespace
 
 void SettingsButton::OnCreate() {
-    for (GameObject* b : Buttons())
-        if (b) SetAlpha(*b, 0);
+    BindButton();
+    for (Image* b : Buttons())
+        if (b) b->SetAlpha(0);
     SetToggle(!state);
+}
+
+void SettingsButton::BindButton() {
+    if (Button* button = gameObject().Get<Button>())
+        button->onClick.AddListener([this] { ToggleSettings(); }, this);
+}
+
+void SettingsButton::OnDestroy() {
+    if (Button* button = gameObject().Get<Button>()) button->onClick.RemoveListenersOf(this);
 }
 
 void SettingsButton::ToggleSettings() {
@@ -26,7 +38,7 @@ void SettingsButton::SetToggle(bool value) {
     if (gameObject().ActiveInHierarchy()) closing_ = StartSequence(Close());
 }
 
-std::array<GameObject*, 3> SettingsButton::Buttons() const {
+std::array<Image*, 3> SettingsButton::Buttons() const {
     return {soundButton.get(), vibrationButton.get(), infoButton.get()};
 }
 
@@ -34,27 +46,23 @@ void SettingsButton::Open() {
     // A close still under way would hide the buttons just shown.
     if (closing_ != 0) StopSequence(closing_);
     closing_ = 0;
-    for (GameObject* b : Buttons()) {
+    for (Image* b : Buttons()) {
         if (!b) continue;
-        b->SetActive(true);
-        SetAlpha(*b, 0);
-        FadeAlpha(*b, 1, kFadeSeconds);
+        b->gameObject().SetActive(true);
+        b->SetAlpha(0);
+        b->CrossFadeAlpha(1, kFadeSeconds, true);
     }
 }
 
 Sequence SettingsButton::Close() {
-    for (GameObject* b : Buttons())
-        if (b) FadeAlpha(*b, 0, kFadeSeconds);
+    for (Image* b : Buttons())
+        if (b) b->CrossFadeAlpha(0, kFadeSeconds, true);
     co_await Seconds(kFadeSeconds);
-    for (GameObject* b : Buttons())
-        if (b) b->SetActive(false);
+    // Looked up again: a button may have gone while the panel faded.
+    for (Image* b : Buttons())
+        if (b) b->gameObject().SetActive(false);
     closing_ = 0;
 }
-
-// The panel's pictures belong to the UI toolkit; until its images are on
-// the buttons there is nothing to fade, only objects to show and hide.
-void SettingsButton::SetAlpha(GameObject&, float) {}
-void SettingsButton::FadeAlpha(GameObject&, float, float) {}
 
 void SettingsButton::Fields(FieldVisitor& v) {
     v.Field("soundButton", soundButton);

@@ -6,11 +6,13 @@
 
 #include <array>
 
+class Image;
+
 class SettingsButton : public Behaviour {
 public:
-    Ref<GameObject> soundButton;
-    Ref<GameObject> vibrationButton;
-    Ref<GameObject> infoButton;
+    Ref<Image> soundButton;
+    Ref<Image> vibrationButton;
+    Ref<Image> infoButton;
     bool state = true; // open
 
     // Bound to the settings button.
@@ -19,14 +21,14 @@ public:
     void SetToggle(bool value);
 
     void OnCreate() override;
+    void OnDestroy() override;
     void Fields(FieldVisitor& v) override;
 
 private:
-    std::array<GameObject*, 3> Buttons() const;
+    std::array<Image*, 3> Buttons() const;
+    void BindButton();
     void Open();
     Sequence Close();
-    static void SetAlpha(GameObject& button, float alpha);
-    static void FadeAlpha(GameObject& button, float alpha, float seconds);
 
     SequenceHandle closing_ = 0;
 };

@@ -5,6 +5,8 @@
 #include "platform/Engine.h"
 #include "platform/Prefs.h"
 #include "platform/Vibration.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
 #include "presentation/AnimSound.h"
 #include "presentation/PresentationBehaviours.h"
 #include "presentation/SettingsButton.h"
@@ -13,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <optional>
 
 namespace {
@@ -36,10 +39,13 @@ struct SettingsFixture : ::testing::Test {
     }
     World& world() { return engine.world(); }
 
-    // A toggle as content makes it: fields first, then the creation step.
+    // A toggle as content makes it: on a button picture, fields first, then
+    // the creation step.
     template <class T> T& MakeToggle(const std::string& key) {
         GameObject& o = world().CreateObject(key + " button");
         o.SetActive(false);
+        o.Add<Image>();
+        o.Add<Button>();
         T& t = o.Add<T>();
         t.spriteOn = key + " on";
         t.spriteOff = key + " off";
@@ -50,6 +56,10 @@ struct SettingsFixture : ::testing::Test {
 };
 
 using Toggles = SettingsFixture;
+
+std::string Shown(const SVToggleButton& t) {
+    return t.gameObject().Get<Image>()->sprite;
+}
 
 // What a toggle's setting does to the rest of the game.
 float ListenerOn() {
@@ -82,8 +92,8 @@ TEST_F(Toggles, AStoredSettingTakesEffectWhenTheToggleIsCreated) {
         EXPECT_FLOAT_EQ(ListenerOn(), c.on ? 1.0f : 0.0f);
         EXPECT_FLOAT_EQ(device->ListenerVolume(), c.on ? 1.0f : 0.0f);
         EXPECT_FLOAT_EQ(VibrationOn(), c.on ? 1.0f : 0.0f);
-        EXPECT_EQ(sound.ShownSprite(), c.on ? "sound on" : "sound off");
-        EXPECT_EQ(vibration.ShownSprite(), c.on ? "vibration on" : "vibration off");
+        EXPECT_EQ(Shown(sound), c.on ? "sound on" : "sound off");
+        EXPECT_EQ(Shown(vibration), c.on ? "vibration on" : "vibration off");
         EXPECT_EQ(Prefs::GetInt("sound", -1), c.on ? 1 : 0);
         EXPECT_EQ(Prefs::GetInt("vibration", -1), c.on ? 1 : 0);
         world().DestroyImmediate(sound.gameObject());
@@ -91,25 +101,25 @@ TEST_F(Toggles, AStoredSettingTakesEffectWhenTheToggleIsCreated) {
     }
 }
 
-TEST_F(Toggles, ToggleFlipsTheSettingAndStoresItAtOnce) {
+TEST_F(Toggles, ATapFlipsTheSettingAndStoresItAtOnce) {
     auto& sound = MakeToggle<SoundToggleButton>("snd");
     auto& vibration = MakeToggle<VibrationToggleButton>("vib");
-    sound.Toggle();
-    vibration.Toggle();
+    sound.gameObject().Get<Button>()->Click();
+    vibration.gameObject().Get<Button>()->Click();
     EXPECT_FALSE(sound.state);
     EXPECT_FLOAT_EQ(AudioListener::Volume(), 0.0f);
     EXPECT_FALSE(Vibration::IsEnabled());
     EXPECT_EQ(Prefs::GetInt("snd", -1), 0);
     EXPECT_EQ(Prefs::GetInt("vib", -1), 0);
-    EXPECT_EQ(vibration.ShownSprite(), "vib off");
+    EXPECT_EQ(Shown(vibration), "vib off");
 
     // Each toggle minds its own key and its own service.
-    sound.Toggle();
+    sound.gameObject().Get<Button>()->Click();
     EXPECT_FLOAT_EQ(AudioListener::Volume(), 1.0f);
     EXPECT_FALSE(Vibration::IsEnabled());
     EXPECT_EQ(Prefs::GetInt("snd", -1), 1);
     EXPECT_EQ(Prefs::GetInt("vib", -1), 0);
-    EXPECT_EQ(sound.ShownSprite(), "snd on");
+    EXPECT_EQ(Shown(sound), "snd on");
 
     Vibration::ResetRecord();
     Vibration::TapVibrate(true);
@@ -117,44 +127,60 @@ TEST_F(Toggles, ToggleFlipsTheSettingAndStoresItAtOnce) {
 }
 
 TEST_F(Toggles, ContentSetsTheKeyAndSprites) {
+    RegisterPlatformBehaviours();
     RegisterPresentationBehaviours();
     Prefs::SetInt("muted?", 0);
     engine.content().AddScene("Menu", nlohmann::json::parse(R"({"objects": [
-        {"name": "Sound", "behaviours": [{"type": "SoundToggleButton",
+        {"name": "Sound", "behaviours": [{"type": "Image"}, {"type": "SoundToggleButton",
             "fields": {"key": "muted?", "spriteOn": "speaker", "spriteOff": "speaker-crossed"}}]}]})"));
     ASSERT_TRUE(world().LoadSceneNow("Menu").empty());
     auto* toggle = world().FindByName("Sound")->Get<SoundToggleButton>();
     ASSERT_NE(toggle, nullptr);
     EXPECT_FALSE(toggle->state);
-    EXPECT_EQ(toggle->ShownSprite(), "speaker-crossed");
+    EXPECT_EQ(Shown(*toggle), "speaker-crossed");
     EXPECT_FLOAT_EQ(AudioListener::Volume(), 0.0f);
 }
 
-// A settings button and the three buttons it shows, made as content makes them.
+// A settings button and the three button pictures it shows, made as
+// content makes them.
 struct PanelParts {
-    GameObject* sound;
-    GameObject* vibration;
-    GameObject* info;
+    Image* sound;
+    Image* vibration;
+    Image* info;
     GameObject* holder;
     SettingsButton* panel;
 
+    static Image* Picture(World& world, const char* name) { return &world.CreateObject(name).Add<Image>(); }
+
     explicit PanelParts(World& world, bool holderActive = true)
-        : sound(&world.CreateObject("sound")), vibration(&world.CreateObject("vibration")),
-          info(&world.CreateObject("info")), holder(&world.CreateObject("settings")) {
+        : sound(Picture(world, "sound")), vibration(Picture(world, "vibration")),
+          info(Picture(world, "info")), holder(&world.CreateObject("settings")) {
         holder->SetActive(false);
+        holder->Add<Button>();
         panel = &holder->Add<SettingsButton>();
         panel->soundButton = sound;
         panel->vibrationButton = vibration;
         panel->infoButton = info;
         holder->SetActive(holderActive);
     }
-    bool AllShown() const { return sound->ActiveSelf() && vibration->ActiveSelf() && info->ActiveSelf(); }
-    bool NoneShown() const { return !sound->ActiveSelf() && !vibration->ActiveSelf() && !info->ActiveSelf(); }
+    std::array<Image*, 3> All() const { return {sound, vibration, info}; }
+    bool AllShown() const {
+        return sound->gameObject().ActiveSelf() && vibration->gameObject().ActiveSelf() &&
+               info->gameObject().ActiveSelf();
+    }
+    bool NoneShown() const {
+        return !sound->gameObject().ActiveSelf() && !vibration->gameObject().ActiveSelf() &&
+               !info->gameObject().ActiveSelf();
+    }
+    void ExpectAlpha(float alpha, const char* when) const {
+        for (Image* i : All())
+            EXPECT_NEAR(i->Alpha(), alpha, 1e-4f) << i->gameObject().name << " " << when;
+    }
 };
 
 using Panel = SettingsFixture;
 
-TEST_F(Panel, StartsClosedAndClosingTakesAQuarterSecondOfGameTime) {
+TEST_F(Panel, ClosingFadesInRealTimeAndHidesAfterAQuarterSecondOfGameTime) {
     struct Case {
         float timeScale;
         int framesStillShown; // at 60 frames per second
@@ -163,22 +189,31 @@ TEST_F(Panel, StartsClosedAndClosingTakesAQuarterSecondOfGameTime) {
         SCOPED_TRACE(c.timeScale);
         engine.time().timeScale = c.timeScale;
         PanelParts p(world());
-        EXPECT_FALSE(p.panel->state);
+        EXPECT_FALSE(p.panel->state) << "the panel starts closed";
         engine.RunFrames(c.framesStillShown);
         EXPECT_TRUE(p.AllShown()) << "the buttons fade out before they go";
+        p.ExpectAlpha(0, "after the fade out");
         engine.RunFrames(2);
         EXPECT_TRUE(p.NoneShown());
 
-        p.panel->ToggleSettings();
+        p.holder->Get<Button>()->Click();
         EXPECT_TRUE(p.panel->state);
         EXPECT_TRUE(p.AllShown()) << "opening shows the buttons at once";
-        engine.RunFrames(30);
-        EXPECT_TRUE(p.AllShown());
+        p.ExpectAlpha(0, "as the panel opens");
+        engine.RunFrames(8); // 0.133 s of real time
+        for (Image* i : p.All()) {
+            EXPECT_GT(i->Alpha(), 0.4f);
+            EXPECT_LT(i->Alpha(), 0.65f);
+        }
+        engine.RunFrames(8);
+        p.ExpectAlpha(1, "a quarter second of real time after opening");
     }
 }
 
 TEST_F(Panel, ReopeningWhileClosingKeepsTheButtons) {
     PanelParts p(world());
+    engine.RunFrames(20);
+    p.panel->SetToggle(true);
     engine.RunFrames(20);
     p.panel->SetToggle(false); // a screen change
     engine.RunFrames(5);
@@ -186,6 +221,7 @@ TEST_F(Panel, ReopeningWhileClosingKeepsTheButtons) {
     engine.RunFrames(30);
     EXPECT_TRUE(p.panel->state);
     EXPECT_TRUE(p.AllShown());
+    p.ExpectAlpha(1, "reopened");
     p.panel->ToggleSettings();
     engine.RunFrames(16);
     EXPECT_TRUE(p.NoneShown());
