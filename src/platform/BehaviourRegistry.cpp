@@ -88,19 +88,4 @@ void RegisterPlatformBehaviours() {
     BehaviourRegistry::Add<MeshFilter>("MeshFilter");
     BehaviourRegistry::Add<MeshRenderer>("MeshRenderer");
     BehaviourRegistry::Add<ParticleSystem>("ParticleSystem");
-    BehaviourRegistry::Add<AudioSource>("AudioSource");
-    BehaviourRegistry::Add<Camera>("Camera");
-    BehaviourRegistry::Add<Light>("Light");
-    BehaviourRegistry::Add<MeshFilter>("MeshFilter");
-    BehaviourRegistry::Add<MeshRenderer>("MeshRenderer");
-    BehaviourRegistry::Add<ParticleSystem>("ParticleSystem");
-    BehaviourRegistry::Add<Animator>("Animator");
-    BehaviourRegistry::Add<RectTransform>("RectTransform");
-    BehaviourRegistry::Add<Canvas>("Canvas");
-    BehaviourRegistry::Add<Image>("Image");
-    BehaviourRegistry::Add<Label>("Label");
-    BehaviourRegistry::Add<Button>("Button");
-    BehaviourRegistry::Add<Slider>("Slider");
-    BehaviourRegistry::Add<HorizontalLayoutGroup>("HorizontalLayoutGroup");
-    BehaviourRegistry::Add<GridLayoutGroup>("GridLayoutGroup");
 }
