@@ -194,7 +194,8 @@ class LevelIndex {
         std::error_code ec;
         if (!std::filesystem::is_directory(folder_, ec)) return;
         std::vector<std::filesystem::path> paths;
-        for (const auto& entry : std::filesystem::directory_iterator(folder_, ec))
+        // Each game mode keeps its pack in a folder of its own.
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(folder_, ec))
             if (entry.path().extension() == ".json") paths.push_back(entry.path());
         // Sorted, so that of two files claiming one scene the same one wins every run.
         std::sort(paths.begin(), paths.end());
