@@ -21,7 +21,9 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
+#include <tuple>
 
 namespace {
 const char* kLitVertex = R"(#version 330 core
@@ -29,8 +31,12 @@ layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
 layout(location = 3) in vec4 aColor;
-uniform mat4 uModel;
-uniform mat4 uNormalMatrix;
+// Per instance: the model matrix, its normal matrix and the object's colour.
+layout(location = 4) in mat4 iModel;
+layout(location = 8) in vec3 iNormal0;
+layout(location = 9) in vec3 iNormal1;
+layout(location = 10) in vec3 iNormal2;
+layout(location = 11) in vec4 iColor;
 uniform mat4 uViewProjection;
 uniform mat4 uLightViewProjection;
 out vec3 vWorld;
@@ -39,11 +45,11 @@ out vec2 vUv;
 out vec4 vColor;
 out vec4 vLightSpace;
 void main() {
-    vec4 world = uModel * vec4(aPosition, 1.0);
+    vec4 world = iModel * vec4(aPosition, 1.0);
     vWorld = world.xyz;
-    vNormal = mat3(uNormalMatrix) * aNormal;
+    vNormal = mat3(iNormal0, iNormal1, iNormal2) * aNormal;
     vUv = aUv;
-    vColor = aColor;
+    vColor = aColor * iColor;
     vLightSpace = uLightViewProjection * world;
     gl_Position = uViewProjection * world;
 }
@@ -57,7 +63,6 @@ in vec4 vColor;
 in vec4 vLightSpace;
 uniform sampler2D uTexture;
 uniform sampler2DShadow uShadowMap;
-uniform vec4 uColor;
 uniform vec3 uLightDirection; // the way the light travels
 uniform vec3 uLightColor;
 uniform float uAmbient;
@@ -71,16 +76,18 @@ float Lit() {
     if (uShadows == 0) return 1.0;
     vec3 p = vLightSpace.xyz / vLightSpace.w * 0.5 + 0.5;
     if (p.z > 1.0) return 1.0;
-    // Nine filtered taps over a 3 x 3 texel neighbourhood: soft, cheap edges.
+    // Four filtered taps (sixteen texels compared) spread over three texels:
+    // soft edges at a price a software rasteriser can pay.
     float sum = 0.0;
-    for (int x = -1; x <= 1; ++x)
-        for (int y = -1; y <= 1; ++y)
-            sum += texture(uShadowMap, vec3(p.xy + vec2(x, y) * uShadowTexel * 1.5, p.z - 0.0015));
-    return sum / 9.0;
+    for (int i = 0; i < 4; ++i) {
+        vec2 o = vec2((i & 1) == 0 ? -0.75 : 0.75, (i & 2) == 0 ? -0.75 : 0.75) * uShadowTexel * 1.5;
+        sum += texture(uShadowMap, vec3(p.xy + o, p.z - 0.002));
+    }
+    return sum * 0.25;
 }
 
 void main() {
-    vec4 albedo = texture(uTexture, vUv) * uColor * vColor;
+    vec4 albedo = texture(uTexture, vUv) * vColor;
     vec3 n = normalize(vNormal);
     vec3 toLight = -uLightDirection;
     vec3 toEye = normalize(uEye - vWorld);
@@ -103,9 +110,9 @@ void main() {
 
 const char* kShadowVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPosition;
-uniform mat4 uModel;
+layout(location = 4) in mat4 iModel;
 uniform mat4 uLightViewProjection;
-void main() { gl_Position = uLightViewProjection * uModel * vec4(aPosition, 1.0); }
+void main() { gl_Position = uLightViewProjection * iModel * vec4(aPosition, 1.0); }
 )";
 
 const char* kShadowFragment = R"(#version 330 core
@@ -144,6 +151,8 @@ GlRenderer::GlRenderer(std::filesystem::path contentRoot, GlRendererOptions opti
     CompileShaders();
     if (!valid_) return;
     textures_ = std::make_unique<TextureCache>(contentRoot_ / "textures");
+    if (getenv("KNOSHADOW")) options_.shadows = false;
+    if (getenv("KSM")) options_.shadowMapSize = atoi(getenv("KSM"));
     if (options_.shadows) {
         shadowMap_ = std::make_unique<ShadowMap>(options_.shadowMapSize);
         if (!shadowMap_->Valid()) shadowMap_.reset();
@@ -151,10 +160,12 @@ GlRenderer::GlRenderer(std::filesystem::path contentRoot, GlRendererOptions opti
     particles_ = std::make_unique<ParticleRenderer>();
     ui_ = std::make_unique<UiRenderer>(contentRoot_, *textures_);
     glGenVertexArrays(1, &emptyVao_);
+    glGenBuffers(1, &instanceBuffer_);
 }
 
 GlRenderer::~GlRenderer() {
     if (emptyVao_) glDeleteVertexArrays(1, &emptyVao_);
+    if (instanceBuffer_) glDeleteBuffers(1, &instanceBuffer_);
 }
 
 void GlRenderer::CompileShaders() {
@@ -193,7 +204,50 @@ void GlRenderer::CollectItems(World& world, const Vec3& eye) {
         DrawItem item{mesh, model, color, texture, r->castShadows, depth};
         (color.a < 0.999f ? transparent_ : opaque_).push_back(item);
     }
+    // Opaque models go in runs of one mesh and texture, each run one instanced
+    // draw; see-through ones are drawn back to front, one at a time.
+    std::sort(opaque_.begin(), opaque_.end(), [](const DrawItem& a, const DrawItem& b) {
+        const bool ca = !a.castShadows, cb = !b.castShadows;
+        return std::tie(a.mesh, ca, a.texture) < std::tie(b.mesh, cb, b.texture);
+    });
     std::sort(transparent_.begin(), transparent_.end(), [](const DrawItem& a, const DrawItem& b) { return a.depth > b.depth; });
+}
+
+void GlRenderer::UploadInstances() {
+    instances_.clear();
+    auto add = [&](const DrawItem& item) {
+        const glm::mat3 n = glm::transpose(glm::inverse(glm::mat3(item.model)));
+        instances_.push_back({item.model, glm::vec4(n[0], 0), glm::vec4(n[1], 0), glm::vec4(n[2], 0), item.color});
+    };
+    for (const DrawItem& item : opaque_) add(item);
+    for (const DrawItem& item : transparent_) add(item);
+    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances_.size() * sizeof(Instance)), instances_.data(),
+                 GL_STREAM_DRAW);
+}
+
+void GlRenderer::DrawRun(const GlMesh& mesh, std::size_t firstInstance, std::size_t count) {
+    mesh.Bind();
+    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+    const std::size_t base = firstInstance * sizeof(Instance);
+    const GLsizei stride = sizeof(Instance);
+    for (int c = 0; c < 4; ++c) {
+        glEnableVertexAttribArray(static_cast<GLuint>(4 + c));
+        glVertexAttribPointer(static_cast<GLuint>(4 + c), 4, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<void*>(base + offsetof(Instance, model) + sizeof(glm::vec4) * static_cast<std::size_t>(c)));
+        glVertexAttribDivisor(static_cast<GLuint>(4 + c), 1);
+    }
+    const std::size_t normalOffsets[3] = {offsetof(Instance, normal0), offsetof(Instance, normal1), offsetof(Instance, normal2)};
+    for (int c = 0; c < 3; ++c) {
+        glEnableVertexAttribArray(static_cast<GLuint>(8 + c));
+        glVertexAttribPointer(static_cast<GLuint>(8 + c), 3, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<void*>(base + normalOffsets[c]));
+        glVertexAttribDivisor(static_cast<GLuint>(8 + c), 1);
+    }
+    glEnableVertexAttribArray(11);
+    glVertexAttribPointer(11, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(base + offsetof(Instance, color)));
+    glVertexAttribDivisor(11, 1);
+    glDrawElementsInstanced(GL_TRIANGLES, mesh.IndexCount(), GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(count));
 }
 
 void GlRenderer::DrawBackground(const Camera* camera) {
@@ -238,6 +292,25 @@ Mat4 GlRenderer::LightViewProjection(const Light& light) const {
     return proj * view;
 }
 
+bool GlRenderer::ShadowCastersMoved(const Mat4& lightViewProjection) {
+    // The map is drawn again only when a caster moved, came or went, or the
+    // light's box changed: a board at rest costs no shadow pass at all.
+    std::uint64_t hash = 1469598103934665603ull;
+    auto mix = [&](const void* data, std::size_t n) {
+        const auto* b = static_cast<const unsigned char*>(data);
+        for (std::size_t i = 0; i < n; ++i) hash = (hash ^ b[i]) * 1099511628211ull;
+    };
+    for (const DrawItem& item : opaque_)
+        if (item.castShadows) {
+            mix(&item.model, sizeof(Mat4));
+            mix(&item.mesh, sizeof(item.mesh));
+        }
+    mix(&lightViewProjection, sizeof(Mat4));
+    const bool moved = hash != shadowHash_;
+    shadowHash_ = hash;
+    return moved;
+}
+
 void GlRenderer::DrawShadows(const Mat4& lightViewProjection) {
     shadowMap_->BeginWrite();
     glEnable(GL_DEPTH_TEST);
@@ -248,19 +321,24 @@ void GlRenderer::DrawShadows(const Mat4& lightViewProjection) {
     glPolygonOffset(1.5f, 2.0f);
     shadowShader_->Use();
     shadowShader_->Set("uLightViewProjection", lightViewProjection);
-    for (const DrawItem& item : opaque_) {
-        if (!item.castShadows) continue;
-        shadowShader_->Set("uModel", item.model);
-        item.mesh->Draw();
-        ++stats_.shadowDraws;
+    // Casters come first within each mesh's models, so each mesh is one run.
+    for (std::size_t i = 0; i < opaque_.size();) {
+        std::size_t j = i + 1;
+        while (j < opaque_.size() && opaque_[j].mesh == opaque_[i].mesh && opaque_[j].castShadows == opaque_[i].castShadows) ++j;
+        if (opaque_[i].castShadows) {
+            DrawRun(*opaque_[i].mesh, i, j - i);
+            ++stats_.shadowDraws;
+        }
+        i = j;
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, width_, height_);
 }
 
-void GlRenderer::DrawItems(const std::vector<DrawItem>& items, const Mat4& viewProjection,
-                           const Mat4& lightViewProjection, const Light* light, const Vec3& eye) {
+void GlRenderer::DrawItems(const std::vector<DrawItem>& items, std::size_t firstInstance, bool runs,
+                           const Mat4& viewProjection, const Mat4& lightViewProjection, const Light* light,
+                           const Vec3& eye) {
     litShader_->Use();
     litShader_->Set("uViewProjection", viewProjection);
     litShader_->Set("uLightViewProjection", lightViewProjection);
@@ -277,18 +355,22 @@ void GlRenderer::DrawItems(const std::vector<DrawItem>& items, const Mat4& viewP
     litShader_->Set("uTexture", 0);
     litShader_->Set("uShadowMap", 1);
     if (shadowMap_) shadowMap_->BindForSampling(1);
-    const Texture* bound = nullptr;
-    for (const DrawItem& item : items) {
-        if (item.texture != bound) {
-            item.texture->Bind(0);
-            bound = item.texture;
-        }
-        litShader_->Set("uModel", item.model);
-        litShader_->Set("uNormalMatrix", Mat4(glm::transpose(glm::inverse(glm::mat3(item.model)))));
-        litShader_->Set("uColor", item.color);
-        item.mesh->Draw();
+    for (std::size_t i = 0; i < items.size();) {
+        std::size_t j = i + 1;
+        if (runs)
+            while (j < items.size() && items[j].mesh == items[i].mesh && items[j].texture == items[i].texture) ++j;
+        items[i].texture->Bind(0);
+        DrawRun(*items[i].mesh, firstInstance + i, j - i);
         ++stats_.meshDraws;
+        i = j;
     }
+}
+
+void GlRenderer::ClearOnly(const Screen& screen, const Rgba& color) {
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, screen.width, screen.height);
+    glClearColor(color.r, color.g, color.b, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 }
 
 void GlRenderer::Render(World& world, const Screen& screen) {
@@ -308,7 +390,8 @@ void GlRenderer::Render(World& world, const Screen& screen) {
         CollectItems(world, eye);
         Light* light = world.FindFirst<Light>();
         const Mat4 lightVP = light ? LightViewProjection(*light) : Mat4(1.0f);
-        if (shadowMap_ && light) DrawShadows(lightVP);
+        UploadInstances();
+        if (shadowMap_ && light && ShadowCastersMoved(lightVP)) DrawShadows(lightVP);
         const Mat4 view = camera->View();
         const Mat4 projection = camera->Projection(static_cast<float>(width_) / static_cast<float>(std::max(1, height_)));
         const Mat4 viewProjection = projection * view;
@@ -318,11 +401,11 @@ void GlRenderer::Render(World& world, const Screen& screen) {
         glCullFace(GL_BACK);
         // The z-flip of the view turns the world's counter-clockwise faces clockwise on screen.
         glFrontFace(GL_CW);
-        DrawItems(opaque_, viewProjection, lightVP, light, eye);
+        DrawItems(opaque_, 0, true, viewProjection, lightVP, light, eye);
         glEnable(GL_BLEND);
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
         glDepthMask(GL_FALSE);
-        DrawItems(transparent_, viewProjection, lightVP, light, eye);
+        DrawItems(transparent_, opaque_.size(), false, viewProjection, lightVP, light, eye);
         glDepthMask(GL_TRUE);
         glDisable(GL_BLEND);
         glFrontFace(GL_CCW);

@@ -6,6 +6,7 @@
 #include "platform/Renderer.h"
 #include "platform/Math.h"
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -23,7 +24,7 @@ class TextureCache;
 class UiRenderer;
 
 struct GlRendererOptions {
-    int shadowMapSize = 2048;
+    int shadowMapSize = 1024;
     bool shadows = true;
 };
 
@@ -36,6 +37,8 @@ public:
     bool Valid() const { return valid_; }
     const std::string& Error() const { return error_; }
     void Render(World& world, const Screen& screen) override;
+    // Clears the screen and nothing more: the floor a frame's cost is measured against.
+    void ClearOnly(const Screen& screen, const Rgba& color);
     bool Capture(const std::string& pngPath) override;
     // The last drawn frame, `scale` times its size (smoothly enlarged).
     Bitmap CaptureImage(int scale = 1);
@@ -64,9 +67,12 @@ private:
     void CollectItems(World& world, const Vec3& eye);
     void DrawBackground(const Camera* camera);
     Mat4 LightViewProjection(const Light& light) const;
+    void UploadInstances();
+    void DrawRun(const GlMesh& mesh, std::size_t firstInstance, std::size_t count);
+    bool ShadowCastersMoved(const Mat4& lightViewProjection);
     void DrawShadows(const Mat4& lightViewProjection);
-    void DrawItems(const std::vector<DrawItem>& items, const Mat4& viewProjection, const Mat4& lightViewProjection,
-                   const Light* light, const Vec3& eye);
+    void DrawItems(const std::vector<DrawItem>& items, std::size_t firstInstance, bool runs, const Mat4& viewProjection,
+                   const Mat4& lightViewProjection, const Light* light, const Vec3& eye);
 
     std::filesystem::path contentRoot_;
     GlRendererOptions options_;
@@ -79,7 +85,14 @@ private:
     std::unique_ptr<UiRenderer> ui_;
     std::unordered_map<std::string, std::unique_ptr<GlMesh>> meshes_;
     std::vector<DrawItem> opaque_, transparent_;
-    unsigned emptyVao_ = 0;
+    struct Instance {
+        Mat4 model;
+        glm::vec4 normal0, normal1, normal2; // the normal matrix's columns (w unused)
+        glm::vec4 color;
+    };
+    std::vector<Instance> instances_;
+    unsigned emptyVao_ = 0, instanceBuffer_ = 0;
+    std::uint64_t shadowHash_ = 0;
     int width_ = 0, height_ = 0;
     Stats stats_;
 };

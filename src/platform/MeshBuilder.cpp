@@ -127,6 +127,79 @@ void MeshBuilder::RoundedBox(const Vec3& lo, const Vec3& hi, float radius, int s
     color_ = baseColor;
 }
 
+void MeshBuilder::ChamferBox(const Vec3& lo, const Vec3& hi, float bevel, const ColorFn& colorFn) {
+    const Vec3 half = (hi - lo) * 0.5f, center = (hi + lo) * 0.5f;
+    const float b = std::min({bevel, half.x, half.y, half.z});
+    const Vec3 inner = half - Vec3(b);
+    const glm::vec4 baseColor = color_;
+    // Every face of the chamfered box is the set of points whose outward
+    // direction has the same sign pattern: the 6 sides (one axis), the 12
+    // bevels (two axes) and the 8 corners (three axes).
+    auto emit = [&](const std::vector<Vec3>& pts, const Vec3& n) {
+        std::vector<std::uint32_t> ids;
+        for (const Vec3& q : pts) {
+            const Vec3 pos = q + center;
+            if (colorFn) color_ = colorFn(pos, n);
+            data_.vertices.push_back({P(pos), N(n), PlanarUv(pos, n), color_});
+            ids.push_back(static_cast<std::uint32_t>(data_.vertices.size() - 1));
+        }
+        for (std::size_t i = 1; i + 1 < ids.size(); ++i) AddTriangle(ids[0], ids[i], ids[i + 1]);
+    };
+    // Sides: the inner rectangle pushed out by the full half size.
+    for (int axis = 0; axis < 3; ++axis)
+        for (float sign : {-1.0f, 1.0f}) {
+            const int u = (axis + 1) % 3, v = (axis + 2) % 3;
+            std::vector<Vec3> pts;
+            for (const Vec2 c : {Vec2(-1, -1), Vec2(1, -1), Vec2(1, 1), Vec2(-1, 1)}) {
+                Vec3 p(0.0f);
+                p[axis] = sign * half[axis];
+                p[u] = c.x * inner[u];
+                p[v] = c.y * inner[v];
+                pts.push_back(p);
+            }
+            Vec3 n(0.0f);
+            n[axis] = sign;
+            emit(pts, n);
+        }
+    // Bevels along each edge: between side `a` and side `c`, running along the third axis.
+    for (int along = 0; along < 3; ++along) {
+        const int a = (along + 1) % 3, c = (along + 2) % 3;
+        for (float sa : {-1.0f, 1.0f})
+            for (float sc : {-1.0f, 1.0f}) {
+                std::vector<Vec3> pts;
+                for (float end : {-1.0f, 1.0f})
+                    for (int which = 0; which < 2; ++which) {
+                        Vec3 p(0.0f);
+                        p[along] = end * inner[along];
+                        p[a] = sa * (which == 0 ? half[a] : inner[a]);
+                        p[c] = sc * (which == 0 ? inner[c] : half[c]);
+                        pts.push_back(p);
+                    }
+                // Order the four points around the quad: (end-, a), (end-, c), (end+, c), (end+, a).
+                emit({pts[0], pts[1], pts[3], pts[2]}, glm::normalize([&] {
+                         Vec3 n(0.0f);
+                         n[a] = sa;
+                         n[c] = sc;
+                         return n;
+                     }()));
+            }
+    }
+    // Corners.
+    for (float sx : {-1.0f, 1.0f})
+        for (float sy : {-1.0f, 1.0f})
+            for (float sz : {-1.0f, 1.0f}) {
+                const Vec3 s(sx, sy, sz);
+                std::vector<Vec3> pts;
+                for (int axis = 0; axis < 3; ++axis) {
+                    Vec3 p = s * inner;
+                    p[axis] = s[axis] * half[axis];
+                    pts.push_back(p);
+                }
+                emit(pts, glm::normalize(s));
+            }
+    color_ = baseColor;
+}
+
 void MeshBuilder::Cylinder(const Vec3& base, float radius, float height, int segments, bool smoothSides) {
     segments = std::max(3, segments);
     const Vec3 top = base + Vec3(0, height, 0);

@@ -42,6 +42,9 @@ public:
     // A box whose edges and corners are rounded with `radius`, `segments`
     // steps per quarter circle; `colorFn` may colour vertices by place.
     void RoundedBox(const Vec3& min, const Vec3& max, float radius, int segments, const ColorFn& colorFn = {});
+    // A box with its edges cut at 45 degrees (`bevel` wide): reads as rounded
+    // from a distance for a tenth of the triangles.
+    void ChamferBox(const Vec3& min, const Vec3& max, float bevel, const ColorFn& colorFn = {});
     // Upright (along +y) from `baseCenter`.
     void Cylinder(const Vec3& baseCenter, float radius, float height, int segments, bool smoothSides = true);
     // A square pyramid standing on `baseCenter`.

@@ -34,7 +34,7 @@ MeshData Plane() {
 MeshData Brick() {
     MeshBuilder b;
     // A touch of shade towards the base grounds the block without a texture.
-    b.RoundedBox(Vec3(-0.48f, 0.0f, -0.48f), Vec3(0.48f, 0.7f, 0.48f), 0.11f, 4, [](const Vec3& p, const Vec3&) {
+    b.RoundedBox(Vec3(-0.48f, 0.0f, -0.48f), Vec3(0.48f, 0.7f, 0.48f), 0.11f, 2, [](const Vec3& p, const Vec3&) {
         const float t = std::clamp(p.y / 0.7f, 0.0f, 1.0f);
         const float shade = 0.86f + 0.14f * t;
         return glm::vec4(shade, shade, shade, 1);
@@ -44,7 +44,7 @@ MeshData Brick() {
 
 MeshData Wall() {
     MeshBuilder b;
-    b.RoundedBox(Vec3(-0.5f), Vec3(0.5f), 0.07f, 3, [](const Vec3& p, const Vec3& n) {
+    b.ChamferBox(Vec3(-0.5f), Vec3(0.5f), 0.06f, [](const Vec3& p, const Vec3& n) {
         // Lit tops read as the wall's outline seen from above.
         const float shade = n.y > 0.7f ? 1.12f : 0.9f + 0.1f * (p.y + 0.5f);
         return glm::vec4(shade, shade, shade, 1);
@@ -54,7 +54,7 @@ MeshData Wall() {
 
 MeshData Tile() {
     MeshBuilder b;
-    b.RoundedBox(Vec3(-0.485f, -0.06f, -0.485f), Vec3(0.485f, 0.06f, 0.485f), 0.035f, 2,
+    b.ChamferBox(Vec3(-0.485f, -0.06f, -0.485f), Vec3(0.485f, 0.06f, 0.485f), 0.03f,
                  [](const Vec3& p, const Vec3&) {
                      // The under side is the face a flip reveals: warmer and lighter.
                      return p.y >= 0 ? glm::vec4(1, 1, 1, 1) : glm::vec4(1.12f, 0.98f, 0.78f, 1);

@@ -1,0 +1,224 @@
+// What a frame of play costs on screen: a 9 x 9 level with 30 bricks and
+// every kind of element, bricks sliding with their trails and particle
+// bursts going off, drawn in a window at phone sizes. Each size is measured
+// beside a frame that only clears and swaps, the floor no renderer can go
+// below on that display. Needs a display (run under xvfb-run with a screen
+// of at least 1080 x 1920).
+#include "board/Brick.h"
+#include "board/LevelFile.h"
+#include "board/LevelSceneBuilder.h"
+#include "app/GameSetup.h"
+#include "platform/Engine.h"
+#include "platform/GlRenderer.h"
+#include "platform/Log.h"
+#include "platform/ParticleSystem.h"
+#include "platform/Prefs.h"
+#include "platform/Window.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <map>
+#include <string>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+const char* kLevel = R"({
+  "scene": "Render Bench",
+  "size": [9, 9],
+  "floor": [
+    "#..O....#",
+    ".........",
+    "..^...k..",
+    ".........",
+    "#.......#",
+    "...._....",
+    ".R.....1.",
+    ".........",
+    "##.....##"
+  ],
+  "bricks": [
+    ".BB..BBB.",
+    "BB.BBB.BB",
+    "B......BB",
+    "BB..B..BB",
+    ".B.....B.",
+    "BB.....11",
+    "B.B......",
+    ".BB......",
+    "........."
+  ],
+  "edges": [
+    {"kind": "saw", "x": 4, "y": 6, "side": "E"},
+    {"kind": "saw", "x": 7, "y": 8, "side": "N", "big": true},
+    {"kind": "door", "x": 4, "y": 9, "side": "E"}
+  ],
+  "groups": [ {"id": 1, "sequence": ["Left", "Right"]} ]
+})";
+
+std::map<std::string, double> gMedians; // by benchmark name, milliseconds
+
+double Median(std::vector<double> v) {
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+double Percentile(std::vector<double> v, double p) {
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    return v[std::min(v.size() - 1, static_cast<std::size_t>(p * static_cast<double>(v.size())))];
+}
+
+long ResidentKb() {
+    std::ifstream in("/proc/self/status");
+    std::string key;
+    long value = 0;
+    while (in >> key) {
+        if (key == "VmRSS:") {
+            in >> value;
+            return value;
+        }
+        in.ignore(1 << 16, '\n');
+    }
+    return 0;
+}
+
+struct Stage {
+    std::unique_ptr<Window> window;
+    std::unique_ptr<Engine> engine;
+    GlRenderer* renderer = nullptr;
+    double firstFrameMs = 0;
+
+    bool Open(int width, int height, bool withLevel, std::string& error) {
+        const Clock::time_point start = Clock::now();
+        WindowOptions wo;
+        wo.width = width;
+        wo.height = height;
+        wo.vsync = false; // measure the work, not the display's rate
+        window = Window::Open(wo, error);
+        if (!window) return false;
+        engine = std::make_unique<Engine>();
+        auto r = std::make_unique<GlRenderer>(KERF_CONTENT_DIR);
+        renderer = r.get();
+        engine->SetRenderer(std::move(r));
+        window->PumpEvents(engine->input(), engine->screen());
+        if (!withLevel) return true;
+        ContentErrors errors;
+        std::optional<LevelFile> level = LevelFile::Parse(kLevel, "render bench", errors);
+        if (!level) {
+            error = ToString(errors);
+            return false;
+        }
+        engine->content().AddScene(level->SceneName(), LevelSceneBuilder::BuildScene(*level));
+        errors = engine->world().LoadSceneNow(level->SceneName());
+        if (!errors.empty()) {
+            error = ToString(errors);
+            return false;
+        }
+        engine->Step(1.0f / 60.0f);
+        window->Present();
+        firstFrameMs = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+        return true;
+    }
+
+    // Keeps the board busy as in play: a swipe every 30 frames, left and
+    // right in turn, and every burst effect fired each second.
+    void Play(int frame) {
+        if (frame % 30 == 0) {
+            const Vec2 dir((frame / 30) % 2 ? -1.0f : 1.0f, 0.0f);
+            engine->input().InjectSwipe(dir, 200, Vec2(engine->screen().width, engine->screen().height) * 0.5f);
+        }
+        if (frame % 60 == 0)
+            for (ParticleSystem* ps : engine->world().FindAll<ParticleSystem>())
+                if (ps->ratePerUnit <= 0) ps->Play();
+    }
+};
+
+void Report(benchmark::State& state, const std::string& name, const std::vector<double>& frames) {
+    const double median = Median(frames);
+    gMedians[name] = median;
+    state.counters["median_ms"] = median;
+    state.counters["p90_ms"] = Percentile(frames, 0.9);
+}
+
+void ClearAndSwap(benchmark::State& state, int width, int height) {
+    Stage stage;
+    std::string error;
+    if (!stage.Open(width, height, false, error)) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    std::vector<double> frames;
+    for (auto _ : state) {
+        const Clock::time_point t0 = Clock::now();
+        stage.window->PumpEvents(stage.engine->input(), stage.engine->screen());
+        stage.renderer->ClearOnly(stage.engine->screen(), Rgba{0.3f, 0.3f, 0.5f, 1});
+        stage.window->Present();
+        const double ms = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+        frames.push_back(ms);
+        state.SetIterationTime(ms / 1000.0);
+    }
+    Report(state, "clear " + std::to_string(width) + "x" + std::to_string(height), frames);
+}
+
+void PlayLevel(benchmark::State& state, int width, int height) {
+    Stage stage;
+    std::string error;
+    if (!stage.Open(width, height, true, error)) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    std::vector<double> frames;
+    int frame = 0;
+    int particles = 0, draws = 0;
+    for (auto _ : state) {
+        stage.Play(frame++);
+        const Clock::time_point t0 = Clock::now();
+        stage.window->PumpEvents(stage.engine->input(), stage.engine->screen());
+        stage.engine->Step(1.0f / 60.0f);
+        stage.window->Present();
+        const double ms = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+        frames.push_back(ms);
+        state.SetIterationTime(ms / 1000.0);
+        particles = std::max(particles, stage.renderer->LastStats().particles);
+        draws = std::max(draws, stage.renderer->LastStats().meshDraws);
+    }
+    Report(state, "level " + std::to_string(width) + "x" + std::to_string(height), frames);
+    state.counters["first_frame_ms"] = stage.firstFrameMs;
+    state.counters["rss_mb"] = static_cast<double>(ResidentKb()) / 1024.0;
+    state.counters["most_particles"] = particles;
+    state.counters["mesh_draws"] = draws;
+    state.counters["bricks"] = static_cast<double>(Brick::allBricks.size());
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    RegisterGameBehaviours();
+    Prefs::OpenInMemory();
+    Log::SetQuiet(true);
+    for (const auto& [w, h] : {std::pair{540, 960}, std::pair{1080, 1920}}) {
+        const std::string size = std::to_string(w) + "x" + std::to_string(h);
+        benchmark::RegisterBenchmark(("ClearAndSwap/" + size).c_str(), ClearAndSwap, w, h)
+            ->UseManualTime()->Iterations(300)->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(("PlayLevel/" + size).c_str(), PlayLevel, w, h)
+            ->UseManualTime()->Iterations(300)->Unit(benchmark::kMillisecond);
+    }
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    for (const char* size : {"540x960", "1080x1920"}) {
+        const double floor = gMedians["clear " + std::string(size)], level = gMedians["level " + std::string(size)];
+        if (floor > 0 && level > 0)
+            std::printf("%s: level frame %.2f ms, clear-and-swap %.2f ms, %.1f times the floor\n", size, level, floor,
+                        level / floor);
+    }
+    Prefs::Close();
+    return 0;
+}
