@@ -9,6 +9,7 @@ void BlocksGroup::Fields(FieldVisitor& v) {
 
 void BlocksGroup::OnCreate() {
     const std::vector<Brick*> bricks = gameObject().GetAllInChildren<Brick>();
-    for (Brick* b : bricks) b->blockGroupID = groupID;
+    for (Brick* b : bricks)
+        b->blockGroupID = groupID;
     count = static_cast<int>(bricks.size());
 }

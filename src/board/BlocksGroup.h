@@ -6,7 +6,7 @@
 #include <vector>
 
 class BlocksGroup : public Behaviour {
-public:
+  public:
     int groupID = 0;
     int count = 0;
     std::vector<Brick::Direction> sequence{Brick::Direction::Up};
@@ -21,6 +21,6 @@ public:
     void Fields(FieldVisitor& v) override;
     void OnCreate() override;
 
-private:
+  private:
     int moves_ = 0;
 };

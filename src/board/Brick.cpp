@@ -22,7 +22,9 @@
 
 namespace {
 
-World& CurrentWorld() { return Engine::Current().world(); }
+World& CurrentWorld() {
+    return Engine::Current().world();
+}
 
 const LayerMask kBricks = Physics::Mask({"Bricks"});
 const LayerMask kWalls = Physics::Mask({"Walls"});
@@ -32,13 +34,17 @@ const std::array<Vec3, 4> kSides = {Vec3(0, 0, 1), Vec3(0, 0, -1), Vec3(1, 0, 0)
 
 // Two unrelated slides can never need more passes than this; it only keeps
 // a content fault from hanging the game.
-int MaxPasses() { return 4 * (Brick::fieldSize.x + Brick::fieldSize.y) + 8; }
+int MaxPasses() {
+    return 4 * (Brick::fieldSize.x + Brick::fieldSize.y) + 8;
+}
 
 // Positions reached by shortened steps are rounded a little on the way
 // through parent transforms; this counts as "on the spot".
 constexpr float kOnTheSpot = 1e-4f;
 
-bool IsDirection(Brick::Direction d) { return d >= Brick::Direction::Up && d <= Brick::Direction::Left; }
+bool IsDirection(Brick::Direction d) {
+    return d >= Brick::Direction::Up && d <= Brick::Direction::Left;
+}
 
 bool Contains(const Brick::BrickList& list, const Brick* brick) {
     return std::any_of(list.begin(), list.end(), [&](const Ref<Brick>& r) { return r.get() == brick; });
@@ -57,13 +63,17 @@ template <class T> std::vector<T*> Snapshot(const std::vector<Ref<T>>& list) {
     return out;
 }
 
-Brick* BrickOf(Collider* collider) { return collider ? collider->gameObject().GetInParent<Brick>() : nullptr; }
+Brick* BrickOf(Collider* collider) {
+    return collider ? collider->gameObject().GetInParent<Brick>() : nullptr;
+}
 
 } // namespace
 
 // ---- Properties and grid ------------------------------------------------------
 
-float Brick::TimeSinceFirstMove() { return Time::GameTime() - firstMoveTime; }
+float Brick::TimeSinceFirstMove() {
+    return Time::GameTime() - firstMoveTime;
+}
 
 GameObject* Brick::MeshObject() const {
     MeshFilter* filter = meshFilter.get();
@@ -73,7 +83,8 @@ GameObject* Brick::MeshObject() const {
 Vec2i Brick::GetPosRounded(const Vec3& p) {
     const int hx = fieldSize.x / 2;
     const int hy = fieldSize.y / 2;
-    return Vec2i(kmath::RoundHalfEven(p.x + static_cast<float>(hx)), kmath::RoundHalfEven(p.z + static_cast<float>(hy)));
+    return Vec2i(kmath::RoundHalfEven(p.x + static_cast<float>(hx)),
+                 kmath::RoundHalfEven(p.z + static_cast<float>(hy)));
 }
 
 Vec3 Brick::CellToWorld(const Vec2i& cell) {
@@ -84,11 +95,16 @@ Vec3 Brick::CellToWorld(const Vec2i& cell) {
 
 Brick::FieldCellState Brick::DirectionToCellState(Direction direction) {
     switch (direction) {
-    case Direction::Up: return FieldCellState::EdgeN;
-    case Direction::Right: return FieldCellState::EdgeE;
-    case Direction::Down: return FieldCellState::EdgeS;
-    case Direction::Left: return FieldCellState::EdgeW;
-    default: return FieldCellState::Empty;
+    case Direction::Up:
+        return FieldCellState::EdgeN;
+    case Direction::Right:
+        return FieldCellState::EdgeE;
+    case Direction::Down:
+        return FieldCellState::EdgeS;
+    case Direction::Left:
+        return FieldCellState::EdgeW;
+    default:
+        return FieldCellState::Empty;
     }
 }
 
@@ -116,13 +132,15 @@ bool Brick::HasCellState(const Vec2i& c, FieldCellState flag) {
 void Brick::AddCellState(const Vec2i& c, FieldCellState flag) {
     if (!IsInsideGrid(c) || c.y >= static_cast<int>(fieldStates.size())) return;
     auto& row = fieldStates[static_cast<std::size_t>(c.y)];
-    if (c.x < static_cast<int>(row.size())) row[static_cast<std::size_t>(c.x)] = row[static_cast<std::size_t>(c.x)] | flag;
+    if (c.x < static_cast<int>(row.size()))
+        row[static_cast<std::size_t>(c.x)] = row[static_cast<std::size_t>(c.x)] | flag;
 }
 
 void Brick::RemoveCellState(const Vec2i& c, FieldCellState flag) {
     if (!IsInsideGrid(c) || c.y >= static_cast<int>(fieldStates.size())) return;
     auto& row = fieldStates[static_cast<std::size_t>(c.y)];
-    if (c.x < static_cast<int>(row.size())) row[static_cast<std::size_t>(c.x)] = row[static_cast<std::size_t>(c.x)] & ~flag;
+    if (c.x < static_cast<int>(row.size()))
+        row[static_cast<std::size_t>(c.x)] = row[static_cast<std::size_t>(c.x)] & ~flag;
 }
 
 // ---- Building the board --------------------------------------------------------
@@ -156,9 +174,11 @@ void Brick::InitializeBricks(int width, int height, bool animated) {
 }
 
 void Brick::BuildGrid(int width, int height) {
-    field.assign(static_cast<std::size_t>(height + 2), std::vector<int>(static_cast<std::size_t>(width + 2), 2));
-    fieldStates.assign(static_cast<std::size_t>(height + 2),
-                       std::vector<FieldCellState>(static_cast<std::size_t>(width + 2), FieldCellState::Empty));
+    field.assign(static_cast<std::size_t>(height + 2),
+                 std::vector<int>(static_cast<std::size_t>(width + 2), 2));
+    fieldStates.assign(
+        static_cast<std::size_t>(height + 2),
+        std::vector<FieldCellState>(static_cast<std::size_t>(width + 2), FieldCellState::Empty));
     const Physics& physics = CurrentWorld().physics();
     for (int y = 1; y <= height; ++y)
         for (int x = 1; x <= width; ++x) {
@@ -191,7 +211,8 @@ bool Brick::Initialize() {
         return false;
     }
     field[static_cast<std::size_t>(position.y)][static_cast<std::size_t>(position.x)] = 2;
-    for (const Vec3& side : kSides) JoinOrCut(side);
+    for (const Vec3& side : kSides)
+        JoinOrCut(side);
     return true;
 }
 
@@ -221,11 +242,13 @@ void Brick::JoinOrCut(const Vec3& side) {
 
 void Brick::RegisterCustomCells() {
     customCells.clear();
-    for (CustomCell* cell : CurrentWorld().FindAll<CustomCell>()) customCells.emplace_back(*cell);
+    for (CustomCell* cell : CurrentWorld().FindAll<CustomCell>())
+        customCells.emplace_back(*cell);
 }
 
 void Brick::MarkSawEdges() {
-    for (GameObject* saw : CurrentWorld().FindWithTag("Saw")) MarkSideEdges(*saw, true);
+    for (GameObject* saw : CurrentWorld().FindWithTag("Saw"))
+        MarkSideEdges(*saw, true);
 }
 
 void Brick::MarkSideEdges(GameObject& onSide, bool add) {
@@ -253,7 +276,8 @@ void Brick::RegisterGroups() {
     std::vector<BlocksGroup*> groups = CurrentWorld().FindAll<BlocksGroup>();
     std::stable_sort(groups.begin(), groups.end(),
                      [](const BlocksGroup* a, const BlocksGroup* b) { return a->groupID < b->groupID; });
-    for (BlocksGroup* g : groups) blocksGroups.emplace_back(g);
+    for (BlocksGroup* g : groups)
+        blocksGroups.emplace_back(g);
 }
 
 void Brick::RegisterFinishHoles() {
@@ -292,7 +316,8 @@ Sequence Brick::InitializeAnimation() {
 // ---- Moves ------------------------------------------------------------------------
 
 int Brick::CompareTo(const Brick& other) const {
-    return rawDirection.x * (other.position.x - position.x) + rawDirection.y * (other.position.y - position.y);
+    return rawDirection.x * (other.position.x - position.x) +
+           rawDirection.y * (other.position.y - position.y);
 }
 
 void Brick::SortBricks() {
@@ -513,12 +538,14 @@ Sequence Brick::StretchOnCollide() {
 }
 
 void Brick::ForceStop() {
-    for (Brick* b : Snapshot(allBricks)) b->SetEnabled(false);
+    for (Brick* b : Snapshot(allBricks))
+        b->SetEnabled(false);
 }
 
 void Brick::Resume() {
     isInitialized = true;
-    for (Brick* b : Snapshot(allBricks)) b->SetEnabled(true);
+    for (Brick* b : Snapshot(allBricks))
+        b->SetEnabled(true);
 }
 
 // ---- Cutting ------------------------------------------------------------------------
@@ -627,7 +654,8 @@ void Brick::UnmarkPartlyFinishedFigures() {
         for (Brick* b : Snapshot(allBricks)) {
             if (!b->isFinished) continue;
             const auto connected = Snapshot(b->connectedBricks);
-            if (std::any_of(connected.begin(), connected.end(), [](const Brick* c) { return !c->isFinished; })) {
+            if (std::any_of(connected.begin(), connected.end(),
+                            [](const Brick* c) { return !c->isFinished; })) {
                 b->isFinished = false;
                 changed = true;
             }
@@ -761,7 +789,8 @@ void Brick::ProcessGroupOfID(int id, bool& anyMoved) {
         const std::vector<Brick*> sorted = Snapshot(allBricks);
         for (Brick* b : sorted)
             if (b->blockGroupID == group->groupID && !b->isProcessed) b->CheckIfCanMove(tempDirection);
-        const Vec3 nudge = Vec3(static_cast<float>(rawDirection.x), 0, static_cast<float>(rawDirection.y)) * 0.2f;
+        const Vec3 nudge =
+            Vec3(static_cast<float>(rawDirection.x), 0, static_cast<float>(rawDirection.y)) * 0.2f;
         for (Brick* b : sorted) {
             if (b->blockGroupID != group->groupID) continue;
             if (b->canMove)
@@ -827,7 +856,9 @@ void Brick::Fields(FieldVisitor& v) {
     v.Field("blockGroupID", blockGroupID);
 }
 
-void Brick::OnStart() { lastPosition = gameObject().Position(); }
+void Brick::OnStart() {
+    lastPosition = gameObject().Position();
+}
 
 void Brick::OnDestroy() {
     Remove(allBricks, this);
@@ -840,7 +871,9 @@ void Brick::OnDestroy() {
 Brick::CustomCellInfo::CustomCellInfo(CustomCell& customCell)
     : cell(&customCell), position(GetPosRounded(customCell.gameObject().Position())) {}
 
-void Brick::CustomCellInfo::PreProcessCell() { stateToProcess = OccupancyAt(position) > 1; }
+void Brick::CustomCellInfo::PreProcessCell() {
+    stateToProcess = OccupancyAt(position) > 1;
+}
 
 void Brick::CustomCellInfo::ProcessCell() {
     if (CustomCell* c = cell.get()) c->SetPressState(stateToProcess);
@@ -848,6 +881,8 @@ void Brick::CustomCellInfo::ProcessCell() {
 
 void Brick::CustomCellInfo::ProcessCells() {
     // Index loops: a button's move may come back here before this one ends.
-    for (std::size_t i = 0; i < customCells.size(); ++i) customCells[i].PreProcessCell();
-    for (std::size_t i = 0; i < customCells.size(); ++i) customCells[i].ProcessCell();
+    for (std::size_t i = 0; i < customCells.size(); ++i)
+        customCells[i].PreProcessCell();
+    for (std::size_t i = 0; i < customCells.size(); ++i)
+        customCells[i].ProcessCell();
 }

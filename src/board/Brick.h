@@ -18,12 +18,19 @@ class FinishHole;
 class MeshFilter;
 
 class Brick : public Behaviour {
-public:
+  public:
     enum class Direction { None = -1, Up = 0, Right = 1, Down = 2, Left = 3 };
 
     // Flags of one grid cell. An edge flag bars entry by a brick moving that
     // compass way; `Spike` marks raised spikes.
-    enum class FieldCellState : std::uint8_t { Empty = 0, EdgeN = 1, EdgeE = 2, EdgeS = 4, EdgeW = 8, Spike = 16 };
+    enum class FieldCellState : std::uint8_t {
+        Empty = 0,
+        EdgeN = 1,
+        EdgeE = 2,
+        EdgeS = 4,
+        EdgeW = 8,
+        Spike = 16
+    };
 
     // One button cell of the level, with the state worked out before any
     // button acts, so that every button sees the same board.
@@ -44,7 +51,8 @@ public:
     static constexpr std::array<const char*, 5> kDirectionNames = {"None", "Up", "Right", "Down", "Left"};
 
     // ---- Static board state -------------------------------------------------
-    static inline const std::array<Vec2i, 4> directions = {Vec2i(0, 1), Vec2i(1, 0), Vec2i(0, -1), Vec2i(-1, 0)};
+    static inline const std::array<Vec2i, 4> directions = {Vec2i(0, 1), Vec2i(1, 0), Vec2i(0, -1),
+                                                           Vec2i(-1, 0)};
     static inline Direction moveDirection = Direction::Up;
     static inline Direction tempDirection = Direction::Up;
     static inline BrickList movingBricks;
@@ -97,7 +105,9 @@ public:
     static float TimeSinceFirstMove();
     static Vec2i MoveDirection() { return rawDirection; }
     static int TotalBricksCount() { return bricksCount - nonPlayableBricks; }
-    static int ActiveBricksCount() { return static_cast<int>(allBricks.size()) + droppingBricks - nonPlayableBricks; }
+    static int ActiveBricksCount() {
+        return static_cast<int>(allBricks.size()) + droppingBricks - nonPlayableBricks;
+    }
     static float SliceSpeedMultiplier() { return sliceSpeedMultiplier; }
     static void SetSliceSpeedMultiplier(float value) { sliceSpeedMultiplier = value; }
     static bool IsInitialized() { return isInitialized; }
@@ -165,7 +175,7 @@ public:
     void OnPhysicsStep() override;
     void OnDestroy() override;
 
-private:
+  private:
     static void SortBricks();
     static bool RunMovePass(Direction direction);
     static void CountMove();

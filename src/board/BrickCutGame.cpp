@@ -34,7 +34,9 @@ void BrickCutGame::Fields(FieldVisitor& v) {
     v.Field("camFovScript", camFovScript);
 }
 
-void BrickCutGame::OnStart() { Initialize(); }
+void BrickCutGame::OnStart() {
+    Initialize();
+}
 
 void BrickCutGame::OnDestroy() {
     for (SwipeDirection* detector : gameObject().GetAllInChildren<SwipeDirection>(true))
@@ -53,7 +55,8 @@ void BrickCutGame::Initialize() {
     SkinManager::ApplySkins(false);
     const SawSkinProperties saw = SkinManager::GetCurrentSawSkin();
     if (!saw.particlesPrefab.empty()) particlesPrefab = saw.particlesPrefab;
-    if (RandomMaterialTexture* floor = floorTextureChanger.get()) floor->SetTexture(LevelManager::CurrentLevel());
+    if (RandomMaterialTexture* floor = floorTextureChanger.get())
+        floor->SetTexture(LevelManager::CurrentLevel());
     ListenToSwipes();
     StartSequence(InputCoroutine());
     CouponsManager::TrySpawnCoupon();
@@ -81,7 +84,9 @@ Vec2 BrickCutGame::CornerBounds(Vec2i size) {
 }
 
 // A board of 9 rows is what the surroundings were laid out for.
-float BrickCutGame::SurroundOffset(int rows) { return static_cast<float>((rows - 9) / 2); }
+float BrickCutGame::SurroundOffset(int rows) {
+    return static_cast<float>((rows - 9) / 2);
+}
 
 // The palette follows the level number modulo 5 only.
 std::size_t BrickCutGame::PaletteIndex(int level, std::size_t paletteCount) {

@@ -16,7 +16,7 @@
 class Material;
 
 class BrickCutGame : public Behaviour {
-public:
+  public:
     static inline Ref<BrickCutGame> instance;
 
     Vec2i playZoneSize{1, 1};
@@ -48,7 +48,7 @@ public:
     void OnStart() override;
     void OnDestroy() override;
 
-private:
+  private:
     void ShowBackground();
     void FrameCamera();
     void ListenToSwipes();

@@ -8,4 +8,6 @@ bool ButtonCellMoveGameBricks::SetPressState(bool state) {
     return changed;
 }
 
-void ButtonCellMoveGameBricks::Fields(FieldVisitor& v) { v.Field("direction", direction, Brick::kDirectionNames, -1); }
+void ButtonCellMoveGameBricks::Fields(FieldVisitor& v) {
+    v.Field("direction", direction, Brick::kDirectionNames, -1);
+}

@@ -5,7 +5,7 @@
 #include "board/CustomCell.h"
 
 class ButtonCellMoveGameBricks : public CustomCell {
-public:
+  public:
     Brick::Direction direction = Brick::Direction::Up;
 
     bool SetPressState(bool state) override;

@@ -9,4 +9,6 @@ bool ButtonCellMoveGroup::SetPressState(bool state) {
     return changed;
 }
 
-void ButtonCellMoveGroup::Fields(FieldVisitor& v) { v.Field("groupID", groupID); }
+void ButtonCellMoveGroup::Fields(FieldVisitor& v) {
+    v.Field("groupID", groupID);
+}

@@ -3,7 +3,7 @@
 #include "board/CustomCell.h"
 
 class ButtonCellMoveGroup : public CustomCell {
-public:
+  public:
     int groupID = 1;
 
     bool SetPressState(bool state) override;

@@ -64,7 +64,8 @@ void Connection::SliceAll() {
     std::vector<Connection*> all;
     for (const auto& ref : allConnections)
         if (Connection* c = ref.get()) all.push_back(c);
-    for (Connection* c : all) c->Slice();
+    for (Connection* c : all)
+        c->Slice();
 }
 
 void Connection::SetMeshVisible(bool state) {
@@ -73,7 +74,9 @@ void Connection::SetMeshVisible(bool state) {
             if (GameObject* mesh = c->meshObject.get()) mesh->SetActive(state);
 }
 
-void Connection::Fields(FieldVisitor& v) { v.Field("meshObject", meshObject); }
+void Connection::Fields(FieldVisitor& v) {
+    v.Field("meshObject", meshObject);
+}
 
 void Connection::OnDestroy() {
     std::erase_if(allConnections, [&](const Ref<Connection>& r) { return r.get() == this || !r; });

@@ -11,7 +11,7 @@ class Brick;
 class Collider;
 
 class Connection : public Behaviour {
-public:
+  public:
     static inline std::vector<Ref<Connection>> allConnections;
 
     Ref<Brick> brick_1;
@@ -31,7 +31,7 @@ public:
     void OnTriggerContact(Collider& other) override;
     void OnDestroy() override;
 
-private:
+  private:
     void Disconnect(Brick& a, Brick& b);
     bool sliced_ = false;
 };

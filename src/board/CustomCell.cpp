@@ -4,7 +4,9 @@
 #include "platform/Engine.h"
 #include "platform/Time.h"
 
-void CustomCell::OnCreate() { animator = Ref<Animator>(gameObject().GetInChildren<Animator>()); }
+void CustomCell::OnCreate() {
+    animator = Ref<Animator>(gameObject().GetInChildren<Animator>());
+}
 
 bool CustomCell::SetPressState(bool state) {
     if (Animator* a = animator.get()) a->SetBool("state", state);
@@ -14,7 +16,8 @@ bool CustomCell::SetPressState(bool state) {
 }
 
 void CustomCell::HideButtons() {
-    for (CustomCell* cell : Engine::Current().world().FindAll<CustomCell>()) cell->StartSequence(cell->Sink());
+    for (CustomCell* cell : Engine::Current().world().FindAll<CustomCell>())
+        cell->StartSequence(cell->Sink());
 }
 
 Sequence CustomCell::Sink() {

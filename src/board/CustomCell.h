@@ -7,7 +7,7 @@
 class Animator;
 
 class CustomCell : public Behaviour {
-public:
+  public:
     bool isPressed = false;
     Ref<Animator> animator;
 
@@ -18,6 +18,6 @@ public:
 
     void OnCreate() override;
 
-private:
+  private:
     Sequence Sink();
 };

@@ -5,6 +5,6 @@
 class Collider;
 
 class DoorKey : public Behaviour {
-public:
+  public:
     void OnTriggerContact(Collider& other) override;
 };

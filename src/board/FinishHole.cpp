@@ -41,7 +41,9 @@ void FinishHole::Fields(FieldVisitor& v) {
 
 // The set-up needs the colliders of the scene, which only take part in
 // queries once every object of the scene has been enabled.
-void FinishHole::OnStart() { StartSequence(SetUp()); }
+void FinishHole::OnStart() {
+    StartSequence(SetUp());
+}
 
 Sequence FinishHole::SetUp() {
     animator = Ref<Animator>(gameObject().GetInChildren<Animator>());
@@ -66,7 +68,8 @@ FloorCell* FinishHole::FloorCellUnder() const {
 void FinishHole::HideFloorUnder() {
     Collider* tile = FirstWithin(world().physics(), gameObject().Position(), 0.5f, kFloorCells);
     if (!tile) return;
-    if (MeshRenderer* renderer = tile->gameObject().GetInChildren<MeshRenderer>()) renderer->SetEnabled(false);
+    if (MeshRenderer* renderer = tile->gameObject().GetInChildren<MeshRenderer>())
+        renderer->SetEnabled(false);
     if (FloorCell* cell = tile->gameObject().GetInParent<FloorCell>())
         for (const auto& near : cell->NearCells())
             if (near) nextToFlip.push_back(near);
@@ -76,7 +79,8 @@ void FinishHole::MergePits() {
     // Two adjacent holes open into one pit: the wall between them goes.
     const Vec3 p = gameObject().Position();
     const auto merge = [&](const Vec3& towards, Ref<GameObject>& ownWall) {
-        Collider* wall = FirstWithin(world().physics(), p + towards * 0.5f + Vec3(0, -1, 0), 0.25f, kSubWalls);
+        Collider* wall =
+            FirstWithin(world().physics(), p + towards * 0.5f + Vec3(0, -1, 0), 0.25f, kSubWalls);
         if (!wall || !wall->gameObject().GetInParent<FinishHole>()) return;
         wall->gameObject().SetActive(false);
         if (GameObject* own = ownWall.get()) own->SetActive(false);
@@ -105,7 +109,8 @@ void FinishHole::FlipRing() {
         FloorCell* first = nextToFlip.front().get();
         if (first)
             for (const auto& near : first->NearCells())
-                if (FloorCell* n = near.get(); n && n->IsReady() && !Contains(nextToFlip, n)) nextToFlip.emplace_back(n);
+                if (FloorCell* n = near.get(); n && n->IsReady() && !Contains(nextToFlip, n))
+                    nextToFlip.emplace_back(n);
         nextToFlip.erase(nextToFlip.begin());
     }
 }
@@ -143,7 +148,8 @@ void FinishHole::EmitHoleParticles() {
 }
 
 void FinishHole::FlipAllFloor() {
-    for (FinishHole* hole : Engine::Current().world().FindAll<FinishHole>()) hole->flipQueue += 9999;
+    for (FinishHole* hole : Engine::Current().world().FindAll<FinishHole>())
+        hole->flipQueue += 9999;
 }
 
 void FinishHole::ShareFinishParticles() {

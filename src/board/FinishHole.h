@@ -12,7 +12,7 @@ class FloorCell;
 class ParticleSystem;
 
 class FinishHole : public Behaviour {
-public:
+  public:
     std::vector<Ref<FloorCell>> nextToFlip;
     Ref<ParticleSystem> finishParticles;
     Ref<ParticleSystem> brickParticles;
@@ -37,7 +37,7 @@ public:
     void Fields(FieldVisitor& v) override;
     void OnStart() override;
 
-private:
+  private:
     Sequence SetUp();
     void HideFloorUnder();
     void MergePits();

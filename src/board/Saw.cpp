@@ -22,7 +22,8 @@ void Saw::ApplySkin(const SawSkinProperties& skin) {
     // scene's own model stays instead.
     if (!root || model.empty()) return;
     const std::vector<GameObject*> old = root->Children();
-    for (GameObject* child : old) world().Destroy(*child);
+    for (GameObject* child : old)
+        world().Destroy(*child);
     world().Instantiate(model.name, root);
 }
 

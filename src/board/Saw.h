@@ -8,7 +8,7 @@
 struct SawSkinProperties;
 
 class Saw : public Behaviour {
-public:
+  public:
     Event<> onSliced;
     Ref<GameObject> skinRoot;
     bool isBig = false;

@@ -38,9 +38,11 @@ void SpikeCell::OnStart() {
 }
 
 void SpikeCell::HideFloorUnder() {
-    Collider* tile = FirstWithin(world().physics(), gameObject().Position(), 0.5f, Physics::Mask({"Floor Cells"}));
+    Collider* tile =
+        FirstWithin(world().physics(), gameObject().Position(), 0.5f, Physics::Mask({"Floor Cells"}));
     if (!tile) return;
-    if (MeshRenderer* renderer = tile->gameObject().GetInChildren<MeshRenderer>()) renderer->SetEnabled(false);
+    if (MeshRenderer* renderer = tile->gameObject().GetInChildren<MeshRenderer>())
+        renderer->SetEnabled(false);
 }
 
 void SpikeCell::OpenPits() {
@@ -77,7 +79,8 @@ void SpikeCell::OnTriggerContact(Collider& other) {
 void SpikeCell::OnDestroy() {
     // Only a cell that joined the game has anything to take back; at a
     // scene change the old grid no longer matters, but the listener does.
-    if (std::none_of(activeCells.begin(), activeCells.end(), [&](const Ref<SpikeCell>& r) { return r.get() == this; })) {
+    if (std::none_of(activeCells.begin(), activeCells.end(),
+                     [&](const Ref<SpikeCell>& r) { return r.get() == this; })) {
         Brick::onNewTurn.RemoveListenersOf(this);
         return;
     }

@@ -11,7 +11,7 @@ class Collider;
 class ParticleSystem;
 
 class SpikeCell : public Behaviour {
-public:
+  public:
     static inline std::vector<Ref<SpikeCell>> activeCells;
 
     bool isOpen = false;
@@ -30,7 +30,7 @@ public:
     void OnTriggerContact(Collider& other) override;
     void OnDestroy() override;
 
-private:
+  private:
     void HideFloorUnder();
     void OpenPits();
     bool disabled_ = false;

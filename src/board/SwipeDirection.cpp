@@ -15,7 +15,9 @@ void SwipeDirection::OnEnable() {
         [this](std::shared_ptr<const Finger> finger) { OnNewTouch(std::move(finger)); }, this);
 }
 
-void SwipeDirection::OnDisable() { Engine::Current().input().onFingerDown.RemoveListenersOf(this); }
+void SwipeDirection::OnDisable() {
+    Engine::Current().input().onFingerDown.RemoveListenersOf(this);
+}
 
 void SwipeDirection::OnNewTouch(std::shared_ptr<const Finger> finger) {
     lastFinger = std::move(finger);

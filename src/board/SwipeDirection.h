@@ -8,7 +8,7 @@
 #include <memory>
 
 class SwipeDirection : public Behaviour {
-public:
+  public:
     // Pixels a finger must travel; computed once for the whole process.
     static inline float targetDistance = -1;
 

@@ -15,7 +15,9 @@ void FloorCell::Fields(FieldVisitor& v) {
     v.Field("spd", spd);
 }
 
-void FloorCell::OnStart() { HideUnderWall(); }
+void FloorCell::OnStart() {
+    HideUnderWall();
+}
 
 void FloorCell::HideUnderWall() {
     // Asked for again by IsReady, because a hole may look at its tiles
@@ -44,7 +46,8 @@ void FloorCell::FindNearCells() {
     const Vec3 p = gameObject().Position();
     const Vec3 around[4] = {Vec3(0, 0, 1), Vec3(1, 0, 0), Vec3(0, 0, -1), Vec3(-1, 0, 0)};
     for (const Vec3& d : around) {
-        const std::vector<Collider*> found = world().physics().OverlapSphere(p + d, 0.5f, Physics::Mask({"Floor Cells"}));
+        const std::vector<Collider*> found =
+            world().physics().OverlapSphere(p + d, 0.5f, Physics::Mask({"Floor Cells"}));
         // The nearest is the tile at that spot; only it is a neighbour.
         if (found.empty()) continue;
         if (FloorCell* cell = found.front()->gameObject().GetInParent<FloorCell>(); cell && cell != this)
@@ -53,7 +56,8 @@ void FloorCell::FindNearCells() {
 }
 
 void FloorCell::InitCells() {
-    for (FloorCell* cell : Engine::Current().world().FindAll<FloorCell>()) cell->FindNearCells();
+    for (FloorCell* cell : Engine::Current().world().FindAll<FloorCell>())
+        cell->FindNearCells();
 }
 
 bool FloorCell::Flip(std::optional<Vec3> direction) {

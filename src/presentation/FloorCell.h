@@ -8,7 +8,7 @@
 #include <vector>
 
 class FloorCell : public Behaviour {
-public:
+  public:
     bool isReady = true;
     // Forward (+z), right (+x), back (-z), left (-x), where there is a tile.
     std::vector<Ref<FloorCell>> nearCells;
@@ -31,7 +31,7 @@ public:
     void Fields(FieldVisitor& v) override;
     void OnStart() override;
 
-private:
+  private:
     Sequence Flipping();
     void HideUnderWall();
     bool wallChecked_ = false;

@@ -7,8 +7,15 @@
 #include <string>
 
 struct BrickSkinProperties {
-    enum class SkinType { Empty = -1, Normal = 0, MeshSkin = 1, SpecialSkin = 2, SpecialOffer = 3, Premium = 4 };
-    static constexpr std::array<const char*, 6> kSkinTypeNames = {"Empty",        "Normal",       "MeshSkin",
+    enum class SkinType {
+        Empty = -1,
+        Normal = 0,
+        MeshSkin = 1,
+        SpecialSkin = 2,
+        SpecialOffer = 3,
+        Premium = 4
+    };
+    static constexpr std::array<const char*, 6> kSkinTypeNames = {"Empty",       "Normal",       "MeshSkin",
                                                                   "SpecialSkin", "SpecialOffer", "Premium"};
 
     std::string texture;

@@ -16,7 +16,7 @@ namespace {
 // Lets a record's own field list be read from keys "<prefix>.<field>" of the
 // manager's content, since content fields are flat.
 class PrefixedFields : public FieldVisitor {
-public:
+  public:
     PrefixedFields(FieldVisitor& inner, std::string prefix) : inner_(inner), prefix_(std::move(prefix)) {}
 
     void Field(const char* name, bool& v) override { inner_.Field(Key(name), v); }
@@ -38,7 +38,7 @@ public:
     void Field(const char* name, Material*& v) override { inner_.Field(Key(name), v); }
     using FieldVisitor::Field;
 
-protected:
+  protected:
     enum class AnyEnum : int {};
     void EnumField(const char* name, int& v, std::span<const char* const> names, int first) override {
         auto e = static_cast<AnyEnum>(v);
@@ -48,16 +48,18 @@ protected:
     void EnumListField(const char* name, std::vector<int>& v, std::span<const char* const> names,
                        int first) override {
         std::vector<AnyEnum> list;
-        for (int i : v) list.push_back(static_cast<AnyEnum>(i));
+        for (int i : v)
+            list.push_back(static_cast<AnyEnum>(i));
         inner_.Field(Key(name), list, names, first);
         v.clear();
-        for (AnyEnum e : list) v.push_back(static_cast<int>(e));
+        for (AnyEnum e : list)
+            v.push_back(static_cast<int>(e));
     }
     void BehaviourField(const char* name, Ref<GameObject>& v, bool (*)(GameObject&)) override {
         inner_.Field(Key(name), v);
     }
 
-private:
+  private:
     const char* Key(const char* name) {
         key_ = prefix_ + "." + name;
         return key_.c_str();
@@ -107,8 +109,8 @@ BrickSkinProperties SkinManager::GetCurrentBrickSkin(bool /*ignoreSpecialRestric
 SawSkinProperties SkinManager::GetCurrentSawSkin() {
     const SkinManager* m = instance.get();
     if (!m || m->allSawSkins.empty()) return SawSkinProperties{};
-    const bool unlocked = std::find(m->unlockedSawSkins.begin(), m->unlockedSawSkins.end(), m->activeSawSkin) !=
-                          m->unlockedSawSkins.end();
+    const bool unlocked = std::find(m->unlockedSawSkins.begin(), m->unlockedSawSkins.end(),
+                                    m->activeSawSkin) != m->unlockedSawSkins.end();
     if (!unlocked || m->activeSawSkin < 0 || m->activeSawSkin >= static_cast<int>(m->allSawSkins.size()))
         return m->allSawSkins.front();
     return m->allSawSkins[static_cast<std::size_t>(m->activeSawSkin)];
@@ -119,8 +121,9 @@ TrailSkinProperties SkinManager::GetCurrentTrailSkin() {
     if (!m || m->allTrailSkins.empty()) return TrailSkinProperties{};
     if (m->activeTrailSkin >= 0 && m->activeTrailSkin < static_cast<int>(m->allTrailSkins.size()))
         return m->allTrailSkins[static_cast<std::size_t>(m->activeTrailSkin)];
-    return GetCurrentBrickSkin(false).skinType == BrickSkinProperties::SkinType::Premium ? m->premiumTrailSkin
-                                                                                          : m->defaultTrailSkin;
+    return GetCurrentBrickSkin(false).skinType == BrickSkinProperties::SkinType::Premium
+               ? m->premiumTrailSkin
+               : m->defaultTrailSkin;
 }
 
 void SkinManager::ApplySkins(bool ignoreSpecialRestriction) {
@@ -137,7 +140,8 @@ void SkinManager::ApplySkins(bool ignoreSpecialRestriction) {
         Brick::ApplyMeshSkinAll(m->defaultBrickSkin.mesh, true);
     Brick::UpdateCustomSkinActions(brick.customActions);
     const SawSkinProperties saw = GetCurrentSawSkin();
-    for (Saw* s : Engine::Current().world().FindAll<Saw>()) s->ApplySkin(saw);
+    for (Saw* s : Engine::Current().world().FindAll<Saw>())
+        s->ApplySkin(saw);
     Brick::SetSliceSpeedMultiplier(saw.sliceSpeed);
     const TrailSkinProperties trail = GetCurrentTrailSkin();
     Brick::ApplyTrailSkinAll(trail.particlesPrefab);

@@ -14,7 +14,7 @@
 class Material;
 
 class SkinManager : public Behaviour {
-public:
+  public:
     static inline Ref<SkinManager> instance;
 
     int activeBrickSkin = -1;

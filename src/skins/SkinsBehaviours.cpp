@@ -3,4 +3,6 @@
 #include "platform/BehaviourRegistry.h"
 #include "skins/SkinManager.h"
 
-void RegisterSkinsBehaviours() { BehaviourRegistry::Add<SkinManager>("SkinManager"); }
+void RegisterSkinsBehaviours() {
+    BehaviourRegistry::Add<SkinManager>("SkinManager");
+}

@@ -2,30 +2,13 @@
 
 #include "app/GameSetup.h"
 #include "board/BrickCutGame.h"
-#include "platform/Animator.h"
-#include "platform/BehaviourRegistry.h"
-#include "platform/MeshFilter.h"
-#include "platform/MeshRenderer.h"
-#include "platform/ParticleSystem.h"
 #include "platform/Vibration.h"
 
 #include <algorithm>
 #include <map>
 
-namespace {
-// The engine's own drawing behaviours, under the names content uses, for as
-// long as the engine does not name them itself.
-template <class T> void AddIfMissing(const char* name) {
-    if (!BehaviourRegistry::Has(name)) BehaviourRegistry::Add<T>(name);
-}
-} // namespace
-
 BoardFixture::BoardFixture() {
     RegisterGameBehaviours();
-    AddIfMissing<Animator>("Animator");
-    AddIfMissing<MeshFilter>("MeshFilter");
-    AddIfMissing<MeshRenderer>("MeshRenderer");
-    AddIfMissing<ParticleSystem>("ParticleSystem");
     BoardScene::AddTemplates(engine.content());
     Vibration::ResetRecord();
     Vibration::SetEnabled(true);
@@ -66,8 +49,10 @@ std::vector<Brick*> BoardFixture::Bricks() const {
 
 std::vector<Vec2i> BoardFixture::BrickCells() const {
     std::vector<Vec2i> cells;
-    for (Brick* b : Bricks()) cells.push_back(b->position);
-    std::sort(cells.begin(), cells.end(), [](Vec2i a, Vec2i b) { return a.y != b.y ? a.y < b.y : a.x < b.x; });
+    for (Brick* b : Bricks())
+        cells.push_back(b->position);
+    std::sort(cells.begin(), cells.end(),
+              [](Vec2i a, Vec2i b) { return a.y != b.y ? a.y < b.y : a.x < b.x; });
     return cells;
 }
 
@@ -101,7 +86,8 @@ void BoardFixture::RunPhysicsSteps(int steps) {
 void BoardFixture::ExpectGridMatchesBricks() const {
     ASSERT_NE(scene_, nullptr);
     std::map<std::pair<int, int>, int> bricksAt;
-    for (Brick* b : Bricks()) bricksAt[{b->position.x, b->position.y}] += 1;
+    for (Brick* b : Bricks())
+        bricksAt[{b->position.x, b->position.y}] += 1;
     for (int y = 1; y <= scene_->Height(); ++y)
         for (int x = 1; x <= scene_->Width(); ++x) {
             const int count = bricksAt[{x, y}];

@@ -12,7 +12,7 @@
 #include <vector>
 
 class BoardFixture : public ::testing::Test {
-protected:
+  protected:
     BoardFixture();
     ~BoardFixture() override;
 

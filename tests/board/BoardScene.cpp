@@ -6,7 +6,9 @@ using nlohmann::json;
 
 namespace {
 
-json Pos(const Vec3& p) { return json::array({p.x, p.y, p.z}); }
+json Pos(const Vec3& p) {
+    return json::array({p.x, p.y, p.z});
+}
 
 json BrickTemplate() {
     return json::parse(R"({
@@ -73,7 +75,8 @@ json SimpleTemplate(const std::string& name, const std::string& behaviour, const
     if (triggerSize > 0)
         t["behaviours"].push_back(
             {{"type", "BoxCollider"},
-             {"fields", {{"isTrigger", true}, {"size", json::array({triggerSize, triggerSize, triggerSize})}}}});
+             {"fields",
+              {{"isTrigger", true}, {"size", json::array({triggerSize, triggerSize, triggerSize})}}}});
     return t;
 }
 
@@ -137,23 +140,37 @@ json BoardScene::EdgeObject(const Edge& e) const {
     Vec3 p = c;
     float yaw = 0;
     switch (e.side) {
-    case 'E': p += Vec3(0.5f, 0, 0); break;
-    case 'W': p -= Vec3(0.5f, 0, 0); break;
-    case 'N': p += Vec3(0, 0, 0.5f); yaw = 90; break;
-    default: p -= Vec3(0, 0, 0.5f); yaw = 90; break;
+    case 'E':
+        p += Vec3(0.5f, 0, 0);
+        break;
+    case 'W':
+        p -= Vec3(0.5f, 0, 0);
+        break;
+    case 'N':
+        p += Vec3(0, 0, 0.5f);
+        yaw = 90;
+        break;
+    default:
+        p -= Vec3(0, 0, 0.5f);
+        yaw = 90;
+        break;
     }
-    return {{"template", e.door ? "Door" : "Saw"}, {"position", Pos(p)}, {"rotation", json::array({0, yaw, 0})}};
+    return {
+        {"template", e.door ? "Door" : "Saw"}, {"position", Pos(p)}, {"rotation", json::array({0, yaw, 0})}};
 }
 
 json BoardScene::FloorObject(char c, Vec2i cell) const {
     const json at = Pos(CellCenter(cell));
     switch (c) {
-    case '#': return {{"template", "Wall"}, {"position", at}};
-    case 'H': return {{"template", "Hole"}, {"position", at}};
+    case '#':
+        return {{"template", "Wall"}, {"position", at}};
+    case 'H':
+        return {{"template", "Hole"}, {"position", at}};
     case '^':
     case '_':
         return {{"template", "Spike"}, {"position", at}, {"fields", {{"SpikeCell", {{"isOpen", c == '^'}}}}}};
-    case 'K': return {{"template", "Key"}, {"position", at}};
+    case 'K':
+        return {{"template", "Key"}, {"position", at}};
     case 'A':
     case 'V':
     case '<':
@@ -168,20 +185,20 @@ json BoardScene::FloorObject(char c, Vec2i cell) const {
         return {{"template", "GroupButton"},
                 {"position", at},
                 {"fields", {{"ButtonCellMoveGroup", {{"groupID", c == 'g' ? 1 : 2}}}}}};
-    default: return nullptr;
+    default:
+        return nullptr;
     }
 }
 
 json BoardScene::ToJson() const {
     json objects = json::array();
     json game = {{"name", "Game"},
-                 {"behaviours",
-                  json::array({{{"type", "BrickCutGame"},
-                                {"fields",
-                                 {{"playZoneSize", json::array({Width(), Height()})},
-                                  {"animateAppearance", animated_},
-                                  {"particlesPrefab", "CutParticles"}}}},
-                               {{"type", "SwipeDirection"}}})}};
+                 {"behaviours", json::array({{{"type", "BrickCutGame"},
+                                              {"fields",
+                                               {{"playZoneSize", json::array({Width(), Height()})},
+                                                {"animateAppearance", animated_},
+                                                {"particlesPrefab", "CutParticles"}}}},
+                                             {{"type", "SwipeDirection"}}})}};
     if (!controllerLast_) objects.push_back(game);
     std::map<int, json> groups;
     for (int y = 1; y <= Height(); ++y)
@@ -202,19 +219,24 @@ json BoardScene::ToJson() const {
             if (group.is_null()) {
                 json sequence = json::array();
                 if (auto it = sequences_.find(id); it != sequences_.end())
-                    for (const auto& d : it->second) sequence.push_back(d);
+                    for (const auto& d : it->second)
+                        sequence.push_back(d);
                 else
                     sequence.push_back("Up");
-                group = {{"name", "Group " + std::to_string(id)},
-                         {"behaviours",
-                          json::array({{{"type", "BlocksGroup"}, {"fields", {{"groupID", id}, {"sequence", sequence}}}}})},
-                         {"children", json::array()}};
+                group = {
+                    {"name", "Group " + std::to_string(id)},
+                    {"behaviours", json::array({{{"type", "BlocksGroup"},
+                                                 {"fields", {{"groupID", id}, {"sequence", sequence}}}}})},
+                    {"children", json::array()}};
             }
             group["children"].push_back(brick);
         }
-    for (auto& [id, group] : groups) objects.push_back(group);
-    for (const Edge& e : edges_) objects.push_back(EdgeObject(e));
-    for (const json& o : extra_) objects.push_back(o);
+    for (auto& [id, group] : groups)
+        objects.push_back(group);
+    for (const Edge& e : edges_)
+        objects.push_back(EdgeObject(e));
+    for (const json& o : extra_)
+        objects.push_back(o);
     if (controllerLast_) objects.push_back(game);
     return {{"objects", objects}};
 }
@@ -230,7 +252,8 @@ void BoardScene::AddTemplates(ContentLibrary& content) {
         "children": [{"name": "Leaf", "behaviours": [{"type": "Animator", "fields": {"controller": "door"}}]}]})"));
     json spike = SimpleTemplate("Spike", "SpikeCell", "Triggers", 0.5f);
     spike["behaviours"].push_back({{"type", "Animator"}});
-    spike["children"] = json::array({{{"name", "Sparks"}, {"behaviours", json::array({{{"type", "ParticleSystem"}}})}}});
+    spike["children"] =
+        json::array({{{"name", "Sparks"}, {"behaviours", json::array({{{"type", "ParticleSystem"}}})}}});
     content.AddTemplate("Spike", spike);
     content.AddTemplate("Key", SimpleTemplate("Key", "DoorKey", "Triggers", 0.5f));
     json push = SimpleTemplate("DirectionButton", "ButtonCellMoveGameBricks", "", 0);

@@ -18,7 +18,7 @@
 #include <vector>
 
 class BoardScene {
-public:
+  public:
     BoardScene(std::vector<std::string> floor, std::vector<std::string> bricks = {});
 
     // A saw or door on side 'N', 'E', 'S' or 'W' of a grid cell.
@@ -42,7 +42,7 @@ public:
 
     static void AddTemplates(ContentLibrary& content);
 
-private:
+  private:
     struct Edge {
         Vec2i cell;
         char side;

@@ -64,17 +64,19 @@ TEST_F(BrickCutGameTest, SwipesWithinFortyFiveDegreesOfAnAxisQueueThatDirection)
 
 TEST_F(BrickCutGameTest, LevelDressingFollowsBoardSizeAndLevelNumber) {
     const std::pair<int, float> offsets[] = {{9, 0}, {10, 0}, {11, 1}, {8, 0}, {7, -1}, {13, 2}};
-    for (const auto& [rows, offset] : offsets) EXPECT_EQ(BrickCutGame::SurroundOffset(rows), offset) << rows << " rows";
+    for (const auto& [rows, offset] : offsets)
+        EXPECT_EQ(BrickCutGame::SurroundOffset(rows), offset) << rows << " rows";
     EXPECT_EQ(BrickCutGame::CornerBounds({5, 7}), Vec2(4, 5));
     EXPECT_EQ(BrickCutGame::CornerBounds({9, 9}), Vec2(6, 6));
     struct Palette {
         int level;
         std::size_t count, index;
     };
-    const Palette palettes[] = {{0, 5, 0}, {5, 5, 0}, {10, 7, 0}, {1, 5, 1}, {4, 5, 4}, {9, 7, 4},
-                                {3, 2, 1}, {4, 3, 1}, {7, 1, 0}};
+    const Palette palettes[] = {{0, 5, 0}, {5, 5, 0}, {10, 7, 0}, {1, 5, 1}, {4, 5, 4},
+                                {9, 7, 4}, {3, 2, 1}, {4, 3, 1},  {7, 1, 0}};
     for (const Palette& p : palettes)
-        EXPECT_EQ(BrickCutGame::PaletteIndex(p.level, p.count), p.index) << "level " << p.level << " of " << p.count;
+        EXPECT_EQ(BrickCutGame::PaletteIndex(p.level, p.count), p.index)
+            << "level " << p.level << " of " << p.count;
 }
 
 TEST_F(BrickCutGameTest, TheCutEffectsFaceTheMoveAndBuzzFourTimes) {

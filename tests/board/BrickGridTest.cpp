@@ -16,9 +16,13 @@ namespace {
 
 using BrickGridTest = BoardFixture;
 
-std::vector<std::string> EmptyRows(int width, int height) { return std::vector<std::string>(height, std::string(width, '.')); }
+std::vector<std::string> EmptyRows(int width, int height) {
+    return std::vector<std::string>(height, std::string(width, '.'));
+}
 
-Vec3 MeshScale(Brick& b) { return b.gameObject().Child(0)->localScale; }
+Vec3 MeshScale(Brick& b) {
+    return b.gameObject().Child(0)->localScale;
+}
 
 TEST_F(BrickGridTest, BoardSizeSetsGridMappingAndSpeed) {
     struct Case {
@@ -64,8 +68,10 @@ TEST_F(BrickGridTest, WorldToGridRoundsHalvesToEven) {
 }
 
 TEST_F(BrickGridTest, BorderAndWallsAreBlockedAndTheRestIsFree) {
-    BoardScene scene({".#.",
-                      "..#"});
+    BoardScene scene({
+        ".#.",
+        "..#",
+    });
     Load(scene);
     EXPECT_EQ(Brick::fieldSize, Vec2i(5, 4));
     for (int x = 0; x < 5; ++x) {

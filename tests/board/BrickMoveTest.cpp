@@ -13,7 +13,7 @@ using Direction = Brick::Direction;
 namespace {
 
 class BrickMoveTest : public BoardFixture {
-protected:
+  protected:
     void CountEvents() {
         Brick::onFirstMove.AddListener([this] { ++firstMoves; }, this);
         Brick::onNewTurn.AddListener([this] { ++turns; }, this);
@@ -34,9 +34,15 @@ TEST_F(BrickMoveTest, SlidesAndStopsFrontFirst) {
         {"to a wall", {"...#."}, {"B...."}, Direction::Right, {{3, 1}}},
         {"a follower stops one cell behind", {"....."}, {"B.B.."}, Direction::Right, {{4, 1}, {5, 1}}},
         {"north up a column", {".", ".", ".", "."}, {".", "B", ".", "B"}, Direction::Up, {{1, 3}, {1, 4}}},
-        {"a figure stops at its shortest limit", {"...#", "...."}, {"B...", "B..."}, Direction::Right,
+        {"a figure stops at its shortest limit",
+         {"...#", "...."},
+         {"B...", "B..."},
+         Direction::Right,
          {{3, 1}, {3, 2}}},
-        {"beside a wall a figure does not move", {"#...", "...."}, {"....", "BB.."}, Direction::Up,
+        {"beside a wall a figure does not move",
+         {"#...", "...."},
+         {"....", "BB.."},
+         Direction::Up,
          {{1, 1}, {2, 1}}},
         {"group bricks stay out of ordinary moves", {"....."}, {"1..B."}, Direction::Left, {{1, 1}, {2, 1}}},
     };
@@ -59,12 +65,17 @@ TEST_F(BrickMoveTest, SlidesAndStopsFrontFirst) {
 TEST_F(BrickMoveTest, EdgeFlagsBarOnlyTheWayAcrossTheSide) {
     // A saw on the west side of cell (3, 2) bars crossing into it from the
     // west but lets a brick arriving from the north pass.
-    BoardScene scene({"...#",
-                      "....",
-                      "...."},
-                     {"..B.",
-                      "B...",
-                      "...."});
+    BoardScene scene(
+        {
+            "...#",
+            "....",
+            "....",
+        },
+        {
+            "..B.",
+            "B...",
+            "....",
+        });
     scene.Saw({3, 2}, 'W');
     Load(scene);
     Swipe(Direction::Right);
@@ -81,12 +92,17 @@ TEST_F(BrickMoveTest, EdgeFlagsBarOnlyTheWayAcrossTheSide) {
 // left; then the figure's rear is barred, the front steps back, and
 // collision repair sends the loose brick back in turn.
 TEST_F(BrickMoveTest, RollbackOfAFigureSendsAFollowerBack) {
-    BoardScene real({"......",
-                     "......",
-                     "..#..."},
-                    {".BB...",
-                     "BBB...",
-                     "B....."});
+    BoardScene real(
+        {
+            "......",
+            "......",
+            "..#...",
+        },
+        {
+            ".BB...",
+            "BBB...",
+            "B.....",
+        });
     Load(real);
     Brick* loose = BrickAt({2, 3});
     ASSERT_NE(loose, nullptr);
@@ -95,9 +111,11 @@ TEST_F(BrickMoveTest, RollbackOfAFigureSendsAFollowerBack) {
     Brick::moveDirection = Direction::Up;
     std::vector<Connection*> cuts;
     for (const auto& ref : Connection::allConnections)
-        if (Connection* c = ref.get(); c->brick_1.get() == loose || c->brick_2.get() == loose) cuts.push_back(c);
+        if (Connection* c = ref.get(); c->brick_1.get() == loose || c->brick_2.get() == loose)
+            cuts.push_back(c);
     ASSERT_EQ(cuts.size(), 2u);
-    for (Connection* c : cuts) c->Slice();
+    for (Connection* c : cuts)
+        c->Slice();
     Settle();
     ASSERT_TRUE(loose->ConnectedBricks().empty());
     ASSERT_EQ(BrickCells(), (std::vector<Vec2i>{{1, 1}, {1, 2}, {2, 2}, {3, 2}, {2, 3}, {3, 3}}));
@@ -155,16 +173,22 @@ TEST_F(BrickMoveTest, BricksAgainstTheBorderBounceWithoutMoving) {
         EXPECT_FLOAT_EQ(b->gameObject().localScale.x, 1.0f);
     }
     engine.RunFrames(40);
-    for (Brick* b : Bricks()) EXPECT_EQ(b->gameObject().localScale, Vec3(1.0f)) << "the bounce is over";
+    for (Brick* b : Bricks())
+        EXPECT_EQ(b->gameObject().localScale, Vec3(1.0f)) << "the bounce is over";
 }
 
 TEST_F(BrickMoveTest, SwipesMadeWhileBricksTravelArePlayedInTurn) {
-    BoardScene scene({"....",
-                      "....",
-                      "...."},
-                     {"....",
-                      ".B..",
-                      "...."});
+    BoardScene scene(
+        {
+            "....",
+            "....",
+            "....",
+        },
+        {
+            "....",
+            ".B..",
+            "....",
+        });
     Load(scene);
     Brick& b = *BrickAt({2, 2});
     Swipe(Direction::Right);
@@ -176,7 +200,8 @@ TEST_F(BrickMoveTest, SwipesMadeWhileBricksTravelArePlayedInTurn) {
     Brick::onNewTurn.AddListener([&] { seenAt.push_back(b.gameObject().Position()); }, this);
     Settle();
     EXPECT_EQ(Brick::MovesCount(), 3);
-    EXPECT_THAT(seenAt, ElementsAre(Brick::CellToWorld({2, 2}), Brick::CellToWorld({4, 2}), Brick::CellToWorld({4, 3})));
+    EXPECT_THAT(seenAt, ElementsAre(Brick::CellToWorld({2, 2}), Brick::CellToWorld({4, 2}),
+                                    Brick::CellToWorld({4, 3})));
     EXPECT_EQ(b.position, Vec2i(1, 3));
 }
 

@@ -15,7 +15,7 @@ using nlohmann::json;
 namespace {
 
 class BrickSkinTest : public BoardFixture {
-protected:
+  protected:
     void SetUp() override {
         engine.content().AddTemplate("Sparkles", json::parse(R"({"name": "Sparkles"})"));
         engine.content().AddTemplate("SawModel", json::parse(R"({"name": "Saw Model"})"));
@@ -23,7 +23,9 @@ protected:
         scene.With({{"template", "Brick"}, {"position", {at.x, at.y, at.z}}, {"rotation", {0, 90, 0}}});
         scene.Saw({1, 2}, 'E');
     }
-    static std::vector<ParticleSystem*> Trails(Brick& b) { return b.gameObject().GetAllInChildren<ParticleSystem>(); }
+    static std::vector<ParticleSystem*> Trails(Brick& b) {
+        return b.gameObject().GetAllInChildren<ParticleSystem>();
+    }
     static const std::string& Mesh(Brick& b) { return b.meshFilter->mesh; }
 
     BoardScene scene{{"....", "...."}, {"1...", "BB.."}};
@@ -34,16 +36,19 @@ TEST_F(BrickSkinTest, TrailsAreReplacedOncePerOrdinaryBrick) {
     for (int round = 0; round < 2; ++round) {
         Brick::ApplyTrailSkinAll(TemplateRef{"NewTrail"});
         for (Brick* b : Bricks()) {
-            SCOPED_TRACE("round " + std::to_string(round) + ", brick in group " + std::to_string(b->GroupID()));
+            SCOPED_TRACE("round " + std::to_string(round) + ", brick in group " +
+                         std::to_string(b->GroupID()));
             const auto trails = Trails(*b);
             ASSERT_EQ(trails.size(), 1u);
             EXPECT_EQ(trails[0]->gameObject().name, b->GroupID() == 0 ? "New Trail" : "Trail");
         }
     }
     Brick::UpdateParticlesColor(Rgba{0, 1, 0, 1});
-    for (Brick* b : Bricks()) EXPECT_EQ(Trails(*b)[0]->startColor, (Rgba{0, 1, 0, 1})) << "group bricks too";
+    for (Brick* b : Bricks())
+        EXPECT_EQ(Trails(*b)[0]->startColor, (Rgba{0, 1, 0, 1})) << "group bricks too";
     Brick::ApplyTrailSkinAll(TemplateRef{});
-    for (Brick* b : Bricks()) EXPECT_EQ(Trails(*b).size(), 1u) << "no template keeps the trail";
+    for (Brick* b : Bricks())
+        EXPECT_EQ(Trails(*b).size(), 1u) << "no template keeps the trail";
 }
 
 TEST_F(BrickSkinTest, AMeshSkinStraightensOrdinaryBricksAndMayHideConnectors) {
@@ -67,7 +72,8 @@ TEST_F(BrickSkinTest, AMeshSkinStraightensOrdinaryBricksAndMayHideConnectors) {
 TEST_F(BrickSkinTest, CustomActionsGoUnderTheMeshOfOrdinaryBricks) {
     Load(scene);
     int updates = 0;
-    for (Brick* b : Bricks()) b->onCustomActionsUpdated.AddListener([&] { ++updates; }, this);
+    for (Brick* b : Bricks())
+        b->onCustomActionsUpdated.AddListener([&] { ++updates; }, this);
     Brick::UpdateCustomSkinActions(TemplateRef{"Sparkles"});
     EXPECT_EQ(updates, 3);
     for (Brick* b : Bricks()) {

@@ -15,11 +15,12 @@ using Direction = Brick::Direction;
 namespace {
 
 class ConnectionTest : public BoardFixture {
-protected:
+  protected:
     Saw* TheSaw() { return engine.world().FindFirst<Saw>(); }
     // Physics steps until the saw has cut, at most `limit`.
     bool RunUntilCut(int limit = 200) {
-        for (int i = 0; i < limit && cuts == 0; ++i) RunPhysicsSteps(1);
+        for (int i = 0; i < limit && cuts == 0; ++i)
+            RunPhysicsSteps(1);
         return cuts > 0;
     }
     void CountCuts() {
@@ -36,10 +37,15 @@ protected:
 };
 
 TEST_F(ConnectionTest, AFigureSlidingAlongASawIsCutAndBothPiecesGoOn) {
-    BoardScene scene({"......",
-                      "......"},
-                     {"B.....",
-                      "B....."});
+    BoardScene scene(
+        {
+            "......",
+            "......",
+        },
+        {
+            "B.....",
+            "B.....",
+        });
     scene.Saw({3, 1}, 'N');
     Load(scene);
     CountCuts();
@@ -81,10 +87,15 @@ TEST_F(ConnectionTest, APieceHeldBackOnlyByItsPartnerSlidesOnOnceCut) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        BoardScene scene({"......",
-                          "...#.."},
-                         {"B.....",
-                          "B....."});
+        BoardScene scene(
+            {
+                "......",
+                "...#..",
+            },
+            {
+                "B.....",
+                "B.....",
+            });
         if (c.saw) scene.Saw({2, 1}, 'N');
         Load(scene);
         Swipe(Direction::Right);
@@ -96,10 +107,15 @@ TEST_F(ConnectionTest, APieceHeldBackOnlyByItsPartnerSlidesOnOnceCut) {
 }
 
 TEST_F(ConnectionTest, ALooseBrickFollowingACutFigureIsSlowedAndNeverRunsIntoIt) {
-    BoardScene scene({".........",
-                      "........."},
-                     {"..B......",
-                      "B.B......"});
+    BoardScene scene(
+        {
+            ".........",
+            ".........",
+        },
+        {
+            "..B......",
+            "B.B......",
+        });
     scene.Saw({5, 1}, 'N');
     Load(scene);
     CountCuts();
@@ -120,10 +136,15 @@ TEST_F(ConnectionTest, ALooseBrickFollowingACutFigureIsSlowedAndNeverRunsIntoIt)
 }
 
 TEST_F(ConnectionTest, AFastSawSpeedsUpTheBricksAhead) {
-    BoardScene scene({"............",
-                      "............"},
-                     {"..B.........",
-                      "..B.B......."});
+    BoardScene scene(
+        {
+            "............",
+            "............",
+        },
+        {
+            "..B.........",
+            "..B.B.......",
+        });
     scene.Saw({4, 1}, 'N');
     Load(scene);
     Brick::SetSliceSpeedMultiplier(2);
@@ -149,7 +170,8 @@ TEST_F(ConnectionTest, SliceAllCutsEveryConnectionWithoutSawFeedback) {
     const float xBefore = second.gameObject().Child(0)->localScale.x;
     Connection::SliceAll();
     EXPECT_EQ(Connection::ActiveConnectionsCount(), 3);
-    for (Brick* b : Bricks()) EXPECT_TRUE(b->ConnectedBricks().empty());
+    for (Brick* b : Bricks())
+        EXPECT_TRUE(b->ConnectedBricks().empty());
     engine.RunFrames(1);
     EXPECT_EQ(Connection::ActiveConnectionsCount(), 0);
     EXPECT_TRUE(Vibration::Pulses().empty());
@@ -165,17 +187,23 @@ TEST_F(ConnectionTest, SliceAllCutsEveryConnectionWithoutSawFeedback) {
 }
 
 TEST_F(ConnectionTest, AConnectionFollowsItsBricksAndIgnoresAnythingButSaws) {
-    BoardScene scene({"...K.",
-                      "....."},
-                     {"B....",
-                      "B...."});
+    BoardScene scene(
+        {
+            "...K.",
+            ".....",
+        },
+        {
+            "B....",
+            "B....",
+        });
     Load(scene);
     Connection* c = Connection::allConnections.front().get();
     ASSERT_NE(c, nullptr);
     Swipe(Direction::Right);
     Settle();
     EXPECT_EQ(Connection::ActiveConnectionsCount(), 1) << "a key is no blade";
-    const Vec3 mid = (BrickAt({5, 1})->gameObject().Position() + BrickAt({5, 2})->gameObject().Position()) * 0.5f;
+    const Vec3 mid =
+        (BrickAt({5, 1})->gameObject().Position() + BrickAt({5, 2})->gameObject().Position()) * 0.5f;
     EXPECT_EQ(c->gameObject().Position(), mid);
 }
 

@@ -13,7 +13,7 @@ using Direction = Brick::Direction;
 namespace {
 
 class CustomCellTest : public BoardFixture {
-protected:
+  protected:
     BlocksGroup* Group(int id) {
         for (BlocksGroup* g : engine.world().FindAll<BlocksGroup>())
             if (g->groupID == id) return g;
@@ -22,12 +22,17 @@ protected:
 };
 
 TEST_F(CustomCellTest, ADirectionButtonPushesEveryBrickWithoutATurn) {
-    BoardScene scene({"_....",
-                      "....<",
-                      "....."},
-                     {".....",
-                      "B....",
-                      "..B.."});
+    BoardScene scene(
+        {
+            "_....",
+            "....<",
+            ".....",
+        },
+        {
+            ".....",
+            "B....",
+            "..B..",
+        });
     Load(scene);
     auto* button = engine.world().FindFirst<ButtonCellMoveGameBricks>();
     SpikeCell& spike = *engine.world().FindFirst<SpikeCell>();
@@ -49,16 +54,21 @@ TEST_F(CustomCellTest, ADirectionButtonPushesEveryBrickWithoutATurn) {
 }
 
 TEST_F(CustomCellTest, AGroupButtonWalksTheGroupThroughItsSequenceOncePerPress) {
-    BoardScene scene({".....",
-                      "#....",
-                      ".....",
-                      ".....",
-                      "....g"},
-                     {".....",
-                      ".....",
-                      ".....",
-                      "1....",
-                      "B...."});
+    BoardScene scene(
+        {
+            ".....",
+            "#....",
+            ".....",
+            ".....",
+            "....g",
+        },
+        {
+            ".....",
+            ".....",
+            ".....",
+            "1....",
+            "B....",
+        });
     scene.Sequence(1, {"Up", "Right"});
     Load(scene);
     BlocksGroup& group = *Group(1);
@@ -86,14 +96,19 @@ TEST_F(CustomCellTest, AGroupButtonWalksTheGroupThroughItsSequenceOncePerPress) 
 }
 
 TEST_F(CustomCellTest, BlockedGroupBricksAreNudgedEveryPassAndSlideBack) {
-    BoardScene scene({"#....",
-                      "..#..",
-                      ".....",
-                      "....."},
-                     {".....",
-                      ".....",
-                      "..1..",
-                      "1...."});
+    BoardScene scene(
+        {
+            "#....",
+            "..#..",
+            ".....",
+            ".....",
+        },
+        {
+            ".....",
+            ".....",
+            "..1..",
+            "1....",
+        });
     Load(scene);
     Brick& free = *BrickAt({1, 1});
     Brick& blocked = *BrickAt({3, 2});
@@ -113,18 +128,24 @@ TEST_F(CustomCellTest, BlockedGroupBricksAreNudgedEveryPassAndSlideBack) {
 }
 
 TEST_F(CustomCellTest, ADirectionAndAGroupButtonPressedTogetherBothAct) {
-    BoardScene scene({".....",
-                      ".....",
-                      "....g",
-                      "....<"},
-                     {".....",
-                      "..1..",
-                      "B....",
-                      "B...."});
+    BoardScene scene(
+        {
+            ".....",
+            ".....",
+            "....g",
+            "....<",
+        },
+        {
+            ".....",
+            "..1..",
+            "B....",
+            "B....",
+        });
     Load(scene);
     Swipe(Direction::Right);
     Settle();
-    EXPECT_EQ(BrickCells(), (std::vector<Vec2i>{{1, 1}, {1, 2}, {3, 4}})) << "pushed back west, and the group moved up";
+    EXPECT_EQ(BrickCells(), (std::vector<Vec2i>{{1, 1}, {1, 2}, {3, 4}}))
+        << "pushed back west, and the group moved up";
 
     EXPECT_EQ(Group(1)->Moves(), 1);
     EXPECT_EQ(Brick::MovesCount(), 1);

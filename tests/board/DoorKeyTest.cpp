@@ -12,10 +12,15 @@ namespace {
 using DoorKeyTest = BoardFixture;
 
 TEST_F(DoorKeyTest, ADoorBarsBothWaysUntilAKeyOpensIt) {
-    BoardScene scene({".K....",
-                      "......"},
-                     {"B.....",
-                      ".B...B"});
+    BoardScene scene(
+        {
+            ".K....",
+            "......",
+        },
+        {
+            "B.....",
+            ".B...B",
+        });
     scene.Door({3, 1}, 'E');
     Load(scene);
     GameObject* door = engine.world().FindWithTag("Door").front();

@@ -20,7 +20,7 @@ using Direction = Brick::Direction;
 namespace {
 
 class FinishHoleTest : public BoardFixture {
-protected:
+  protected:
     FloorCell* TileAt(Vec2i cell) {
         for (FloorCell* tile : engine.world().FindAll<FloorCell>(true))
             if (tile->gameObject().Position() == scene_->CellCenter(cell)) return tile;
@@ -34,12 +34,17 @@ protected:
 };
 
 TEST_F(FinishHoleTest, ABrickDropsPressesTheHoleAndFlipsOneRingOfFloor) {
-    BoardScene scene({".....",
-                      "....H",
-                      "....."},
-                     {"..B..",
-                      "B....",
-                      "....."});
+    BoardScene scene(
+        {
+            ".....",
+            "....H",
+            ".....",
+        },
+        {
+            "..B..",
+            "B....",
+            ".....",
+        });
     scene.WithFloorTiles();
     Load(scene);
     Swipe(Direction::Right);
@@ -55,17 +60,24 @@ TEST_F(FinishHoleTest, ABrickDropsPressesTheHoleAndFlipsOneRingOfFloor) {
     // The tile under the hole and the first ring around it have turned;
     // the next ring waits for the next brick.
     EXPECT_FALSE(TileAt({5, 2})->IsReady());
-    for (Vec2i ring : {Vec2i(5, 3), Vec2i(4, 2), Vec2i(5, 1)}) EXPECT_FALSE(TileAt(ring)->IsReady());
-    for (Vec2i next : {Vec2i(3, 2), Vec2i(4, 3), Vec2i(4, 1)}) EXPECT_TRUE(TileAt(next)->IsReady());
+    for (Vec2i ring : {Vec2i(5, 3), Vec2i(4, 2), Vec2i(5, 1)})
+        EXPECT_FALSE(TileAt(ring)->IsReady());
+    for (Vec2i next : {Vec2i(3, 2), Vec2i(4, 3), Vec2i(4, 1)})
+        EXPECT_TRUE(TileAt(next)->IsReady());
     EXPECT_EQ(TileAt({5, 3})->gameObject().Rotation(), kmath::FromEulerDegrees(Vec3(180, 0, 0)));
     ExpectGridMatchesBricks();
 }
 
 TEST_F(FinishHoleTest, TheLastBrickAtTheBottomCompletesTheLevelAndTheWholeFloorTurns) {
-    BoardScene scene({"...H",
-                      "...."},
-                     {"B...",
-                      "...."});
+    BoardScene scene(
+        {
+            "...H",
+            "....",
+        },
+        {
+            "B...",
+            "....",
+        });
     scene.WithFloorTiles();
     Load(scene);
     Brick& b = *BrickAt({1, 2});
@@ -84,7 +96,8 @@ TEST_F(FinishHoleTest, TheLastBrickAtTheBottomCompletesTheLevelAndTheWholeFloorT
     EXPECT_EQ(Brick::droppingBricks, 0);
     EXPECT_GE(Hole()->flipQueue, 9000);
     engine.RunFrames(120);
-    for (FloorCell* tile : engine.world().FindAll<FloorCell>()) EXPECT_FALSE(tile->IsReady());
+    for (FloorCell* tile : engine.world().FindAll<FloorCell>())
+        EXPECT_FALSE(tile->IsReady());
 }
 
 TEST_F(FinishHoleTest, AFigureDropsOnlyWhenItStandsWhollyOnHoles) {
@@ -160,7 +173,8 @@ TEST_F(FinishHoleTest, PressPlatesShowOnTheWalledSideFacingOpenFloor) {
         engine.RunFrames(1);
         FinishHole& hole = *Hole();
         ASSERT_EQ(hole.presses.size(), 4u);
-        for (std::size_t i = 0; i < 4; ++i) EXPECT_EQ(hole.presses[i]->ActiveSelf(), c.shown[i]) << "plate " << i;
+        for (std::size_t i = 0; i < 4; ++i)
+            EXPECT_EQ(hole.presses[i]->ActiveSelf(), c.shown[i]) << "plate " << i;
     }
 }
 
@@ -178,9 +192,12 @@ TEST_F(FinishHoleTest, TheSkipStacksEveryBrickOverTheFirstHoleAndFinishes) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        BoardScene scene({"H.....",
-                          "......"},
-                         c.bricks);
+        BoardScene scene(
+            {
+                "H.....",
+                "......",
+            },
+            c.bricks);
         Load(scene);
         const Vec3 hole = scene.CellCenter({1, 2});
         Brick::SkipLevel();

@@ -11,7 +11,7 @@ using FieldCellState = Brick::FieldCellState;
 namespace {
 
 class SpikeCellTest : public BoardFixture {
-protected:
+  protected:
     SpikeCell* Spike() { return engine.world().FindFirst<SpikeCell>(); }
     // Waits for the board to rest, or for a sinking brick on a board the
     // failure froze, which never counts as arrived.
@@ -22,12 +22,17 @@ protected:
 };
 
 TEST_F(SpikeCellTest, RisingSpikesKillABrickThatRestsOnThem) {
-    BoardScene scene({"....",
-                      "....",
-                      "...^"},
-                     {"B...",
-                      "....",
-                      "B..."});
+    BoardScene scene(
+        {
+            "....",
+            "....",
+            "...^",
+        },
+        {
+            "B...",
+            "....",
+            "B...",
+        });
     Load(scene);
     SpikeCell& spike = *Spike();
     Brick& victim = *BrickAt({1, 1});
@@ -74,10 +79,15 @@ TEST_F(SpikeCellTest, AFigureSinksOnlyWhenWhollyOnRaisedSpikes) {
 }
 
 TEST_F(SpikeCellTest, OnlyCountedMovesToggleTheSpikes) {
-    BoardScene scene({"^..",
-                      "_.."},
-                     {"...",
-                      "..B"});
+    BoardScene scene(
+        {
+            "^..",
+            "_..",
+        },
+        {
+            "...",
+            "..B",
+        });
     Load(scene);
     auto spikes = engine.world().FindAll<SpikeCell>();
     ASSERT_EQ(spikes.size(), 2u);
@@ -97,10 +107,15 @@ TEST_F(SpikeCellTest, OnlyCountedMovesToggleTheSpikes) {
 }
 
 TEST_F(SpikeCellTest, AGroupBrickDyingOnSpikesDoesNotFailTheLevel) {
-    BoardScene scene({"_...",
-                      "...."},
-                     {"1...",
-                      "...B"});
+    BoardScene scene(
+        {
+            "_...",
+            "....",
+        },
+        {
+            "1...",
+            "...B",
+        });
     Load(scene);
     EXPECT_EQ(Brick::nonPlayableBricks, 1);
     Swipe(Direction::Left);

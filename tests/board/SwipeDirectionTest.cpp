@@ -12,7 +12,7 @@ using ::testing::ElementsAre;
 namespace {
 
 class SwipeDirectionTest : public BoardFixture {
-protected:
+  protected:
     void SetUp() override {
         BoardScene scene({"."});
         Load(scene);
