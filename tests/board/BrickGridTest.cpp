@@ -90,7 +90,7 @@ TEST_F(BrickGridTest, SawsAndClosedDoorsBarTheirSideFromBothCells) {
     BoardScene scene(EmptyRows(9, 9));
     scene.Saw({5, 5}, 'E').Saw({2, 2}, 'N').Door({7, 3}, 'W').Door({8, 8}, 'S');
     Load(scene);
-    // The saw of the design's example stands at world (0.5, 0, 0).
+    // This saw stands at world (0.5, 0, 0), on the middle of the board.
     EXPECT_TRUE(Brick::HasCellState({6, 5}, FieldCellState::EdgeE));
     EXPECT_TRUE(Brick::HasCellState({5, 5}, FieldCellState::EdgeW));
     EXPECT_FALSE(Brick::HasCellState({5, 5}, FieldCellState::EdgeE));
