@@ -1,6 +1,7 @@
 // The `sim` and `solve` commands, run as the player's binary on tiny levels.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 #include <nlohmann/json.hpp>
 
 #include <cstdio>
@@ -30,7 +31,10 @@ std::string Quote(const std::string& s) {
 
 // Runs the game binary with `args`, keeping stdout and stderr apart.
 CommandRun Kerf(const std::string& args) {
-    const std::string errFile = testing::TempDir() + "kerf_sim_stderr.txt";
+    // One file per process and call: CTest runs the cases side by side.
+    static int calls = 0;
+    const std::string errFile = testing::TempDir() + "kerf_sim_stderr_" + std::to_string(::getpid()) + "_" +
+                                std::to_string(++calls) + ".txt";
     const std::string command = std::string(KERF_BINARY) + " " + args + " 2>" + Quote(errFile);
     CommandRun run;
     FILE* pipe = popen(command.c_str(), "r");
@@ -45,6 +49,7 @@ CommandRun Kerf(const std::string& args) {
             run.err.append(buffer, n);
         fclose(err);
     }
+    std::remove(errFile.c_str());
     return run;
 }
 
