@@ -37,10 +37,12 @@ struct Command {
     char swipes[kMaxPath] = {};
 };
 
-// A paused state to the coordinator: a child was made (its channel rides
-// along); a child to the coordinator: the board its swipes reached.
+// A paused state to the coordinator, once per swipe asked for: a child was
+// made to play it (the child's channel rides along), the state plays it
+// itself (its channel is now that swipe's), or the swipe cannot move a
+// brick and was left out. Then whoever played it: the board it reached.
 struct Report {
-    enum Kind : std::uint32_t { Forked, Reached } kind = Forked;
+    enum Kind : std::uint32_t { Forked, Playing, Skipped, Reached } kind = Forked;
     std::uint32_t request = 0;
     std::int32_t pid = 0;
     std::int32_t status = 0;
@@ -153,18 +155,58 @@ class PausedState {
             Command cmd;
             if (channel.Receive(&cmd, sizeof cmd) != static_cast<ssize_t>(sizeof cmd)) _exit(0);
             const std::size_t length = std::min<std::size_t>(cmd.length, kMaxPath);
-            if (cmd.kind == Command::Expand) {
-                for (std::uint32_t i = 0; i < length; ++i)
-                    ForkChild(channel, cmd.request + i, std::string(1, cmd.swipes[i]), isStart);
-                // An expanded state is done with; the start state stays for replays.
-                if (!isStart) _exit(0);
-            } else {
+            if (cmd.kind == Command::Expand)
+                Expand(channel, cmd.request, std::string(cmd.swipes, length), isStart);
+            else
                 ForkChild(channel, cmd.request, std::string(cmd.swipes, length), isStart);
-            }
         }
     }
 
   private:
+    // Forks a child for every swipe that may move a brick but the last, and
+    // plays the last one here: an expanded state is done with anyway. The
+    // start state forks them all, for it stays to rebuild dropped states.
+    void Expand(Channel& channel, std::uint32_t firstRequest, const std::string& swipes, bool isStart) {
+        std::vector<std::uint32_t> worth;
+        for (std::uint32_t i = 0; i < swipes.size(); ++i) {
+            if (isStart || MayMoveABrick(DirectionOf(swipes[i])))
+                worth.push_back(i);
+            else
+                Tell(channel, Report::Skipped, firstRequest + i);
+        }
+        const std::size_t forks = isStart || worth.empty() ? worth.size() : worth.size() - 1;
+        for (std::size_t k = 0; k < forks; ++k)
+            ForkChild(channel, firstRequest + worth[k], std::string(1, swipes[worth[k]]), isStart);
+        if (isStart) return;
+        if (worth.empty()) _exit(0);
+        const std::uint32_t last = worth.back();
+        Tell(channel, Report::Playing, firstRequest + last);
+        PlayAndReport(std::move(channel), firstRequest + last, std::string(1, swipes[last]), false);
+    }
+
+    // At rest and after the start, a swipe in which no ordinary brick has a
+    // free cell ahead moves nothing, counts nothing and presses no button
+    // that is not already pressed: its board is this one.
+    static bool MayMoveABrick(Brick::Direction d) {
+        if (!Brick::IsInitialized()) return false;
+        const Vec2i step = Brick::directions[static_cast<std::size_t>(d)];
+        const Brick::FieldCellState barred = Brick::DirectionToCellState(d);
+        for (const Ref<Brick>& ref : Brick::allBricks) {
+            const Brick* b = ref.get();
+            if (!b || b->blockGroupID != 0) continue;
+            const Vec2i ahead = b->position + step;
+            if (Brick::OccupancyAt(ahead) == 0 && !Brick::HasCellState(ahead, barred)) return true;
+        }
+        return false;
+    }
+
+    static void Tell(const Channel& channel, Report::Kind kind, std::uint32_t request) {
+        Report report;
+        report.kind = kind;
+        report.request = request;
+        channel.Send(&report, sizeof report);
+    }
+
     void ForkChild(const Channel& parent, std::uint32_t request, const std::string& swipes, bool fromStart) {
         auto pair = Channel::Pair();
         Report forked;
@@ -258,11 +300,13 @@ class Coordinator {
         char swipe = 0;
         int cost = 0;
         bool superseded = false;
+        int forkDepth = 1; // processes between the coordinator and the one holding it
     };
     struct Request {
         int parent = -1; // the state expanded
         char swipe = 0;
         int replayOf = -1; // or the state being rebuilt
+        int forkDepth = 0; // of the process playing it, once known
     };
     struct Expanding {
         int node;
@@ -307,6 +351,7 @@ class Coordinator {
         layers_.erase(cost_);
         if (layers_.empty()) return false;
         cost_ = layers_.begin()->first;
+        if (options_.onLayer) options_.onLayer(cost_, result_.states, result_.swipesPlayed);
         return cost_ <= options_.maxMoves;
     }
 
@@ -388,7 +433,7 @@ class Coordinator {
             if (!(fds[i].revents & (POLLIN | POLLHUP | POLLERR))) continue;
             const auto [kind, id] = what[i];
             if (kind == 0) {
-                if (TakeFork(root_)) {
+                if (TakeFork(root_, 0)) {
                     rootForksOwed_ -= 1;
                 } else {
                     // The start state has gone: nothing more can be made from it.
@@ -400,7 +445,7 @@ class Coordinator {
                 }
             } else if (kind == 1) {
                 Expanding& e = expanding_[id];
-                if (!TakeFork(paused_.at(e.node)) || --e.forksOwed == 0)
+                if (!TakeFork(paused_.at(e.node), e.node) || --e.forksOwed == 0)
                     doneExpanding.push_back(static_cast<int>(id));
             } else {
                 TakeReport(id);
@@ -418,8 +463,9 @@ class Coordinator {
         }
     }
 
-    // One "made a child" message; false when the state has gone instead.
-    bool TakeFork(const Channel& from) {
+    // One message about a swipe asked of state `node`; false when the state
+    // has gone instead.
+    bool TakeFork(const Channel& from, int node) {
         Report report;
         int fd = -1;
         if (from.Receive(&report, sizeof report, &fd) != static_cast<ssize_t>(sizeof report)) {
@@ -427,13 +473,28 @@ class Coordinator {
             return false;
         }
         pendingForks_ -= 1;
-        if (fd < 0 || report.pid <= 0) {
-            result_.crashes += 1;
+        switch (report.kind) {
+        case Report::Forked:
+            if (fd < 0 || report.pid <= 0) {
+                result_.crashes += 1;
+                requests_.erase(report.request);
+                break;
+            }
+            requests_[report.request].forkDepth = nodes_[node].forkDepth + 1;
+            running_.emplace(report.request, Channel(fd));
+            pids_[report.request] = report.pid;
+            break;
+        case Report::Playing:
+            // The state plays its last swipe itself: its channel now carries that report.
+            requests_[report.request].forkDepth = nodes_[node].forkDepth;
+            running_.emplace(report.request, std::move(paused_.at(node)));
+            break;
+        case Report::Skipped:
+        case Report::Reached:
             requests_.erase(report.request);
-            return true;
+            break;
         }
-        running_.emplace(report.request, Channel(fd));
-        pids_[report.request] = report.pid;
+        if (fd >= 0 && report.kind != Report::Forked) ::close(fd);
         return true;
     }
 
@@ -453,6 +514,7 @@ class Coordinator {
         std::memcpy(&report, buffer.data(), sizeof report);
         result_.swipesPlayed += 1;
         if (req.replayOf >= 0) {
+            nodes_[req.replayOf].forkDepth = req.forkDepth;
             paused_.emplace(req.replayOf, std::move(channel));
             ready_.push_back(req.replayOf);
             return;
@@ -477,7 +539,7 @@ class Coordinator {
         auto seen = seen_.find(key);
         if (seen != seen_.end() && nodes_[seen->second].cost <= cost) return;
         const int n = static_cast<int>(nodes_.size());
-        nodes_.push_back(Node{req.parent, req.swipe, cost, false});
+        nodes_.push_back(Node{req.parent, req.swipe, cost, false, req.forkDepth});
         if (seen != seen_.end()) {
             // Reached more cheaply now: the dearer copy gives way.
             nodes_[seen->second].superseded = true;
@@ -487,7 +549,11 @@ class Coordinator {
             seen_.emplace(std::move(key), n);
             result_.states += 1;
         }
-        if (static_cast<int>(paused_.size()) < options_.maxPausedStates)
+        // Forking costs more the longer the line of processes behind the
+        // parent (the kernel links each child's memory to every ancestor's),
+        // so a state deep in that line is rebuilt from the start instead.
+        if (static_cast<int>(paused_.size()) < options_.maxPausedStates &&
+            req.forkDepth <= options_.maxForkDepth)
             paused_.emplace(n, std::move(channel));
         layers_[cost].push_back(n);
     }

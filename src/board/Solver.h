@@ -14,6 +14,7 @@
 // Moves are counted as the game counts them, so a swipe that only sets off
 // a button without moving a brick costs nothing; the search takes cheaper
 // states first (0-1 breadth first).
+#include <functional>
 #include <string>
 
 class LevelRunner;
@@ -26,8 +27,13 @@ class Solver {
         int workers = 0;
         // Paused processes kept before states are rebuilt by replay instead.
         int maxPausedStates = 4000;
+        // Longest line of forked processes before a state is rebuilt by
+        // replay from the start state instead.
+        int maxForkDepth = 1000;
         // A swipe whose board does not come to rest by then is a dead end.
         int maxFramesPerMove = 6000;
+        // Told each time the search moves on to states one move dearer.
+        std::function<void(int moves, int states, int swipesPlayed)> onLayer;
     };
 
     struct Result {
