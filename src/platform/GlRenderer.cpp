@@ -151,8 +151,6 @@ GlRenderer::GlRenderer(std::filesystem::path contentRoot, GlRendererOptions opti
     CompileShaders();
     if (!valid_) return;
     textures_ = std::make_unique<TextureCache>(contentRoot_ / "textures");
-    if (getenv("KNOSHADOW")) options_.shadows = false;
-    if (getenv("KSM")) options_.shadowMapSize = atoi(getenv("KSM"));
     if (options_.shadows) {
         shadowMap_ = std::make_unique<ShadowMap>(options_.shadowMapSize);
         if (!shadowMap_->Valid()) shadowMap_.reset();
@@ -161,11 +159,57 @@ GlRenderer::GlRenderer(std::filesystem::path contentRoot, GlRendererOptions opti
     ui_ = std::make_unique<UiRenderer>(contentRoot_, *textures_);
     glGenVertexArrays(1, &emptyVao_);
     glGenBuffers(1, &instanceBuffer_);
+    const std::string name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    if (name.find("llvmpipe") != std::string::npos || name.find("softpipe") != std::string::npos ||
+        name.find("Software") != std::string::npos)
+        options_.msaaSamples = 0;
+}
+
+void GlRenderer::ReleaseTarget() {
+    if (targetFbo_) glDeleteFramebuffers(1, &targetFbo_);
+    if (targetColor_) glDeleteRenderbuffers(1, &targetColor_);
+    if (targetDepth_) glDeleteRenderbuffers(1, &targetDepth_);
+    targetFbo_ = targetColor_ = targetDepth_ = 0;
+    targetWidth_ = targetHeight_ = 0;
+}
+
+void GlRenderer::PrepareTarget() {
+    if (options_.msaaSamples <= 0) return;
+    if (targetFbo_ && targetWidth_ == width_ && targetHeight_ == height_) return;
+    ReleaseTarget();
+    glGenRenderbuffers(1, &targetColor_);
+    glBindRenderbuffer(GL_RENDERBUFFER, targetColor_);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, options_.msaaSamples, GL_RGBA8, width_, height_);
+    glGenRenderbuffers(1, &targetDepth_);
+    glBindRenderbuffer(GL_RENDERBUFFER, targetDepth_);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, options_.msaaSamples, GL_DEPTH_COMPONENT24, width_, height_);
+    glGenFramebuffers(1, &targetFbo_);
+    glBindFramebuffer(GL_FRAMEBUFFER, targetFbo_);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, targetColor_);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, targetDepth_);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+        // Drawn straight to the window instead, with hard edges.
+        Log::Warning("No multisampled buffer; edges are drawn without smoothing");
+        ReleaseTarget();
+        options_.msaaSamples = 0;
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    targetWidth_ = width_;
+    targetHeight_ = height_;
+}
+
+void GlRenderer::ResolveTarget() {
+    if (!targetFbo_) return;
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, targetFbo_);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
 GlRenderer::~GlRenderer() {
     if (emptyVao_) glDeleteVertexArrays(1, &emptyVao_);
     if (instanceBuffer_) glDeleteBuffers(1, &instanceBuffer_);
+    ReleaseTarget();
 }
 
 void GlRenderer::CompileShaders() {
@@ -332,7 +376,7 @@ void GlRenderer::DrawShadows(const Mat4& lightViewProjection) {
         i = j;
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, targetFbo_);
     glViewport(0, 0, width_, height_);
 }
 
@@ -378,7 +422,8 @@ void GlRenderer::Render(World& world, const Screen& screen) {
     stats_ = {};
     width_ = screen.width;
     height_ = screen.height;
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    PrepareTarget();
+    glBindFramebuffer(GL_FRAMEBUFFER, targetFbo_);
     glViewport(0, 0, width_, height_);
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -415,6 +460,7 @@ void GlRenderer::Render(World& world, const Screen& screen) {
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     stats_.uiQuads = ui_->Draw(world, screen);
+    ResolveTarget();
     WriteRequestedCaptures();
 }
 

@@ -26,6 +26,9 @@ class UiRenderer;
 struct GlRendererOptions {
     int shadowMapSize = 1024;
     bool shadows = true;
+    // Samples per pixel for smooth edges. A software rasteriser pays for
+    // every sample, so there the picture is drawn with one.
+    int msaaSamples = 4;
 };
 
 class GlRenderer final : public Renderer {
@@ -63,6 +66,10 @@ private:
     };
     void CompileShaders();
     void WriteRequestedCaptures();
+    // The multisampled buffer the frame is drawn into, made or resized for the screen.
+    void PrepareTarget();
+    void ResolveTarget();
+    void ReleaseTarget();
     const GlMesh* MeshFor(const std::string& name);
     void CollectItems(World& world, const Vec3& eye);
     void DrawBackground(const Camera* camera);
@@ -93,6 +100,8 @@ private:
     std::vector<Instance> instances_;
     unsigned emptyVao_ = 0, instanceBuffer_ = 0;
     std::uint64_t shadowHash_ = 0;
+    unsigned targetFbo_ = 0, targetColor_ = 0, targetDepth_ = 0;
+    int targetWidth_ = 0, targetHeight_ = 0;
     int width_ = 0, height_ = 0;
     Stats stats_;
 };

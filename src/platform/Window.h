@@ -17,6 +17,9 @@ struct WindowOptions {
     bool fullscreen = false;
     bool vsync = true;
     bool visible = true;
+    // Samples per pixel of the window's own surface. The renderer smooths
+    // edges in its own buffer, so the window needs none.
+    int msaaSamples = 0;
     std::string title = "Kerf";
 };
 
@@ -56,6 +59,7 @@ public:
 private:
     struct Impl;
     explicit Window(std::unique_ptr<Impl> impl);
+    static std::unique_ptr<Impl> CreateSurface(const WindowOptions& options, int samples, std::string& error);
     void UpdateScreen(Screen& screen) const;
     Vec2 ToScreenPixels(float windowX, float windowY) const;
     std::unique_ptr<Impl> impl_;
