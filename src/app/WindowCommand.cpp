@@ -19,6 +19,8 @@
 #include "levels/LevelManager.h"
 
 #include <chrono>
+#include <fstream>
+#include <sstream>
 #include <cstdio>
 #include <thread>
 
@@ -32,7 +34,7 @@ struct Shot {
 };
 
 struct WindowArgs {
-    std::string dataDir, contentDir, scene, levelFile;
+    std::string dataDir, contentDir, scene, levelFile, uiScene;
     long long level = 0, seed = 1, frames = -1;
     int width = 540, height = 960;
     bool fullscreen = false;
@@ -56,6 +58,7 @@ bool ParseArgs(const Args& args, WindowArgs& out, std::string& error) {
         else if (a == "--content") ok = r.Value(a, out.contentDir);
         else if (a == "--scene") ok = r.Value(a, out.scene);
         else if (a == "--level-file") ok = r.Value(a, out.levelFile);
+        else if (a == "--ui-scene") ok = r.Value(a, out.uiScene);
         else if (a == "--level") ok = r.IntValue(a, out.level);
         else if (a == "--mode") ok = r.Value(a, v); // chosen by the home screen; accepted for scripts
         else if (a == "--seed") ok = r.IntValue(a, out.seed);
@@ -103,6 +106,27 @@ void MakeSureALevelPlays(World& world, long long frame) {
         if (!world.LastLoadErrors().empty() || world.FindFirst<BrickCutGame>()) return;
     }
     if (world.SceneName() == "Main" && world.CanLoadScene("Level 1")) world.RequestSceneLoad("Level 1");
+}
+
+// A scene file whose objects stay over every scene loaded after it: a
+// developer's way to see screens over a level.
+bool LoadOverlay(Engine& engine, const std::string& file) {
+    std::ifstream in(file);
+    std::stringstream text;
+    text << in.rdbuf();
+    ContentLibrary::Document doc = ContentLibrary::Parse(text.str(), file);
+    if (!in || !doc.json) {
+        std::fprintf(stderr, "kerf: the UI scene %s cannot be read\n%s", file.c_str(), ToString(doc.errors).c_str());
+        return false;
+    }
+    engine.content().AddScene("Overlay", *doc.json);
+    const ContentErrors errors = engine.world().LoadSceneNow("Overlay");
+    if (!errors.empty()) {
+        std::fprintf(stderr, "kerf: the UI scene %s cannot be loaded:\n%s", file.c_str(), ToString(errors).c_str());
+        return false;
+    }
+    for (GameObject* root : engine.world().Roots()) engine.world().KeepAcrossLoads(*root);
+    return true;
 }
 
 int NoDisplay(const std::string& why) {
@@ -176,6 +200,10 @@ int RunWindowCommand(const Args& args) {
             }
             scene = level->SceneName();
             engine.content().AddScene(scene, LevelSceneBuilder::BuildScene(*level));
+        }
+        if (!a.uiScene.empty() && !LoadOverlay(engine, a.uiScene)) {
+            Prefs::Close();
+            return kExitBadContent;
         }
         const ContentErrors errors = engine.world().LoadSceneNow(scene);
         if (!errors.empty()) {

@@ -96,7 +96,10 @@ MeshData Saw() {
         const float a = 2 * kPi * i / 48;
         disc.emplace_back(std::sin(a) * radius, std::cos(a) * radius);
     }
+    b.SetColor({0.82f, 0.84f, 0.88f, 1});
     b.ExtrudeConvex(disc, -half, half);
+    // Bright teeth and a red hub read at a glance, even edge on.
+    b.SetColor({1.2f, 1.2f, 1.22f, 1});
     for (int i = 0; i < teeth; ++i) {
         const float a0 = 2 * kPi * i / teeth, a1 = 2 * kPi * (i + 0.8f) / teeth;
         const Vec2 p0(std::sin(a0) * (radius - 0.02f), std::cos(a0) * (radius - 0.02f));
@@ -104,9 +107,9 @@ MeshData Saw() {
         const Vec2 tip(std::sin(a0) * (radius + toothHeight), std::cos(a0) * (radius + toothHeight));
         b.ExtrudeConvex({p0, tip, p1}, -half * 0.8f, half * 0.8f);
     }
-    b.SetColor({0.55f, 0.58f, 0.62f, 1});
-    b.Cylinder(Vec3(0, -0.06f, 0), 0.1f, 0.12f, 20);
-    b.SetColor({1.2f, 1.2f, 1.25f, 1});
+    b.SetColor({1.35f, 0.42f, 0.38f, 1});
+    b.Cylinder(Vec3(0, -0.06f, 0), 0.11f, 0.12f, 20);
+    b.SetColor({1.25f, 1.25f, 1.3f, 1});
     b.Cylinder(Vec3(0, -0.075f, 0), 0.04f, 0.15f, 12);
     return b.Build();
 }
@@ -126,8 +129,9 @@ MeshData Door() {
 
 MeshData Key() {
     MeshBuilder b;
-    // Built lying in the xz plane, then stood up to face -z.
-    b.SetTransform(glm::rotate(Mat4(1.0f), -kPi / 2, Vec3(1, 0, 0)));
+    // Built lying in the xz plane, then stood up to face -z, and large
+    // enough to spot across the board.
+    b.SetTransform(glm::scale(Mat4(1.0f), Vec3(1.6f)) * glm::rotate(Mat4(1.0f), -kPi / 2, Vec3(1, 0, 0)));
     b.Torus(Vec3(-0.16f, 0, 0), 0.11f, 0.04f, 24, 10);
     b.RoundedBox(Vec3(-0.06f, -0.035f, -0.035f), Vec3(0.26f, 0.035f, 0.035f), 0.015f, 2);
     b.RoundedBox(Vec3(0.12f, -0.035f, -0.13f), Vec3(0.16f, 0.035f, -0.03f), 0.012f, 2);

@@ -1,0 +1,98 @@
+// Plays the game in a real window under a virtual display, as a person
+// would: swipes, then screenshots at two moments.
+#include "platform/ImageFile.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <sys/wait.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Outcome {
+    int code = -1;
+    std::string out;
+};
+
+Outcome Shell(const std::string& cmd) {
+    Outcome r;
+    FILE* p = popen((cmd + " 2>&1").c_str(), "r");
+    if (!p) return r;
+    std::array<char, 4096> buf{};
+    while (std::fgets(buf.data(), static_cast<int>(buf.size()), p)) r.out += buf.data();
+    const int status = pclose(p);
+    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return r;
+}
+
+bool HaveXvfb() { return Shell("command -v xvfb-run").code == 0; }
+
+fs::path TempDir(const char* what) {
+    fs::path dir = fs::temp_directory_path() / (std::string("kerf-window-") + what + "-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    return dir;
+}
+
+std::string Showcase() { return std::string(KERF_TEST_DATA) + "/levels/Showcase.json"; }
+
+// How many of the sampled pixels are not the most common colour: a blank or
+// single-colour frame scores near zero.
+double Busy(const Bitmap& b) {
+    std::size_t same = 0, total = 0;
+    const std::uint8_t* first = b.pixels.data();
+    for (std::size_t i = 0; i < b.pixels.size(); i += 4 * 7, ++total)
+        if (std::abs(b.pixels[i] - first[0]) + std::abs(b.pixels[i + 1] - first[1]) + std::abs(b.pixels[i + 2] - first[2]) < 12) ++same;
+    return 1.0 - static_cast<double>(same) / static_cast<double>(total);
+}
+
+double Changed(const Bitmap& a, const Bitmap& b) {
+    if (a.width != b.width || a.height != b.height) return 1.0;
+    std::size_t changed = 0, total = 0;
+    for (std::size_t i = 0; i < a.pixels.size(); i += 4, ++total)
+        if (std::abs(a.pixels[i] - b.pixels[i]) + std::abs(a.pixels[i + 1] - b.pixels[i + 1]) + std::abs(a.pixels[i + 2] - b.pixels[i + 2]) > 30) ++changed;
+    return static_cast<double>(changed) / static_cast<double>(total);
+}
+
+TEST(Window, ScriptedSwipesMoveTheBoardOnScreen) {
+    if (!HaveXvfb()) GTEST_SKIP() << "xvfb-run is not installed";
+    const fs::path dir = TempDir("play");
+    const fs::path before = dir / "before.png", after = dir / "after.png";
+    const Outcome r = Shell("xvfb-run -a -s \"-screen 0 1080x1920x24\" " + std::string(KERF_BINARY) + " --level-file \"" +
+                        Showcase() + "\" --data-dir \"" + (dir / "data").string() + "\" --size 540x960 --swipes RD" +
+                        " --screenshot " + before.string() + " --at-frame 2 --screenshot " + after.string() +
+                        " --at-frame 120");
+    ASSERT_EQ(r.code, 0) << r.out;
+    const Bitmap a = ImageFile::Load(before.string()), b = ImageFile::Load(after.string());
+    ASSERT_FALSE(a.Empty()) << r.out;
+    ASSERT_FALSE(b.Empty());
+    EXPECT_EQ(a.width, 540);
+    EXPECT_EQ(a.height, 960);
+    EXPECT_GT(Busy(a), 0.2) << "the first frame shows the board, not a blank window";
+    EXPECT_GT(Changed(a, b), 0.01) << "two swipes later the bricks stand elsewhere";
+    fs::remove_all(dir);
+}
+
+TEST(Window, WithoutADisplayItSaysHowToRunHeadless) {
+    const fs::path dir = TempDir("nodisplay");
+    const Outcome r = Shell("env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11 " + std::string(KERF_BINARY) +
+                        " --data-dir \"" + dir.string() + "\"");
+    EXPECT_NE(r.code, 0);
+    EXPECT_NE(r.out.find("--headless"), std::string::npos) << r.out;
+    fs::remove_all(dir);
+}
+
+TEST(Window, BadWindowArgumentsAreUsageErrors) {
+    for (const char* args : {"--size 0x5", "--size big", "--at-frame 3", "--swipes UX", "--tap 1,2"}) {
+        const Outcome r = Shell(std::string(KERF_BINARY) + " " + args);
+        EXPECT_EQ(r.code, 2) << args << "\n" << r.out;
+    }
+}
+
+} // namespace
