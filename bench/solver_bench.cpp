@@ -1,0 +1,129 @@
+// How long the solver takes on a 9 x 9 level with a dozen bricks, two saws
+// and a hole, and how that scales with the number of parallel children, the
+// size of the level and the longest line of forked processes.
+#include "app/GameSetup.h"
+#include "board/LevelFile.h"
+#include "board/LevelRunner.h"
+#include "board/LevelSceneBuilder.h"
+#include "board/Solver.h"
+#include "platform/Engine.h"
+#include "platform/Log.h"
+#include "platform/Prefs.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <memory>
+#include <thread>
+
+namespace {
+
+// Walls under columns 2, 4, 6 and 9 catch bricks falling south on row 5,
+// from where they run east into the hole one after another; the saws split
+// the two pairs on their way. Optimum: 11 swipes.
+constexpr const char* kDozenBricks = R"({
+  "scene": "Solver Bench Dozen",
+  "size": [9, 9],
+  "floor":  [".........", ".........", ".........", ".........", "........O",
+             ".#.#.#..#", ".........", ".........", "........."],
+  "bricks": ["...B....B", ".B..BB...", ".B.B....B", ".........", "B.B.B.B..",
+             ".........", ".........", ".........", "........."],
+  "edges":  [{"kind": "saw", "x": 3, "y": 5, "side": "N"},
+             {"kind": "saw", "x": 5, "y": 6, "side": "E", "big": true}]
+})";
+
+// The same board with half the bricks. Optimum: 8 swipes.
+constexpr const char* kHalfDozen = R"({
+  "scene": "Solver Bench Half Dozen",
+  "size": [9, 9],
+  "floor":  [".........", ".........", ".........", ".........", "........O",
+             ".#.#.#..#", ".........", ".........", "........."],
+  "bricks": ["...B.....", ".B..BB...", ".B.B.....", ".........", ".........",
+             ".........", ".........", ".........", "........."],
+  "edges":  [{"kind": "saw", "x": 3, "y": 5, "side": "N"},
+             {"kind": "saw", "x": 5, "y": 6, "side": "E", "big": true}]
+})";
+
+// One engine per process, so one started level per process: the level is
+// built once and every solve forks from it, leaving it untouched.
+struct StartedLevel {
+    std::unique_ptr<Engine> engine;
+    std::unique_ptr<LevelRunner> run;
+    std::string scene;
+};
+
+StartedLevel& Started(const char* levelJson) {
+    static StartedLevel level;
+    ContentErrors errors;
+    auto file = LevelFile::Parse(levelJson, "bench level", errors);
+    if (!file) {
+        std::fprintf(stderr, "%s", ToString(errors).c_str());
+        std::abort();
+    }
+    if (level.scene == file->SceneName()) return level;
+    level.run.reset();
+    level.engine.reset();
+    RegisterGameBehaviours();
+    Log::SetQuiet(true);
+    Prefs::OpenInMemory();
+    level.engine = std::make_unique<Engine>();
+    level.engine->content().AddScene(file->SceneName(), LevelSceneBuilder::BuildScene(*file));
+    level.run = std::make_unique<LevelRunner>(*level.engine);
+    if (level.run->Load(file->SceneName(), errors) != LevelRunner::LoadResult::Loaded ||
+        !level.run->RunUntilStarted(36000)) {
+        std::fprintf(stderr, "bench level does not start: %s", ToString(errors).c_str());
+        std::abort();
+    }
+    level.scene = file->SceneName();
+    return level;
+}
+
+void Solve(benchmark::State& state, const char* levelJson, int expectedMoves) {
+    StartedLevel& level = Started(levelJson);
+    Solver::Options options;
+    options.workers = static_cast<int>(state.range(0));
+    options.maxForkDepth = static_cast<int>(state.range(1));
+    Solver::Result result;
+    for (auto _ : state) {
+        result = Solver::Solve(*level.run, options);
+        benchmark::DoNotOptimize(result.moves);
+    }
+    if (!result.solvable || result.moves != expectedMoves)
+        state.SkipWithError("the solver missed the known optimum");
+    state.counters["states"] = result.states;
+    state.counters["swipes"] =
+        benchmark::Counter(result.swipesPlayed, benchmark::Counter::kIsIterationInvariantRate);
+    state.counters["replays"] = result.replays;
+}
+
+void BM_SolveDozenBricks(benchmark::State& state) {
+    Solve(state, kDozenBricks, 11);
+}
+void BM_SolveHalfDozenBricks(benchmark::State& state) {
+    Solve(state, kHalfDozen, 8);
+}
+
+int Cores() {
+    return static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+}
+
+void Workers(benchmark::internal::Benchmark* b) {
+    for (int w : {1, 2, 4, 8})
+        b->Args({w, 4});
+    b->Args({Cores(), 4});
+    // The fork line left unbounded, and bounded tighter.
+    b->Args({Cores(), 1000});
+    b->Args({Cores(), 2});
+}
+
+} // namespace
+
+BENCHMARK(BM_SolveDozenBricks)->Apply(Workers)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+BENCHMARK(BM_SolveHalfDozenBricks)
+    ->Args({1, 4})
+    ->Args({Cores(), 4})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(1);
+
+BENCHMARK_MAIN();
