@@ -11,6 +11,7 @@
 #include <cstring>
 #include <map>
 #include <optional>
+#include <string_view>
 #include <thread>
 #include <unordered_map>
 #include <utility>
@@ -333,14 +334,10 @@ class Coordinator {
         return true;
     }
 
-    bool Finished() const {
-        if (!best_) return false;
-        // Nothing left to look at can be cheaper than the best solution.
-        if (nodes_[*best_].cost <= CurrentCost()) return true;
-        return !AnyWorkOutstanding() && CurrentLayerEmpty();
-    }
-
-    int CurrentCost() const { return layers_.empty() ? cost_ : std::min(cost_, layers_.begin()->first); }
+    // Nothing left to look at can be cheaper than the best solution once the
+    // states it was found from are all expanded; finishing them also lets
+    // every path of that cost be compared, so the answer is the same every run.
+    bool Finished() const { return best_ && !AnyWorkOutstanding() && CurrentLayerEmpty() && ready_.empty(); }
     bool CurrentLayerEmpty() const {
         auto it = layers_.find(cost_);
         return it == layers_.end() || it->second.empty();
@@ -407,6 +404,16 @@ class Coordinator {
         pendingForks_ += 1;
         rootForksOwed_ += 1;
         result_.replays += 1;
+    }
+
+    // Whether the path through `parent` and `swipe` comes before the path to
+    // `node`: shorter first, then in the order U, R, D, L.
+    bool Precedes(int parent, char swipe, int node) const {
+        const std::string a = PathTo(parent) + swipe, b = PathTo(node);
+        if (a.size() != b.size()) return a.size() < b.size();
+        const auto rank = [](char c) { return std::string_view("URDL").find(c); };
+        return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(),
+                                            [&](char x, char y) { return rank(x) < rank(y); });
     }
 
     std::string PathTo(int n) const {
@@ -529,7 +536,8 @@ class Coordinator {
         const int cost = report.moves;
         if (cost > options_.maxMoves) return;
         if (status == LevelRunner::Status::Complete) {
-            if (!best_ || cost < nodes_[*best_].cost) {
+            if (!best_ || cost < nodes_[*best_].cost ||
+                (cost == nodes_[*best_].cost && Precedes(req.parent, req.swipe, *best_))) {
                 nodes_.push_back(Node{req.parent, req.swipe, cost, false});
                 best_ = static_cast<int>(nodes_.size()) - 1;
             }
@@ -537,6 +545,13 @@ class Coordinator {
         }
         if (status != LevelRunner::Status::Playing) return;
         auto seen = seen_.find(key);
+        if (seen != seen_.end() && nodes_[seen->second].cost == cost &&
+            Precedes(req.parent, req.swipe, seen->second)) {
+            // The same board by an earlier path of the same cost: that path names it.
+            nodes_[seen->second].parent = req.parent;
+            nodes_[seen->second].swipe = req.swipe;
+            return;
+        }
         if (seen != seen_.end() && nodes_[seen->second].cost <= cost) return;
         const int n = static_cast<int>(nodes_.size());
         nodes_.push_back(Node{req.parent, req.swipe, cost, false, req.forkDepth});

@@ -29,7 +29,7 @@ class Solver {
         int maxPausedStates = 4000;
         // Longest line of forked processes before a state is rebuilt by
         // replay from the start state instead.
-        int maxForkDepth = 1000;
+        int maxForkDepth = 4;
         // A swipe whose board does not come to rest by then is a dead end.
         int maxFramesPerMove = 6000;
         // Told each time the search moves on to states one move dearer.

@@ -1,8 +1,8 @@
 // The `sim` and `solve` commands, run as the player's binary on tiny levels.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <unistd.h>
 #include <nlohmann/json.hpp>
+#include <unistd.h>
 
 #include <cstdio>
 #include <string>
@@ -210,6 +210,35 @@ TEST(SolveTest, DoorLevelNeedsTheKeyFirst) {
     const CommandRun run = Kerf("solve " + Quote(Fixture("door_key.json")));
     ASSERT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(run.Json(), (json{{"solvable", true}, {"moves", 2}, {"swipes", "DR"}}));
+}
+
+} // namespace
+
+namespace {
+
+TEST(SolveTest, SolutionPlaysBackInTheSimulatorWithItsMoveCount) {
+    // Two pairs split by the saws on their way to the hole: ten swipes.
+    const CommandRun solve = Kerf("solve " + Quote(Fixture("saw_funnel.json")));
+    ASSERT_EQ(solve.exitCode, 0) << solve.err;
+    const json found = solve.Json();
+    ASSERT_EQ(found["solvable"], true);
+    EXPECT_EQ(found["moves"], 10);
+    const CommandRun replay = Sim("saw_funnel.json", found["swipes"].get<std::string>());
+    ASSERT_EQ(replay.exitCode, 0) << replay.err;
+    EXPECT_EQ(replay.Json()["status"], "complete");
+    EXPECT_EQ(replay.Json()["moves"], found["moves"]);
+}
+
+TEST(SolveTest, UncountedSwipeThatSetsOffAButtonCostsNothing) {
+    // The brick rests on a button pushing east towards the hole; a swipe into
+    // the border moves nothing and is not counted, but makes the first stop
+    // that lets the button act. Of the three such swipes, U comes first.
+    const CommandRun run = Kerf("solve " + Quote(Fixture("button_start.json")));
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.Json(), (json{{"solvable", true}, {"moves", 0}, {"swipes", "U"}}));
+    const CommandRun replay = Sim("button_start.json", "U");
+    EXPECT_EQ(replay.Json()["status"], "complete");
+    EXPECT_EQ(replay.Json()["moves"], 0);
 }
 
 } // namespace
