@@ -1,5 +1,6 @@
 #include "app/Commands.h"
 #include "app/GameSetup.h"
+#include "board/LevelSceneBuilder.h"
 #include "platform/DataFolder.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
@@ -44,6 +45,7 @@ int RunHeadlessCommand(const Args& args) {
     options.seed = static_cast<std::uint64_t>(seed);
     if (!contentDir.empty()) options.contentRoot = contentDir;
     Engine engine(options);
+    LevelSceneBuilder::AddLevelScenes(engine.content());
     const ContentErrors errors = engine.world().LoadSceneNow(scene);
     if (!errors.empty()) {
         std::fprintf(stderr, "kerf: scene \"%s\" cannot be loaded:\n%s", scene.c_str(), ToString(errors).c_str());

@@ -39,8 +39,10 @@ LevelRunner::LevelRunner(Engine& engine) : engine_(engine) {}
 
 LevelRunner::LoadResult LevelRunner::Load(const std::string& level, ContentErrors& errors) {
     ContentLibrary& content = engine_.content();
-    LevelSceneBuilder::AddLevelScenes(content);
     std::string scene = level;
+    // The levels folder is added only when asked for a name nothing else
+    // knows, so loading level after level adds it once.
+    if (!IsLevelFile(level) && !engine_.world().CanLoadScene(level)) LevelSceneBuilder::AddLevelScenes(content);
     if (IsLevelFile(level)) {
         auto file = LevelFile::Load(level, errors);
         if (!file) return LoadResult::BadLevel;
