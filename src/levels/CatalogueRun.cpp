@@ -16,6 +16,9 @@ bool CatalogueRun::Start(Engine& engine, LevelManager::GameMode mode, int level,
         error = "the first scene \"" + firstScene + "\" holds no LevelManager";
         return false;
     }
+    // As when the app starts: the first scene's start-up loads the first
+    // unfinished level; then the mode and level are picked as a player would.
+    engine.RunFrames(2);
     LevelManager::SetGameMode(mode, false);
     LevelManager::LoadLevel(level);
     engine.RunFrames(1);

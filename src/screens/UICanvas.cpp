@@ -1,5 +1,6 @@
 #include "screens/UICanvas.h"
 
+#include "levels/LevelManager.h"
 #include "platform/World.h"
 
 namespace {
@@ -16,7 +17,27 @@ void UICanvas::OnCreate() {
     }
     sInstance = this;
     world().KeepAcrossLoads(gameObject());
+    StartSequence(StartUp());
 }
+
+// One frame's wait lets every manager of the first scene start before the
+// first level is loaded behind the screens.
+Sequence UICanvas::StartUp() {
+    co_await NextFrame();
+    LevelManager::NextNotFinished(false);
+}
+
+Sequence UICanvas::AfterButtonLock(bool finished) {
+    co_await Seconds(kButtonLockSeconds);
+    pendingStep_ = 0;
+    if (finished)
+        PlayNextLevel();
+    else
+        RestartLevel();
+}
+
+void UICanvas::PlayNextLevel() { LevelManager::NextNotFinished(true); }
+void UICanvas::RestartLevel() { LevelManager::RestartLevel(); }
 
 void UICanvas::OnDestroy() {
     if (sInstance == this) sInstance = nullptr;
@@ -28,9 +49,15 @@ UICanvas* UICanvas::Instance() {
 
 void UICanvas::LevelFailed() {
     ++sFailed;
+    // Several bricks dying on spikes in one move each report the failure;
+    // the level restarts once.
+    if (sInstance && !sInstance->pendingStep_) sInstance->pendingStep_ = sInstance->StartSequence(sInstance->AfterButtonLock(false));
 }
 void UICanvas::LevelFinished() {
     ++sFinished;
+    if (!sInstance) return;
+    if (sInstance->pendingStep_) sInstance->StopSequence(sInstance->pendingStep_);
+    sInstance->pendingStep_ = sInstance->StartSequence(sInstance->AfterButtonLock(true));
 }
 // The home screen comes with the screens; the menu scene is already here.
 void UICanvas::GoToMenu() {

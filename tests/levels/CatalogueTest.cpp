@@ -42,14 +42,14 @@ struct LogCapture {
 using CatalogueTest = LevelsFixture;
 
 TEST_F(CatalogueTest, FreshInstallStartsAtClassicLevelOne) {
-    StartCatalogue();
+    StartCatalogue(nullptr, /*runStartUp=*/false);
     EXPECT_EQ(LevelManager::CurrentGameMode(), GameMode::Classic);
     EXPECT_EQ(LevelManager::CurrentLevel(), 0);
     EXPECT_EQ(LevelManager::LastFinished(), 0);
     // The first level is open, the others locked.
     EXPECT_EQ(Manager().levelStars.list, (std::vector<int>{0, -1, -1}));
 
-    LevelManager::NextNotFinished(false);
+    // The screens' start-up loads the first unfinished level.
     EXPECT_EQ(LoadedScene(), "Classic 1");
     EXPECT_EQ(LevelManager::CurrentLevel(), 1);
     EXPECT_EQ(Prefs::GetInt("currentLevelClassic", -1), 1);
@@ -189,11 +189,12 @@ TEST_F(CatalogueTest, LoadLevelCorrectsTheIndexPerMode) {
 
 TEST_F(CatalogueTest, ModesWithoutAListLoadNothing) {
     StartCatalogue();
+    const std::string before = engine.world().SceneName();
     for (GameMode mode : {GameMode::TimeLimit, GameMode::Figures}) {
         LevelManager::SetGameMode(mode, false);
         LevelManager::LoadLevel(1);
         LevelManager::NextNotFinished(true);
-        EXPECT_EQ(LoadedScene(), "Catalogue");
+        EXPECT_EQ(LoadedScene(), before);
     }
 }
 
@@ -248,9 +249,10 @@ TEST_F(CatalogueTest, ClassicListWithNoLoadableSceneStopsWithAMessage) {
 TEST_F(CatalogueTest, EmptyListLoadsNothing) {
     LogCapture log;
     StartCatalogue([](nlohmann::json& f) { f["specialLevelScenes"] = nlohmann::json::array(); });
+    const std::string before = engine.world().SceneName();
     LevelManager::SetGameMode(GameMode::SpecialLevel, false);
     LevelManager::LoadLevel(1);
-    EXPECT_EQ(LoadedScene(), "Edited Catalogue");
+    EXPECT_EQ(LoadedScene(), before);
     EXPECT_TRUE(log.Mentions("SpecialLevel level list is empty"));
 }
 

@@ -135,3 +135,24 @@ TEST_F(LevelPlayTest, TheShippedFirstSceneHoldsTheManagersAndPlaysItsFirstLevel)
     EXPECT_EQ(run.CurrentStatus(false), LevelRunner::Status::Complete);
     EXPECT_EQ(MoneyManager::Crystals(), 80);
 }
+
+TEST_F(LevelPlayTest, UntilTheScreensExistAFinishedLevelMovesOnAndAFailedOneRestartsOnceTheLockEnds) {
+    struct Case {
+        GameMode mode;
+        int level;
+        std::initializer_list<Dir> swipes;
+        int expectedCurrentLevel; // after the lock
+    };
+    for (const Case& c : {Case{GameMode::SwipeLimit, 1, {Dir::Down, Dir::Left}, 2},
+                          Case{GameMode::SwipeLimit, 2, {Dir::Down}, 2}}) {
+        Play(c.mode, c.level, c.swipes);
+        ASSERT_GT(Brick::MovesCount(), 0);
+        engine.RunFrames(static_cast<int>(UICanvas::kButtonLockSeconds * 60) - 40);
+        EXPECT_EQ(LevelManager::CurrentLevel(), c.level) << "the button is still locked";
+        engine.RunFrames(60);
+        EXPECT_EQ(LevelManager::CurrentLevel(), c.expectedCurrentLevel) << "level " << c.level;
+        EXPECT_EQ(engine.world().SceneName(), "Play Two Turns");
+        EXPECT_EQ(Brick::MovesCount(), 0) << "a fresh board was loaded";
+        engine.world().Clear();
+    }
+}

@@ -43,7 +43,7 @@ LevelsFixture::~LevelsFixture() {
     Prefs::Close();
 }
 
-void LevelsFixture::StartCatalogue(const std::function<void(nlohmann::json&)>& edit) {
+void LevelsFixture::StartCatalogue(const std::function<void(nlohmann::json&)>& edit, bool runStartUp) {
     if (edit) {
         std::ifstream in(std::string(KERF_TEST_DATA) + "/scenes/Catalogue.json");
         const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
@@ -54,6 +54,9 @@ void LevelsFixture::StartCatalogue(const std::function<void(nlohmann::json&)>& e
     const ContentErrors errors = engine.world().LoadSceneNow(edit ? "Edited Catalogue" : "Catalogue");
     ASSERT_TRUE(errors.empty()) << ToString(errors);
     ASSERT_NE(LevelManager::Instance(), nullptr);
+    // The screens' start-up loads the first unfinished level one frame
+    // after the first scene, as when the app starts.
+    if (runStartUp) engine.RunFrames(2);
 }
 
 LevelManager& LevelsFixture::Manager() const {

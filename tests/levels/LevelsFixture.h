@@ -21,7 +21,9 @@ class LevelsFixture : public ::testing::Test {
 
     // Loads the catalogue's first scene; `edit` may change the LevelManager
     // fields of the scene file before it is built.
-    void StartCatalogue(const std::function<void(nlohmann::json& fields)>& edit = {});
+    // Loads the test catalogue; with `runStartUp` also the frames in which
+    // the screens load the first unfinished level, as when the app starts.
+    void StartCatalogue(const std::function<void(nlohmann::json& fields)>& edit = {}, bool runStartUp = true);
     LevelManager& Manager() const;
 
     // Runs the frame at whose end a requested scene load happens, and
