@@ -13,7 +13,8 @@ namespace {
 // "name", "optimum" and "solution" are the level packs' own notes (the level's
 // title, its proved fewest swipes and one way to do it); the board ignores them.
 constexpr const char* kKnownKeys[] = {
-    "scene", "size", "floor", "bricks", "edges", "groups", "animateAppearance", "name", "optimum", "solution"};
+    "scene", "size",    "floor",   "bricks", "edges", "groups", "animateAppearance",
+    "name",  "optimum", "solution"};
 constexpr const char* kEdgeKeys[] = {"kind", "x", "y", "side", "big"};
 constexpr const char* kGroupKeys[] = {"id", "sequence"};
 
@@ -112,6 +113,7 @@ class LevelFile::Reader {
         }
         ReadGroups();
         ReadAnimateAppearance();
+        ReadNotes();
         if (errors_.size() != errorsBefore_) return std::nullopt;
         return std::move(level_);
     }
@@ -430,6 +432,31 @@ class LevelFile::Reader {
             return;
         }
         level_.animateAppearance_ = it->get<bool>();
+    }
+
+    // A pack's own notes on a level: a title, the proved fewest counted
+    // swipes and one way to do it. The board never reads them.
+    void ReadNotes() {
+        if (auto it = doc_.find("name"); it != doc_.end()) {
+            if (it->is_string())
+                level_.name_ = it->get<std::string>();
+            else
+                Fail("name", "expected a string");
+        }
+        if (auto it = doc_.find("optimum"); it != doc_.end()) {
+            if (it->is_number_integer() && it->get<int>() >= 0)
+                level_.optimum_ = it->get<int>();
+            else
+                Fail("optimum", "expected a whole number of swipes, 0 or more");
+        }
+        if (auto it = doc_.find("solution"); it != doc_.end()) {
+            const bool ok = it->is_string() &&
+                            it->get_ref<const std::string&>().find_first_not_of("URDL") == std::string::npos;
+            if (ok)
+                level_.solution_ = it->get<std::string>();
+            else
+                Fail("solution", "expected a string of the letters U R D L");
+        }
     }
 
     const json& doc_;

@@ -57,6 +57,10 @@ class LevelFile {
     int Width() const { return size_.x; }
     int Height() const { return size_.y; }
     bool AnimateAppearance() const { return animateAppearance_; }
+    // Notes a level pack keeps with a level; empty or -1 when absent.
+    const std::string& Name() const { return name_; }
+    int Optimum() const { return optimum_; }
+    const std::string& Solution() const { return solution_; }
     bool IsInner(Vec2i cell) const;
 
     const Tile& TileAt(Vec2i cell) const;
@@ -84,4 +88,7 @@ class LevelFile {
     std::vector<Edge> edges_;
     std::vector<Group> groups_;
     bool animateAppearance_ = false;
+    std::string name_;
+    int optimum_ = -1;
+    std::string solution_;
 };

@@ -73,6 +73,17 @@ TEST(LevelFileTest, GroupsWithoutAnEntryGetTheDefaultSequence) {
     EXPECT_THAT(level->Sequence(1), ElementsAre(Brick::Direction::Up));
 }
 
+TEST(LevelFileTest, KeepsThePackNotes) {
+    json doc = GoodLevel();
+    doc.merge_patch(json::parse(R"({"name": "Sawmill 3", "optimum": 4, "solution": "RULDU"})"));
+    ContentErrors errors;
+    auto level = LevelFile::FromJson(doc, "notes.json", errors);
+    ASSERT_TRUE(level) << ToString(errors);
+    EXPECT_EQ(level->Name(), "Sawmill 3");
+    EXPECT_EQ(level->Optimum(), 4);
+    EXPECT_EQ(level->Solution(), "RULDU");
+}
+
 TEST(LevelFileTest, OptionalFieldsMayBeLeftOut) {
     ContentErrors errors;
     auto level = LevelFile::FromJson(json::parse(R"({"scene": "Tiny", "size": [1, 1], "floor": ["."],
@@ -81,6 +92,7 @@ TEST(LevelFileTest, OptionalFieldsMayBeLeftOut) {
     ASSERT_TRUE(level) << ToString(errors);
     EXPECT_FALSE(level->AnimateAppearance());
     EXPECT_TRUE(level->Edges().empty());
+    EXPECT_EQ(level->Optimum(), -1);
 }
 
 struct BadCase {
@@ -130,6 +142,9 @@ const BadCase kBadCases[] = {
     {"GroupUnknownDirection", R"({"groups": [{"id": 2, "sequence": ["Up", "North"]}]})",
      "groups[0].sequence[1]", "expected \"Up\", \"Right\", \"Down\" or \"Left\""},
     {"AnimateNotABool", R"({"animateAppearance": 1})", "animateAppearance", "expected true or false"},
+    {"NameNotAString", R"({"name": 3})", "name", "expected a string"},
+    {"OptimumNegative", R"({"optimum": -2})", "optimum", "0 or more"},
+    {"SolutionWithOtherLetters", R"({"solution": "RUX"})", "solution", "letters U R D L"},
 };
 
 class LevelFileBadTest : public ::testing::TestWithParam<BadCase> {};

@@ -214,3 +214,30 @@ TEST(LevelTemplatesTest, ConnectionMeetsSawWithinHalfACellAlongItsLine) {
 }
 
 } // namespace
+
+namespace {
+
+// The walls rise out of the floor when a level opens with the drop-in; a
+// hole beside the border still sees the wall behind it and shows that press.
+TEST(LevelTemplatesTest, HoleBesideTheBorderShowsItsPressPlateWhileWallsRise) {
+    RegisterGameBehaviours();
+    Engine engine{EngineOptions{.contentRoot = KERF_CONTENT_DIR, .seed = 1}};
+    ContentErrors errors;
+    auto level = LevelFile::Parse(R"({"scene": "Press Test", "size": [3, 3], "floor": [".O.", "...", "..."],
+                                     "bricks": ["...", "...", "B.."], "animateAppearance": true})",
+                                  "press.json", errors);
+    ASSERT_TRUE(level) << ToString(errors);
+    engine.content().AddScene("Press Test", LevelSceneBuilder::BuildScene(*level));
+    ASSERT_TRUE(engine.world().LoadSceneNow("Press Test").empty());
+    engine.RunFrames(2);
+    auto holes = engine.world().FindAll<FinishHole>();
+    ASSERT_EQ(holes.size(), 1u);
+    ASSERT_EQ(holes[0]->presses.size(), 4u);
+    // North, west, south, east: only the border wall north stands alone.
+    std::vector<bool> shown;
+    for (const auto& plate : holes[0]->presses)
+        shown.push_back(plate && plate->ActiveSelf());
+    EXPECT_THAT(shown, ::testing::ElementsAre(true, false, false, false));
+}
+
+} // namespace
