@@ -9,6 +9,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <deque>
 #include <map>
 #include <optional>
 #include <string_view>
@@ -30,10 +31,13 @@ constexpr std::size_t kMaxKey = 1 << 15;
 constexpr char kDirections[] = {'U', 'R', 'D', 'L'};
 
 // ---- Messages ------------------------------------------------------------------
-// Coordinator to a paused state: play these swipes in new children.
+// Coordinator to a paused state: play one swipe from this board (the last
+// one asked of it may be played by the state itself), or, to the start
+// state, rebuild a board by playing its whole path.
 struct Command {
     enum Kind : std::uint32_t { Expand, Replay } kind = Expand;
-    std::uint32_t request = 0; // Expand: one request per swipe, numbered on from this
+    std::uint32_t request = 0;
+    std::uint32_t last = 0; // Expand: no more swipes will be asked of this state
     std::uint32_t length = 0;
     char swipes[kMaxPath] = {};
 };
@@ -156,35 +160,28 @@ class PausedState {
             Command cmd;
             if (channel.Receive(&cmd, sizeof cmd) != static_cast<ssize_t>(sizeof cmd)) _exit(0);
             const std::size_t length = std::min<std::size_t>(cmd.length, kMaxPath);
-            if (cmd.kind == Command::Expand)
-                Expand(channel, cmd.request, std::string(cmd.swipes, length), isStart);
-            else
-                ForkChild(channel, cmd.request, std::string(cmd.swipes, length), isStart);
+            const std::string swipes(cmd.swipes, length);
+            if (cmd.kind == Command::Replay || isStart) {
+                // The start state forks every swipe, for it stays to rebuild states.
+                ForkChild(channel, cmd.request, swipes, isStart);
+                continue;
+            }
+            if (!MayMoveABrick(DirectionOf(swipes.front()))) {
+                Tell(channel, Report::Skipped, cmd.request);
+                if (cmd.last) _exit(0);
+                continue;
+            }
+            if (!cmd.last) {
+                ForkChild(channel, cmd.request, swipes, false);
+                continue;
+            }
+            // An expanded state is done with: its last swipe it plays itself.
+            Tell(channel, Report::Playing, cmd.request);
+            PlayAndReport(std::move(channel), cmd.request, swipes, false);
         }
     }
 
   private:
-    // Forks a child for every swipe that may move a brick but the last, and
-    // plays the last one here: an expanded state is done with anyway. The
-    // start state forks them all, for it stays to rebuild dropped states.
-    void Expand(Channel& channel, std::uint32_t firstRequest, const std::string& swipes, bool isStart) {
-        std::vector<std::uint32_t> worth;
-        for (std::uint32_t i = 0; i < swipes.size(); ++i) {
-            if (isStart || MayMoveABrick(DirectionOf(swipes[i])))
-                worth.push_back(i);
-            else
-                Tell(channel, Report::Skipped, firstRequest + i);
-        }
-        const std::size_t forks = isStart || worth.empty() ? worth.size() : worth.size() - 1;
-        for (std::size_t k = 0; k < forks; ++k)
-            ForkChild(channel, firstRequest + worth[k], std::string(1, swipes[worth[k]]), isStart);
-        if (isStart) return;
-        if (worth.empty()) _exit(0);
-        const std::uint32_t last = worth.back();
-        Tell(channel, Report::Playing, firstRequest + last);
-        PlayAndReport(std::move(channel), firstRequest + last, std::string(1, swipes[last]), false);
-    }
-
     // At rest and after the start, a swipe in which no ordinary brick has a
     // free cell ahead moves nothing, counts nothing and presses no button
     // that is not already pressed: its board is this one.
@@ -309,9 +306,15 @@ class Coordinator {
         int replayOf = -1; // or the state being rebuilt
         int forkDepth = 0; // of the process playing it, once known
     };
-    struct Expanding {
+    // Swipes asked of a state and not yet answered.
+    struct Asked {
+        int owed = 0;
+        bool lastSent = false;
+    };
+    struct Swipe {
         int node;
-        int forksOwed;
+        char direction;
+        bool last;
     };
 
     bool StartRootProcess() {
@@ -337,12 +340,14 @@ class Coordinator {
     // Nothing left to look at can be cheaper than the best solution once the
     // states it was found from are all expanded; finishing them also lets
     // every path of that cost be compared, so the answer is the same every run.
-    bool Finished() const { return best_ && !AnyWorkOutstanding() && CurrentLayerEmpty() && ready_.empty(); }
+    bool Finished() const { return best_ && !AnyWorkOutstanding() && CurrentLayerEmpty(); }
     bool CurrentLayerEmpty() const {
         auto it = layers_.find(cost_);
         return it == layers_.end() || it->second.empty();
     }
-    bool AnyWorkOutstanding() const { return !running_.empty() || !expanding_.empty() || pendingForks_ > 0; }
+    bool AnyWorkOutstanding() const {
+        return !running_.empty() || unanswered_ > 0 || !queue_.empty() || !ready_.empty();
+    }
 
     bool AdvanceLayer() {
         layers_.erase(cost_);
@@ -352,58 +357,71 @@ class Coordinator {
         return cost_ <= options_.maxMoves;
     }
 
-    int Busy() const { return static_cast<int>(running_.size()) + pendingForks_; }
+    // Swipes being played or about to be: what the worker count bounds.
+    int Busy() const { return static_cast<int>(running_.size()) + unanswered_; }
 
     void IssueWork() {
-        while (Busy() + 4 <= workers_ + 3) {
-            if (!ready_.empty()) {
-                const int n = ready_.back();
-                ready_.pop_back();
-                Expand(n);
-                continue;
-            }
-            auto it = layers_.find(cost_);
-            if (it == layers_.end() || it->second.empty()) return;
-            const int n = it->second.front();
-            it->second.erase(it->second.begin());
-            if (nodes_[n].superseded) continue;
-            if (n == 0 || paused_.contains(n))
-                Expand(n);
-            else
-                Rebuild(n);
+        while (Busy() < workers_) {
+            if (queue_.empty() && !TakeNextState()) return;
+            if (queue_.empty()) continue;
+            const Swipe swipe = queue_.front();
+            queue_.pop_front();
+            Ask(swipe);
         }
     }
 
-    void Expand(int n) {
+    // Queues the four swipes of the next state to expand, or has it rebuilt
+    // first when no process holds it; false when the layer is done.
+    bool TakeNextState() {
+        int n = -1;
+        if (!ready_.empty()) {
+            n = ready_.front();
+            ready_.pop_front();
+        } else {
+            auto it = layers_.find(cost_);
+            if (it == layers_.end() || it->second.empty()) return false;
+            n = it->second.front();
+            it->second.pop_front();
+            if (nodes_[n].superseded) return true;
+            if (n != 0 && !paused_.contains(n)) {
+                Rebuild(n);
+                return true;
+            }
+        }
+        for (int i = 0; i < 4; ++i)
+            queue_.push_back(Swipe{n, kDirections[i], i == 3});
+        return true;
+    }
+
+    const Channel& ChannelOf(int n) const { return n == 0 ? root_ : paused_.at(n); }
+
+    void Ask(const Swipe& swipe) {
         Command cmd;
         cmd.kind = Command::Expand;
-        cmd.request = nextRequest_;
-        cmd.length = 4;
-        for (int i = 0; i < 4; ++i) {
-            cmd.swipes[i] = kDirections[i];
-            requests_[nextRequest_++] = Request{n, kDirections[i], -1};
-        }
-        const Channel& channel = n == 0 ? root_ : paused_.at(n);
-        channel.Send(&cmd, sizeof cmd);
-        pendingForks_ += 4;
-        if (n != 0)
-            expanding_.push_back(Expanding{n, 4});
-        else
-            rootForksOwed_ += 4;
+        cmd.request = nextRequest_++;
+        cmd.last = swipe.last ? 1 : 0;
+        cmd.length = 1;
+        cmd.swipes[0] = swipe.direction;
+        requests_[cmd.request] = Request{swipe.node, swipe.direction, -1};
+        Asked& asked = asked_[swipe.node];
+        asked.owed += 1;
+        asked.lastSent = asked.lastSent || swipe.last;
+        unanswered_ += 1;
+        ChannelOf(swipe.node).Send(&cmd, sizeof cmd);
     }
 
     void Rebuild(int n) {
         const std::string path = PathTo(n);
         Command cmd;
         cmd.kind = Command::Replay;
-        cmd.request = nextRequest_;
+        cmd.request = nextRequest_++;
         cmd.length = static_cast<std::uint32_t>(std::min(path.size(), kMaxPath));
         std::memcpy(cmd.swipes, path.data(), cmd.length);
-        requests_[nextRequest_++] = Request{-1, 0, n};
-        root_.Send(&cmd, sizeof cmd);
-        pendingForks_ += 1;
-        rootForksOwed_ += 1;
+        requests_[cmd.request] = Request{-1, 0, n};
+        asked_[0].owed += 1;
+        unanswered_ += 1;
         result_.replays += 1;
+        root_.Send(&cmd, sizeof cmd);
     }
 
     // Whether the path through `parent` and `swipe` comes before the path to
@@ -426,60 +444,35 @@ class Coordinator {
 
     void WaitAndHandle() {
         std::vector<pollfd> fds;
-        std::vector<std::pair<int, std::uint32_t>> what; // (0 root, 1 expanding index, 2 running request)
-        if (rootForksOwed_ > 0) fds.push_back({root_.fd(), POLLIN, 0}), what.emplace_back(0, 0);
-        for (std::size_t i = 0; i < expanding_.size(); ++i)
-            fds.push_back({paused_.at(expanding_[i].node).fd(), POLLIN, 0}), what.emplace_back(1, i);
+        std::vector<std::pair<bool, int>> what; // (a state answering, its node) or (a player, its request)
+        for (const auto& [node, asked] : asked_)
+            if (asked.owed > 0)
+                fds.push_back({ChannelOf(node).fd(), POLLIN, 0}), what.emplace_back(true, node);
         for (const auto& [request, channel] : running_)
-            fds.push_back({channel.fd(), POLLIN, 0}), what.emplace_back(2, request);
+            fds.push_back({channel.fd(), POLLIN, 0}), what.emplace_back(false, static_cast<int>(request));
         if (fds.empty()) return;
         if (::poll(fds.data(), fds.size(), -1) < 0) return;
-        std::vector<int> doneExpanding;
-        std::vector<std::uint32_t> doneRunning;
         for (std::size_t i = 0; i < fds.size(); ++i) {
             if (!(fds[i].revents & (POLLIN | POLLHUP | POLLERR))) continue;
-            const auto [kind, id] = what[i];
-            if (kind == 0) {
-                if (TakeFork(root_, 0)) {
-                    rootForksOwed_ -= 1;
-                } else {
-                    // The start state has gone: nothing more can be made from it.
-                    result_.crashes += rootForksOwed_;
-                    pendingForks_ -= rootForksOwed_;
-                    rootForksOwed_ = 0;
-                    layers_.clear();
-                    ready_.clear();
-                }
-            } else if (kind == 1) {
-                Expanding& e = expanding_[id];
-                if (!TakeFork(paused_.at(e.node), e.node) || --e.forksOwed == 0)
-                    doneExpanding.push_back(static_cast<int>(id));
-            } else {
-                TakeReport(id);
-                doneRunning.push_back(id);
-            }
-        }
-        // An expanded state leaves once it has made its children.
-        std::sort(doneExpanding.rbegin(), doneExpanding.rend());
-        for (int i : doneExpanding) {
-            const Expanding& e = expanding_[static_cast<std::size_t>(i)];
-            paused_.erase(e.node);
-            pendingForks_ -= e.forksOwed;
-            result_.crashes += e.forksOwed;
-            expanding_.erase(expanding_.begin() + i);
+            if (what[i].first)
+                TakeAnswer(what[i].second);
+            else
+                TakeReport(static_cast<std::uint32_t>(what[i].second));
         }
     }
 
-    // One message about a swipe asked of state `node`; false when the state
-    // has gone instead.
-    bool TakeFork(const Channel& from, int node) {
+    // One answer from state `n` about a swipe asked of it.
+    void TakeAnswer(int n) {
+        Asked& asked = asked_.at(n);
         Report report;
         int fd = -1;
-        if (from.Receive(&report, sizeof report, &fd) != static_cast<ssize_t>(sizeof report)) {
+        if (ChannelOf(n).Receive(&report, sizeof report, &fd) != static_cast<ssize_t>(sizeof report)) {
             if (fd >= 0) ::close(fd);
-            return false;
+            StateGone(n);
+            return;
         }
-        pendingForks_ -= 1;
+        asked.owed -= 1;
+        unanswered_ -= 1;
         switch (report.kind) {
         case Report::Forked:
             if (fd < 0 || report.pid <= 0) {
@@ -487,22 +480,43 @@ class Coordinator {
                 requests_.erase(report.request);
                 break;
             }
-            requests_[report.request].forkDepth = nodes_[node].forkDepth + 1;
-            running_.emplace(report.request, Channel(fd));
+            requests_[report.request].forkDepth = nodes_[n].forkDepth + 1;
+            running_.emplace(report.request, Channel(std::exchange(fd, -1)));
             pids_[report.request] = report.pid;
             break;
         case Report::Playing:
             // The state plays its last swipe itself: its channel now carries that report.
-            requests_[report.request].forkDepth = nodes_[node].forkDepth;
-            running_.emplace(report.request, std::move(paused_.at(node)));
+            requests_[report.request].forkDepth = nodes_[n].forkDepth;
+            running_.emplace(report.request, std::move(paused_.at(n)));
             break;
         case Report::Skipped:
         case Report::Reached:
             requests_.erase(report.request);
             break;
         }
-        if (fd >= 0 && report.kind != Report::Forked) ::close(fd);
-        return true;
+        if (fd >= 0) ::close(fd);
+        if (asked.owed == 0 && asked.lastSent && n != 0) {
+            // Answered its last swipe: it is playing it, or has left.
+            asked_.erase(n);
+            paused_.erase(n);
+        }
+    }
+
+    void StateGone(int n) {
+        Asked& asked = asked_.at(n);
+        result_.crashes += asked.owed;
+        unanswered_ -= asked.owed;
+        asked_.erase(n);
+        if (n == 0) {
+            // Nothing more can be made from the start state.
+            root_.Close();
+            layers_.clear();
+            ready_.clear();
+            queue_.clear();
+            return;
+        }
+        paused_.erase(n);
+        std::erase_if(queue_, [&](const Swipe& s) { return s.node == n; });
     }
 
     void TakeReport(std::uint32_t request) {
@@ -511,7 +525,8 @@ class Coordinator {
         pids_.erase(request);
         const Request req = requests_[request];
         requests_.erase(request);
-        std::vector<char> buffer(sizeof(Report) + kMaxKey);
+        std::vector<char>& buffer = reportBuffer_;
+        buffer.resize(sizeof(Report) + kMaxKey);
         const ssize_t got = channel.Receive(buffer.data(), buffer.size());
         Report report;
         if (got < static_cast<ssize_t>(sizeof report)) {
@@ -574,8 +589,8 @@ class Coordinator {
     }
 
     bool IsExpanding(int n) const {
-        return std::any_of(expanding_.begin(), expanding_.end(),
-                           [&](const Expanding& e) { return e.node == n; });
+        return asked_.contains(n) ||
+               std::any_of(queue_.begin(), queue_.end(), [&](const Swipe& s) { return s.node == n; });
     }
 
     void Shutdown() {
@@ -584,7 +599,8 @@ class Coordinator {
         for (const auto& [request, pid] : pids_)
             ::kill(pid, SIGKILL);
         running_.clear();
-        expanding_.clear();
+        asked_.clear();
+        queue_.clear();
         paused_.clear();
         root_.Close();
     }
@@ -603,20 +619,21 @@ class Coordinator {
 
     std::vector<Node> nodes_;
     std::unordered_map<std::string, int> seen_;
-    std::map<int, std::vector<int>> layers_; // cost -> states still to expand
+    std::map<int, std::deque<int>> layers_; // cost -> states still to expand
     int cost_ = 0;
     std::optional<int> best_;
 
     Channel root_;
-    int rootForksOwed_ = 0;
     std::unordered_map<int, Channel> paused_;
-    std::vector<Expanding> expanding_;
-    std::vector<int> ready_; // rebuilt states waiting to be expanded
+    std::map<int, Asked> asked_;
+    std::deque<Swipe> queue_; // swipes of the states being expanded, not yet asked
+    std::deque<int> ready_;   // rebuilt states waiting to be expanded
     std::map<std::uint32_t, Channel> running_;
     std::unordered_map<std::uint32_t, pid_t> pids_;
     std::unordered_map<std::uint32_t, Request> requests_;
     std::uint32_t nextRequest_ = 1;
-    int pendingForks_ = 0;
+    int unanswered_ = 0;
+    std::vector<char> reportBuffer_;
 };
 
 // While searching, this process adopts the processes whose parents have

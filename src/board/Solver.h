@@ -26,7 +26,7 @@ class Solver {
         // Children playing a swipe at the same time; 0 means one per core.
         int workers = 0;
         // Paused processes kept before states are rebuilt by replay instead.
-        int maxPausedStates = 4000;
+        int maxPausedStates = 2000;
         // Longest line of forked processes before a state is rebuilt by
         // replay from the start state instead.
         int maxForkDepth = 4;
