@@ -2,8 +2,9 @@
 // every kind of element, bricks sliding with their trails and particle
 // bursts going off, drawn in a window at phone sizes. Each size is measured
 // beside a frame that only clears and swaps, the floor no renderer can go
-// below on that display. Needs a display (run under xvfb-run with a screen
-// of at least 1080 x 1920).
+// below on that display; a run with the board at rest shows the frame most
+// of play is made of. Needs a display (run under xvfb-run with a screen of
+// at least 1080 x 1920).
 #include "board/Brick.h"
 #include "board/LevelFile.h"
 #include "board/LevelSceneBuilder.h"
@@ -160,6 +161,7 @@ void ClearAndSwap(benchmark::State& state, int width, int height) {
         stage.window->PumpEvents(stage.engine->input(), stage.engine->screen());
         stage.renderer->ClearOnly(stage.engine->screen(), Rgba{0.3f, 0.3f, 0.5f, 1});
         stage.window->Present();
+        stage.window->Finish();
         const double ms = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
         frames.push_back(ms);
         state.SetIterationTime(ms / 1000.0);
@@ -167,29 +169,35 @@ void ClearAndSwap(benchmark::State& state, int width, int height) {
     Report(state, "clear " + std::to_string(width) + "x" + std::to_string(height), frames);
 }
 
-void PlayLevel(benchmark::State& state, int width, int height) {
+// The frame's work on the calling thread (game step and drawing commands)
+// and the whole frame up to the swap.
+void PlayLevel(benchmark::State& state, int width, int height, bool moving) {
     Stage stage;
     std::string error;
     if (!stage.Open(width, height, true, error)) {
         state.SkipWithError(error.c_str());
         return;
     }
-    std::vector<double> frames;
+    std::vector<double> frames, submit;
     int frame = 0;
     int particles = 0, draws = 0;
     for (auto _ : state) {
-        stage.Play(frame++);
+        if (moving) stage.Play(frame);
+        ++frame;
         const Clock::time_point t0 = Clock::now();
         stage.window->PumpEvents(stage.engine->input(), stage.engine->screen());
         stage.engine->Step(1.0f / 60.0f);
+        submit.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
         stage.window->Present();
+        stage.window->Finish();
         const double ms = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
         frames.push_back(ms);
         state.SetIterationTime(ms / 1000.0);
         particles = std::max(particles, stage.renderer->LastStats().particles);
         draws = std::max(draws, stage.renderer->LastStats().meshDraws);
     }
-    Report(state, "level " + std::to_string(width) + "x" + std::to_string(height), frames);
+    Report(state, std::string(moving ? "level " : "still ") + std::to_string(width) + "x" + std::to_string(height), frames);
+    state.counters["submit_ms"] = Median(submit);
     state.counters["first_frame_ms"] = stage.firstFrameMs;
     state.counters["rss_mb"] = static_cast<double>(ResidentKb()) / 1024.0;
     state.counters["most_particles"] = particles;
@@ -207,7 +215,9 @@ int main(int argc, char** argv) {
         const std::string size = std::to_string(w) + "x" + std::to_string(h);
         benchmark::RegisterBenchmark(("ClearAndSwap/" + size).c_str(), ClearAndSwap, w, h)
             ->UseManualTime()->Iterations(300)->Unit(benchmark::kMillisecond);
-        benchmark::RegisterBenchmark(("PlayLevel/" + size).c_str(), PlayLevel, w, h)
+        benchmark::RegisterBenchmark(("PlayLevel/" + size).c_str(), PlayLevel, w, h, true)
+            ->UseManualTime()->Iterations(300)->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(("StillLevel/" + size).c_str(), PlayLevel, w, h, false)
             ->UseManualTime()->Iterations(300)->Unit(benchmark::kMillisecond);
     }
     benchmark::Initialize(&argc, argv);
@@ -215,9 +225,10 @@ int main(int argc, char** argv) {
     benchmark::Shutdown();
     for (const char* size : {"540x960", "1080x1920"}) {
         const double floor = gMedians["clear " + std::string(size)], level = gMedians["level " + std::string(size)];
+        const double still = gMedians["still " + std::string(size)];
         if (floor > 0 && level > 0)
-            std::printf("%s: level frame %.2f ms, clear-and-swap %.2f ms, %.1f times the floor\n", size, level, floor,
-                        level / floor);
+            std::printf("%s: clear-and-swap %.2f ms; playing %.2f ms (%.1f times); at rest %.2f ms (%.1f times)\n", size,
+                        floor, level, level / floor, still, still / floor);
     }
     Prefs::Close();
     return 0;

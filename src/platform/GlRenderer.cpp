@@ -63,6 +63,8 @@ in vec4 vColor;
 in vec4 vLightSpace;
 uniform sampler2D uTexture;
 uniform sampler2DShadow uShadowMap;
+uniform sampler2DShadow uMovingShadowMap;
+uniform int uMovingShadows;
 uniform vec3 uLightDirection; // the way the light travels
 uniform vec3 uLightColor;
 uniform float uAmbient;
@@ -72,18 +74,26 @@ uniform int uShadows;
 uniform vec3 uEye;
 out vec4 fragColor;
 
+// Four filtered taps (sixteen texels compared) spread over three texels:
+// soft edges at a price a software rasteriser can pay.
+float Taps(sampler2DShadow map, vec3 p) {
+    float sum = 0.0;
+    for (int i = 0; i < 4; ++i) {
+        vec2 o = vec2((i & 1) == 0 ? -0.75 : 0.75, (i & 2) == 0 ? -0.75 : 0.75) * uShadowTexel * 1.5;
+        sum += texture(map, vec3(p.xy + o, p.z - 0.002));
+    }
+    return sum * 0.25;
+}
+
 float Lit() {
     if (uShadows == 0) return 1.0;
     vec3 p = vLightSpace.xyz / vLightSpace.w * 0.5 + 0.5;
     if (p.z > 1.0) return 1.0;
-    // Four filtered taps (sixteen texels compared) spread over three texels:
-    // soft edges at a price a software rasteriser can pay.
-    float sum = 0.0;
-    for (int i = 0; i < 4; ++i) {
-        vec2 o = vec2((i & 1) == 0 ? -0.75 : 0.75, (i & 2) == 0 ? -0.75 : 0.75) * uShadowTexel * 1.5;
-        sum += texture(uShadowMap, vec3(p.xy + o, p.z - 0.002));
-    }
-    return sum * 0.25;
+    float lit = Taps(uShadowMap, p);
+    // Whatever moves casts into a map of its own, so the still board's map
+    // is drawn only when the still board changes.
+    if (uMovingShadows != 0) lit = min(lit, Taps(uMovingShadowMap, p));
+    return lit;
 }
 
 void main() {
@@ -153,7 +163,8 @@ GlRenderer::GlRenderer(std::filesystem::path contentRoot, GlRendererOptions opti
     textures_ = std::make_unique<TextureCache>(contentRoot_ / "textures");
     if (options_.shadows) {
         shadowMap_ = std::make_unique<ShadowMap>(options_.shadowMapSize);
-        if (!shadowMap_->Valid()) shadowMap_.reset();
+        staticShadowMap_ = std::make_unique<ShadowMap>(options_.shadowMapSize);
+        if (!shadowMap_->Valid() || !staticShadowMap_->Valid()) shadowMap_.reset(), staticShadowMap_.reset();
     }
     particles_ = std::make_unique<ParticleRenderer>();
     ui_ = std::make_unique<UiRenderer>(contentRoot_, *textures_);
@@ -174,24 +185,29 @@ void GlRenderer::ReleaseTarget() {
 }
 
 void GlRenderer::PrepareTarget() {
-    if (options_.msaaSamples <= 0) return;
-    if (targetFbo_ && targetWidth_ == width_ && targetHeight_ == height_) return;
+    // The frame is drawn into a buffer of the renderer's own (multisampled
+    // where that is cheap), so that a frame that does not change can be shown
+    // again without drawing it.
+    if (targetFailed_ || (targetFbo_ && targetWidth_ == width_ && targetHeight_ == height_)) return;
     ReleaseTarget();
+    lastSignature_ = 0;
+    const int samples = std::max(0, options_.msaaSamples);
     glGenRenderbuffers(1, &targetColor_);
     glBindRenderbuffer(GL_RENDERBUFFER, targetColor_);
-    glRenderbufferStorageMultisample(GL_RENDERBUFFER, options_.msaaSamples, GL_RGBA8, width_, height_);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, width_, height_);
     glGenRenderbuffers(1, &targetDepth_);
     glBindRenderbuffer(GL_RENDERBUFFER, targetDepth_);
-    glRenderbufferStorageMultisample(GL_RENDERBUFFER, options_.msaaSamples, GL_DEPTH_COMPONENT24, width_, height_);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, width_, height_);
     glGenFramebuffers(1, &targetFbo_);
     glBindFramebuffer(GL_FRAMEBUFFER, targetFbo_);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, targetColor_);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, targetDepth_);
     if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
-        // Drawn straight to the window instead, with hard edges.
-        Log::Warning("No multisampled buffer; edges are drawn without smoothing");
+        // Drawn straight to the window instead, every frame.
+        Log::Warning("No buffer of the renderer's own; frames are drawn straight to the window");
         ReleaseTarget();
-        options_.msaaSamples = 0;
+        targetFailed_ = true;
+        return;
     }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     targetWidth_ = width_;
@@ -231,9 +247,40 @@ const GlMesh* GlRenderer::MeshFor(const std::string& name) {
     return slot.get();
 }
 
+std::uint64_t GlRenderer::FrameSignature(const Camera* camera, const Light* light, std::uint64_t ui) const {
+    std::uint64_t hash = 1469598103934665603ull;
+    auto mix = [&](const void* data, std::size_t n) {
+        const auto* b = static_cast<const unsigned char*>(data);
+        for (std::size_t i = 0; i < n; ++i) hash = (hash ^ b[i]) * 1099511628211ull;
+    };
+    mix(&width_, sizeof(width_));
+    mix(&height_, sizeof(height_));
+    mix(&ui, sizeof(ui));
+    if (camera) {
+        const Mat4 view = camera->View();
+        mix(&view, sizeof(view));
+        mix(&camera->fieldOfView, sizeof(float));
+        mix(&camera->background, sizeof(Rgba));
+        mix(&camera->backgroundTop, sizeof(Rgba));
+    }
+    if (light) {
+        const Quat r = light->gameObject().Rotation();
+        mix(&r, sizeof(r));
+        mix(&light->color, sizeof(Rgba));
+        const float values[3] = {light->intensity, light->ambient, light->shadowStrength};
+        mix(values, sizeof(values));
+    }
+    for (const auto* list : {&opaque_, &transparent_})
+        for (const DrawItem& item : *list) {
+            mix(&item.mesh, sizeof(item.mesh));
+            mix(&item.texture, sizeof(item.texture));
+            mix(&item.model, sizeof(item.model));
+            mix(&item.color, sizeof(item.color));
+        }
+    return hash;
+}
+
 void GlRenderer::CollectItems(World& world, const Vec3& eye) {
-    opaque_.clear();
-    transparent_.clear();
     for (MeshRenderer* r : world.FindAll<MeshRenderer>()) {
         const MeshFilter* filter = r->gameObject().Get<MeshFilter>();
         if (!filter || filter->mesh.empty()) continue;
@@ -245,14 +292,14 @@ void GlRenderer::CollectItems(World& world, const Vec3& eye) {
         const Texture* texture = &textures_->Get(m ? m->mainTexture : std::string());
         const Mat4 model = r->gameObject().LocalToWorld();
         const float depth = glm::length(Vec3(model[3]) - eye);
-        DrawItem item{mesh, model, color, texture, r->castShadows, depth};
+        DrawItem item{mesh, model, color, texture, r->castShadows, IsMoving(*r, model), depth};
         (color.a < 0.999f ? transparent_ : opaque_).push_back(item);
     }
     // Opaque models go in runs of one mesh and texture, each run one instanced
     // draw; see-through ones are drawn back to front, one at a time.
     std::sort(opaque_.begin(), opaque_.end(), [](const DrawItem& a, const DrawItem& b) {
         const bool ca = !a.castShadows, cb = !b.castShadows;
-        return std::tie(a.mesh, ca, a.texture) < std::tie(b.mesh, cb, b.texture);
+        return std::tie(a.mesh, ca, a.moving, a.texture) < std::tie(b.mesh, cb, b.moving, b.texture);
     });
     std::sort(transparent_.begin(), transparent_.end(), [](const DrawItem& a, const DrawItem& b) { return a.depth > b.depth; });
 }
@@ -319,8 +366,12 @@ Mat4 GlRenderer::LightViewProjection(const Light& light) const {
         hi = glm::max(hi, p);
     }
     if (lo.x > hi.x) lo = hi = Vec3(0.0f);
-    lo = glm::max(lo - Vec3(1.5f), Vec3(-14.0f, -3.0f, -14.0f));
-    hi = glm::min(hi + Vec3(1.5f), Vec3(14.0f, 4.0f, 14.0f));
+    // Rounded out to whole steps of two, so a brick sliding inside the board
+    // leaves the box (and the cached shadows of the rest) as it was.
+    lo = glm::floor((lo - Vec3(1.5f)) * 0.5f) * 2.0f;
+    hi = glm::ceil((hi + Vec3(1.5f)) * 0.5f) * 2.0f;
+    lo = glm::max(lo, Vec3(-14.0f, -4.0f, -14.0f));
+    hi = glm::min(hi, Vec3(14.0f, 4.0f, 14.0f));
     const Vec3 dir = glm::normalize(light.gameObject().Forward());
     const Vec3 center = (lo + hi) * 0.5f;
     const Vec3 up = std::abs(dir.y) > 0.99f ? Vec3(0, 0, 1) : Vec3(0, 1, 0);
@@ -336,28 +387,63 @@ Mat4 GlRenderer::LightViewProjection(const Light& light) const {
     return proj * view;
 }
 
-bool GlRenderer::ShadowCastersMoved(const Mat4& lightViewProjection) {
-    // The map is drawn again only when a caster moved, came or went, or the
-    // light's box changed: a board at rest costs no shadow pass at all.
+bool GlRenderer::IsMoving(const MeshRenderer& r, const Mat4& model) {
+    // A model counts as moving until it has kept still for a few frames, so
+    // a brick that stops for a bounce does not bounce between the maps.
+    constexpr int kSettleFrames = 8;
+    Motion& m = motion_[&r];
+    m.seen = frame_;
+    if (m.stillFrames < 0 || m.model != model) {
+        m.stillFrames = m.stillFrames < 0 ? kSettleFrames : 0;
+        m.model = model;
+    } else if (m.stillFrames < kSettleFrames) {
+        ++m.stillFrames;
+    }
+    return m.stillFrames < kSettleFrames;
+}
+
+void GlRenderer::ForgetGoneRenderers() {
+    for (auto it = motion_.begin(); it != motion_.end();)
+        it = it->second.seen == frame_ ? std::next(it) : motion_.erase(it);
+}
+
+void GlRenderer::DrawCasters(bool moving) {
+    // Casters of a mesh are contiguous and split into still and moving runs.
+    for (std::size_t i = 0; i < opaque_.size();) {
+        std::size_t j = i + 1;
+        while (j < opaque_.size() && opaque_[j].mesh == opaque_[i].mesh && opaque_[j].castShadows == opaque_[i].castShadows &&
+               opaque_[j].moving == opaque_[i].moving)
+            ++j;
+        if (opaque_[i].castShadows && opaque_[i].moving == moving) {
+            DrawRun(*opaque_[i].mesh, i, j - i);
+            ++stats_.shadowDraws;
+        }
+        i = j;
+    }
+}
+
+void GlRenderer::DrawShadows(const Mat4& lightViewProjection) {
+    // The still casters are drawn into their own map only when that set or
+    // the light's box changes; each frame the moving ones are drawn into a
+    // second map. A board at rest costs no shadow pass at all.
     std::uint64_t hash = 1469598103934665603ull;
     auto mix = [&](const void* data, std::size_t n) {
         const auto* b = static_cast<const unsigned char*>(data);
         for (std::size_t i = 0; i < n; ++i) hash = (hash ^ b[i]) * 1099511628211ull;
     };
-    for (const DrawItem& item : opaque_)
-        if (item.castShadows) {
-            mix(&item.model, sizeof(Mat4));
-            mix(&item.mesh, sizeof(item.mesh));
+    bool anyMoving = false;
+    for (const DrawItem& item : opaque_) {
+        if (!item.castShadows) continue;
+        if (item.moving) {
+            anyMoving = true;
+            continue;
         }
+        mix(&item.model, sizeof(Mat4));
+        mix(&item.mesh, sizeof(item.mesh));
+    }
     mix(&lightViewProjection, sizeof(Mat4));
-    const bool moved = hash != shadowHash_;
-    shadowHash_ = hash;
-    return moved;
-}
-
-void GlRenderer::DrawShadows(const Mat4& lightViewProjection) {
-    shadowMap_->BeginWrite();
     glEnable(GL_DEPTH_TEST);
+    glDepthMask(GL_TRUE);
     // Both sides, so thin and open models cast too; the offset keeps faces
     // from shadowing themselves.
     glDisable(GL_CULL_FACE);
@@ -365,15 +451,18 @@ void GlRenderer::DrawShadows(const Mat4& lightViewProjection) {
     glPolygonOffset(1.5f, 2.0f);
     shadowShader_->Use();
     shadowShader_->Set("uLightViewProjection", lightViewProjection);
-    // Casters come first within each mesh's models, so each mesh is one run.
-    for (std::size_t i = 0; i < opaque_.size();) {
-        std::size_t j = i + 1;
-        while (j < opaque_.size() && opaque_[j].mesh == opaque_[i].mesh && opaque_[j].castShadows == opaque_[i].castShadows) ++j;
-        if (opaque_[i].castShadows) {
-            DrawRun(*opaque_[i].mesh, i, j - i);
-            ++stats_.shadowDraws;
-        }
-        i = j;
+    if (hash != staticShadowHash_) {
+        staticShadowHash_ = hash;
+        staticShadowMap_->BeginWrite();
+        DrawCasters(false);
+        ++stats_.staticShadowRedraws;
+    }
+    sampledShadowMap_ = staticShadowMap_.get();
+    movingShadowMap_ = nullptr;
+    if (anyMoving) {
+        shadowMap_->BeginWrite();
+        DrawCasters(true);
+        movingShadowMap_ = shadowMap_.get();
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
     glBindFramebuffer(GL_FRAMEBUFFER, targetFbo_);
@@ -393,12 +482,15 @@ void GlRenderer::DrawItems(const std::vector<DrawItem>& items, std::size_t first
     litShader_->Set("uLightColor", Vec3(lc.r, lc.g, lc.b) * intensity);
     litShader_->Set("uAmbient", light ? light->ambient : 0.6f);
     litShader_->Set("uShadowStrength", light ? light->shadowStrength : 0.0f);
-    litShader_->Set("uShadows", shadowMap_ && light ? 1 : 0);
+    litShader_->Set("uShadows", sampledShadowMap_ && light ? 1 : 0);
     litShader_->Set("uShadowTexel", shadowMap_ ? 1.0f / static_cast<float>(shadowMap_->Size()) : 0.0f);
     litShader_->Set("uEye", eye);
     litShader_->Set("uTexture", 0);
     litShader_->Set("uShadowMap", 1);
-    if (shadowMap_) shadowMap_->BindForSampling(1);
+    if (sampledShadowMap_) sampledShadowMap_->BindForSampling(1);
+    if (movingShadowMap_) movingShadowMap_->BindForSampling(2);
+    litShader_->Set("uMovingShadowMap", 2);
+    litShader_->Set("uMovingShadows", movingShadowMap_ ? 1 : 0);
     for (std::size_t i = 0; i < items.size();) {
         std::size_t j = i + 1;
         if (runs)
@@ -420,23 +512,41 @@ void GlRenderer::ClearOnly(const Screen& screen, const Rgba& color) {
 void GlRenderer::Render(World& world, const Screen& screen) {
     if (!valid_) return;
     stats_ = {};
+    ++frame_;
     width_ = screen.width;
     height_ = screen.height;
     PrepareTarget();
+    Camera* camera = world.FindFirst<Camera>();
+    Light* light = world.FindFirst<Light>();
+    opaque_.clear();
+    transparent_.clear();
+    if (camera) CollectItems(world, camera->gameObject().Position());
+    const int particles = camera ? particles_->Collect(world) : 0;
+    const std::uint64_t ui = ui_->Build(world);
+    // A picture that would come out the same as the last one is not drawn
+    // again: the kept frame is shown once more, as on a board at rest.
+    const std::uint64_t signature = FrameSignature(camera, light, ui);
+    if (targetFbo_ && particles == 0 && signature == lastSignature_) {
+        ++stats_.reusedFrames;
+        stats_.particles = 0;
+        ResolveTarget();
+        ForgetGoneRenderers();
+        WriteRequestedCaptures();
+        return;
+    }
+    lastSignature_ = signature;
     glBindFramebuffer(GL_FRAMEBUFFER, targetFbo_);
     glViewport(0, 0, width_, height_);
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
-    Camera* camera = world.FindFirst<Camera>();
     DrawBackground(camera);
     if (camera) {
         const Vec3 eye = camera->gameObject().Position();
-        CollectItems(world, eye);
-        Light* light = world.FindFirst<Light>();
         const Mat4 lightVP = light ? LightViewProjection(*light) : Mat4(1.0f);
         UploadInstances();
-        if (shadowMap_ && light && ShadowCastersMoved(lightVP)) DrawShadows(lightVP);
+        sampledShadowMap_ = movingShadowMap_ = nullptr;
+        if (shadowMap_ && light) DrawShadows(lightVP);
         const Mat4 view = camera->View();
         const Mat4 projection = camera->Projection(static_cast<float>(width_) / static_cast<float>(std::max(1, height_)));
         const Mat4 viewProjection = projection * view;
@@ -454,13 +564,14 @@ void GlRenderer::Render(World& world, const Screen& screen) {
         glDepthMask(GL_TRUE);
         glDisable(GL_BLEND);
         glFrontFace(GL_CCW);
-        particles_->Draw(world, view, projection);
-        stats_.particles = particles_->LastCount();
+        particles_->Draw(view, projection);
+        stats_.particles = particles;
     }
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
-    stats_.uiQuads = ui_->Draw(world, screen);
+    stats_.uiQuads = ui_->Draw();
     ResolveTarget();
+    ForgetGoneRenderers();
     WriteRequestedCaptures();
 }
 

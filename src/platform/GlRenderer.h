@@ -16,6 +16,7 @@
 class Camera;
 class GlMesh;
 class Light;
+class MeshRenderer;
 class ParticleRenderer;
 class ShaderProgram;
 class ShadowMap;
@@ -50,8 +51,10 @@ public:
     struct Stats {
         int meshDraws = 0;
         int shadowDraws = 0;
+        int staticShadowRedraws = 0;
         int particles = 0;
         int uiQuads = 0;
+        int reusedFrames = 0; // 1 when the frame was the last one shown again
     };
     const Stats& LastStats() const { return stats_; }
 
@@ -62,9 +65,11 @@ private:
         glm::vec4 color;
         const Texture* texture;
         bool castShadows;
+        bool moving; // moved within the last few frames
         float depth; // distance from the camera, for sorting the transparent ones
     };
     void CompileShaders();
+    std::uint64_t FrameSignature(const Camera* camera, const Light* light, std::uint64_t ui) const;
     void WriteRequestedCaptures();
     // The multisampled buffer the frame is drawn into, made or resized for the screen.
     void PrepareTarget();
@@ -76,7 +81,9 @@ private:
     Mat4 LightViewProjection(const Light& light) const;
     void UploadInstances();
     void DrawRun(const GlMesh& mesh, std::size_t firstInstance, std::size_t count);
-    bool ShadowCastersMoved(const Mat4& lightViewProjection);
+    bool IsMoving(const MeshRenderer& renderer, const Mat4& model);
+    void ForgetGoneRenderers();
+    void DrawCasters(bool moving);
     void DrawShadows(const Mat4& lightViewProjection);
     void DrawItems(const std::vector<DrawItem>& items, std::size_t firstInstance, bool runs, const Mat4& viewProjection,
                    const Mat4& lightViewProjection, const Light* light, const Vec3& eye);
@@ -86,7 +93,9 @@ private:
     bool valid_ = false;
     std::string error_;
     std::unique_ptr<ShaderProgram> litShader_, shadowShader_, backgroundShader_;
-    std::unique_ptr<ShadowMap> shadowMap_;
+    std::unique_ptr<ShadowMap> shadowMap_, staticShadowMap_;
+    const ShadowMap* sampledShadowMap_ = nullptr;
+    const ShadowMap* movingShadowMap_ = nullptr;
     std::unique_ptr<TextureCache> textures_;
     std::unique_ptr<ParticleRenderer> particles_;
     std::unique_ptr<UiRenderer> ui_;
@@ -99,9 +108,18 @@ private:
     };
     std::vector<Instance> instances_;
     unsigned emptyVao_ = 0, instanceBuffer_ = 0;
-    std::uint64_t shadowHash_ = 0;
+    std::uint64_t staticShadowHash_ = 0;
+    struct Motion {
+        Mat4 model{1.0f};
+        int stillFrames = -1;
+        std::uint64_t seen = 0;
+    };
+    std::unordered_map<const MeshRenderer*, Motion> motion_;
+    std::uint64_t frame_ = 0;
     unsigned targetFbo_ = 0, targetColor_ = 0, targetDepth_ = 0;
     int targetWidth_ = 0, targetHeight_ = 0;
+    std::uint64_t lastSignature_ = 0;
+    bool targetFailed_ = false;
     int width_ = 0, height_ = 0;
     Stats stats_;
 };

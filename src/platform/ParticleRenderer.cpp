@@ -66,7 +66,7 @@ ParticleRenderer::~ParticleRenderer() {
 
 bool ParticleRenderer::Valid() const { return shader_ && shader_->Valid(); }
 
-void ParticleRenderer::Collect(World& world) {
+int ParticleRenderer::Collect(World& world) {
     instances_.clear();
     for (ParticleSystem* ps : world.FindAll<ParticleSystem>()) {
         const Vec3 origin = ps->worldSpace ? Vec3(0.0f) : ps->gameObject().Position();
@@ -78,11 +78,11 @@ void ParticleRenderer::Collect(World& world) {
             instances_.push_back({glm::vec4(origin + p.position, size), glm::vec4(p.color.r, p.color.g, p.color.b, p.color.a * fade)});
         }
     }
+    lastCount_ = static_cast<int>(instances_.size());
+    return lastCount_;
 }
 
-void ParticleRenderer::Draw(World& world, const Mat4& view, const Mat4& projection) {
-    Collect(world);
-    lastCount_ = static_cast<int>(instances_.size());
+void ParticleRenderer::Draw(const Mat4& view, const Mat4& projection) {
     if (instances_.empty() || !Valid()) return;
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances_.size() * sizeof(Instance)), instances_.data(),

@@ -17,8 +17,10 @@ public:
     ParticleRenderer& operator=(const ParticleRenderer&) = delete;
 
     bool Valid() const;
-    // Expects depth testing on and the colour target bound.
-    void Draw(World& world, const Mat4& view, const Mat4& projection);
+    // Gathers this frame's particles; the number gathered.
+    int Collect(World& world);
+    // Draws what Collect gathered. Expects depth testing on and the colour target bound.
+    void Draw(const Mat4& view, const Mat4& projection);
     int LastCount() const { return lastCount_; }
 
 private:
@@ -26,7 +28,6 @@ private:
         glm::vec4 positionSize;
         glm::vec4 color;
     };
-    void Collect(World& world);
     std::unique_ptr<ShaderProgram> shader_;
     std::vector<Instance> instances_;
     unsigned vao_ = 0, vbo_ = 0;

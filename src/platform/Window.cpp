@@ -157,6 +157,8 @@ void Window::SetSize(int width, int height) {
 
 void Window::Present() { SDL_GL_SwapWindow(impl_->window); }
 
+void Window::Finish() { glFinish(); }
+
 void Window::UpdateScreen(Screen& screen) const {
     const Vec2i size = DrawableSize();
     screen.width = std::max(1, size.x);

@@ -41,6 +41,9 @@ public:
     // drawable size and density to `screen`.
     WindowEvents PumpEvents(Input& input, Screen& screen);
     void Present();
+    // Blocks until everything drawn so far is on its way to the screen, so
+    // a measured frame includes all of its drawing.
+    void Finish();
 
     Vec2i DrawableSize() const;
     Vec2i WindowSize() const;

@@ -65,7 +65,11 @@ struct UiRenderer::Impl {
     int atlasVersion = -1;
     unsigned vao = 0, vbo = 0, ibo = 0;
     std::size_t indexQuads = 0;
-    UiMesh mesh;
+    struct Built {
+        Vec2 size;
+        UiMesh mesh;
+    };
+    std::vector<Built> canvases;
     std::vector<UiVertex> scratch;
 
     explicit Impl(TextureCache& t) : textures(t) {}
@@ -145,35 +149,55 @@ UiRenderer::UiRenderer(const std::filesystem::path& contentRoot, TextureCache& t
 
 UiRenderer::~UiRenderer() = default;
 
-int UiRenderer::Draw(World& world, const Screen&) {
-    if (!impl_->shader || !impl_->shader->Valid()) return 0;
-    int quads = 0;
-    bool started = false;
+std::uint64_t UiRenderer::Build(World& world) {
+    impl_->canvases.clear();
+    std::uint64_t hash = 1469598103934665603ull;
+    auto mix = [&](const void* data, std::size_t n) {
+        const auto* b = static_cast<const unsigned char*>(data);
+        for (std::size_t i = 0; i < n; ++i) hash = (hash ^ b[i]) * 1099511628211ull;
+    };
     for (Canvas* canvas : UiTree::SortedCanvases(world)) {
-        impl_->mesh.Clear();
-        for (Graphic* g : UiTree::GraphicsInDrawOrder(*canvas)) g->Populate(impl_->mesh);
-        if (impl_->mesh.Batches().empty()) continue;
-        if (!started) {
-            started = true;
-            glDisable(GL_DEPTH_TEST);
-            glDisable(GL_CULL_FACE);
-            glEnable(GL_BLEND);
-            glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-            impl_->shader->Use();
-            impl_->shader->Set("uTexture", 0);
-            glBindVertexArray(impl_->vao);
-            glBindBuffer(GL_ARRAY_BUFFER, impl_->vbo);
+        Impl::Built built;
+        built.size = canvas->Size();
+        for (Graphic* g : UiTree::GraphicsInDrawOrder(*canvas)) g->Populate(built.mesh);
+        if (built.mesh.Batches().empty()) continue;
+        mix(&built.size, sizeof(built.size));
+        for (const UiMesh::Batch& b : built.mesh.Batches()) {
+            mix(b.key.texture.data(), b.key.texture.size());
+            mix(&b.key.fontMaterial, sizeof(b.key.fontMaterial));
+            if (b.key.fontMaterial) {
+                mix(&b.key.fontMaterial->outlineWidth, sizeof(float));
+                mix(&b.key.fontMaterial->color, sizeof(Rgba));
+            }
+            mix(b.vertices.data(), b.vertices.size() * sizeof(UiVertex));
         }
-        impl_->shader->Set("uCanvasSize", canvas->Size());
+        impl_->canvases.push_back(std::move(built));
+    }
+    const int atlas = Font::Default().AtlasVersion();
+    mix(&atlas, sizeof(atlas));
+    return hash;
+}
+
+int UiRenderer::Draw() {
+    if (!impl_->shader || !impl_->shader->Valid() || impl_->canvases.empty()) return 0;
+    int quads = 0;
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    impl_->shader->Use();
+    impl_->shader->Set("uTexture", 0);
+    glBindVertexArray(impl_->vao);
+    glBindBuffer(GL_ARRAY_BUFFER, impl_->vbo);
+    for (const Impl::Built& built : impl_->canvases) {
+        impl_->shader->Set("uCanvasSize", built.size);
         std::size_t most = 0;
-        for (const UiMesh::Batch& b : impl_->mesh.Batches()) most = std::max(most, b.vertices.size() / 4);
+        for (const UiMesh::Batch& b : built.mesh.Batches()) most = std::max(most, b.vertices.size() / 4);
         impl_->EnsureIndices(most);
-        for (const UiMesh::Batch& b : impl_->mesh.Batches()) impl_->DrawBatch(b);
-        quads += impl_->mesh.QuadCount();
+        for (const UiMesh::Batch& b : built.mesh.Batches()) impl_->DrawBatch(b);
+        quads += built.mesh.QuadCount();
     }
-    if (started) {
-        glBindVertexArray(0);
-        glDisable(GL_BLEND);
-    }
+    glBindVertexArray(0);
+    glDisable(GL_BLEND);
     return quads;
 }

@@ -1,6 +1,7 @@
 #pragma once
 // Draws the UI canvases of the world over the 3D picture, in canvas order
 // and, within a canvas, in hierarchy order (later siblings on top).
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 
@@ -14,8 +15,11 @@ public:
     ~UiRenderer();
     UiRenderer(const UiRenderer&) = delete;
     UiRenderer& operator=(const UiRenderer&) = delete;
-    // The number of quads drawn.
-    int Draw(World& world, const Screen& screen);
+    // Gathers what the canvases show this frame; a digest of it, equal from
+    // frame to frame while nothing on screen changes.
+    std::uint64_t Build(World& world);
+    // Draws what Build gathered; the number of quads drawn.
+    int Draw();
 
 private:
     struct Impl;
