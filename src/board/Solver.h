@@ -48,6 +48,8 @@ class Solver {
     };
 
     // `run` holds a level that has started and accepts swipes; the calling
-    // process keeps it untouched and only coordinates.
+    // process keeps it untouched and only coordinates. While searching it
+    // adopts and reaps every process it forked, and before returning it
+    // waits until all of them (and any other child it has) have gone.
     static Result Solve(LevelRunner& run, const Options& options);
 };
