@@ -33,9 +33,13 @@ bool CandidateDrawer::PlainFloor(int x, int y) const {
 
 LevelDraft CandidateDrawer::Draw() {
     draft_ = LevelDraft(Pick(params_.width), Pick(params_.height));
+    if (params_.base.is_object()) {
+        std::string error;
+        if (auto base = LevelDraft::FromJson(params_.base, error)) draft_ = *base;
+    }
     draft_.animateAppearance = params_.animate;
-    PlaceTiles('#', Pick(params_.walls));
-    PlaceTiles('O', Pick(params_.holes));
+    PlacePieces('#', Pick(params_.walls), params_.wallSize);
+    PlacePieces('O', Pick(params_.holes), params_.holeSize);
     const int doors = Pick(params_.doors);
     if (doors > 0) PlaceTiles('k', 1);
     PlaceSpikes(Pick(params_.spikes));
@@ -55,6 +59,37 @@ void CandidateDrawer::PlaceTiles(char tile, int count) {
         int x = 0, y = 0;
         if (PickCell(x, y, [&](int cx, int cy) { return PlainFloor(cx, cy); })) draft_.SetFloor(x, y, tile);
     }
+}
+
+void CandidateDrawer::PlacePieces(char tile, int count, GenParams::Range size) {
+    for (int i = 0; i < count; ++i)
+        for (auto [x, y] : GrowShape(std::max(1, Pick(size)), [&](int cx, int cy) { return PlainFloor(cx, cy); }))
+            draft_.SetFloor(x, y, tile);
+}
+
+// Any polyomino of `size` cells the allowed cells leave room for, grown
+// cell by cell from a random start; empty when none fits.
+std::vector<std::pair<int, int>> CandidateDrawer::GrowShape(int size, const std::function<bool(int, int)>& allowed) {
+    for (int attempt = 0; attempt < kTries; ++attempt) {
+        int x = 0, y = 0;
+        if (!PickCell(x, y, allowed)) return {};
+        std::vector<std::pair<int, int>> cells{{x, y}};
+        for (int grow = 1; grow < size; ++grow) {
+            std::vector<std::pair<int, int>> options;
+            for (auto [cx, cy] : cells)
+                for (int d = 0; d < 4; ++d) {
+                    const auto cell = std::make_pair(cx + kDx[d], cy + kDy[d]);
+                    if (allowed(cell.first, cell.second) &&
+                        std::find(cells.begin(), cells.end(), cell) == cells.end() &&
+                        std::find(options.begin(), options.end(), cell) == options.end())
+                        options.push_back(cell);
+                }
+            if (options.empty()) break;
+            cells.push_back(options[std::uniform_int_distribution<std::size_t>(0, options.size() - 1)(rng_)]);
+        }
+        if (static_cast<int>(cells.size()) == size) return cells;
+    }
+    return {};
 }
 
 void CandidateDrawer::PlaceSpikes(int count) {
@@ -96,33 +131,14 @@ bool CandidateDrawer::TouchesOtherBrick(int x, int y, char brick, const std::vec
     return false;
 }
 
-// Grows a figure cell by cell from a random start, so its shape is any
-// polyomino the free floor allows.
+// Separate figures of one group never touch, or they would start joined.
 bool CandidateDrawer::PlaceFigure(char brick, int size) {
-    for (int attempt = 0; attempt < kTries; ++attempt) {
-        std::vector<std::pair<int, int>> cells;
-        int x = 0, y = 0;
-        if (!PickCell(x, y, [&](int cx, int cy) { return PlainFloor(cx, cy) && !TouchesOtherBrick(cx, cy, brick, {}); }))
-            return false;
-        cells.push_back({x, y});
-        for (int grow = 1; grow < size; ++grow) {
-            std::vector<std::pair<int, int>> options;
-            for (auto [cx, cy] : cells)
-                for (int d = 0; d < 4; ++d) {
-                    const int nx = cx + kDx[d], ny = cy + kDy[d];
-                    const auto cell = std::make_pair(nx, ny);
-                    if (PlainFloor(nx, ny) && std::find(cells.begin(), cells.end(), cell) == cells.end() &&
-                        !TouchesOtherBrick(nx, ny, brick, cells))
-                        options.push_back(cell);
-                }
-            if (options.empty()) break;
-            cells.push_back(options[std::uniform_int_distribution<std::size_t>(0, options.size() - 1)(rng_)]);
-        }
-        if (static_cast<int>(cells.size()) != size) continue;
-        for (auto [cx, cy] : cells) draft_.SetBrick(cx, cy, brick);
-        return true;
-    }
-    return false;
+    const auto cells = GrowShape(size, [&](int x, int y) {
+        return PlainFloor(x, y) && !TouchesOtherBrick(x, y, brick, {});
+    });
+    if (cells.empty()) return false;
+    for (auto [x, y] : cells) draft_.SetBrick(x, y, brick);
+    return true;
 }
 
 bool CandidateDrawer::EdgeAllowed(int x, int y, char side) const {

@@ -24,6 +24,8 @@ class CandidateDrawer {
     bool TouchesOtherBrick(int x, int y, char brick, const std::vector<std::pair<int, int>>& own) const;
 
     void PlaceTiles(char tile, int count);
+    void PlacePieces(char tile, int count, GenParams::Range size);
+    std::vector<std::pair<int, int>> GrowShape(int size, const std::function<bool(int, int)>& allowed);
     void PlaceSpikes(int count);
     void PlaceDirectionButtons(int count);
     void PlaceGroups(int count);

@@ -35,6 +35,7 @@ bool GenParams::Set(const std::string& key, const std::string& value, std::strin
     const std::map<std::string, Range*> ranges = {
         {"width", &width},       {"height", &height},         {"walls", &walls},
         {"holes", &holes},       {"bricks", &bricks},         {"figures", &figures},
+        {"wall-size", &wallSize}, {"hole-size", &holeSize},
         {"figure-size", &figureSize}, {"saws", &saws},        {"doors", &doors},
         {"spikes", &spikes},     {"buttons", &buttons},       {"groups", &groups},
         {"group-size", &groupSize}, {"group-sequence", &groupSequence}, {"optimum", &optimum}};
@@ -82,6 +83,11 @@ bool GenParams::Set(const std::string& key, const std::string& value, std::strin
 bool GenParams::Read(const nlohmann::json& object, std::string& error) {
     if (!object.is_object()) return error = "\"generate\" is an object of parameters", false;
     for (const auto& [key, value] : object.items()) {
+        if (key == "base") {
+            if (!value.is_object()) return error = "\"base\" is a board with \"floor\" and \"bricks\"", false;
+            base = value;
+            continue;
+        }
         std::string text = Text(value);
         if (key == "require" && value.is_array()) {
             text.clear();
@@ -94,10 +100,11 @@ bool GenParams::Read(const nlohmann::json& object, std::string& error) {
 
 std::string GenParams::Keys() {
     return "  --size WxH | --width N --height N   board (5x5 ... 9x11)\n"
-           "  --walls R --holes R --bricks R --figures R --figure-size R\n"
+           "  --walls R --wall-size R --holes R --hole-size R\n"
+           "  --bricks R --figures R --figure-size R\n"
            "  --saws R --doors R --spikes R --buttons R\n"
            "  --groups R --group-size R --group-sequence R\n"
-           "  --animate true|false\n"
+           "  --animate true|false   (a recipe may also give \"base\": a board to add to)\n"
            "  --optimum R --max-states N --max-random-win P --max-optimal-first N\n"
            "  --require walls,saws,doors,spikes,buttons,groups\n"
            "  --seed N --count N --attempts N\n"

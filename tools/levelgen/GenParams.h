@@ -18,12 +18,16 @@ class GenParams {
     // Board.
     Range width{7, 7}, height{7, 7};
     Range walls{0, 4}, holes{1, 1};
+    Range wallSize{1, 1}, holeSize{1, 1}; // cells per wall piece and per pit of joined holes
     Range bricks{1, 1};     // loose single bricks
     Range figures{0, 0};    // joined figures of ordinary bricks
     Range figureSize{2, 3};
     Range saws{0, 0}, doors{0, 0}, spikes{0, 0}, buttons{0, 0};
     Range groups{0, 0}, groupSize{1, 3}, groupSequence{1, 2};
     bool animate = false;
+    // A board to start from instead of an empty one (a picture, say); the
+    // counts then say what is added to it. Its size wins over width and height.
+    nlohmann::json base;
 
     // What to keep.
     Range optimum{2, 5};

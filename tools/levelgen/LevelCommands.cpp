@@ -143,8 +143,9 @@ int LevelCommands::Generate(const std::vector<std::string>& args) {
     auto candidates = generator.Generate(std::cerr);
     LevelProver prover{RealSolver(kerf)};
     int written = 0;
-    for (auto& c : candidates) {
+    for (std::size_t k : LevelGenerator::SpreadOrder(candidates.size(), params.count)) {
         if (written >= params.count) break;
+        auto& c = candidates[k];
         std::string why;
         if (prove && !prover.Prove(c.draft, params.optimum.hi + 2, why)) {
             std::cerr << "levelgen: dropped a candidate: " << why << "\n";

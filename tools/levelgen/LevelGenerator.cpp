@@ -3,9 +3,11 @@
 #include "tools/levelgen/CandidateDrawer.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <ostream>
 #include <set>
+#include <thread>
 
 namespace {
 
@@ -14,13 +16,14 @@ bool IsDigit(char c) { return c >= '1' && c <= '9'; }
 
 } // namespace
 
-std::optional<ModelSolver::Result> LevelGenerator::Measure(const LevelDraft& draft, int maxStates) {
+std::optional<ModelSolver::Result> LevelGenerator::Measure(const LevelDraft& draft, int maxStates, int maxDepth) {
     std::string error;
     const auto level = draft.Check(error);
     if (!level) return std::nullopt;
     const GridModel model(*level);
     ModelSolver::Options options;
     options.maxStates = maxStates;
+    options.maxDepth = maxDepth;
     return ModelSolver::Solve(model, options);
 }
 
@@ -48,13 +51,14 @@ LevelDraft LevelGenerator::Without(const LevelDraft& draft, const std::string& k
 }
 
 bool LevelGenerator::Matters(const LevelDraft& draft, const std::string& kind, const ModelSolver::Result& base) {
-    const auto without = Measure(Without(draft, kind));
+    const auto without = Measure(Without(draft, kind), 20000, base.optimum + 3);
     if (!without) return true;
     return without->solvable != base.solvable || without->optimum != base.optimum;
 }
 
 std::optional<LevelGenerator::Candidate> LevelGenerator::Judge(LevelDraft draft) const {
-    const auto r = Measure(draft, std::max(params_.maxStates * 20, 2000));
+    // Deep enough for the random player's optimum + 2 swipes and a spare.
+    const auto r = Measure(draft, std::max(params_.maxStates * 20, 2000), params_.optimum.hi + 3);
     if (!r || !r->solvable || r->exhausted) return std::nullopt;
     if (!params_.optimum.Contains(r->optimum)) return std::nullopt;
     if (r->statesWithinOptimum > params_.maxStates) return std::nullopt;
@@ -66,16 +70,32 @@ std::optional<LevelGenerator::Candidate> LevelGenerator::Judge(LevelDraft draft)
     return c;
 }
 
+// Boards are drawn in one sequence from the seed and judged in parallel
+// batches, kept in the order they were drawn, so a seed always gives the
+// same candidates however many cores judge them.
 std::vector<LevelGenerator::Candidate> LevelGenerator::Generate(std::ostream& log) const {
     CandidateDrawer drawer(params_, params_.seed);
     std::vector<Candidate> found;
     std::set<std::string> seen;
     const int enough = std::max(params_.count * 12, 24);
+    const unsigned workers = std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
     int attempt = 0;
-    for (; attempt < params_.attempts && static_cast<int>(found.size()) < enough; ++attempt) {
-        LevelDraft draft = drawer.Draw();
-        if (!seen.insert(draft.ToFileText()).second) continue;
-        if (auto c = Judge(std::move(draft))) found.push_back(std::move(*c));
+    while (attempt < params_.attempts && static_cast<int>(found.size()) < enough) {
+        std::vector<LevelDraft> batch;
+        for (; attempt < params_.attempts && batch.size() < workers * 4; ++attempt) {
+            LevelDraft draft = drawer.Draw();
+            if (seen.insert(draft.ToFileText()).second) batch.push_back(std::move(draft));
+        }
+        std::vector<std::optional<Candidate>> judged(batch.size());
+        std::atomic<std::size_t> next{0};
+        std::vector<std::thread> threads;
+        for (unsigned w = 0; w < workers; ++w)
+            threads.emplace_back([&] {
+                for (std::size_t i; (i = next++) < batch.size();) judged[i] = Judge(batch[i]);
+            });
+        for (auto& t : threads) t.join();
+        for (auto& c : judged)
+            if (c && static_cast<int>(found.size()) < enough) found.push_back(std::move(*c));
     }
     log << "levelgen: " << found.size() << " candidates from " << attempt << " boards\n";
     std::sort(found.begin(), found.end(),
@@ -83,13 +103,15 @@ std::vector<LevelGenerator::Candidate> LevelGenerator::Generate(std::ostream& lo
     return found;
 }
 
-std::vector<LevelGenerator::Candidate> LevelGenerator::Spread(std::vector<Candidate> candidates, int count) {
-    if (static_cast<int>(candidates.size()) <= count) return candidates;
-    std::vector<Candidate> picked;
-    const double n = static_cast<double>(candidates.size() - 1);
-    for (int i = 0; i < count; ++i) {
-        const double at = count == 1 ? n / 2 : n * i / (count - 1);
-        picked.push_back(std::move(candidates[static_cast<std::size_t>(std::lround(at))]));
+std::vector<std::size_t> LevelGenerator::SpreadOrder(std::size_t n, int count) {
+    std::vector<std::size_t> order;
+    std::vector<bool> taken(n, false);
+    for (int i = 0; i < count && n > 0; ++i) {
+        const double at = count == 1 ? (n - 1) / 2.0 : static_cast<double>(n - 1) * i / (count - 1);
+        const auto k = static_cast<std::size_t>(std::lround(at));
+        if (!taken[k]) order.push_back(k), taken[k] = true;
     }
-    return picked;
+    for (std::size_t k = 0; k < n; ++k)
+        if (!taken[k]) order.push_back(k);
+    return order;
 }

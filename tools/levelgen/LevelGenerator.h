@@ -24,11 +24,13 @@ class LevelGenerator {
 
     // Every distinct candidate found within the attempts, easiest first.
     std::vector<Candidate> Generate(std::ostream& log) const;
-    // `count` of them spread evenly over their difficulty, easiest first.
-    static std::vector<Candidate> Spread(std::vector<Candidate> candidates, int count);
+    // Positions of `count` of `n` candidates spread evenly over their
+    // difficulty, easiest first, followed by all the others as stand-ins.
+    static std::vector<std::size_t> SpreadOrder(std::size_t n, int count);
 
     // The quick model's figures for a board; nothing when the board is refused.
-    static std::optional<ModelSolver::Result> Measure(const LevelDraft& draft, int maxStates = 40000);
+    static std::optional<ModelSolver::Result> Measure(const LevelDraft& draft, int maxStates = 40000,
+                                                      int maxDepth = 1 << 20);
     // One number to order levels by: the optimum, raised by dead ends and
     // by how rarely random play wins.
     static double Difficulty(const ModelSolver::Result& result);

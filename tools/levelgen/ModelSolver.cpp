@@ -17,6 +17,8 @@ struct Node {
     GridModel::State state;
     std::array<int, 4> next{};
     std::array<int, 4> cost{};
+    int depth = 0;         // swipes from the start
+    bool expanded = false;
 };
 
 // The whole graph of boards, explored once; the figures are read off it.
@@ -39,28 +41,35 @@ class BoardGraph {
             r.optimalFirstSwipes = OptimalFirstSwipes(optimum);
             r.randomWin = RandomWin(optimum + 2);
         }
-        int within = 0, dead = 0;
+        int within = 0, dead = 0, expanded = 0;
         for (std::size_t i = 0; i < nodes_.size(); ++i) {
             if (fromStart_[i] <= (r.solvable ? optimum : options_.maxMoves)) ++within;
+            if (!nodes_[i].expanded) continue;
+            ++expanded;
             if (toWin_[i] >= kFar) ++dead;
         }
         r.statesWithinOptimum = within;
-        r.deadShare = nodes_.empty() ? 0 : static_cast<double>(dead) / static_cast<double>(nodes_.size());
+        r.deadShare = expanded == 0 ? 0 : static_cast<double>(dead) / static_cast<double>(expanded);
         return r;
     }
 
   private:
+    // Breadth first by swipes, so a depth bound cuts the graph cleanly.
     void Explore() {
-        Add(model_.Start());
-        for (std::size_t i = 0; i < nodes_.size(); ++i)
+        Add(model_.Start(), 0);
+        for (std::size_t i = 0; i < nodes_.size(); ++i) {
+            nodes_[i].next.fill(kLost);
+            if (nodes_[i].depth >= options_.maxDepth) continue;
+            nodes_[i].expanded = true;
             for (int d = 0; d < 4; ++d) {
                 GridModel::Step step = model_.Swipe(nodes_[i].state, d);
                 nodes_[i].cost[d] = step.counted ? 1 : 0;
-                nodes_[i].next[d] = Target(static_cast<int>(i), std::move(step));
+                nodes_[i].next[d] = Target(nodes_[i].depth + 1, std::move(step));
             }
+        }
     }
 
-    int Target(int from, GridModel::Step step) {
+    int Target(int depth, GridModel::Step step) {
         if (step.outcome == GridModel::Outcome::Won) return kWin;
         if (step.outcome != GridModel::Outcome::Playing) return kLost;
         const std::string key = model_.Key(step.state);
@@ -69,15 +78,14 @@ class BoardGraph {
             exhausted_ = true;
             return kLost;
         }
-        (void)from;
-        return Add(std::move(step.state), key);
+        return Add(std::move(step.state), depth, key);
     }
 
-    int Add(GridModel::State state, std::string key = {}) {
+    int Add(GridModel::State state, int depth, std::string key = {}) {
         if (key.empty()) key = model_.Key(state);
         const int i = static_cast<int>(nodes_.size());
         index_.emplace(std::move(key), i);
-        nodes_.push_back(Node{std::move(state), {}, {}});
+        nodes_.push_back(Node{std::move(state), {}, {}, depth, false});
         return i;
     }
 

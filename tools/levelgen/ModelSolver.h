@@ -13,6 +13,9 @@ class ModelSolver {
     struct Options {
         int maxMoves = 40;
         int maxStates = 40000;
+        // Boards further than this many swipes from the start are not
+        // expanded: a generator asking for short levels need not map the rest.
+        int maxDepth = 1 << 20;
     };
 
     struct Result {
@@ -22,7 +25,7 @@ class ModelSolver {
         std::string swipes;
         int statesWithinOptimum = 0; // boards no further than the optimum
         int reachable = 0;
-        double deadShare = 0;       // boards from which the level can no longer be won
+        double deadShare = 0;       // expanded boards from which the level can no longer be won
         double randomWin = 0;       // chance that random swipes win within optimum + 2 swipes
         int optimalFirstSwipes = 0; // first swipes that begin a shortest solution
     };

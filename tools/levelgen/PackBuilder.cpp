@@ -65,6 +65,7 @@ bool PackBuilder::Build(const std::string& recipePath, std::ostream& log) {
         }
     }
     for (std::size_t i = 0; i < pack.size(); ++i) pack[i].scene = prefix + std::to_string(i + 1);
+    ReportLoad(pack, log);
     const bool curveOk = CheckCurve(pack, log);
     return WritePack(mode, pack, log) && curveOk;
 }
@@ -74,11 +75,16 @@ bool PackBuilder::ReadChapter(const json& chapter, Chapter& out, std::ostream& l
     log << "-- chapter " << out.name << "\n";
     for (const json& level : chapter.value("levels", json::array()))
         if (!AddHandMade(level, out, log)) return false;
-    const std::size_t handMade = out.levels.size();
-    if (auto g = chapter.find("generate"); g != chapter.end() && !AddGenerated(*g, out, log)) return false;
-    // Generated levels follow the hand-made ones, easiest first.
-    std::stable_sort(out.levels.begin() + static_cast<std::ptrdiff_t>(handMade), out.levels.end(),
-                     [](const LevelDraft& a, const LevelDraft& b) { return *a.optimum < *b.optimum; });
+    auto g = chapter.find("generate");
+    if (g == chapter.end()) return true;
+    // One batch or several; each batch follows the levels before it, easiest first.
+    const json batches = g->is_array() ? *g : json::array({*g});
+    for (const json& batch : batches) {
+        const std::size_t before = out.levels.size();
+        if (!AddGenerated(batch, out, log)) return false;
+        std::stable_sort(out.levels.begin() + static_cast<std::ptrdiff_t>(before), out.levels.end(),
+                         [](const LevelDraft& a, const LevelDraft& b) { return *a.optimum < *b.optimum; });
+    }
     return true;
 }
 
@@ -111,7 +117,11 @@ bool PackBuilder::AddHandMade(const json& level, Chapter& out, std::ostream& log
 bool PackBuilder::AddGenerated(const json& object, Chapter& out, std::ostream& log) {
     GenParams params;
     std::string error;
-    if (!params.Read(object, error)) {
+    // A batch may name its levels; the chapter names them otherwise.
+    json generate = object;
+    const std::string name = generate.value("name", "");
+    generate.erase("name");
+    if (!params.Read(generate, error)) {
         log << "chapter " << out.name << ": " << error << "\n";
         return false;
     }
@@ -138,6 +148,7 @@ bool PackBuilder::AddGenerated(const json& object, Chapter& out, std::ostream& l
                 continue;
             }
             boards_.insert(BoardText(d));
+            if (!name.empty()) d.name = params.count == 1 ? name : name + " " + std::to_string(accepted + 1);
             log << "  optimum " << *d.optimum << " (" << d.solution << "), model difficulty "
                 << static_cast<int>(candidates[static_cast<std::size_t>(i)].difficulty * 10) / 10.0 << "\n"
                 << d.Drawing();
@@ -152,6 +163,20 @@ bool PackBuilder::AddGenerated(const json& object, Chapter& out, std::ostream& l
         return false;
     }
     return true;
+}
+
+// What the shipped-level check will pay for this pack: the solver plays
+// about every board within the optimum of every level.
+void PackBuilder::ReportLoad(const std::vector<LevelDraft>& pack, std::ostream& log) const {
+    long long boards = 0;
+    int largest = 0;
+    for (const LevelDraft& d : pack)
+        if (const auto r = LevelGenerator::Measure(d)) {
+            boards += r->statesWithinOptimum;
+            largest = std::max(largest, r->statesWithinOptimum);
+        }
+    log << "solver load: " << boards << " boards within the optima of " << pack.size() << " levels (largest "
+        << largest << ")\n";
 }
 
 bool PackBuilder::CheckCurve(const std::vector<LevelDraft>& pack, std::ostream& log) const {

@@ -34,6 +34,7 @@ class PackBuilder {
     bool ReadChapter(const nlohmann::json& chapter, Chapter& out, std::ostream& log);
     bool AddHandMade(const nlohmann::json& level, Chapter& out, std::ostream& log);
     bool AddGenerated(const nlohmann::json& params, Chapter& out, std::ostream& log);
+    void ReportLoad(const std::vector<LevelDraft>& pack, std::ostream& log) const;
     bool CheckCurve(const std::vector<LevelDraft>& pack, std::ostream& log) const;
     bool WritePack(const std::string& mode, std::vector<LevelDraft>& pack, std::ostream& log) const;
 

@@ -40,14 +40,14 @@ std::size_t SceneListSync::ArrayEnd(const std::string& text, std::size_t open) {
     return std::string::npos;
 }
 
-std::string SceneListSync::ArrayText(const json& values, std::size_t indent) {
+std::string SceneListSync::ArrayText(const json& values, std::size_t indent, std::size_t column) {
     std::vector<std::string> items;
     std::size_t total = 2;
     for (const auto& v : values) {
         items.push_back(v.dump());
         total += items.back().size() + 2;
     }
-    if (indent + total <= kLineWidth) {
+    if (column + total <= kLineWidth) {
         std::string out = "[";
         for (std::size_t i = 0; i < items.size(); ++i) out += (i ? ", " : "") + items[i];
         return out + "]";
@@ -82,7 +82,8 @@ bool SceneListSync::ReplaceArray(std::string& text, const std::string& key, cons
     if (close == std::string::npos) return error = "Main.json: the list of \"" + key + "\" never ends", false;
     const std::size_t lineStart = text.rfind('\n', at);
     const std::size_t indent = at - (lineStart == std::string::npos ? 0 : lineStart + 1);
-    text.replace(open, close - open + 1, ArrayText(values, indent));
+    const std::size_t column = open - (lineStart == std::string::npos ? 0 : lineStart + 1);
+    text.replace(open, close - open + 1, ArrayText(values, indent, column));
     return true;
 }
 

@@ -17,6 +17,7 @@ class SceneListSync {
                              std::string& error);
 
   private:
-    static std::string ArrayText(const nlohmann::json& values, std::size_t indent);
+    // `indent` is the key's column, `column` where the list opens.
+    static std::string ArrayText(const nlohmann::json& values, std::size_t indent, std::size_t column);
     static std::size_t ArrayEnd(const std::string& text, std::size_t open);
 };

@@ -1,0 +1,377 @@
+// Every shipped level, as the player gets it: each one loads, the game's own
+// solver proves it in exactly the optimum the pack records (never 0), its
+// stored solution plays to the end, and the number its mode's list carries
+// (goal, turn limit, seconds) can be met. Across each pack: enough levels,
+// no level far harder than the ones just before it, and in Classic every
+// idea shown alone before it is combined. The lists in scenes/Main.json
+// must say exactly what the pack files say.
+#include "app/GameSetup.h"
+#include "board/LevelFile.h"
+#include "board/LevelSceneBuilder.h"
+#include "platform/ContentLibrary.h"
+#include "platform/Engine.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <optional>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <sys/wait.h>
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+namespace {
+
+// ---- The rules the packs are held to --------------------------------------------
+
+// A turn-limited level allows the optimum and some room for a mistake,
+// growing with the length of the solution.
+int TurnLimit(int optimum) { return optimum + 1 + optimum / 5; }
+// A timed level allows 5 s and 2 s per move of the optimum.
+int Seconds(int optimum) { return 5 + 2 * optimum; }
+// Whatever the rule, a timed level must leave a person who knows the way
+// the bricks' own travel time plus a second per swipe.
+constexpr double kSecondsPerSwipe = 1.0;
+constexpr double kFrameSeconds = 1.0 / 60.0; // the headless frame the simulator runs
+// No level's optimum rises more than this over the hardest of the five before it.
+constexpr int kMaxRise = 3;
+constexpr int kRiseWindow = 5;
+constexpr int kMinWidth = 5, kMinHeight = 5, kMaxWidth = 9, kMaxHeight = 11;
+
+struct ModePack {
+    const char* mode;      // the folder under content/levels/ and the game mode
+    int minimumLevels;
+    const char* sceneList; // LevelManager field naming the scenes
+    const char* numbers;   // LevelManager field holding goals, turn limits or seconds
+    enum { None, Goal, Turns, Time } number;
+};
+
+const std::vector<ModePack>& Packs() {
+    static const std::vector<ModePack> packs = {
+        {"Classic", 100, "classicLevelScenes", "classicLevelsGoals.swipes", ModePack::Goal},
+        {"SwipeLimit", 30, "swipesCountPerLevel.level", "swipesCountPerLevel.swipes", ModePack::Turns},
+        {"ButtonsAndBoosters", 30, "buttonsAndBoostersScenes", nullptr, ModePack::None},
+        {"BonusSwipesLimit", 10, "bonusLevels.level", "bonusLevels.swipes", ModePack::Turns},
+        {"BonusTimeLimit", 10, "bonusTimeLimitLevels.level", "bonusTimeLimitLevels.swipes", ModePack::Time},
+        {"SpecialLevel", 6, "specialLevelScenes", nullptr, ModePack::None},
+    };
+    return packs;
+}
+
+int NumberFor(const ModePack& pack, int optimum) {
+    switch (pack.number) {
+    case ModePack::Goal: return optimum;
+    case ModePack::Turns: return TurnLimit(optimum);
+    case ModePack::Time: return Seconds(optimum);
+    case ModePack::None: break;
+    }
+    return 0;
+}
+
+// ---- Reading the packs --------------------------------------------------------------
+
+json ReadJson(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    const ContentLibrary::Document doc = ContentLibrary::Parse(text.str(), path.string());
+    return doc.json ? *doc.json : json();
+}
+
+struct ShippedLevel {
+    std::string mode;
+    std::string path;
+    std::string scene;
+    int optimum = 0;
+    std::string solution;
+    json file;
+};
+
+// Test names and failures show the file, not the bytes of the record.
+void PrintTo(const ShippedLevel& level, std::ostream* out) { *out << level.path; }
+
+std::vector<ShippedLevel> ReadPack(const std::string& mode) {
+    std::vector<fs::path> files;
+    const fs::path folder = fs::path(KERF_CONTENT_DIR) / "levels" / mode;
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(folder, ec))
+        if (entry.path().extension() == ".json") files.push_back(entry.path());
+    std::sort(files.begin(), files.end());
+    std::vector<ShippedLevel> levels;
+    for (const auto& file : files) {
+        ShippedLevel level{mode, file.string(), "", 0, "", ReadJson(file)};
+        if (level.file.is_object()) {
+            level.scene = level.file.value("scene", "");
+            level.optimum = level.file.value("optimum", 0);
+            level.solution = level.file.value("solution", "");
+        }
+        levels.push_back(std::move(level));
+    }
+    return levels;
+}
+
+std::vector<ShippedLevel> AllShippedLevels() {
+    std::vector<ShippedLevel> all;
+    for (const ModePack& pack : Packs())
+        for (auto& level : ReadPack(pack.mode)) all.push_back(std::move(level));
+    return all;
+}
+
+const ModePack& PackOf(const std::string& mode) {
+    for (const ModePack& pack : Packs())
+        if (mode == pack.mode) return pack;
+    return Packs().front();
+}
+
+// The LevelManager fields of the first scene.
+json LevelManagerFields() {
+    const json scene = ReadJson(fs::path(KERF_CONTENT_DIR) / "scenes" / "Main.json");
+    if (!scene.is_object()) return json();
+    for (const json& object : scene.value("objects", json::array()))
+        for (const json& behaviour : object.value("behaviours", json::array()))
+            if (behaviour.value("type", "") == "LevelManager") return behaviour.value("fields", json::object());
+    return json();
+}
+
+// The goal, turn limit or seconds the first scene lists for a scene.
+std::optional<int> ListedNumber(const ModePack& pack, const std::string& scene) {
+    static const json fields = LevelManagerFields();
+    if (!fields.is_object() || !pack.numbers) return std::nullopt;
+    const auto scenes = fields.value(pack.sceneList, std::vector<std::string>{});
+    const auto numbers = fields.value(pack.numbers, std::vector<int>{});
+    const auto it = std::find(scenes.begin(), scenes.end(), scene);
+    const auto i = static_cast<std::size_t>(it - scenes.begin());
+    if (it == scenes.end() || i >= numbers.size()) return std::nullopt;
+    return numbers[i];
+}
+
+// ---- The game binary -------------------------------------------------------------------
+
+std::string Quote(const std::string& s) { return "'" + s + "'"; }
+
+// The one JSON line a kerf command prints, or null when it did not run cleanly.
+json Kerf(const std::string& args) {
+    const std::string command = std::string(KERF_BINARY) + " " + args + " 2>/dev/null";
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return json();
+    std::string out;
+    char buffer[4096];
+    for (std::size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, n);
+    const int status = pclose(pipe);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return json();
+    return json::parse(out, nullptr, false);
+}
+
+// ---- Board features, for the order in which Classic shows them -------------------------------
+
+std::vector<std::string> Rows(const json& file, const char* key) {
+    std::vector<std::string> rows;
+    for (const json& r : file.value(key, json::array())) rows.push_back(r.get<std::string>());
+    return rows;
+}
+
+// Cells of `c` in the grid, grouped into face-joined pieces.
+int Pieces(const std::vector<std::string>& rows, const std::function<bool(char)>& is) {
+    const int h = static_cast<int>(rows.size()), w = h ? static_cast<int>(rows[0].size()) : 0;
+    std::vector<int> seen(static_cast<std::size_t>(w * h), 0);
+    int pieces = 0;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            if (!is(rows[y][x]) || seen[y * w + x]) continue;
+            ++pieces;
+            std::vector<std::pair<int, int>> stack{{x, y}};
+            seen[y * w + x] = 1;
+            while (!stack.empty()) {
+                auto [cx, cy] = stack.back();
+                stack.pop_back();
+                const int dx[4] = {1, -1, 0, 0}, dy[4] = {0, 0, 1, -1};
+                for (int d = 0; d < 4; ++d) {
+                    const int nx = cx + dx[d], ny = cy + dy[d];
+                    if (nx < 0 || ny < 0 || nx >= w || ny >= h || seen[ny * w + nx] || !is(rows[ny][nx])) continue;
+                    seen[ny * w + nx] = 1;
+                    stack.push_back({nx, ny});
+                }
+            }
+        }
+    return pieces;
+}
+
+int Count(const std::vector<std::string>& rows, const std::function<bool(char)>& is) {
+    int n = 0;
+    for (const auto& r : rows) n += static_cast<int>(std::count_if(r.begin(), r.end(), is));
+    return n;
+}
+
+bool HasEdge(const json& file, const char* kind) {
+    for (const json& e : file.value("edges", json::array()))
+        if (e.value("kind", "") == kind) return true;
+    return false;
+}
+
+// What a Classic level asks of the player beyond a brick and a hole.
+std::set<std::string> Features(const json& file) {
+    const auto floor = Rows(file, "floor"), bricks = Rows(file, "bricks");
+    const auto isBrick = [](char c) { return c == 'B'; };
+    std::set<std::string> f;
+    if (Count(bricks, isBrick) > Pieces(bricks, isBrick)) f.insert("figures");
+    if (Pieces(bricks, isBrick) > 1) f.insert("several bricks");
+    if (HasEdge(file, "saw")) f.insert("saws");
+    if (Pieces(floor, [](char c) { return c == 'O'; }) > 1) f.insert("several holes");
+    if (HasEdge(file, "door")) f.insert("doors and keys");
+    if (Count(floor, [](char c) { return c == '^' || c == '_'; }) > 0) f.insert("spikes");
+    if (file.value("animateAppearance", false)) f.insert("drop-in");
+    if (Count(floor, [](char c) { return std::string("LRUD123456789").find(c) != std::string::npos; }) > 0)
+        f.insert("buttons");
+    return f;
+}
+
+} // namespace
+
+// ---- One test per shipped level ------------------------------------------------------------
+
+class ShippedLevelTest : public ::testing::TestWithParam<ShippedLevel> {};
+
+TEST_P(ShippedLevelTest, LoadsAndIsProvedInItsOptimum) {
+    const ShippedLevel& level = GetParam();
+    ContentErrors errors;
+    const auto file = LevelFile::Load(level.path, errors);
+    ASSERT_TRUE(file) << ToString(errors);
+    EXPECT_GE(file->Width(), kMinWidth);
+    EXPECT_GE(file->Height(), kMinHeight);
+    EXPECT_LE(file->Width(), kMaxWidth);
+    EXPECT_LE(file->Height(), kMaxHeight);
+    ASSERT_GT(level.optimum, 0) << level.path << " records no optimum, or 0";
+
+    // Bounded by the recorded optimum: a shorter way is found, a longer one is not.
+    const json solved = Kerf("solve " + Quote(level.path) + " --max-moves " + std::to_string(level.optimum));
+    ASSERT_TRUE(solved.is_object()) << "kerf solve did not answer for " << level.path;
+    ASSERT_TRUE(solved.value("solvable", false)) << level.path << " is not solvable in " << level.optimum;
+    EXPECT_EQ(solved.value("moves", -1), level.optimum) << level.path;
+
+    const json played = Kerf("sim " + Quote(level.path) + " --swipes " + level.solution);
+    ASSERT_TRUE(played.is_object()) << "kerf sim did not answer for " << level.path;
+    EXPECT_EQ(played.value("status", ""), "complete") << level.path << " with " << level.solution;
+    EXPECT_EQ(played.value("moves", -1), level.optimum) << level.path << " with " << level.solution;
+
+    // The number the game plays this level with, from the first scene's lists.
+    const ModePack& pack = PackOf(level.mode);
+    if (pack.number == ModePack::None) return;
+    const auto listed = ListedNumber(pack, level.scene);
+    ASSERT_TRUE(listed) << level.scene << " is missing from " << pack.sceneList << " in scenes/Main.json";
+    if (pack.number == ModePack::Goal) {
+        EXPECT_EQ(*listed, level.optimum) << "the goal of " << level.scene;
+    } else if (pack.number == ModePack::Turns) {
+        EXPECT_GE(*listed, level.optimum) << "the turn limit of " << level.scene << " cannot be met";
+    } else {
+        const double travel = played.value("frames", 0) * kFrameSeconds;
+        EXPECT_GE(*listed, travel + kSecondsPerSwipe * level.optimum)
+            << "the seconds of " << level.scene << " cannot be met; the bricks alone travel " << travel << " s";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(LevelPacks, ShippedLevelTest, ::testing::ValuesIn(AllShippedLevels()),
+                         [](const ::testing::TestParamInfo<ShippedLevel>& info) {
+                             return info.param.mode + "_" + fs::path(info.param.path).stem().string();
+                         });
+
+// ---- Across the packs ---------------------------------------------------------------------------
+
+TEST(LevelPacksTest, EveryModeShipsEnoughLevels) {
+    for (const ModePack& pack : Packs())
+        EXPECT_GE(ReadPack(pack.mode).size(), static_cast<std::size_t>(pack.minimumLevels)) << pack.mode;
+}
+
+TEST(LevelPacksTest, SceneNamesAreUniqueAndLoadableByName) {
+    RegisterGameBehaviours();
+    Engine engine{EngineOptions{.contentRoot = KERF_CONTENT_DIR, .seed = 1}};
+    LevelSceneBuilder::AddLevelScenes(engine.content());
+    std::set<std::string> scenes;
+    for (const ShippedLevel& level : AllShippedLevels()) {
+        EXPECT_TRUE(scenes.insert(level.scene).second) << level.path << " reuses scene \"" << level.scene << "\"";
+        EXPECT_TRUE(engine.world().CanLoadScene(level.scene)) << level.path;
+    }
+}
+
+TEST(LevelPacksTest, NoLevelIsFarHarderThanTheFiveBeforeIt) {
+    for (const ModePack& pack : Packs()) {
+        const auto levels = ReadPack(pack.mode);
+        for (std::size_t i = 1; i < levels.size(); ++i) {
+            int hardest = 0;
+            for (std::size_t j = i >= kRiseWindow ? i - kRiseWindow : 0; j < i; ++j)
+                hardest = std::max(hardest, levels[j].optimum);
+            EXPECT_LE(levels[i].optimum, hardest + kMaxRise) << levels[i].path;
+        }
+    }
+}
+
+TEST(LevelPacksTest, ClassicStartsWithOneSwipeAndGetsHarder) {
+    const auto levels = ReadPack("Classic");
+    ASSERT_GE(levels.size(), 20u);
+    EXPECT_EQ(levels.front().optimum, 1);
+    const auto mean = [&](std::size_t from, std::size_t to) {
+        double sum = 0;
+        for (std::size_t i = from; i < to; ++i) sum += levels[i].optimum;
+        return sum / static_cast<double>(to - from);
+    };
+    const std::size_t tenth = levels.size() / 10;
+    EXPECT_LT(mean(0, tenth), mean(levels.size() - tenth, levels.size()));
+}
+
+// Each idea first appears on a level that brings nothing else new, and
+// only after the plain brick-and-hole levels.
+TEST(LevelPacksTest, ClassicShowsEachIdeaAloneBeforeCombiningIt) {
+    std::set<std::string> known;
+    const auto levels = ReadPack("Classic");
+    ASSERT_FALSE(levels.empty());
+    EXPECT_TRUE(Features(levels.front().file).empty()) << "the first level is one brick and a hole";
+    for (const ShippedLevel& level : levels) {
+        std::vector<std::string> fresh;
+        for (const std::string& f : Features(level.file))
+            if (!known.contains(f)) fresh.push_back(f);
+        EXPECT_LE(fresh.size(), 1u) << level.path << " brings " << fresh.size() << " new ideas at once";
+        known.insert(fresh.begin(), fresh.end());
+    }
+    for (const char* idea : {"figures", "saws", "several holes", "doors and keys", "spikes", "drop-in"})
+        EXPECT_TRUE(known.contains(idea)) << "Classic never shows " << idea;
+    EXPECT_FALSE(known.contains("buttons")) << "buttons belong to their own mode";
+}
+
+TEST(LevelPacksTest, ButtonsAndBoostersLevelsAreBuiltAroundButtons) {
+    for (const ShippedLevel& level : ReadPack("ButtonsAndBoosters"))
+        EXPECT_TRUE(Features(level.file).contains("buttons")) << level.path;
+}
+
+TEST(LevelPacksTest, SpecialLevelsDrawWithManyBricks) {
+    for (const ShippedLevel& level : ReadPack("SpecialLevel"))
+        EXPECT_GE(Count(Rows(level.file, "bricks"), [](char c) { return c != '.'; }), 10) << level.path;
+}
+
+// The first scene's lists are written from the packs by `levelgen sync`.
+TEST(LevelPacksTest, MainSceneListsMatchThePacks) {
+    const json fields = LevelManagerFields();
+    ASSERT_TRUE(fields.is_object()) << "scenes/Main.json has no LevelManager";
+    for (const ModePack& pack : Packs()) {
+        const auto levels = ReadPack(pack.mode);
+        std::vector<std::string> scenes;
+        std::vector<int> numbers;
+        for (const ShippedLevel& level : levels) {
+            scenes.push_back(level.scene);
+            numbers.push_back(NumberFor(pack, level.optimum));
+        }
+        EXPECT_EQ(fields.value(pack.sceneList, std::vector<std::string>{}), scenes) << pack.sceneList;
+        if (pack.numbers) {
+            EXPECT_EQ(fields.value(pack.numbers, std::vector<int>{}), numbers) << pack.numbers;
+        }
+    }
+}
