@@ -454,9 +454,13 @@ void Brick::SetMoving(bool state) {
         if (!Contains(movingBricks, this)) movingBricks.emplace_back(this);
         return;
     }
+    StopTravel(true);
+}
+
+void Brick::StopTravel(bool processButtons) {
     isMoving = false;
     Remove(movingBricks, this);
-    if (movingBricks.empty()) CustomCellInfo::ProcessCells();
+    if (processButtons && movingBricks.empty()) CustomCellInfo::ProcessCells();
     if (isSkippingLevel) {
         isSkippingLevel = false;
         ProcessFinished();
@@ -639,13 +643,28 @@ void Brick::ProcessFinished() {
     for (Brick* b : Snapshot(allBricks))
         if (b->isFinished) marked.push_back(b);
     bool dropped = false;
+    bool stopped = false;
     for (Brick* b : marked) {
         b->isFinished = false;
-        b->SetMoving(false);
+        stopped = b->StopBeforeLeaving() || stopped;
         b->Finish(true);
         dropped = dropped || b->isFinished;
     }
+    ProcessCellsAfterLeaving(stopped);
     if (dropped) MoveBricks(Direction::None, true);
+}
+
+// A brick leaving the board stops like any other, but the buttons are looked
+// at only once it has gone: a push set off by its stop would otherwise carry
+// it off the hole or spikes it is about to sink into.
+bool Brick::StopBeforeLeaving() {
+    if (!isInitialized || isFinished) return false;
+    StopTravel(false);
+    return true;
+}
+
+void Brick::ProcessCellsAfterLeaving(bool anyStopped) {
+    if (anyStopped && isInitialized && movingBricks.empty()) CustomCellInfo::ProcessCells();
 }
 
 void Brick::UnmarkPartlyFinishedFigures() {
@@ -739,12 +758,14 @@ void Brick::ProcessSpikeCells() {
     std::vector<Brick*> dying;
     for (Brick* b : Snapshot(allBricks))
         if (b->canMove) dying.push_back(b);
+    bool stopped = false;
     for (Brick* b : dying) {
-        b->SetMoving(false);
+        stopped = b->StopBeforeLeaving() || stopped;
         b->Finish(false);
     }
     ResetProcessed(true);
     rawDirection = kept;
+    ProcessCellsAfterLeaving(stopped);
 }
 
 void Brick::SetDoorsState(bool state) {

@@ -193,6 +193,10 @@ class Brick : public Behaviour {
     static void UnmarkPartlyFinishedFigures();
     static void ProcessGroupOfID(int id, bool& anyMoved);
 
+    void StopTravel(bool processButtons);
+    bool StopBeforeLeaving();
+    static void ProcessCellsAfterLeaving(bool anyStopped);
+
     void StepIntoCell();
     void StepBack();
     void StopFigure();
