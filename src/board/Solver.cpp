@@ -581,10 +581,11 @@ class Coordinator {
         }
         // Forking costs more the longer the line of processes behind the
         // parent (the kernel links each child's memory to every ancestor's),
-        // so a state deep in that line is rebuilt from the start instead.
-        if (static_cast<int>(paused_.size()) < options_.maxPausedStates &&
-            req.forkDepth <= options_.maxForkDepth)
-            paused_.emplace(n, std::move(channel));
+        // so a state deep in that line is rebuilt from the start instead. A
+        // path too long for one replay message is always kept.
+        const bool keep = static_cast<int>(paused_.size()) < options_.maxPausedStates &&
+                          req.forkDepth <= options_.maxForkDepth;
+        if (keep || PathTo(n).size() > kMaxPath) paused_.emplace(n, std::move(channel));
         layers_[cost].push_back(n);
     }
 
