@@ -17,5 +17,6 @@ Bitmap ImageFile::Load(const std::string& path) {
 
 bool ImageFile::SavePng(const std::string& path, const Bitmap& image) {
     if (image.Empty()) return false;
-    return stbi_write_png(path.c_str(), image.width, image.height, 4, image.pixels.data(), image.width * 4) != 0;
+    return stbi_write_png(path.c_str(), image.width, image.height, image.channels, image.pixels.data(),
+                          image.width * image.channels) != 0;
 }

@@ -7,7 +7,8 @@
 struct Bitmap {
     int width = 0;
     int height = 0;
-    std::vector<std::uint8_t> pixels; // RGBA, rows from the top
+    std::vector<std::uint8_t> pixels; // rows from the top
+    int channels = 4;                 // 4: RGBA; 1: coverage only (white with that alpha)
     bool Empty() const { return width <= 0 || height <= 0; }
 };
 

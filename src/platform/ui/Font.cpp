@@ -35,7 +35,8 @@ Font& Font::Default() {
 
 Font::Font(const std::filesystem::path& ttfFile) : font_(std::make_unique<StbFont>()) {
     atlas_.width = atlas_.height = kAtlasSize;
-    atlas_.pixels.assign(static_cast<std::size_t>(kAtlasSize) * kAtlasSize * 4, 0);
+    atlas_.channels = 1;
+    atlas_.pixels.assign(static_cast<std::size_t>(kAtlasSize) * kAtlasSize, 0);
     std::ifstream in(ttfFile, std::ios::binary);
     std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     if (bytes.empty() || !stbtt_InitFont(&font_->info, bytes.data(), stbtt_GetFontOffsetForIndex(bytes.data(), 0))) {
@@ -51,8 +52,6 @@ Font::Font(const std::filesystem::path& ttfFile) : font_(std::make_unique<StbFon
     ascent_ = static_cast<float>(a) * scale_;
     descent_ = static_cast<float>(d) * scale_;
     lineGap_ = static_cast<float>(g) * scale_;
-    // White texels everywhere; only alpha carries the distance.
-    for (std::size_t i = 0; i < atlas_.pixels.size(); i += 4) atlas_.pixels[i] = atlas_.pixels[i + 1] = atlas_.pixels[i + 2] = 255;
 }
 
 Font::~Font() = default;
@@ -111,7 +110,7 @@ void Font::Bake(char32_t cp, Glyph& g) {
     if (Reserve(w, h, ax, ay)) {
         for (int row = 0; row < h; ++row)
             for (int col = 0; col < w; ++col)
-                atlas_.pixels[(static_cast<std::size_t>(ay + row) * kAtlasSize + ax + col) * 4 + 3] = sdf[row * w + col];
+                atlas_.pixels[static_cast<std::size_t>(ay + row) * kAtlasSize + ax + col] = sdf[row * w + col];
         // stb's offsets are y down from the baseline to the top row.
         g.offset = Vec2(static_cast<float>(xoff), -static_cast<float>(yoff + h));
         g.size = Vec2(static_cast<float>(w), static_cast<float>(h));
