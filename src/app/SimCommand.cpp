@@ -1,9 +1,13 @@
 // `kerf sim LEVEL [--swipes SEQ] [--seed N] [--max-frames N]`: plays a level
 // headless with the given swipes and prints the board as one JSON object.
+// With `--mode NAME --level N [--data-dir DIR]` the level is the catalogue's,
+// played through the first scene's managers, and what it earns is saved.
 #include "app/Commands.h"
 #include "app/GameSetup.h"
 #include "board/BoardState.h"
 #include "board/LevelRunner.h"
+#include "levels/CatalogueRun.h"
+#include "platform/DataFolder.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/Prefs.h"
@@ -14,7 +18,8 @@
 
 namespace {
 
-constexpr const char* kSimUsage = "usage: kerf sim LEVEL [--swipes SEQ] [--seed N] [--max-frames N]\n";
+constexpr const char* kSimUsage = "usage: kerf sim LEVEL [--swipes SEQ] [--seed N] [--max-frames N]\n"
+                                  "       kerf sim --mode NAME --level N [--data-dir DIR] [--swipes SEQ] ...\n";
 constexpr long long kDefaultMaxFrames = 36000; // ten minutes of play
 
 struct SimOptions {
@@ -22,6 +27,11 @@ struct SimOptions {
     std::vector<Brick::Direction> swipes;
     long long seed = 1;
     long long maxFrames = kDefaultMaxFrames;
+    // A catalogue level instead of LEVEL.
+    std::string mode;
+    long long catalogueLevel = -1;
+    std::string dataDir;
+    bool dataDirGiven = false;
 };
 
 bool ReadSimOptions(const Args& args, SimOptions& o, std::string& error) {
@@ -36,6 +46,12 @@ bool ReadSimOptions(const Args& args, SimOptions& o, std::string& error) {
             ok = r.IntValue(a, o.seed);
         else if (a == "--max-frames")
             ok = r.IntValue(a, o.maxFrames);
+        else if (a == "--mode")
+            ok = r.Value(a, o.mode);
+        else if (a == "--level")
+            ok = r.IntValue(a, o.catalogueLevel);
+        else if (a == "--data-dir")
+            ok = r.Value(a, o.dataDir), o.dataDirGiven = true;
         else if (!a.empty() && a[0] == '-')
             r.Fail("unknown argument \"" + a + "\""), ok = false;
         else if (o.level.empty())
@@ -47,24 +63,63 @@ bool ReadSimOptions(const Args& args, SimOptions& o, std::string& error) {
             return false;
         }
     }
-    if (o.level.empty())
+    LevelManager::GameMode mode{};
+    if (!o.mode.empty() && !LevelManager::ParseGameMode(o.mode, mode))
+        error = "unknown mode \"" + o.mode + "\"";
+    else if (o.mode.empty() != (o.catalogueLevel < 0))
+        error = "--mode and --level go together";
+    else if (!o.mode.empty() && !o.level.empty())
+        error = "give either LEVEL or --mode and --level";
+    else if (o.dataDirGiven && o.mode.empty())
+        error = "--data-dir goes with --mode and --level";
+    else if (o.level.empty() && o.mode.empty())
         error = "sim needs a LEVEL (a level file or a scene name)";
     else if (o.maxFrames < 1 || o.maxFrames > 100'000'000)
         error = "--max-frames must be from 1 to 100000000";
     return error.empty();
 }
 
+// A catalogue level is chosen through the first scene as a player would;
+// its scene name is then what the runner loads.
+bool StartCatalogueLevel(Engine& engine, const SimOptions& o, std::string& scene) {
+    LevelManager::GameMode mode{};
+    LevelManager::ParseGameMode(o.mode, mode);
+    std::string error;
+    if (!CatalogueRun::Start(engine, mode, static_cast<int>(o.catalogueLevel), error)) {
+        std::fprintf(stderr, "kerf sim: %s\n", error.c_str());
+        return false;
+    }
+    scene = engine.world().SceneName();
+    return true;
+}
+
+// Without swipes the board must still have had a physics step: keys under a
+// starting brick and joints across a saw act in the first one.
+void RunFirstPhysicsStep(Engine& engine, LevelRunner& run, int maxFrames) {
+    const double started = engine.time().fixedTime;
+    while (engine.time().fixedTime == started && run.Frames() < maxFrames) run.RunFrame();
+}
+
 int RunSim(const SimOptions& o) {
     RegisterGameBehaviours();
     Log::SetQuiet(true);
-    // A simulation never touches the player's saves.
-    Prefs::OpenInMemory();
+    // A level file never touches the player's saves; a catalogue level
+    // saves into the data folder it is given.
+    if (o.mode.empty())
+        Prefs::OpenInMemory();
+    else
+        Prefs::Open(DataFolder::Resolve(o.dataDir));
     EngineOptions options;
     options.seed = static_cast<std::uint64_t>(o.seed);
     Engine engine(options);
+    std::string level = o.level;
+    if (!o.mode.empty() && !StartCatalogueLevel(engine, o, level)) {
+        Prefs::Close();
+        return kExitBadContent;
+    }
     LevelRunner run(engine);
     ContentErrors errors;
-    const LevelRunner::LoadResult loaded = run.Load(o.level, errors);
+    const LevelRunner::LoadResult loaded = run.Load(level, errors);
     if (loaded != LevelRunner::LoadResult::Loaded) {
         std::fprintf(stderr, "kerf sim: %s", ToString(errors).c_str());
         Prefs::Close();
@@ -73,6 +128,7 @@ int RunSim(const SimOptions& o) {
     const int maxFrames = static_cast<int>(o.maxFrames);
     bool timedOut = !run.RunUntilStarted(maxFrames);
     if (!timedOut) {
+        if (o.swipes.empty()) RunFirstPhysicsStep(engine, run, maxFrames);
         for (Brick::Direction d : o.swipes)
             run.Swipe(d);
         timedOut = !run.RunUntilRest(maxFrames);

@@ -101,6 +101,11 @@ bool LevelRunner::RunUntilRest(int maxFrames) {
     return true;
 }
 
+void LevelRunner::RunFrame() {
+    engine_.RunFrames(1);
+    ++frames_;
+}
+
 bool LevelRunner::HasFailed() const {
     return UICanvas::LevelFailedCount() > failedBefore_;
 }

@@ -39,6 +39,8 @@ class LevelRunner {
     // false when `maxFrames` ran out first.
     bool RunUntilRest(int maxFrames);
     bool AtRest() const;
+    // One more frame, counted like the others.
+    void RunFrame();
 
     // The outcome so far; `timedOut` is what the last run returned.
     Status CurrentStatus(bool timedOut) const;

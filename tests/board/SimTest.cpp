@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <string>
 
 #include <sys/wait.h>
@@ -173,7 +174,11 @@ INSTANTIATE_TEST_SUITE_P(
                       BadArgs{"FramesNotANumber", "sim a.json --max-frames many", "whole number"},
                       BadArgs{"NoSuchLevel", "sim /no/such/level.json", "neither a level file"},
                       BadArgs{"SolveNoLevel", "solve", "needs a LEVEL"},
-                      BadArgs{"NegativeMoveLimit", "solve a.json --max-moves -1", "--max-moves"}),
+                      BadArgs{"NegativeMoveLimit", "solve a.json --max-moves -1", "--max-moves"},
+                      BadArgs{"UnknownMode", "sim --mode Nope --level 1", "unknown mode"},
+                      BadArgs{"ModeWithoutLevel", "sim --mode Classic", "go together"},
+                      BadArgs{"LevelAndMode", "sim a.json --mode Classic --level 1", "either LEVEL"},
+                      BadArgs{"DataDirWithoutMode", "sim a.json --data-dir /tmp", "--data-dir goes with"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(SimTest, BadLevelFileExitsThreeNamingFileRowAndReason) {
@@ -242,3 +247,17 @@ TEST(SolveTest, UncountedSwipeThatSetsOffAButtonCostsNothing) {
 }
 
 } // namespace
+
+TEST(SimTest, CatalogueLevelPlayedThroughTheManagersSavesItsProgress) {
+    const std::string dataDir = testing::TempDir() + "kerf_sim_catalogue_" + std::to_string(::getpid());
+    std::filesystem::remove_all(dataDir);
+    const CommandRun run = Kerf("sim --mode Classic --level 1 --data-dir " + Quote(dataDir) + " --swipes R");
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.Json()["status"], "complete");
+    const CommandRun prefs = Kerf("prefs --data-dir " + Quote(dataDir));
+    ASSERT_EQ(prefs.exitCode, 0) << prefs.err;
+    const json stored = prefs.Json();
+    EXPECT_EQ(stored["lastFinishedLevelClassic"], 1);
+    EXPECT_EQ(stored["crystals"], 80) << "a first finish at the goal pays the full reward";
+    std::filesystem::remove_all(dataDir);
+}
