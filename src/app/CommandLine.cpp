@@ -40,6 +40,7 @@ const std::map<std::string, Command>& SubCommands() {
         {"prefs", {RunPrefsCommand, "prefs [--data-dir DIR]\n"
                                     "                                   the stored keys and values as JSON"}},
         {"sim", {RunSimCommand, "sim LEVEL [--swipes SEQ] [--seed N] [--max-frames N]\n"
+                                "  kerf sim --mode NAME --level N [--data-dir DIR] [--swipes SEQ] ...\n"
                                 "                                   play a level headless, print the board as JSON"}},
         {"solve", {RunSolveCommand, "solve LEVEL [--max-moves N]\n"
                                     "                                   the fewest swipes that complete a level"}},
