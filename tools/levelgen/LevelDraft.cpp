@@ -3,6 +3,7 @@
 #include "platform/ContentLibrary.h"
 
 #include <fstream>
+#include <type_traits>
 #include <sstream>
 
 using nlohmann::json;
@@ -27,6 +28,16 @@ std::string EdgeText(const LevelDraft::Edge& e) {
     j["side"] = std::string(1, e.side);
     if (e.big) j["big"] = true;
     return j.dump();
+}
+
+// Values of the wrong kind read as the default rather than throwing; the
+// game's reader (Check) is what reports them.
+template <class T> T Get(const json& j, const char* key, T fallback) {
+    auto it = j.find(key);
+    if (it == j.end()) return fallback;
+    if constexpr (std::is_same_v<T, std::string>) return it->is_string() ? it->template get<T>() : fallback;
+    else if constexpr (std::is_same_v<T, bool>) return it->is_boolean() ? it->template get<T>() : fallback;
+    else return it->is_number_integer() ? it->template get<T>() : fallback;
 }
 
 bool ReadRows(const json& j, const char* key, std::vector<std::string>& rows, std::string& error) {
@@ -69,27 +80,32 @@ std::optional<LevelDraft> LevelDraft::FromJson(const json& j, std::string& error
         if (floor[i].size() != floor[0].size() || bricks[i].size() != floor[0].size())
             return error = "rows of different widths", std::nullopt;
     d.SetRows(std::move(floor), std::move(bricks));
-    d.scene = j.value("scene", "");
-    d.name = j.value("name", "");
-    d.animateAppearance = j.value("animateAppearance", false);
+    d.scene = Get<std::string>(j, "scene", "");
+    d.name = Get<std::string>(j, "name", "");
+    d.animateAppearance = Get<bool>(j, "animateAppearance", false);
     if (auto it = j.find("optimum"); it != j.end() && it->is_number_integer()) d.optimum = it->get<int>();
-    d.solution = j.value("solution", "");
+    d.solution = Get<std::string>(j, "solution", "");
     if (auto it = j.find("edges"); it != j.end() && it->is_array())
         for (const auto& e : *it) {
+            if (!e.is_object()) continue;
             Edge edge;
-            edge.door = e.value("kind", "saw") == "door";
-            edge.x = e.value("x", 0);
-            edge.y = e.value("y", 0);
-            edge.side = e.value("side", "E") == "N" ? 'N' : 'E';
-            edge.big = e.value("big", false);
+            edge.door = Get<std::string>(e, "kind", "saw") == "door";
+            edge.x = Get<int>(e, "x", 0);
+            edge.y = Get<int>(e, "y", 0);
+            edge.side = Get<std::string>(e, "side", "E") == "N" ? 'N' : 'E';
+            edge.big = Get<bool>(e, "big", false);
             d.edges_.push_back(edge);
         }
     if (auto it = j.find("groups"); it != j.end() && it->is_array())
         for (const auto& g : *it) {
+            if (!g.is_object()) continue;
+            // Without a sequence a group goes Up, as the game reads it.
             std::vector<std::string> sequence;
-            if (auto s = g.find("sequence"); s != g.end() && s->is_array())
-                for (const auto& step : *s) sequence.push_back(step.get<std::string>());
-            d.groups_[g.value("id", 0)] = sequence;
+            if (!g.contains("sequence")) sequence.push_back("Up");
+            if (auto seq = g.find("sequence"); seq != g.end() && seq->is_array())
+                for (const auto& step : *seq)
+                    if (step.is_string()) sequence.push_back(step.get<std::string>());
+            d.groups_[Get<int>(g, "id", 0)] = sequence;
         }
     return d;
 }
