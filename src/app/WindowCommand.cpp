@@ -218,6 +218,8 @@ int RunWindowCommand(const Args& args) {
         while (code == kExitOk) {
             const WindowEvents events = window->PumpEvents(engine.input(), engine.screen());
             if (events.quit || events.back) break;
+            if (events.exposed) gl.Invalidate();
+            if (nextShot < a.shots.size() && a.shots[nextShot].frame <= frame + 1) gl.Invalidate();
             InputButtons::EndFrame();
             script.Feed(frame, Brick::IsInitialized() && Brick::MovingBricksCount() == 0, engine.input(),
                         engine.screen());
@@ -238,12 +240,14 @@ int RunWindowCommand(const Args& args) {
                 }
                 ++nextShot;
             }
-            window->Present();
+            // An unchanged picture is left on screen rather than drawn and swapped again.
+            const bool drew = !gl.LastFrameReused();
+            if (drew) window->Present();
             if (engine.QuitRequested()) break;
             if (!a.shots.empty() && nextShot == a.shots.size()) break;
             if (a.frames >= 0 && frame >= a.frames) break;
             // Without vsync the loop keeps to the display's (or the target) rate itself.
-            if (!window->VsyncActive() && !a.Scripted()) {
+            if ((!window->VsyncActive() || !drew) && !a.Scripted()) {
                 const double spent = std::chrono::duration<double>(Clock::now() - now).count();
                 if (spent < frameBudget) std::this_thread::sleep_for(std::chrono::duration<double>(frameBudget - spent));
             }

@@ -185,13 +185,14 @@ void GlRenderer::ReleaseTarget() {
 }
 
 void GlRenderer::PrepareTarget() {
-    // The frame is drawn into a buffer of the renderer's own (multisampled
-    // where that is cheap), so that a frame that does not change can be shown
-    // again without drawing it.
+    // Smooth edges come from drawing into a multisampled buffer of the
+    // renderer's own; without them the frame goes straight to the window,
+    // which a software rasteriser finishes sooner than a copy.
+    if (options_.msaaSamples <= 0) return;
     if (targetFailed_ || (targetFbo_ && targetWidth_ == width_ && targetHeight_ == height_)) return;
     ReleaseTarget();
     lastSignature_ = 0;
-    const int samples = std::max(0, options_.msaaSamples);
+    const int samples = options_.msaaSamples;
     glGenRenderbuffers(1, &targetColor_);
     glBindRenderbuffer(GL_RENDERBUFFER, targetColor_);
     glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, width_, height_);
@@ -203,8 +204,8 @@ void GlRenderer::PrepareTarget() {
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, targetColor_);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, targetDepth_);
     if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
-        // Drawn straight to the window instead, every frame.
-        Log::Warning("No buffer of the renderer's own; frames are drawn straight to the window");
+        // Drawn straight to the window instead, with hard edges.
+        Log::Warning("No multisampled buffer; edges are drawn without smoothing");
         ReleaseTarget();
         targetFailed_ = true;
         return;
@@ -526,14 +527,18 @@ void GlRenderer::Render(World& world, const Screen& screen) {
     // A picture that would come out the same as the last one is not drawn
     // again: the kept frame is shown once more, as on a board at rest.
     const std::uint64_t signature = FrameSignature(camera, light, ui);
-    if (targetFbo_ && particles == 0 && signature == lastSignature_) {
-        ++stats_.reusedFrames;
-        stats_.particles = 0;
-        ResolveTarget();
+    // A capture, particles in flight, or a long while since the last drawing
+    // (the desktop may have lost the window's picture) all draw anyway.
+    constexpr int kMostFramesKept = 30;
+    reused_ = particles == 0 && signature == lastSignature_ && Display::PendingCaptures().empty() &&
+              framesKept_ < kMostFramesKept;
+    if (reused_) {
+        ++framesKept_;
+        stats_.reusedFrames = 1;
         ForgetGoneRenderers();
-        WriteRequestedCaptures();
         return;
     }
+    framesKept_ = 0;
     lastSignature_ = signature;
     glBindFramebuffer(GL_FRAMEBUFFER, targetFbo_);
     glViewport(0, 0, width_, height_);

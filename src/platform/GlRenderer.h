@@ -44,6 +44,11 @@ public:
     // Clears the screen and nothing more: the floor a frame's cost is measured against.
     void ClearOnly(const Screen& screen, const Rgba& color);
     bool Capture(const std::string& pngPath) override;
+    // Whether the last Render drew nothing because the picture would have
+    // come out as the one on screen: the window then need not be swapped.
+    bool LastFrameReused() const { return reused_; }
+    // Makes the next Render draw (the window was uncovered, a capture is due).
+    void Invalidate() { lastSignature_ = 0; }
     // The last drawn frame, `scale` times its size (smoothly enlarged).
     Bitmap CaptureImage(int scale = 1);
 
@@ -120,6 +125,8 @@ private:
     int targetWidth_ = 0, targetHeight_ = 0;
     std::uint64_t lastSignature_ = 0;
     bool targetFailed_ = false;
+    bool reused_ = false;
+    int framesKept_ = 0;
     int width_ = 0, height_ = 0;
     Stats stats_;
 };

@@ -182,6 +182,9 @@ WindowEvents Window::PumpEvents(Input& input, Screen& screen) {
         case SDL_QUIT: out.quit = true; break;
         case SDL_WINDOWEVENT:
             if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) UpdateScreen(screen);
+            if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_RESTORED ||
+                e.window.event == SDL_WINDOWEVENT_SHOWN)
+                out.exposed = true;
             break;
         case SDL_KEYDOWN: {
             if (e.key.repeat) break;

@@ -27,6 +27,7 @@ struct WindowOptions {
 struct WindowEvents {
     bool quit = false; // the window was closed
     bool back = false; // Esc: leave the current screen
+    bool exposed = false; // the desktop needs the picture again
 };
 
 class Window {
