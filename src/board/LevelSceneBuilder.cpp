@@ -113,6 +113,9 @@ class SceneWriter {
         }
         case K::DirectionButton: {
             json button = Instance("Direction Button", CellName("Direction Button", cell), Centre(cell));
+            // The arrow model points north; turned by a quarter per direction
+            // it shows where the button pushes.
+            button["rotation"] = json::array({0, 90 * static_cast<int>(tile.push), 0});
             button["fields"]["ButtonCellMoveGameBricks"] = {
                 {"direction", Brick::kDirectionNames[static_cast<int>(tile.push) + 1]}};
             return button;
