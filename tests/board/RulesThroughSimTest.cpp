@@ -2,6 +2,8 @@
 // level, a swipe sequence and the whole board it must end in, worked out by
 // hand from the rules rather than read off the game. The levels live in
 // data/rules/.
+#include "KerfCommand.h"
+
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 #include <unistd.h>
@@ -18,42 +20,8 @@ using nlohmann::json;
 
 namespace {
 
-struct CommandRun {
-    int exitCode = -1;
-    std::string out;
-    std::string err;
-};
-
-std::string Quote(const std::string& s) {
-    return "'" + s + "'";
-}
-
 std::string RulesLevel(const std::string& name) {
     return std::string(KERF_TEST_DATA) + "/rules/" + name + ".json";
-}
-
-// Runs the game binary, keeping stdout and stderr apart.
-CommandRun Kerf(const std::string& args) {
-    // One file per process and call: CTest runs the cases side by side.
-    static int calls = 0;
-    const std::string errFile = testing::TempDir() + "kerf_rules_stderr_" + std::to_string(::getpid()) + "_" +
-                                std::to_string(++calls) + ".txt";
-    const std::string command = std::string(KERF_BINARY) + " " + args + " 2>" + Quote(errFile);
-    CommandRun run;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return run;
-    char buffer[4096];
-    for (std::size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;)
-        run.out.append(buffer, n);
-    const int status = pclose(pipe);
-    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    if (FILE* err = fopen(errFile.c_str(), "r")) {
-        for (std::size_t n; (n = fread(buffer, 1, sizeof buffer, err)) > 0;)
-            run.err.append(buffer, n);
-        fclose(err);
-    }
-    std::remove(errFile.c_str());
-    return run;
 }
 
 struct Cell {

@@ -1,57 +1,20 @@
 // The `sim` and `solve` commands, run as the player's binary on tiny levels.
+#include "KerfCommand.h"
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
-#include <unistd.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <string>
-
-#include <sys/wait.h>
 
 using nlohmann::json;
 using ::testing::HasSubstr;
 
 namespace {
 
-struct CommandRun {
-    int exitCode = -1;
-    std::string out;
-    std::string err;
-    json Json() const { return json::parse(out); }
-};
-
 std::string Fixture(const std::string& name) {
     return std::string(KERF_TEST_DATA) + "/" + name;
-}
-
-std::string Quote(const std::string& s) {
-    return "'" + s + "'";
-}
-
-// Runs the game binary with `args`, keeping stdout and stderr apart.
-CommandRun Kerf(const std::string& args) {
-    // One file per process and call: CTest runs the cases side by side.
-    static int calls = 0;
-    const std::string errFile = testing::TempDir() + "kerf_sim_stderr_" + std::to_string(::getpid()) + "_" +
-                                std::to_string(++calls) + ".txt";
-    const std::string command = std::string(KERF_BINARY) + " " + args + " 2>" + Quote(errFile);
-    CommandRun run;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return run;
-    char buffer[4096];
-    for (std::size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;)
-        run.out.append(buffer, n);
-    const int status = pclose(pipe);
-    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    if (FILE* err = fopen(errFile.c_str(), "r")) {
-        for (std::size_t n; (n = fread(buffer, 1, sizeof buffer, err)) > 0;)
-            run.err.append(buffer, n);
-        fclose(err);
-    }
-    std::remove(errFile.c_str());
-    return run;
 }
 
 CommandRun Sim(const std::string& fixture, const std::string& swipes) {

@@ -1,0 +1,40 @@
+#pragma once
+// Runs the game binary as a shell would, keeping stdout and stderr apart,
+// for the tests that check the command-line tools end to end.
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <cstdio>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+
+struct CommandRun {
+    int exitCode = -1;
+    std::string out;
+    std::string err;
+    nlohmann::json Json() const { return nlohmann::json::parse(out); }
+};
+
+inline std::string Quote(const std::string& s) { return "'" + s + "'"; }
+
+inline CommandRun Kerf(const std::string& args) {
+    // One file per process and call: CTest runs the cases side by side.
+    static int calls = 0;
+    const std::string errFile = testing::TempDir() + "kerf_stderr_" + std::to_string(::getpid()) + "_" +
+                                std::to_string(++calls) + ".txt";
+    const std::string command = std::string(KERF_BINARY) + " " + args + " 2>" + Quote(errFile);
+    CommandRun run;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return run;
+    char buffer[4096];
+    for (std::size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) run.out.append(buffer, n);
+    const int status = pclose(pipe);
+    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    if (FILE* err = fopen(errFile.c_str(), "r")) {
+        for (std::size_t n; (n = fread(buffer, 1, sizeof buffer, err)) > 0;) run.err.append(buffer, n);
+        fclose(err);
+    }
+    std::remove(errFile.c_str());
+    return run;
+}
