@@ -79,8 +79,8 @@ const LevelSwipesInfo* EntryAt(const std::vector<LevelSwipesInfo>& list, int pos
     return &list[static_cast<std::size_t>(position)];
 }
 
-void SetText(const Ref<TextLabel>& label, const std::string& text) {
-    if (TextLabel* l = label.get()) l->text = text;
+void SetText(const Ref<Label>& label, const std::string& text) {
+    if (Label* l = label.get()) l->text = text;
 }
 
 std::string Seconds(float t) {

@@ -6,7 +6,7 @@
 #include "platform/Animator.h"
 #include "platform/Behaviour.h"
 #include "platform/Ref.h"
-#include "screens/TextLabel.h"
+#include "platform/ui/Label.h"
 
 #include <array>
 #include <string>
@@ -58,9 +58,9 @@ class LevelManager : public Behaviour {
     std::vector<LevelSwipesInfo> bonusTimeLimitLevels;
     std::vector<LevelSwipesInfo> classicLevelsGoals;
     bool swipesLimitDebugMode = false;
-    Ref<TextLabel> swipesCountText;
-    Ref<TextLabel> timeLeftText;
-    Ref<TextLabel> classicGoalText;
+    Ref<Label> swipesCountText;
+    Ref<Label> timeLeftText;
+    Ref<Label> classicGoalText;
     SequenceHandle levelFailCoroutine = 0;
     GameMode nextBonusMode = GameMode::SpecialLevel;
     SerializableList<int> levelStars;

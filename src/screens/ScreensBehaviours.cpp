@@ -1,10 +1,8 @@
 #include "screens/ScreensBehaviours.h"
 
 #include "platform/BehaviourRegistry.h"
-#include "screens/TextLabel.h"
 #include "screens/UICanvas.h"
 
 void RegisterScreensBehaviours() {
     BehaviourRegistry::Add<UICanvas>("UICanvas");
-    BehaviourRegistry::Add<TextLabel>("TextLabel");
 }

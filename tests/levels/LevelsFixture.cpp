@@ -89,8 +89,8 @@ void LevelsFixture::FinishClassic(int level, int moves) {
     LevelManager::FinishCurrent();
 }
 
-std::string LevelsFixture::Text(const Ref<TextLabel>& label) const {
-    const TextLabel* l = label.get();
+std::string LevelsFixture::Text(const Ref<Label>& label) const {
+    const Label* l = label.get();
     return l ? l->text : "<no label>";
 }
 

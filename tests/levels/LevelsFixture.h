@@ -34,7 +34,7 @@ class LevelsFixture : public ::testing::Test {
     void Moves(int count);
     // Prepares a Classic level as finished in `moves` moves and completes it.
     void FinishClassic(int level, int moves);
-    std::string Text(const Ref<TextLabel>& label) const;
+    std::string Text(const Ref<Label>& label) const;
     int StarsShown() const;
 
     Engine engine{EngineOptions{.contentRoot = KERF_TEST_DATA, .seed = 5, .headlessFrameTime = 1.0f / 60.0f}};
