@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 
 namespace {
 // Mouse button presses use this finger id; touches use their own ids above it.
@@ -46,6 +47,19 @@ struct Window::Impl {
     }
 };
 
+namespace {
+// With no display server SDL falls back to drivers that draw into memory; a
+// player would see nothing, so those count as no display unless asked for.
+bool ShowsAPicture() {
+    if (std::getenv("SDL_VIDEODRIVER")) return true;
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!driver) return false;
+    for (const char* hidden : {"offscreen", "dummy", "evdev"})
+        if (std::strcmp(driver, hidden) == 0) return false;
+    return true;
+}
+} // namespace
+
 Window::Window(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 Window::~Window() = default;
 
@@ -53,6 +67,12 @@ std::unique_ptr<Window::Impl> Window::CreateSurface(const WindowOptions& options
     auto impl = std::make_unique<Impl>();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         error = std::string("no display: ") + SDL_GetError();
+        return nullptr;
+    }
+    if (!ShowsAPicture()) {
+        error = std::string("no display: only the \"") + SDL_GetCurrentVideoDriver() +
+                "\" video driver is available, which shows nothing";
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return nullptr;
     }
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
