@@ -14,8 +14,9 @@ struct Result {
     std::string out; // stdout and stderr together
 };
 
-Result RunKerf(const std::string& args) {
-    const std::string cmd = std::string(KERF_BINARY) + " " + args + " 2>&1";
+// `env` is put before the binary, e.g. "env -u DISPLAY".
+Result RunKerf(const std::string& args, const std::string& env = "") {
+    const std::string cmd = env + " " + std::string(KERF_BINARY) + " " + args + " 2>&1";
     Result r{-1, {}};
     FILE* p = popen(cmd.c_str(), "r");
     if (!p) return r;
@@ -53,6 +54,13 @@ TEST(CommandLine, HelpListsTheCommands) {
     const Result r = RunKerf("--help");
     EXPECT_EQ(r.code, 0);
     EXPECT_NE(r.out.find("--headless"), std::string::npos);
+}
+
+TEST(CommandLine, WithoutADisplayTheWindowSaysHowToRunHeadlessAndFails) {
+    const Result r =
+        RunKerf("--data-dir " + TempDataDir(), "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER");
+    EXPECT_NE(r.code, 0) << r.out;
+    EXPECT_NE(r.out.find("--headless"), std::string::npos) << r.out;
 }
 
 TEST(CommandLine, BadSceneFilesExitThreeWithFileAndReason) {
