@@ -2,7 +2,6 @@
 #include "app/GameSetup.h"
 #include "app/ScriptedInput.h"
 #include "board/Brick.h"
-#include "board/BrickCutGame.h"
 #include "board/LevelFile.h"
 #include "board/LevelSceneBuilder.h"
 #include "platform/AudioDevice.h"
@@ -16,7 +15,6 @@
 #include "platform/Log.h"
 #include "platform/Prefs.h"
 #include "platform/Window.h"
-#include "levels/LevelManager.h"
 
 #include <chrono>
 #include <fstream>
@@ -95,17 +93,6 @@ std::string FirstScene(World& world, const WindowArgs& a) {
     if (a.level > 0) return "Level " + std::to_string(a.level);
     if (world.CanLoadScene("Main")) return "Main";
     return "Level 1";
-}
-
-// The first scene's screens load the first level behind the home screen;
-// until they do, the window starts that level itself so it always plays.
-void MakeSureALevelPlays(World& world, long long frame) {
-    if (frame != 3 || world.FindFirst<BrickCutGame>()) return;
-    if (LevelManager::Instance()) {
-        LevelManager::NextNotFinished(false);
-        if (!world.LastLoadErrors().empty() || world.FindFirst<BrickCutGame>()) return;
-    }
-    if (world.SceneName() == "Main" && world.CanLoadScene("Level 1")) world.RequestSceneLoad("Level 1");
 }
 
 // A scene file whose objects stay over every scene loaded after it: a
@@ -228,7 +215,6 @@ int RunWindowCommand(const Args& args) {
             last = now;
             engine.Step(delta);
             ++frame;
-            if (scene == "Main") MakeSureALevelPlays(engine.world(), frame);
             if (frame == 1)
                 Log::Info("First frame drawn " +
                           std::to_string(std::chrono::duration<double, std::milli>(Clock::now() - started).count()) +
