@@ -3,6 +3,7 @@
 // With `--mode NAME --level N [--data-dir DIR]` the level is the catalogue's,
 // played through the first scene's managers, and what it earns is saved.
 #include "app/Commands.h"
+#include "app/LevelLoad.h"
 #include "app/GameSetup.h"
 #include "board/BoardState.h"
 #include "board/LevelRunner.h"
@@ -118,13 +119,7 @@ int RunSim(const SimOptions& o) {
         return kExitBadContent;
     }
     LevelRunner run(engine);
-    ContentErrors errors;
-    const LevelRunner::LoadResult loaded = run.Load(level, errors);
-    if (loaded != LevelRunner::LoadResult::Loaded) {
-        std::fprintf(stderr, "kerf sim: %s", ToString(errors).c_str());
-        Prefs::Close();
-        return loaded == LevelRunner::LoadResult::NotFound ? kExitUsage : kExitBadContent;
-    }
+    if (const auto code = LoadLevelOrReport(run, level, "sim")) return *code;
     const int maxFrames = static_cast<int>(o.maxFrames);
     bool timedOut = !run.RunUntilStarted(maxFrames);
     if (!timedOut) {

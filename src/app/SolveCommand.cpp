@@ -1,6 +1,7 @@
 // `kerf solve LEVEL [--max-moves N]`: the fewest counted swipes that complete
 // a level, found by playing candidate swipes through the real game.
 #include "app/Commands.h"
+#include "app/LevelLoad.h"
 #include "app/GameSetup.h"
 #include "board/LevelRunner.h"
 #include "board/Solver.h"
@@ -52,13 +53,7 @@ int RunSolveCommand(const Args& args) {
     Prefs::OpenInMemory();
     Engine engine;
     LevelRunner run(engine);
-    ContentErrors errors;
-    const LevelRunner::LoadResult loaded = run.Load(level, errors);
-    if (loaded != LevelRunner::LoadResult::Loaded) {
-        std::fprintf(stderr, "kerf solve: %s", ToString(errors).c_str());
-        Prefs::Close();
-        return loaded == LevelRunner::LoadResult::NotFound ? kExitUsage : kExitBadContent;
-    }
+    if (const auto code = LoadLevelOrReport(run, level, "solve")) return *code;
     nlohmann::ordered_json out;
     if (!run.RunUntilStarted(kStartFrames)) {
         out["solvable"] = false;
