@@ -10,6 +10,7 @@
 #include "platform/MeshFilter.h"
 #include "platform/MeshLibrary.h"
 #include "platform/MeshRenderer.h"
+#include "platform/PictureHash.h"
 #include "platform/ParticleRenderer.h"
 #include "platform/Screen.h"
 #include "platform/ShaderProgram.h"
@@ -55,7 +56,7 @@ void main() {
 }
 )";
 
-const char* kLitFragment = R"(#version 330 core
+const char* kLitFragment = R"(
 in vec3 vWorld;
 in vec3 vNormal;
 in vec2 vUv;
@@ -69,30 +70,20 @@ uniform vec3 uLightDirection; // the way the light travels
 uniform vec3 uLightColor;
 uniform float uAmbient;
 uniform float uShadowStrength;
-uniform float uShadowTexel;
 uniform int uShadows;
+// Drawing the still layer: alpha keeps how lit the pixel is instead.
+uniform int uLitInAlpha;
 uniform vec3 uEye;
 out vec4 fragColor;
-
-// Four filtered taps (sixteen texels compared) spread over three texels:
-// soft edges at a price a software rasteriser can pay.
-float Taps(sampler2DShadow map, vec3 p) {
-    float sum = 0.0;
-    for (int i = 0; i < 4; ++i) {
-        vec2 o = vec2((i & 1) == 0 ? -0.75 : 0.75, (i & 2) == 0 ? -0.75 : 0.75) * uShadowTexel * 1.5;
-        sum += texture(map, vec3(p.xy + o, p.z - 0.002));
-    }
-    return sum * 0.25;
-}
 
 float Lit() {
     if (uShadows == 0) return 1.0;
     vec3 p = vLightSpace.xyz / vLightSpace.w * 0.5 + 0.5;
     if (p.z > 1.0) return 1.0;
-    float lit = Taps(uShadowMap, p);
+    float lit = ShadowTaps(uShadowMap, p);
     // Whatever moves casts into a map of its own, so the still board's map
     // is drawn only when the still board changes.
-    if (uMovingShadows != 0) lit = min(lit, Taps(uMovingShadowMap, p));
+    if (uMovingShadows != 0) lit = min(lit, ShadowTaps(uMovingShadowMap, p));
     return lit;
 }
 
@@ -114,7 +105,7 @@ void main() {
     float rim = pow(1.0 - max(dot(n, toEye), 0.0), 3.0) * 0.10;
     vec3 light = ambient + uLightColor * diffuse * shadow * (1.0 - uAmbient * 0.5);
     vec3 color = albedo.rgb * light + uLightColor * specular + rim;
-    fragColor = vec4(color, albedo.a);
+    fragColor = vec4(color, uLitInAlpha != 0 ? lit : albedo.a);
 }
 )";
 
@@ -168,6 +159,7 @@ GlRenderer::GlRenderer(std::filesystem::path contentRoot, GlRendererOptions opti
     }
     particles_ = std::make_unique<ParticleRenderer>();
     ui_ = std::make_unique<UiRenderer>(contentRoot_, *textures_);
+    if (options_.stillLayer) stillLayer_ = std::make_unique<StillLayer>();
     glGenVertexArrays(1, &emptyVao_);
     glGenBuffers(1, &instanceBuffer_);
     const std::string name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
@@ -231,7 +223,8 @@ GlRenderer::~GlRenderer() {
 
 void GlRenderer::CompileShaders() {
     std::string error;
-    litShader_ = std::make_unique<ShaderProgram>(kLitVertex, kLitFragment, error);
+    const std::string lit = std::string("#version 330 core\n") + ShadowMap::SamplingGlsl() + kLitFragment;
+    litShader_ = std::make_unique<ShaderProgram>(kLitVertex, lit.c_str(), error);
     shadowShader_ = std::make_unique<ShaderProgram>(kShadowVertex, kShadowFragment, error);
     backgroundShader_ = std::make_unique<ShaderProgram>(kBackgroundVertex, kBackgroundFragment, error);
     valid_ = litShader_->Valid() && shadowShader_->Valid() && backgroundShader_->Valid();
@@ -248,37 +241,45 @@ const GlMesh* GlRenderer::MeshFor(const std::string& name) {
     return slot.get();
 }
 
-std::uint64_t GlRenderer::FrameSignature(const Camera* camera, const Light* light, std::uint64_t ui) const {
-    std::uint64_t hash = 1469598103934665603ull;
-    auto mix = [&](const void* data, std::size_t n) {
-        const auto* b = static_cast<const unsigned char*>(data);
-        for (std::size_t i = 0; i < n; ++i) hash = (hash ^ b[i]) * 1099511628211ull;
-    };
-    mix(&width_, sizeof(width_));
-    mix(&height_, sizeof(height_));
-    mix(&ui, sizeof(ui));
+void GlRenderer::AddView(PictureHash& h, const Camera* camera, const Light* light) const {
+    h.Add(width_);
+    h.Add(height_);
     if (camera) {
-        const Mat4 view = camera->View();
-        mix(&view, sizeof(view));
-        mix(&camera->fieldOfView, sizeof(float));
-        mix(&camera->background, sizeof(Rgba));
-        mix(&camera->backgroundTop, sizeof(Rgba));
+        h.Add(camera->View());
+        h.Add(camera->fieldOfView);
+        h.Add(camera->background);
+        h.Add(camera->backgroundTop);
     }
     if (light) {
-        const Quat r = light->gameObject().Rotation();
-        mix(&r, sizeof(r));
-        mix(&light->color, sizeof(Rgba));
+        h.Add(light->gameObject().Rotation());
+        h.Add(light->color);
         const float values[3] = {light->intensity, light->ambient, light->shadowStrength};
-        mix(values, sizeof(values));
+        h.Add(values);
     }
+}
+
+std::uint64_t GlRenderer::FrameSignature(const Camera* camera, const Light* light, std::uint64_t ui) const {
+    PictureHash hash;
+    hash.Add(ui);
+    AddView(hash, camera, light);
     for (const auto* list : {&opaque_, &transparent_})
-        for (const DrawItem& item : *list) {
-            mix(&item.mesh, sizeof(item.mesh));
-            mix(&item.texture, sizeof(item.texture));
-            mix(&item.model, sizeof(item.model));
-            mix(&item.color, sizeof(item.color));
-        }
-    return hash;
+        for (const DrawItem& item : *list) AddItem(hash, item);
+    return hash.value;
+}
+
+std::uint64_t GlRenderer::StillSignature(const Camera* camera, const Light* light) const {
+    PictureHash hash;
+    AddView(hash, camera, light);
+    for (const DrawItem& item : opaque_)
+        if (!item.moving) AddItem(hash, item);
+    return hash.value;
+}
+
+void GlRenderer::AddItem(PictureHash& h, const DrawItem& item) {
+    h.Add(item.mesh);
+    h.Add(item.texture);
+    h.Add(item.model);
+    h.Add(item.color);
 }
 
 void GlRenderer::CollectItems(World& world, const Vec3& eye) {
@@ -293,9 +294,10 @@ void GlRenderer::CollectItems(World& world, const Vec3& eye) {
         const Texture* texture = &textures_->Get(m ? m->mainTexture : std::string());
         const Mat4 model = r->gameObject().LocalToWorld();
         const float depth = glm::length(Vec3(model[3]) - eye);
-        DrawItem item{mesh, model, color, texture, r->castShadows, IsMoving(*r, model), depth};
+        DrawItem item{mesh, model, color, texture, r->castShadows, false, LastMoved(*r, model), depth};
         (color.a < 0.999f ? transparent_ : opaque_).push_back(item);
     }
+    MarkMovingItems();
     // Opaque models go in runs of one mesh and texture, each run one instanced
     // draw; see-through ones are drawn back to front, one at a time.
     std::sort(opaque_.begin(), opaque_.end(), [](const DrawItem& a, const DrawItem& b) {
@@ -388,19 +390,33 @@ Mat4 GlRenderer::LightViewProjection(const Light& light) const {
     return proj * view;
 }
 
-bool GlRenderer::IsMoving(const MeshRenderer& r, const Mat4& model) {
-    // A model counts as moving until it has kept still for a few frames, so
-    // a brick that stops for a bounce does not bounce between the maps.
-    constexpr int kSettleFrames = 8;
+std::uint64_t GlRenderer::LastMoved(const MeshRenderer& r, const Mat4& model) {
     Motion& m = motion_[&r];
+    if (m.seen != 0 && m.model != model) m.lastMoved = frame_;
     m.seen = frame_;
-    if (m.stillFrames < 0 || m.model != model) {
-        m.stillFrames = m.stillFrames < 0 ? kSettleFrames : 0;
-        m.model = model;
-    } else if (m.stillFrames < kSettleFrames) {
-        ++m.stillFrames;
+    m.model = model;
+    return m.lastMoved;
+}
+
+void GlRenderer::MarkMovingItems() {
+    // Whatever moved since the board got busy counts as moving until nothing
+    // has moved for most of a second. Bricks that stop one after another, or
+    // pause between two quick swipes, then stay with the moving ones, and the
+    // still layer and its shadows are redrawn once when the board settles
+    // instead of at every stop.
+    constexpr std::uint64_t kSettleFrames = 45;
+    bool movedNow = false;
+    for (const auto* list : {&opaque_, &transparent_})
+        for (const DrawItem& item : *list) movedNow = movedNow || item.lastMoved == frame_;
+    if (movedNow) {
+        if (!busy_) spellStart_ = frame_;
+        busy_ = true;
+        lastMotion_ = frame_;
+    } else if (busy_ && frame_ - lastMotion_ >= kSettleFrames) {
+        busy_ = false;
     }
-    return m.stillFrames < kSettleFrames;
+    for (auto* list : {&opaque_, &transparent_})
+        for (DrawItem& item : *list) item.moving = busy_ && item.lastMoved >= spellStart_;
 }
 
 void GlRenderer::ForgetGoneRenderers() {
@@ -427,11 +443,7 @@ void GlRenderer::DrawShadows(const Mat4& lightViewProjection) {
     // The still casters are drawn into their own map only when that set or
     // the light's box changes; each frame the moving ones are drawn into a
     // second map. A board at rest costs no shadow pass at all.
-    std::uint64_t hash = 1469598103934665603ull;
-    auto mix = [&](const void* data, std::size_t n) {
-        const auto* b = static_cast<const unsigned char*>(data);
-        for (std::size_t i = 0; i < n; ++i) hash = (hash ^ b[i]) * 1099511628211ull;
-    };
+    PictureHash hash;
     bool anyMoving = false;
     for (const DrawItem& item : opaque_) {
         if (!item.castShadows) continue;
@@ -439,10 +451,10 @@ void GlRenderer::DrawShadows(const Mat4& lightViewProjection) {
             anyMoving = true;
             continue;
         }
-        mix(&item.model, sizeof(Mat4));
-        mix(&item.mesh, sizeof(item.mesh));
+        hash.Add(item.model);
+        hash.Add(item.mesh);
     }
-    mix(&lightViewProjection, sizeof(Mat4));
+    hash.Add(lightViewProjection);
     glEnable(GL_DEPTH_TEST);
     glDepthMask(GL_TRUE);
     // Both sides, so thin and open models cast too; the offset keeps faces
@@ -452,8 +464,8 @@ void GlRenderer::DrawShadows(const Mat4& lightViewProjection) {
     glPolygonOffset(1.5f, 2.0f);
     shadowShader_->Use();
     shadowShader_->Set("uLightViewProjection", lightViewProjection);
-    if (hash != staticShadowHash_) {
-        staticShadowHash_ = hash;
+    if (hash.value != staticShadowHash_) {
+        staticShadowHash_ = hash.value;
         staticShadowMap_->BeginWrite();
         DrawCasters(false);
         ++stats_.staticShadowRedraws;
@@ -462,7 +474,13 @@ void GlRenderer::DrawShadows(const Mat4& lightViewProjection) {
     movingShadowMap_ = nullptr;
     if (anyMoving) {
         shadowMap_->BeginWrite();
+        // Redrawn every frame, so only the faces towards the light: whatever
+        // moves is a closed model whose lit side outlines its shadow.
+        glEnable(GL_CULL_FACE);
+        glCullFace(GL_BACK);
+        glFrontFace(GL_CCW);
         DrawCasters(true);
+        glDisable(GL_CULL_FACE);
         movingShadowMap_ = shadowMap_.get();
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
@@ -470,12 +488,11 @@ void GlRenderer::DrawShadows(const Mat4& lightViewProjection) {
     glViewport(0, 0, width_, height_);
 }
 
-void GlRenderer::DrawItems(const std::vector<DrawItem>& items, std::size_t firstInstance, bool runs,
-                           const Mat4& viewProjection, const Mat4& lightViewProjection, const Light* light,
-                           const Vec3& eye) {
+void GlRenderer::DrawItems(const std::vector<DrawItem>& items, std::size_t firstInstance, Subset subset, const FrameView& view) {
+    const Light* light = view.light;
     litShader_->Use();
-    litShader_->Set("uViewProjection", viewProjection);
-    litShader_->Set("uLightViewProjection", lightViewProjection);
+    litShader_->Set("uViewProjection", view.viewProjection);
+    litShader_->Set("uLightViewProjection", view.lightViewProjection);
     const Vec3 lightDir = light ? glm::normalize(light->gameObject().Forward()) : glm::normalize(Vec3(0.3f, -1, 0.4f));
     const Rgba lc = light ? light->color : Rgba{1, 1, 1, 1};
     const float intensity = light ? light->intensity : 1.0f;
@@ -485,20 +502,29 @@ void GlRenderer::DrawItems(const std::vector<DrawItem>& items, std::size_t first
     litShader_->Set("uShadowStrength", light ? light->shadowStrength : 0.0f);
     litShader_->Set("uShadows", sampledShadowMap_ && light ? 1 : 0);
     litShader_->Set("uShadowTexel", shadowMap_ ? 1.0f / static_cast<float>(shadowMap_->Size()) : 0.0f);
-    litShader_->Set("uEye", eye);
+    litShader_->Set("uEye", view.eye);
     litShader_->Set("uTexture", 0);
     litShader_->Set("uShadowMap", 1);
     if (sampledShadowMap_) sampledShadowMap_->BindForSampling(1);
-    if (movingShadowMap_) movingShadowMap_->BindForSampling(2);
+    // The still layer holds the still shadows only; the moving ones are laid over it afterwards.
+    const bool withMoving = movingShadowMap_ && subset != Subset::Still;
+    if (withMoving) movingShadowMap_->BindForSampling(2);
     litShader_->Set("uMovingShadowMap", 2);
-    litShader_->Set("uMovingShadows", movingShadowMap_ ? 1 : 0);
+    litShader_->Set("uMovingShadows", withMoving ? 1 : 0);
+    litShader_->Set("uLitInAlpha", subset == Subset::Still ? 1 : 0);
+    const bool runs = subset != Subset::OneByOne;
     for (std::size_t i = 0; i < items.size();) {
         std::size_t j = i + 1;
         if (runs)
-            while (j < items.size() && items[j].mesh == items[i].mesh && items[j].texture == items[i].texture) ++j;
-        items[i].texture->Bind(0);
-        DrawRun(*items[i].mesh, firstInstance + i, j - i);
-        ++stats_.meshDraws;
+            while (j < items.size() && items[j].mesh == items[i].mesh && items[j].texture == items[i].texture &&
+                   items[j].moving == items[i].moving)
+                ++j;
+        const bool wanted = subset == Subset::All || subset == Subset::OneByOne || items[i].moving == (subset == Subset::Moving);
+        if (wanted) {
+            items[i].texture->Bind(0);
+            DrawRun(*items[i].mesh, firstInstance + i, j - i);
+            ++stats_.meshDraws;
+        }
         i = j;
     }
 }
@@ -540,37 +566,12 @@ void GlRenderer::Render(World& world, const Screen& screen) {
     }
     framesKept_ = 0;
     lastSignature_ = signature;
-    glBindFramebuffer(GL_FRAMEBUFFER, targetFbo_);
-    glViewport(0, 0, width_, height_);
-    glClearColor(0, 0, 0, 1);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-
-    DrawBackground(camera);
     if (camera) {
-        const Vec3 eye = camera->gameObject().Position();
-        const Mat4 lightVP = light ? LightViewProjection(*light) : Mat4(1.0f);
-        UploadInstances();
-        sampledShadowMap_ = movingShadowMap_ = nullptr;
-        if (shadowMap_ && light) DrawShadows(lightVP);
-        const Mat4 view = camera->View();
-        const Mat4 projection = camera->Projection(static_cast<float>(width_) / static_cast<float>(std::max(1, height_)));
-        const Mat4 viewProjection = projection * view;
-        glEnable(GL_DEPTH_TEST);
-        glDepthFunc(GL_LEQUAL);
-        glEnable(GL_CULL_FACE);
-        glCullFace(GL_BACK);
-        // The z-flip of the view turns the world's counter-clockwise faces clockwise on screen.
-        glFrontFace(GL_CW);
-        DrawItems(opaque_, 0, true, viewProjection, lightVP, light, eye);
-        glEnable(GL_BLEND);
-        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-        glDepthMask(GL_FALSE);
-        DrawItems(transparent_, opaque_.size(), false, viewProjection, lightVP, light, eye);
-        glDepthMask(GL_TRUE);
-        glDisable(GL_BLEND);
-        glFrontFace(GL_CCW);
-        particles_->Draw(view, projection);
+        DrawScene(*camera, light);
         stats_.particles = particles;
+    } else {
+        BeginFrameTarget();
+        DrawBackground(nullptr);
     }
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
@@ -578,6 +579,129 @@ void GlRenderer::Render(World& world, const Screen& screen) {
     ResolveTarget();
     ForgetGoneRenderers();
     WriteRequestedCaptures();
+}
+
+void GlRenderer::DrawScene(const Camera& camera, const Light* light) {
+    FrameView view;
+    view.light = light;
+    view.eye = camera.gameObject().Position();
+    view.lightViewProjection = light ? LightViewProjection(*light) : Mat4(1.0f);
+    UploadInstances();
+    sampledShadowMap_ = movingShadowMap_ = nullptr;
+    if (shadowMap_ && light) DrawShadows(view.lightViewProjection);
+    const Mat4 cameraView = camera.View();
+    const Mat4 projection = camera.Projection(static_cast<float>(width_) / static_cast<float>(std::max(1, height_)));
+    view.viewProjection = projection * cameraView;
+    if (!DrawThroughStillLayer(camera, view)) {
+        BeginFrameTarget();
+        DrawBackground(&camera);
+        BeginOpaque();
+        DrawItems(opaque_, 0, Subset::All, view);
+    }
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    DrawItems(transparent_, opaque_.size(), Subset::OneByOne, view);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    glFrontFace(GL_CCW);
+    particles_->Draw(cameraView, projection);
+}
+
+void GlRenderer::BeginFrameTarget() {
+    glBindFramebuffer(GL_FRAMEBUFFER, targetFbo_);
+    glViewport(0, 0, width_, height_);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
+
+void GlRenderer::BeginOpaque() {
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    // The z-flip of the view turns the world's counter-clockwise faces clockwise on screen.
+    glFrontFace(GL_CW);
+}
+
+bool GlRenderer::DrawThroughStillLayer(const Camera& camera, const FrameView& view) {
+    // Multisampled frames are drawn whole: a GPU that smooths edges has the
+    // speed to spare, and a multisampled layer could not be read back per pixel.
+    if (!stillLayer_ || targetFbo_) return false;
+    const std::uint64_t still = StillSignature(&camera, view.light);
+    if (still != stillLayerHash_) {
+        if (!stillLayer_->BeginWrite(width_, height_)) {
+            stillLayer_.reset();
+            return false;
+        }
+        DrawBackground(&camera);
+        BeginOpaque();
+        DrawItems(opaque_, 0, Subset::Still, view);
+        stillLayerHash_ = still;
+        ++stats_.stillLayerRedraws;
+    }
+    // The copy sets every pixel's colour and depth: no clear needed.
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, width_, height_);
+    stillLayer_->CopyOut();
+    if (movingShadowMap_ && view.light) stillLayer_->ShadeMovingShadow(MovingShadowOver(view), MovingShadowRect(view));
+    BeginOpaque();
+    DrawItems(opaque_, 0, Subset::Moving, view);
+    return true;
+}
+
+MovingShadow GlRenderer::MovingShadowOver(const FrameView& view) const {
+    const Light& light = *view.light;
+    MovingShadow shadow;
+    shadow.map = movingShadowMap_;
+    shadow.inverseViewProjection = glm::inverse(view.viewProjection);
+    shadow.lightViewProjection = view.lightViewProjection;
+    shadow.strength = light.shadowStrength;
+    // The lit shader's terms for a face looking up, in grey.
+    const Vec3 toLight = -glm::normalize(light.gameObject().Forward());
+    const float diffuse = std::clamp((toLight.y + 0.25f) / 1.25f, 0.0f, 1.0f);
+    const float brightness = (light.color.r + light.color.g + light.color.b) / 3.0f * light.intensity;
+    shadow.ambientShare = light.ambient;
+    shadow.directShare = brightness * diffuse * (1.0f - light.ambient * 0.5f);
+    return shadow;
+}
+
+PixelRect GlRenderer::MovingShadowRect(const FrameView& view) const {
+    // Where the moving casters can shade: their boxes, and those boxes slid
+    // along the light down to below the floor, as seen by the camera.
+    const Vec3 dir = glm::normalize(view.light->gameObject().Forward());
+    if (dir.y > -0.05f) return {0, 0, width_, height_};
+    constexpr float kLowest = -2.5f, kMargin = 0.3f;
+    Vec2 lo(1e9f), hi(-1e9f);
+    auto include = [&](const Vec3& p) {
+        const glm::vec4 clip = view.viewProjection * glm::vec4(p, 1.0f);
+        if (clip.w <= 1e-4f) {
+            lo = Vec2(-1e9f);
+            hi = Vec2(1e9f);
+            return;
+        }
+        const Vec2 ndc = Vec2(clip) / clip.w;
+        lo = glm::min(lo, ndc);
+        hi = glm::max(hi, ndc);
+    };
+    for (const DrawItem& item : opaque_) {
+        if (!item.moving || !item.castShadows) continue;
+        for (int i = 0; i < 8; ++i) {
+            const Vec3 local((i & 1) ? item.mesh->BoundsMax().x : item.mesh->BoundsMin().x,
+                             (i & 2) ? item.mesh->BoundsMax().y : item.mesh->BoundsMin().y,
+                             (i & 4) ? item.mesh->BoundsMax().z : item.mesh->BoundsMin().z);
+            const Vec3 p(item.model * glm::vec4(local, 1.0f));
+            include(p);
+            include(p + dir * ((kLowest - p.y) / dir.y));
+        }
+    }
+    if (lo.x > hi.x) return {};
+    // Out to whole pixels with a margin for the soft edge.
+    const Vec2 size(static_cast<float>(width_), static_cast<float>(height_));
+    const float margin = kMargin * size.y / std::max(1e-3f, hi.y - lo.y + 1.0f);
+    const Vec2 a = glm::clamp((lo * 0.5f + 0.5f) * size - margin, Vec2(0.0f), size);
+    const Vec2 b = glm::clamp((hi * 0.5f + 0.5f) * size + margin, Vec2(0.0f), size);
+    return {static_cast<int>(a.x), static_cast<int>(a.y), static_cast<int>(std::ceil(b.x - a.x)), static_cast<int>(std::ceil(b.y - a.y))};
 }
 
 void GlRenderer::WriteRequestedCaptures() {

@@ -5,6 +5,7 @@
 #include "platform/ImageFile.h"
 #include "platform/Renderer.h"
 #include "platform/Math.h"
+#include "platform/StillLayer.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -23,6 +24,7 @@ class ShadowMap;
 class Texture;
 class TextureCache;
 class UiRenderer;
+struct PictureHash;
 
 struct GlRendererOptions {
     int shadowMapSize = 1024;
@@ -30,6 +32,9 @@ struct GlRendererOptions {
     // Samples per pixel for smooth edges. A software rasteriser pays for
     // every sample, so there the picture is drawn with one.
     int msaaSamples = 4;
+    // Keeps the picture of what stands still and draws only what moves over
+    // it (frames drawn with one sample only).
+    bool stillLayer = true;
 };
 
 class GlRenderer final : public Renderer {
@@ -57,6 +62,7 @@ public:
         int meshDraws = 0;
         int shadowDraws = 0;
         int staticShadowRedraws = 0;
+        int stillLayerRedraws = 0;
         int particles = 0;
         int uiQuads = 0;
         int reusedFrames = 0; // 1 when the frame was the last one shown again
@@ -70,11 +76,26 @@ private:
         glm::vec4 color;
         const Texture* texture;
         bool castShadows;
-        bool moving; // moved within the last few frames
+        bool moving; // moved since the board last settled
+        std::uint64_t lastMoved; // the frame it last moved on, 0 for never
         float depth; // distance from the camera, for sorting the transparent ones
     };
+    // What every lit draw of a frame shares.
+    struct FrameView {
+        Mat4 viewProjection{1.0f};
+        Mat4 lightViewProjection{1.0f};
+        const Light* light = nullptr;
+        Vec3 eye{0.0f};
+    };
+    // Which items a draw takes: runs of all, of the still or the moving ones,
+    // or each alone in the given order (see-through ones, back to front).
+    enum class Subset { All, Still, Moving, OneByOne };
+
     void CompileShaders();
+    void AddView(PictureHash& hash, const Camera* camera, const Light* light) const;
+    static void AddItem(PictureHash& hash, const DrawItem& item);
     std::uint64_t FrameSignature(const Camera* camera, const Light* light, std::uint64_t ui) const;
+    std::uint64_t StillSignature(const Camera* camera, const Light* light) const;
     void WriteRequestedCaptures();
     // The multisampled buffer the frame is drawn into, made or resized for the screen.
     void PrepareTarget();
@@ -86,12 +107,21 @@ private:
     Mat4 LightViewProjection(const Light& light) const;
     void UploadInstances();
     void DrawRun(const GlMesh& mesh, std::size_t firstInstance, std::size_t count);
-    bool IsMoving(const MeshRenderer& renderer, const Mat4& model);
+    std::uint64_t LastMoved(const MeshRenderer& renderer, const Mat4& model);
+    void MarkMovingItems();
     void ForgetGoneRenderers();
     void DrawCasters(bool moving);
     void DrawShadows(const Mat4& lightViewProjection);
-    void DrawItems(const std::vector<DrawItem>& items, std::size_t firstInstance, bool runs, const Mat4& viewProjection,
-                   const Mat4& lightViewProjection, const Light* light, const Vec3& eye);
+    void DrawScene(const Camera& camera, const Light* light);
+    // Binds and clears what the frame is drawn into.
+    void BeginFrameTarget();
+    void BeginOpaque();
+    // Draws the opaque models through the still layer; false when the frame
+    // has to be drawn whole instead.
+    bool DrawThroughStillLayer(const Camera& camera, const FrameView& view);
+    MovingShadow MovingShadowOver(const FrameView& view) const;
+    PixelRect MovingShadowRect(const FrameView& view) const;
+    void DrawItems(const std::vector<DrawItem>& items, std::size_t firstInstance, Subset subset, const FrameView& view);
 
     std::filesystem::path contentRoot_;
     GlRendererOptions options_;
@@ -104,6 +134,8 @@ private:
     std::unique_ptr<TextureCache> textures_;
     std::unique_ptr<ParticleRenderer> particles_;
     std::unique_ptr<UiRenderer> ui_;
+    std::unique_ptr<StillLayer> stillLayer_;
+    std::uint64_t stillLayerHash_ = 0;
     std::unordered_map<std::string, std::unique_ptr<GlMesh>> meshes_;
     std::vector<DrawItem> opaque_, transparent_;
     struct Instance {
@@ -116,10 +148,12 @@ private:
     std::uint64_t staticShadowHash_ = 0;
     struct Motion {
         Mat4 model{1.0f};
-        int stillFrames = -1;
+        std::uint64_t lastMoved = 0;
         std::uint64_t seen = 0;
     };
     std::unordered_map<const MeshRenderer*, Motion> motion_;
+    bool busy_ = false; // something has moved within the settling time
+    std::uint64_t spellStart_ = 0, lastMotion_ = 0;
     std::uint64_t frame_ = 0;
     unsigned targetFbo_ = 0, targetColor_ = 0, targetDepth_ = 0;
     int targetWidth_ = 0, targetHeight_ = 0;

@@ -34,7 +34,7 @@ MeshData Plane() {
 MeshData Brick() {
     MeshBuilder b;
     // A touch of shade towards the base grounds the block without a texture.
-    b.RoundedBox(Vec3(-0.48f, 0.0f, -0.48f), Vec3(0.48f, 0.7f, 0.48f), 0.11f, 2, [](const Vec3& p, const Vec3&) {
+    b.RoundedBox(Vec3(-0.48f, 0.0f, -0.48f), Vec3(0.48f, 0.7f, 0.48f), 0.11f, 1, [](const Vec3& p, const Vec3&) {
         const float t = std::clamp(p.y / 0.7f, 0.0f, 1.0f);
         const float shade = 0.86f + 0.14f * t;
         return glm::vec4(shade, shade, shade, 1);

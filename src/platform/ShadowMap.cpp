@@ -43,3 +43,19 @@ void ShadowMap::BindForSampling(int unit) const {
     glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(unit));
     glBindTexture(GL_TEXTURE_2D, depth_);
 }
+
+const char* ShadowMap::SamplingGlsl() {
+    // Four filtered taps (sixteen texels compared) spread over three texels:
+    // soft edges at a price a software rasteriser can pay.
+    return R"(
+uniform float uShadowTexel;
+float ShadowTaps(sampler2DShadow map, vec3 p) {
+    float sum = 0.0;
+    for (int i = 0; i < 4; ++i) {
+        vec2 o = vec2((i & 1) == 0 ? -0.75 : 0.75, (i & 2) == 0 ? -0.75 : 0.75) * uShadowTexel * 1.5;
+        sum += texture(map, vec3(p.xy + o, p.z - 0.002));
+    }
+    return sum * 0.25;
+}
+)";
+}

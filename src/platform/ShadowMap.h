@@ -13,6 +13,10 @@ public:
     // Targets the map and clears it; the caller restores its own viewport.
     void BeginWrite() const;
     void BindForSampling(int unit) const;
+    // GLSL for `float ShadowTaps(sampler2DShadow map, vec3 p)`: how lit the
+    // light-space point `p` is, softened over a few texels. Needs a
+    // `uniform float uShadowTexel` (one over the map's size) beside it.
+    static const char* SamplingGlsl();
 
 private:
     unsigned fbo_ = 0, depth_ = 0;

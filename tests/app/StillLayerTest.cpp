@@ -1,0 +1,161 @@
+// The still layer is a shortcut: a frame drawn through it must look like the
+// frame drawn whole, and the layer must be redrawn only when what stands
+// still changes. Needs a display; without one the test runs itself again
+// under a virtual display.
+#include "app/GameSetup.h"
+#include "board/LevelFile.h"
+#include "board/LevelSceneBuilder.h"
+#include "platform/Engine.h"
+#include "platform/GlRenderer.h"
+#include "platform/Log.h"
+#include "platform/Prefs.h"
+#include "platform/Window.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <sys/wait.h>
+
+namespace {
+
+// One brick slides right past a wall into the open; a second stays put.
+const char* kLevel = R"({
+  "scene": "Still Layer",
+  "size": [6, 5],
+  "floor": [
+    "......",
+    "..#...",
+    "......",
+    "......",
+    "......"
+  ],
+  "bricks": [
+    "......",
+    "B.....",
+    "......",
+    "...B..",
+    "......"
+  ]
+})";
+
+enum class Where { Here, RanElsewhere, Nowhere };
+
+// Without a display the current test runs in a fresh copy of this binary
+// under xvfb-run, and its outcome counts here.
+Where RunWhereThereIsADisplay() {
+    if (std::getenv("DISPLAY")) return Where::Here;
+    if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) return Where::Nowhere;
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
+    const std::string cmd = "xvfb-run -a -s \"-screen 0 800x800x24\" \"" + self + "\" --gtest_filter=" +
+                            info->test_suite_name() + "." + info->name();
+    const int status = std::system(cmd.c_str());
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << cmd;
+    return Where::RanElsewhere;
+}
+
+#define RUN_WITH_A_DISPLAY()                                                   \
+    switch (RunWhereThereIsADisplay()) {                                       \
+    case Where::Nowhere: GTEST_SKIP() << "no display and no xvfb-run";         \
+    case Where::RanElsewhere: return;                                          \
+    case Where::Here: break;                                                   \
+    }
+
+struct Stage {
+    std::unique_ptr<Window> window;
+    Engine engine;
+    GlRenderer* throughLayer = nullptr;
+    std::unique_ptr<GlRenderer> whole;
+
+    void Open() {
+        RegisterGameBehaviours();
+        Prefs::OpenInMemory();
+        Log::SetQuiet(true);
+        WindowOptions options;
+        options.width = 300;
+        options.height = 400;
+        options.vsync = false;
+        std::string error;
+        window = Window::Open(options, error);
+        ASSERT_TRUE(window) << error;
+        GlRendererOptions layered;
+        layered.msaaSamples = 0; // the layer is the single-sample path
+        auto r = std::make_unique<GlRenderer>(KERF_CONTENT_DIR, layered);
+        ASSERT_TRUE(r->Valid()) << r->Error();
+        throughLayer = r.get();
+        engine.SetRenderer(std::move(r));
+        GlRendererOptions direct = layered;
+        direct.stillLayer = false;
+        whole = std::make_unique<GlRenderer>(KERF_CONTENT_DIR, direct);
+        window->PumpEvents(engine.input(), engine.screen());
+        ContentErrors errors;
+        std::optional<LevelFile> level = LevelFile::Parse(kLevel, "still layer", errors);
+        ASSERT_TRUE(level) << ToString(errors);
+        engine.content().AddScene(level->SceneName(), LevelSceneBuilder::BuildScene(*level));
+        errors = engine.world().LoadSceneNow(level->SceneName());
+        ASSERT_TRUE(errors.empty()) << ToString(errors);
+    }
+    ~Stage() { Prefs::Close(); }
+
+    // Steps `frames` frames, each drawn through the layer; returns how many
+    // of them redrew it.
+    int Run(int frames) {
+        int redraws = 0;
+        for (int i = 0; i < frames; ++i) {
+            engine.Step(1.0f / 60.0f);
+            redraws += throughLayer->LastStats().stillLayerRedraws;
+        }
+        return redraws;
+    }
+    void SwipeRight() {
+        engine.input().InjectSwipe(Vec2(1, 0), 200, Vec2(engine.screen().width, engine.screen().height) * 0.5f);
+    }
+};
+
+// Share of pixels whose colour differs by more than `tolerance` in a channel.
+double DifferingShare(const Bitmap& a, const Bitmap& b, int tolerance) {
+    if (a.width != b.width || a.height != b.height) return 1.0;
+    std::size_t differing = 0;
+    for (std::size_t i = 0; i < a.pixels.size(); i += 4)
+        for (int c = 0; c < 3; ++c)
+            if (std::abs(a.pixels[i + c] - b.pixels[i + c]) > tolerance) {
+                ++differing;
+                break;
+            }
+    return static_cast<double>(differing) / static_cast<double>(a.pixels.size() / 4);
+}
+
+TEST(StillLayer, AFrameThroughTheLayerLooksLikeTheFrameDrawnWhole) {
+    RUN_WITH_A_DISPLAY();
+    Stage stage;
+    ASSERT_NO_FATAL_FAILURE(stage.Open());
+    stage.Run(90);
+    stage.SwipeRight();
+    stage.Run(12); // the brick is on its way, its shadow with it
+    ASSERT_FALSE(stage.throughLayer->LastFrameReused());
+    const Bitmap layered = stage.throughLayer->CaptureImage();
+    stage.whole->Render(stage.engine.world(), stage.engine.screen());
+    const Bitmap whole = stage.whole->CaptureImage();
+    ASSERT_FALSE(layered.Empty());
+    // The moving shadow is laid over the layer as if it fell on the floor, so
+    // a pixel or two of it on a wall's side may differ slightly; leaving that
+    // shadow out altogether differs on some fifty times as many.
+    EXPECT_LT(DifferingShare(layered, whole, 12), 1e-4);
+    EXPECT_LT(DifferingShare(layered, whole, 40), 1e-5);
+}
+
+TEST(StillLayer, IsRedrawnWhenABrickStartsMovingAndWhenItHasSettled) {
+    RUN_WITH_A_DISPLAY();
+    Stage stage;
+    ASSERT_NO_FATAL_FAILURE(stage.Open());
+    stage.Run(90);
+    EXPECT_EQ(stage.Run(30), 0) << "a board at rest keeps its layer";
+    stage.SwipeRight();
+    EXPECT_EQ(stage.Run(40), 1) << "the sliding brick leaves the layer once, however long it slides";
+    EXPECT_EQ(stage.Run(80), 1) << "it joins the layer again once it has kept still";
+    EXPECT_EQ(stage.Run(30), 0);
+}
+
+} // namespace
