@@ -83,7 +83,7 @@ float Lit() {
     float lit = ShadowTaps(uShadowMap, p);
     // Whatever moves casts into a map of its own, so the still board's map
     // is drawn only when the still board changes.
-    if (uMovingShadows != 0) lit = min(lit, ShadowTaps(uMovingShadowMap, p));
+    if (uMovingShadows != 0) lit = min(lit, ShadowTap(uMovingShadowMap, p));
     return lit;
 }
 
@@ -644,7 +644,7 @@ bool GlRenderer::DrawThroughStillLayer(const Camera& camera, const FrameView& vi
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, width_, height_);
     stillLayer_->CopyOut();
-    if (movingShadowMap_ && view.light) stillLayer_->ShadeMovingShadow(MovingShadowOver(view), MovingShadowRect(view));
+    if (movingShadowMap_ && view.light) stillLayer_->ShadeMovingShadow(MovingShadowOver(view), MovingShadowRects(view));
     BeginOpaque();
     DrawItems(opaque_, 0, Subset::Moving, view);
     return true;
@@ -666,42 +666,44 @@ MovingShadow GlRenderer::MovingShadowOver(const FrameView& view) const {
     return shadow;
 }
 
-PixelRect GlRenderer::MovingShadowRect(const FrameView& view) const {
-    // Where the moving casters can shade: their boxes, and those boxes slid
-    // along the light down to below the floor, as seen by the camera.
+std::vector<PixelRect> GlRenderer::MovingShadowRects(const FrameView& view) const {
+    // Where each moving caster can shade: its box, and that box slid along
+    // the light down to the floor, as the camera sees them. One rectangle a
+    // caster keeps the shaded area to a few cells even when bricks move all
+    // over the board; where two overlap the shading is only done twice.
     const Vec3 dir = glm::normalize(view.light->gameObject().Forward());
-    if (dir.y > -0.05f) return {0, 0, width_, height_};
-    constexpr float kLowest = -2.5f, kMargin = 0.3f;
-    Vec2 lo(1e9f), hi(-1e9f);
-    auto include = [&](const Vec3& p) {
-        const glm::vec4 clip = view.viewProjection * glm::vec4(p, 1.0f);
-        if (clip.w <= 1e-4f) {
-            lo = Vec2(-1e9f);
-            hi = Vec2(1e9f);
-            return;
-        }
-        const Vec2 ndc = Vec2(clip) / clip.w;
-        lo = glm::min(lo, ndc);
-        hi = glm::max(hi, ndc);
-    };
+    if (dir.y > -0.05f) return {PixelRect{0, 0, width_, height_}};
+    constexpr float kFloor = -0.1f;
+    const Vec2 size(static_cast<float>(width_), static_cast<float>(height_));
+    std::vector<PixelRect> rects;
     for (const DrawItem& item : opaque_) {
         if (!item.moving || !item.castShadows) continue;
+        Vec2 lo(1e9f), hi(-1e9f);
+        bool behind = false;
+        auto include = [&](const Vec3& p) {
+            const glm::vec4 clip = view.viewProjection * glm::vec4(p, 1.0f);
+            behind = behind || clip.w <= 1e-4f;
+            const Vec2 pixel = (Vec2(clip) / std::max(clip.w, 1e-4f) * 0.5f + 0.5f) * size;
+            lo = glm::min(lo, pixel);
+            hi = glm::max(hi, pixel);
+        };
         for (int i = 0; i < 8; ++i) {
             const Vec3 local((i & 1) ? item.mesh->BoundsMax().x : item.mesh->BoundsMin().x,
                              (i & 2) ? item.mesh->BoundsMax().y : item.mesh->BoundsMin().y,
                              (i & 4) ? item.mesh->BoundsMax().z : item.mesh->BoundsMin().z);
             const Vec3 p(item.model * glm::vec4(local, 1.0f));
             include(p);
-            include(p + dir * ((kLowest - p.y) / dir.y));
+            include(p + dir * ((kFloor - p.y) / dir.y));
         }
+        if (behind) return {PixelRect{0, 0, width_, height_}};
+        // A few pixels more for the soft edge.
+        constexpr float kMargin = 3.0f;
+        const Vec2 a = glm::clamp(lo - kMargin, Vec2(0.0f), size), b = glm::clamp(hi + kMargin, Vec2(0.0f), size);
+        const PixelRect r{static_cast<int>(a.x), static_cast<int>(a.y), static_cast<int>(std::ceil(b.x - a.x)),
+                          static_cast<int>(std::ceil(b.y - a.y))};
+        if (!r.Empty()) rects.push_back(r);
     }
-    if (lo.x > hi.x) return {};
-    // Out to whole pixels with a margin for the soft edge.
-    const Vec2 size(static_cast<float>(width_), static_cast<float>(height_));
-    const float margin = kMargin * size.y / std::max(1e-3f, hi.y - lo.y + 1.0f);
-    const Vec2 a = glm::clamp((lo * 0.5f + 0.5f) * size - margin, Vec2(0.0f), size);
-    const Vec2 b = glm::clamp((hi * 0.5f + 0.5f) * size + margin, Vec2(0.0f), size);
-    return {static_cast<int>(a.x), static_cast<int>(a.y), static_cast<int>(std::ceil(b.x - a.x)), static_cast<int>(std::ceil(b.y - a.y))};
+    return rects;
 }
 
 void GlRenderer::WriteRequestedCaptures() {

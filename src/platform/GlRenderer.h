@@ -120,7 +120,7 @@ private:
     // has to be drawn whole instead.
     bool DrawThroughStillLayer(const Camera& camera, const FrameView& view);
     MovingShadow MovingShadowOver(const FrameView& view) const;
-    PixelRect MovingShadowRect(const FrameView& view) const;
+    std::vector<PixelRect> MovingShadowRects(const FrameView& view) const;
     void DrawItems(const std::vector<DrawItem>& items, std::size_t firstInstance, Subset subset, const FrameView& view);
 
     std::filesystem::path contentRoot_;

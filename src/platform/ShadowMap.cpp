@@ -57,5 +57,8 @@ float ShadowTaps(sampler2DShadow map, vec3 p) {
     }
     return sum * 0.25;
 }
+// One filtered tap (four texels compared): for shadows redrawn every frame,
+// whose edges are moving anyway.
+float ShadowTap(sampler2DShadow map, vec3 p) { return texture(map, vec3(p.xy, p.z - 0.002)); }
 )";
 }

@@ -45,7 +45,7 @@ void main() {
     vec4 world = uInverseViewProjection * ndc;
     vec4 light = uLightViewProjection * vec4(world.xyz / world.w, 1.0);
     vec3 l = light.xyz / light.w * 0.5 + 0.5;
-    float moving = l.z > 1.0 ? 1.0 : ShadowTaps(uMovingShadowMap, l);
+    float moving = l.z > 1.0 ? 1.0 : ShadowTap(uMovingShadowMap, l);
     float before = mix(1.0, still.a, uShadowStrength);
     float after = mix(1.0, min(still.a, moving), uShadowStrength);
     float ratio = (uAmbientShare + uDirectShare * after) / max(uAmbientShare + uDirectShare * before, 1e-3);
@@ -135,12 +135,11 @@ void StillLayer::CopyOut() {
     glDepthFunc(GL_LEQUAL);
 }
 
-void StillLayer::ShadeMovingShadow(const MovingShadow& shadow, const PixelRect& rect) {
-    if (!shadow.map || rect.Empty()) return;
+void StillLayer::ShadeMovingShadow(const MovingShadow& shadow, const std::vector<PixelRect>& rects) {
+    if (!shadow.map || rects.empty()) return;
     glDisable(GL_DEPTH_TEST);
     glDepthMask(GL_FALSE);
     glEnable(GL_SCISSOR_TEST);
-    glScissor(rect.x, rect.y, rect.width, rect.height);
     shade_->Use();
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, color_);
@@ -158,7 +157,10 @@ void StillLayer::ShadeMovingShadow(const MovingShadow& shadow, const PixelRect& 
     shade_->Set("uAmbientShare", shadow.ambientShare);
     shade_->Set("uDirectShare", shadow.directShare);
     glBindVertexArray(vao_);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
+    for (const PixelRect& r : rects) {
+        glScissor(r.x, r.y, r.width, r.height);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+    }
     glDisable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);
     glEnable(GL_DEPTH_TEST);

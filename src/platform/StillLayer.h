@@ -10,6 +10,7 @@
 #include "platform/Math.h"
 
 #include <memory>
+#include <vector>
 
 class ShaderProgram;
 class ShadowMap;
@@ -45,8 +46,10 @@ public:
     bool BeginWrite(int width, int height);
     // Writes the layer's colour and depth into the bound framebuffer.
     void CopyOut();
-    // Darkens, inside `rect`, the still pixels the moving casters shade.
-    void ShadeMovingShadow(const MovingShadow& shadow, const PixelRect& rect);
+    // Darkens, inside the rectangles, the still pixels the moving casters
+    // shade. Each pixel is worked out from the layer alone, so overlapping
+    // rectangles give the same picture.
+    void ShadeMovingShadow(const MovingShadow& shadow, const std::vector<PixelRect>& rects);
 
 private:
     void Release();
