@@ -280,6 +280,7 @@ void GlRenderer::AddItem(PictureHash& h, const DrawItem& item) {
     h.Add(item.texture);
     h.Add(item.model);
     h.Add(item.color);
+    h.Add(item.castShadows);
 }
 
 void GlRenderer::CollectItems(World& world, const Vec3& eye) {
