@@ -50,21 +50,22 @@ constexpr int kRiseWindow = 5;
 constexpr int kMinWidth = 5, kMinHeight = 5, kMaxWidth = 9, kMaxHeight = 11;
 
 struct ModePack {
-    const char* mode;      // the folder under content/levels/ and the game mode
+    const char* mode;      // the game mode
     int minimumLevels;
     const char* sceneList; // LevelManager field naming the scenes
     const char* numbers;   // LevelManager field holding goals, turn limits or seconds
     enum { None, Goal, Turns, Time } number;
+    const char* folder;    // its levels' folder under content/levels/
 };
 
 const std::vector<ModePack>& Packs() {
     static const std::vector<ModePack> packs = {
-        {"Classic", 100, "classicLevelScenes", "classicLevelsGoals.swipes", ModePack::Goal},
-        {"SwipeLimit", 30, "swipesCountPerLevel.level", "swipesCountPerLevel.swipes", ModePack::Turns},
-        {"ButtonsAndBoosters", 30, "buttonsAndBoostersScenes", nullptr, ModePack::None},
-        {"BonusSwipesLimit", 10, "bonusLevels.level", "bonusLevels.swipes", ModePack::Turns},
-        {"BonusTimeLimit", 10, "bonusTimeLimitLevels.level", "bonusTimeLimitLevels.swipes", ModePack::Time},
-        {"SpecialLevel", 6, "specialLevelScenes", nullptr, ModePack::None},
+        {"Classic", 100, "classicLevelScenes", "classicLevelsGoals.swipes", ModePack::Goal, "Classic"},
+        {"SwipeLimit", 30, "swipesCountPerLevel.level", "swipesCountPerLevel.swipes", ModePack::Turns, "SwipeLimit"},
+        {"ButtonsAndBoosters", 30, "buttonsAndBoostersScenes", nullptr, ModePack::None, "ButtonsAndBoosters"},
+        {"BonusSwipesLimit", 10, "bonusLevels.level", "bonusLevels.swipes", ModePack::Turns, "BonusSwipesLimit"},
+        {"BonusTimeLimit", 10, "bonusTimeLimitLevels.level", "bonusTimeLimitLevels.swipes", ModePack::Time, "BonusTimeLimit"},
+        {"SpecialLevel", 6, "specialLevelScenes", nullptr, ModePack::None, "Picture"},
     };
     return packs;
 }
@@ -101,9 +102,15 @@ struct ShippedLevel {
 // Test names and failures show the file, not the bytes of the record.
 void PrintTo(const ShippedLevel& level, std::ostream* out) { *out << level.path; }
 
+const ModePack& PackOf(const std::string& mode) {
+    for (const ModePack& pack : Packs())
+        if (mode == pack.mode) return pack;
+    return Packs().front();
+}
+
 std::vector<ShippedLevel> ReadPack(const std::string& mode) {
     std::vector<fs::path> files;
-    const fs::path folder = fs::path(KERF_CONTENT_DIR) / "levels" / mode;
+    const fs::path folder = fs::path(KERF_CONTENT_DIR) / "levels" / PackOf(mode).folder;
     std::error_code ec;
     for (const auto& entry : fs::directory_iterator(folder, ec))
         if (entry.path().extension() == ".json") files.push_back(entry.path());
@@ -126,12 +133,6 @@ std::vector<ShippedLevel> AllShippedLevels() {
     for (const ModePack& pack : Packs())
         for (auto& level : ReadPack(pack.mode)) all.push_back(std::move(level));
     return all;
-}
-
-const ModePack& PackOf(const std::string& mode) {
-    for (const ModePack& pack : Packs())
-        if (mode == pack.mode) return pack;
-    return Packs().front();
 }
 
 // The LevelManager fields of the first scene.

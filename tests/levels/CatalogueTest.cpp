@@ -167,8 +167,8 @@ TEST_F(CatalogueTest, LoadLevelCorrectsTheIndexPerMode) {
         {GameMode::BonusSwipesLimit, 2, "Bonus Swipe 1", 0, 5}, // zero-based: count itself is past the end
         {GameMode::BonusTimeLimit, -1, "Bonus Time 1", 0, 10},  // a negative index i counts as -i-1
         {GameMode::BonusTimeLimit, 1, "Bonus Time 1", 0, 10},
-        {GameMode::SpecialLevel, 3, "Special 3", 3, -1}, // the last special scene
-        {GameMode::SpecialLevel, 4, "Special 1", 1, -1},
+        {GameMode::SpecialLevel, 3, "Picture 3", 3, -1}, // the last special scene
+        {GameMode::SpecialLevel, 4, "Picture 1", 1, -1},
     };
     StartCatalogue();
     for (const Case& c : cases) {

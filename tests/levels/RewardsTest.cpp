@@ -167,7 +167,7 @@ TEST_F(RewardsTest, AcceptedChallengePaysAndReturnsToTheEarlierMode) {
     const std::vector<Case> cases = {
         {GameMode::Classic, GameMode::BonusSwipesLimit, 1, "Bonus Swipe 2", 700, 1300},
         {GameMode::SwipeLimit, GameMode::BonusTimeLimit, 0, "Bonus Time 1", 700, 1300},
-        {GameMode::Classic, GameMode::SpecialLevel, 2, "Special 2", 1000, 1500},
+        {GameMode::Classic, GameMode::SpecialLevel, 2, "Picture 2", 1000, 1500},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(LevelManager::ModeName(c.challenge));

@@ -49,7 +49,8 @@ bool PackBuilder::Build(const std::string& recipePath, std::ostream& log) {
     }
     const json& recipe = *doc.json;
     const std::string mode = recipe.value("mode", "");
-    if (!PackCatalogue::FindMode(mode)) {
+    const PackCatalogue::Mode* catalogued = PackCatalogue::FindMode(mode);
+    if (!catalogued) {
         log << recipePath << ": \"mode\" must name a game mode with a pack, not \"" << mode << "\"\n";
         return false;
     }
@@ -67,7 +68,7 @@ bool PackBuilder::Build(const std::string& recipePath, std::ostream& log) {
     for (std::size_t i = 0; i < pack.size(); ++i) pack[i].scene = prefix + std::to_string(i + 1);
     ReportLoad(pack, log);
     const bool curveOk = CheckCurve(pack, log);
-    return WritePack(mode, pack, log) && curveOk;
+    return WritePack(catalogued->folder, pack, log) && curveOk;
 }
 
 bool PackBuilder::ReadChapter(const json& chapter, Chapter& out, std::ostream& log) {
@@ -194,8 +195,8 @@ bool PackBuilder::CheckCurve(const std::vector<LevelDraft>& pack, std::ostream& 
     return ok;
 }
 
-bool PackBuilder::WritePack(const std::string& mode, std::vector<LevelDraft>& pack, std::ostream& log) const {
-    const fs::path folder = fs::path(content_) / "levels" / mode;
+bool PackBuilder::WritePack(const std::string& folderName, std::vector<LevelDraft>& pack, std::ostream& log) const {
+    const fs::path folder = fs::path(content_) / "levels" / folderName;
     std::error_code ec;
     fs::create_directories(folder, ec);
     for (const auto& entry : fs::directory_iterator(folder, ec))

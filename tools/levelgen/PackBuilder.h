@@ -36,7 +36,7 @@ class PackBuilder {
     bool AddGenerated(const nlohmann::json& params, Chapter& out, std::ostream& log);
     void ReportLoad(const std::vector<LevelDraft>& pack, std::ostream& log) const;
     bool CheckCurve(const std::vector<LevelDraft>& pack, std::ostream& log) const;
-    bool WritePack(const std::string& mode, std::vector<LevelDraft>& pack, std::ostream& log) const;
+    bool WritePack(const std::string& folderName, std::vector<LevelDraft>& pack, std::ostream& log) const;
 
     std::string content_;
     LevelProver prover_;

@@ -5,12 +5,12 @@
 
 const std::vector<PackCatalogue::Mode>& PackCatalogue::Modes() {
     static const std::vector<Mode> modes = {
-        {"Classic", "classicLevelScenes", Number::Goal, "classicLevelsGoals.swipes"},
-        {"SwipeLimit", "swipesCountPerLevel.level", Number::TurnLimit, "swipesCountPerLevel.swipes"},
-        {"ButtonsAndBoosters", "buttonsAndBoostersScenes", Number::None, nullptr},
-        {"BonusSwipesLimit", "bonusLevels.level", Number::TurnLimit, "bonusLevels.swipes"},
-        {"BonusTimeLimit", "bonusTimeLimitLevels.level", Number::Seconds, "bonusTimeLimitLevels.swipes"},
-        {"SpecialLevel", "specialLevelScenes", Number::None, nullptr},
+        {"Classic", "classicLevelScenes", Number::Goal, "classicLevelsGoals.swipes", "Classic"},
+        {"SwipeLimit", "swipesCountPerLevel.level", Number::TurnLimit, "swipesCountPerLevel.swipes", "SwipeLimit"},
+        {"ButtonsAndBoosters", "buttonsAndBoostersScenes", Number::None, nullptr, "ButtonsAndBoosters"},
+        {"BonusSwipesLimit", "bonusLevels.level", Number::TurnLimit, "bonusLevels.swipes", "BonusSwipesLimit"},
+        {"BonusTimeLimit", "bonusTimeLimitLevels.level", Number::Seconds, "bonusTimeLimitLevels.swipes", "BonusTimeLimit"},
+        {"SpecialLevel", "specialLevelScenes", Number::None, nullptr, "Picture"},
     };
     return modes;
 }
@@ -35,7 +35,7 @@ bool PackCatalogue::ReadPack(const std::string& contentDir, const Mode& mode, Pa
     namespace fs = std::filesystem;
     pack.mode = &mode;
     pack.levels.clear();
-    const fs::path folder = fs::path(contentDir) / "levels" / mode.name;
+    const fs::path folder = fs::path(contentDir) / "levels" / mode.folder;
     std::error_code ec;
     if (!fs::is_directory(folder, ec)) return true;
     std::vector<fs::path> files;

@@ -14,10 +14,11 @@ class PackCatalogue {
 
     // One game mode's pack and the LevelManager list it fills.
     struct Mode {
-        const char* name;     // the game mode, and the folder under content/levels/
+        const char* name;     // the game mode
         const char* list;     // the LevelManager field naming the scenes
         Number number;        // what the list's "swipes" holds
         const char* numbers;  // the field holding those numbers, when apart from the scenes
+        const char* folder;   // its levels' folder under content/levels/
     };
 
     struct Level {
