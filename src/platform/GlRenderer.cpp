@@ -258,21 +258,20 @@ void GlRenderer::AddView(PictureHash& h, const Camera* camera, const Light* ligh
     }
 }
 
-std::uint64_t GlRenderer::FrameSignature(const Camera* camera, const Light* light, std::uint64_t ui) const {
-    PictureHash hash;
-    hash.Add(ui);
-    AddView(hash, camera, light);
+std::uint64_t GlRenderer::FrameSignature(const Camera* camera, const Light* light, std::uint64_t ui) {
+    // One walk gives both the whole picture's signature and that of the
+    // still part alone, which the still layer and its shadows go by.
+    PictureHash frame, still;
+    frame.Add(ui);
+    AddView(frame, camera, light);
+    AddView(still, camera, light);
     for (const auto* list : {&opaque_, &transparent_})
-        for (const DrawItem& item : *list) AddItem(hash, item);
-    return hash.value;
-}
-
-std::uint64_t GlRenderer::StillSignature(const Camera* camera, const Light* light) const {
-    PictureHash hash;
-    AddView(hash, camera, light);
-    for (const DrawItem& item : opaque_)
-        if (!item.moving) AddItem(hash, item);
-    return hash.value;
+        for (const DrawItem& item : *list) {
+            AddItem(frame, item);
+            if (list == &opaque_ && !item.moving) AddItem(still, item);
+        }
+    stillSignature_ = still.value;
+    return frame.value;
 }
 
 void GlRenderer::AddItem(PictureHash& h, const DrawItem& item) {
@@ -441,21 +440,14 @@ void GlRenderer::DrawCasters(bool moving) {
 }
 
 void GlRenderer::DrawShadows(const Mat4& lightViewProjection) {
-    // The still casters are drawn into their own map only when that set or
-    // the light's box changes; each frame the moving ones are drawn into a
+    // The still casters are drawn into their own map only when the still
+    // picture or the light's box changes; each frame the moving ones are drawn into a
     // second map. A board at rest costs no shadow pass at all.
     PictureHash hash;
-    bool anyMoving = false;
-    for (const DrawItem& item : opaque_) {
-        if (!item.castShadows) continue;
-        if (item.moving) {
-            anyMoving = true;
-            continue;
-        }
-        hash.Add(item.model);
-        hash.Add(item.mesh);
-    }
+    hash.Add(stillSignature_);
     hash.Add(lightViewProjection);
+    const bool anyMoving =
+        std::any_of(opaque_.begin(), opaque_.end(), [](const DrawItem& item) { return item.castShadows && item.moving; });
     glEnable(GL_DEPTH_TEST);
     glDepthMask(GL_TRUE);
     // Both sides, so thin and open models cast too; the offset keeps faces
@@ -629,8 +621,7 @@ bool GlRenderer::DrawThroughStillLayer(const Camera& camera, const FrameView& vi
     // Multisampled frames are drawn whole: a GPU that smooths edges has the
     // speed to spare, and a multisampled layer could not be read back per pixel.
     if (!stillLayer_ || targetFbo_) return false;
-    const std::uint64_t still = StillSignature(&camera, view.light);
-    if (still != stillLayerHash_) {
+    if (stillSignature_ != stillLayerHash_) {
         if (!stillLayer_->BeginWrite(width_, height_)) {
             stillLayer_.reset();
             return false;
@@ -638,7 +629,7 @@ bool GlRenderer::DrawThroughStillLayer(const Camera& camera, const FrameView& vi
         DrawBackground(&camera);
         BeginOpaque();
         DrawItems(opaque_, 0, Subset::Still, view);
-        stillLayerHash_ = still;
+        stillLayerHash_ = stillSignature_;
         ++stats_.stillLayerRedraws;
     }
     // The copy sets every pixel's colour and depth: no clear needed.

@@ -94,8 +94,8 @@ private:
     void CompileShaders();
     void AddView(PictureHash& hash, const Camera* camera, const Light* light) const;
     static void AddItem(PictureHash& hash, const DrawItem& item);
-    std::uint64_t FrameSignature(const Camera* camera, const Light* light, std::uint64_t ui) const;
-    std::uint64_t StillSignature(const Camera* camera, const Light* light) const;
+    // Also notes the still part's own signature in `stillSignature_`.
+    std::uint64_t FrameSignature(const Camera* camera, const Light* light, std::uint64_t ui);
     void WriteRequestedCaptures();
     // The multisampled buffer the frame is drawn into, made or resized for the screen.
     void PrepareTarget();
@@ -136,6 +136,7 @@ private:
     std::unique_ptr<UiRenderer> ui_;
     std::unique_ptr<StillLayer> stillLayer_;
     std::uint64_t stillLayerHash_ = 0;
+    std::uint64_t stillSignature_ = 0; // of the still opaque models and the view, this frame
     std::unordered_map<std::string, std::unique_ptr<GlMesh>> meshes_;
     std::vector<DrawItem> opaque_, transparent_;
     struct Instance {
