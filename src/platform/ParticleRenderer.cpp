@@ -32,8 +32,9 @@ in vec4 vColor;
 out vec4 fragColor;
 void main() {
     float d = length(vCorner);
-    if (d > 1.0) discard;
     // A bright core with a soft edge reads as a spark or a puff at any size.
+    // Past the edge alpha is zero and blending leaves the pixel as it was, so
+    // no discard is needed (a software rasteriser runs faster without one).
     float edge = 1.0 - smoothstep(0.55, 1.0, d);
     float core = 1.0 - smoothstep(0.0, 0.45, d);
     vec3 color = mix(vColor.rgb, vec3(1.0), core * 0.45);
