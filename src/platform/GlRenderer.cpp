@@ -153,7 +153,10 @@ GlRenderer::GlRenderer(std::filesystem::path contentRoot, GlRendererOptions opti
     if (!valid_) return;
     textures_ = std::make_unique<TextureCache>(contentRoot_ / "textures");
     if (options_.shadows) {
-        shadowMap_ = std::make_unique<ShadowMap>(options_.shadowMapSize);
+        // The moving casters' map is redrawn every frame and read with one
+        // filtered tap; at half the size its edge blurs about as far as the
+        // still map's four taps, so a shadow keeps its look when it settles.
+        shadowMap_ = std::make_unique<ShadowMap>(options_.shadowMapSize / 2);
         staticShadowMap_ = std::make_unique<ShadowMap>(options_.shadowMapSize);
         if (!shadowMap_->Valid() || !staticShadowMap_->Valid()) shadowMap_.reset(), staticShadowMap_.reset();
     }
@@ -494,7 +497,7 @@ void GlRenderer::DrawItems(const std::vector<DrawItem>& items, std::size_t first
     litShader_->Set("uAmbient", light ? light->ambient : 0.6f);
     litShader_->Set("uShadowStrength", light ? light->shadowStrength : 0.0f);
     litShader_->Set("uShadows", sampledShadowMap_ && light ? 1 : 0);
-    litShader_->Set("uShadowTexel", shadowMap_ ? 1.0f / static_cast<float>(shadowMap_->Size()) : 0.0f);
+    litShader_->Set("uShadowTexel", staticShadowMap_ ? 1.0f / static_cast<float>(staticShadowMap_->Size()) : 0.0f);
     litShader_->Set("uEye", view.eye);
     litShader_->Set("uTexture", 0);
     litShader_->Set("uShadowMap", 1);
