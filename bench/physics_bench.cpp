@@ -1,12 +1,12 @@
 // One physics step of a busy board: 200 static colliders (walls, floor tiles,
 // bricks) on a 15 x 15 area and 50 moving triggers (connections sliding with
 // their bricks). The goal is a step well under 0.1 ms.
-#include "platform/Behaviour.h"
-#include "platform/Collider.h"
-#include "platform/ContentLibrary.h"
-#include "platform/Physics.h"
-#include "platform/Time.h"
-#include "platform/World.h"
+#include "platform/core/Behaviour.h"
+#include "platform/physics/Collider.h"
+#include "platform/content/ContentLibrary.h"
+#include "platform/physics/Physics.h"
+#include "platform/core/Time.h"
+#include "platform/core/World.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,9 +1,9 @@
 // Loading a level-sized scene must not show as a hitch between levels: a
 // board of 300 objects, each with a collider and a few fields, built into a
 // fresh World from an already parsed scene.
-#include "platform/ContentLibrary.h"
-#include "platform/Time.h"
-#include "platform/World.h"
+#include "platform/content/ContentLibrary.h"
+#include "platform/core/Time.h"
+#include "platform/core/World.h"
 
 #include <benchmark/benchmark.h>
 #include <nlohmann/json.hpp>

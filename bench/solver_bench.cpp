@@ -6,9 +6,9 @@
 #include "board/LevelRunner.h"
 #include "board/LevelSceneBuilder.h"
 #include "board/Solver.h"
-#include "platform/Engine.h"
-#include "platform/Log.h"
-#include "platform/Prefs.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/storage/Prefs.h"
 
 #include <benchmark/benchmark.h>
 

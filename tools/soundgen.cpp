@@ -2,7 +2,7 @@
 //   soundgen [output folder]      (default: the content folder's sounds/)
 // Everything is made from sines, harmonics and seeded noise, so the files
 // come out byte for byte the same on every run and anyone can remake them.
-#include "platform/AudioClip.h"
+#include "platform/audio/AudioClip.h"
 
 #include <algorithm>
 #include <cmath>

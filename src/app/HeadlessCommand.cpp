@@ -1,10 +1,10 @@
 #include "app/Commands.h"
 #include "app/GameSetup.h"
 #include "board/LevelSceneBuilder.h"
-#include "platform/DataFolder.h"
-#include "platform/Engine.h"
-#include "platform/Log.h"
-#include "platform/Prefs.h"
+#include "platform/storage/DataFolder.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/storage/Prefs.h"
 
 #include <cstdio>
 

@@ -1,7 +1,7 @@
 #include "app/LevelLoad.h"
 
 #include "app/CommandLine.h"
-#include "platform/Prefs.h"
+#include "platform/storage/Prefs.h"
 
 #include <cstdio>
 

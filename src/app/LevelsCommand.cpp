@@ -8,9 +8,9 @@
 #include "board/LevelSceneBuilder.h"
 #include "board/Solver.h"
 #include "levels/LevelManager.h"
-#include "platform/Engine.h"
-#include "platform/Log.h"
-#include "platform/Prefs.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/storage/Prefs.h"
 
 #include <nlohmann/json.hpp>
 

@@ -1,9 +1,9 @@
 // `kerf prefs [--data-dir DIR]`: every stored key and its value as one JSON
 // object, ordered by key, so that a save can be read without the game.
 #include "app/Commands.h"
-#include "platform/DataFolder.h"
-#include "platform/Log.h"
-#include "platform/Prefs.h"
+#include "platform/storage/DataFolder.h"
+#include "platform/core/Log.h"
+#include "platform/storage/Prefs.h"
 
 #include <nlohmann/json.hpp>
 

@@ -1,7 +1,7 @@
 #include "app/ScriptedInput.h"
 
-#include "platform/Input.h"
-#include "platform/Screen.h"
+#include "platform/input/Input.h"
+#include "platform/core/Screen.h"
 
 #include <algorithm>
 #include <cctype>

@@ -2,7 +2,7 @@
 // Input given on the command line, played into the window as a person
 // would: swipes (one every 40 frames once the board is ready and still)
 // and taps at window pixels (x right, y down, as a mouse reports them).
-#include "platform/Math.h"
+#include "platform/core/Math.h"
 
 #include <string>
 #include <vector>

@@ -8,10 +8,10 @@
 #include "board/BoardState.h"
 #include "board/LevelRunner.h"
 #include "levels/CatalogueRun.h"
-#include "platform/DataFolder.h"
-#include "platform/Engine.h"
-#include "platform/Log.h"
-#include "platform/Prefs.h"
+#include "platform/storage/DataFolder.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/storage/Prefs.h"
 
 #include <nlohmann/json.hpp>
 

@@ -5,9 +5,9 @@
 #include "app/GameSetup.h"
 #include "board/LevelRunner.h"
 #include "board/Solver.h"
-#include "platform/Engine.h"
-#include "platform/Log.h"
-#include "platform/Prefs.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/storage/Prefs.h"
 
 #include <nlohmann/json.hpp>
 

@@ -1,6 +1,6 @@
 #include "board/BlocksGroup.h"
 
-#include "platform/FieldVisitor.h"
+#include "platform/core/FieldVisitor.h"
 
 void BlocksGroup::Fields(FieldVisitor& v) {
     v.Field("groupID", groupID);

@@ -12,7 +12,7 @@
 #include "board/Saw.h"
 #include "board/SpikeCell.h"
 #include "board/SwipeDirection.h"
-#include "platform/BehaviourRegistry.h"
+#include "platform/content/BehaviourRegistry.h"
 #include "presentation/FloorCell.h"
 
 void RegisterBoardBehaviours() {

@@ -4,7 +4,7 @@
 #include "board/Brick.h"
 #include "board/CustomCell.h"
 #include "board/SpikeCell.h"
-#include "platform/World.h"
+#include "platform/core/World.h"
 
 #include <algorithm>
 #include <tuple>

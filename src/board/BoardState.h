@@ -5,7 +5,7 @@
 // whether the doors are closed, how far each group has gone through its
 // sequence and which buttons are held down. The simulator prints it; the
 // solver compares boards by it.
-#include "platform/Math.h"
+#include "platform/core/Math.h"
 
 #include <nlohmann/json.hpp>
 

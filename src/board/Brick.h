@@ -2,10 +2,10 @@
 // One brick of the board, and the board itself: the grid, the registries and
 // the move resolution live in static state here, because there is only ever
 // one board being played.
-#include "platform/Behaviour.h"
-#include "platform/Event.h"
-#include "platform/FieldVisitor.h"
-#include "platform/Ref.h"
+#include "platform/core/Behaviour.h"
+#include "platform/core/Event.h"
+#include "platform/core/FieldVisitor.h"
+#include "platform/core/Ref.h"
 
 #include <array>
 #include <cstdint>

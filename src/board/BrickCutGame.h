@@ -3,9 +3,9 @@
 // built and skinned, then plays queued swipes as moves, one at a time and
 // only once the board has come to rest.
 #include "board/Brick.h"
-#include "platform/Behaviour.h"
-#include "platform/FieldVisitor.h"
-#include "platform/Ref.h"
+#include "platform/core/Behaviour.h"
+#include "platform/core/FieldVisitor.h"
+#include "platform/core/Ref.h"
 #include "presentation/CamFOV.h"
 #include "presentation/RandomMaterialTexture.h"
 

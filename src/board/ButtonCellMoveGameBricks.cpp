@@ -1,6 +1,6 @@
 #include "board/ButtonCellMoveGameBricks.h"
 
-#include "platform/FieldVisitor.h"
+#include "platform/core/FieldVisitor.h"
 
 bool ButtonCellMoveGameBricks::SetPressState(bool state) {
     const bool changed = CustomCell::SetPressState(state);

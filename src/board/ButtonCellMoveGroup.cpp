@@ -1,7 +1,7 @@
 #include "board/ButtonCellMoveGroup.h"
 
 #include "board/Brick.h"
-#include "platform/FieldVisitor.h"
+#include "platform/core/FieldVisitor.h"
 
 bool ButtonCellMoveGroup::SetPressState(bool state) {
     const bool changed = CustomCell::SetPressState(state);

@@ -2,9 +2,9 @@
 
 #include "board/Brick.h"
 #include "board/Saw.h"
-#include "platform/Collider.h"
-#include "platform/FieldVisitor.h"
-#include "platform/World.h"
+#include "platform/physics/Collider.h"
+#include "platform/core/FieldVisitor.h"
+#include "platform/core/World.h"
 
 #include <algorithm>
 

@@ -2,8 +2,8 @@
 // The joint between two face-adjacent bricks of one group. Its trigger
 // travels with the bricks; running into a saw's blade cuts it, and the two
 // bricks go on as separate figures.
-#include "platform/Behaviour.h"
-#include "platform/Ref.h"
+#include "platform/core/Behaviour.h"
+#include "platform/core/Ref.h"
 
 #include <vector>
 

@@ -1,8 +1,8 @@
 #include "board/CustomCell.h"
 
-#include "platform/Animator.h"
-#include "platform/Engine.h"
-#include "platform/Time.h"
+#include "platform/render/Animator.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Time.h"
 
 void CustomCell::OnCreate() {
     animator = Ref<Animator>(gameObject().GetInChildren<Animator>());

@@ -1,8 +1,8 @@
 #pragma once
 // A floor button that a brick presses by coming to rest on it. The kinds of
 // button say what a press does.
-#include "platform/Behaviour.h"
-#include "platform/Ref.h"
+#include "platform/core/Behaviour.h"
+#include "platform/core/Ref.h"
 
 class Animator;
 

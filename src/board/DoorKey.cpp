@@ -1,7 +1,7 @@
 #include "board/DoorKey.h"
 
 #include "board/Brick.h"
-#include "platform/Collider.h"
+#include "platform/physics/Collider.h"
 
 void DoorKey::OnTriggerContact(Collider& other) {
     if (!other.gameObject().CompareTag("Brick")) return;

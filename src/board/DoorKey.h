@@ -1,6 +1,6 @@
 #pragma once
 // A key on the floor: the first brick over it opens every door of the level.
-#include "platform/Behaviour.h"
+#include "platform/core/Behaviour.h"
 
 class Collider;
 

@@ -2,8 +2,8 @@
 // A hole in the floor that ordinary bricks drop into. It presses its plates,
 // plays its particles, and spreads a wave of flipping floor tiles out from
 // itself, one ring per brick that arrives.
-#include "platform/Behaviour.h"
-#include "platform/Ref.h"
+#include "platform/core/Behaviour.h"
+#include "platform/core/Ref.h"
 
 #include <vector>
 

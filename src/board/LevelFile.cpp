@@ -1,6 +1,6 @@
 #include "board/LevelFile.h"
 
-#include "platform/ContentLibrary.h"
+#include "platform/content/ContentLibrary.h"
 
 #include <algorithm>
 #include <fstream>

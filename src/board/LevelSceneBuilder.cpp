@@ -1,7 +1,7 @@
 #include "board/LevelSceneBuilder.h"
 
-#include "platform/ContentLibrary.h"
-#include "platform/Log.h"
+#include "platform/content/ContentLibrary.h"
+#include "platform/core/Log.h"
 
 #include <algorithm>
 #include <fstream>

@@ -1,8 +1,8 @@
 #include "board/Saw.h"
 
 #include "board/BrickCutGame.h"
-#include "platform/FieldVisitor.h"
-#include "platform/World.h"
+#include "platform/core/FieldVisitor.h"
+#include "platform/core/World.h"
 #include "presentation/SoundManager.h"
 #include "skins/SawSkinProperties.h"
 

@@ -1,9 +1,9 @@
 #pragma once
 // A saw on a cell side. The grid knows it only as edge flags; this is its
 // look and its feedback when a connection runs into the blade.
-#include "platform/Behaviour.h"
-#include "platform/Event.h"
-#include "platform/Ref.h"
+#include "platform/core/Behaviour.h"
+#include "platform/core/Event.h"
+#include "platform/core/Ref.h"
 
 struct SawSkinProperties;
 

@@ -1,8 +1,8 @@
 #pragma once
 // A cell whose spikes rise and fall with every counted move. A figure that
 // stands wholly on raised spikes when a move ends sinks into them.
-#include "platform/Behaviour.h"
-#include "platform/Ref.h"
+#include "platform/core/Behaviour.h"
+#include "platform/core/Ref.h"
 
 #include <vector>
 

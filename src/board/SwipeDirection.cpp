@@ -1,7 +1,7 @@
 #include "board/SwipeDirection.h"
 
-#include "platform/Engine.h"
-#include "platform/Screen.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Screen.h"
 
 #include <algorithm>
 

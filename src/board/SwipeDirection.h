@@ -1,9 +1,9 @@
 #pragma once
 // Turns the latest touch into at most one swipe, raised as soon as the
 // finger has travelled far enough from where it went down.
-#include "platform/Behaviour.h"
-#include "platform/Event.h"
-#include "platform/Input.h"
+#include "platform/core/Behaviour.h"
+#include "platform/core/Event.h"
+#include "platform/input/Input.h"
 
 #include <memory>
 

@@ -1,8 +1,8 @@
 #pragma once
 // A coupon placed on the board: it spins and bobs until the first brick
 // touches it, then flies up out of sight and counts as gained.
-#include "platform/Behaviour.h"
-#include "platform/Ref.h"
+#include "platform/core/Behaviour.h"
+#include "platform/core/Ref.h"
 
 class Coupon : public Behaviour {
   public:

@@ -2,9 +2,9 @@
 // Keeps the coupons held and places new ones on free floor cells of a
 // level. A coupon is placed only once a while has passed since the last one
 // was gained, and never while three are held.
-#include "platform/Behaviour.h"
-#include "platform/FieldVisitor.h"
-#include "platform/Ref.h"
+#include "platform/core/Behaviour.h"
+#include "platform/core/FieldVisitor.h"
+#include "platform/core/Ref.h"
 
 class CouponsManager : public Behaviour {
   public:

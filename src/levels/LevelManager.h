@@ -3,9 +3,9 @@
 // the player has come, the turn and time limits of a level, its reward and
 // the bonus challenge cycle. One persistent instance holds the lists set in
 // content; everything else is static so that any scene can ask.
-#include "platform/Animator.h"
-#include "platform/Behaviour.h"
-#include "platform/Ref.h"
+#include "platform/render/Animator.h"
+#include "platform/core/Behaviour.h"
+#include "platform/core/Ref.h"
 #include "platform/ui/Label.h"
 
 #include <array>

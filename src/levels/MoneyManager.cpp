@@ -1,7 +1,7 @@
 #include "levels/MoneyManager.h"
 
-#include "platform/Prefs.h"
-#include "platform/World.h"
+#include "platform/storage/Prefs.h"
+#include "platform/core/World.h"
 
 void MoneyManager::OnCreate() {
     if (instance && instance.get() != this) {

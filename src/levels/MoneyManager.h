@@ -1,8 +1,8 @@
 #pragma once
 // The crystals the player holds: read from Prefs on first use, written at
 // every change.
-#include "platform/Behaviour.h"
-#include "platform/Ref.h"
+#include "platform/core/Behaviour.h"
+#include "platform/core/Ref.h"
 
 class MoneyManager : public Behaviour {
   public:

@@ -1,7 +1,7 @@
 #include "presentation/AnimSound.h"
 
-#include "platform/AudioSource.h"
-#include "platform/FieldVisitor.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/core/FieldVisitor.h"
 
 void AnimSound::PlayAudioClip(int index) {
     if (audioClips.empty() || !audioSource) return;

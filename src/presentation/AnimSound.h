@@ -1,9 +1,9 @@
 #pragma once
 // Plays clips on behalf of animations: an animation event names a clip by
 // its place in the list.
-#include "platform/AudioClip.h"
-#include "platform/Behaviour.h"
-#include "platform/Ref.h"
+#include "platform/audio/AudioClip.h"
+#include "platform/core/Behaviour.h"
+#include "platform/core/Ref.h"
 
 #include <vector>
 

@@ -2,8 +2,8 @@
 // A wall that rises out of the floor when a level opens with the appearance
 // animation. Every live wall is listed so that one sequence lifts them all
 // together.
-#include "platform/Behaviour.h"
-#include "platform/Ref.h"
+#include "platform/core/Behaviour.h"
+#include "platform/core/Ref.h"
 
 #include <vector>
 

@@ -1,9 +1,9 @@
 #include "presentation/CamFOV.h"
 
-#include "platform/Camera.h"
-#include "platform/FieldVisitor.h"
-#include "platform/Log.h"
-#include "platform/Screen.h"
+#include "platform/render/Camera.h"
+#include "platform/core/FieldVisitor.h"
+#include "platform/core/Log.h"
+#include "platform/core/Screen.h"
 
 #include <cmath>
 #include <string>

@@ -3,8 +3,8 @@
 // covers at least a minimum horizontal and vertical angle, and at level start
 // the camera backs away along its view axis until the minimum frustum reaches
 // past every edge of the play zone on the ground.
-#include "platform/Behaviour.h"
-#include "platform/Ref.h"
+#include "platform/core/Behaviour.h"
+#include "platform/core/Ref.h"
 
 #include <optional>
 #include <vector>

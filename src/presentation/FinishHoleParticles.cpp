@@ -1,6 +1,6 @@
 #include "presentation/FinishHoleParticles.h"
 
-#include "platform/ParticleSystem.h"
+#include "platform/render/ParticleSystem.h"
 
 Ref<ParticleSystem> FinishHoleParticles::particleSystem;
 

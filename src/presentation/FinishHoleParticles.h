@@ -1,8 +1,8 @@
 #pragma once
 // Owns the particle effect of the level's finish celebration so that it
 // can be started from anywhere; the last one created is the one played.
-#include "platform/Behaviour.h"
-#include "platform/Ref.h"
+#include "platform/core/Behaviour.h"
+#include "platform/core/Ref.h"
 
 class ParticleSystem;
 

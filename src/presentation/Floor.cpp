@@ -2,9 +2,9 @@
 
 #include "board/BrickCutGame.h"
 #include "board/FinishHole.h"
-#include "platform/Log.h"
-#include "platform/Physics.h"
-#include "platform/World.h"
+#include "platform/core/Log.h"
+#include "platform/physics/Physics.h"
+#include "platform/core/World.h"
 #include "presentation/FloorCell.h"
 
 #include <cstdlib>

@@ -2,8 +2,8 @@
 // A level-building tool on the floor's parent: lays out one tile per
 // reachable cell by flood fill from the finish hole, stopping at walls, at
 // tiles already placed and at the play zone's edge.
-#include "platform/Behaviour.h"
-#include "platform/FieldVisitor.h"
+#include "platform/core/Behaviour.h"
+#include "platform/core/FieldVisitor.h"
 
 #include <string>
 #include <vector>

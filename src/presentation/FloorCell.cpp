@@ -1,10 +1,10 @@
 #include "presentation/FloorCell.h"
 
-#include "platform/Collider.h"
-#include "platform/Engine.h"
-#include "platform/FieldVisitor.h"
-#include "platform/Physics.h"
-#include "platform/Time.h"
+#include "platform/physics/Collider.h"
+#include "platform/core/Engine.h"
+#include "platform/core/FieldVisitor.h"
+#include "platform/physics/Physics.h"
+#include "platform/core/Time.h"
 
 #include <algorithm>
 

@@ -1,8 +1,8 @@
 #pragma once
 // One floor tile. It turns upside down once per level, as part of the wave
 // that spreads from a finish hole; tiles under walls never show or flip.
-#include "platform/Behaviour.h"
-#include "platform/Ref.h"
+#include "platform/core/Behaviour.h"
+#include "platform/core/Ref.h"
 
 #include <optional>
 #include <vector>

@@ -1,6 +1,6 @@
 #include "presentation/PaletteManager.h"
 
-#include "platform/World.h"
+#include "platform/core/World.h"
 
 void PaletteManager::OnCreate() {
     if (instance && instance.get() != this) {

@@ -1,7 +1,7 @@
 #pragma once
 // The colour palettes of the interface. Only the selection the levels make
 // is here so far; the palettes and the elements they tint come later.
-#include "platform/Behaviour.h"
+#include "platform/core/Behaviour.h"
 
 class PaletteManager : public Behaviour {
   public:

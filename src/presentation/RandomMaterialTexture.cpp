@@ -1,8 +1,8 @@
 #include "presentation/RandomMaterialTexture.h"
 
-#include "platform/FieldVisitor.h"
-#include "platform/Material.h"
-#include "platform/Random.h"
+#include "platform/core/FieldVisitor.h"
+#include "platform/render/Material.h"
+#include "platform/core/Random.h"
 
 void RandomMaterialTexture::Fields(FieldVisitor& v) {
     v.Field("material", material);

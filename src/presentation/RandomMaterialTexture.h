@@ -1,8 +1,8 @@
 #pragma once
 // Swaps the main texture of a shared material (the floor's) by index, so a
 // level number picks a floor look.
-#include "platform/Behaviour.h"
-#include "platform/Event.h"
+#include "platform/core/Behaviour.h"
+#include "platform/core/Event.h"
 
 #include <string>
 #include <vector>

@@ -1,7 +1,7 @@
 #include "presentation/SVToggleButton.h"
 
-#include "platform/FieldVisitor.h"
-#include "platform/Prefs.h"
+#include "platform/core/FieldVisitor.h"
+#include "platform/storage/Prefs.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 

@@ -2,8 +2,8 @@
 // An on/off setting shown as a button picture and kept in Prefs under its
 // own key (1 on, 0 off, absent on). The stored setting takes effect when the
 // toggle is created, so toggles sit on objects active at the first scene.
-#include "platform/Behaviour.h"
-#include "platform/Ref.h"
+#include "platform/core/Behaviour.h"
+#include "platform/core/Ref.h"
 
 #include <string>
 

@@ -1,7 +1,7 @@
 #include "presentation/ScreenInfo.h"
 
-#include "platform/Display.h"
-#include "platform/Screen.h"
+#include "platform/window/Display.h"
+#include "platform/core/Screen.h"
 #include "platform/ui/Label.h"
 
 #include <cstdio>

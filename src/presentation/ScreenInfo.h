@@ -1,7 +1,7 @@
 #pragma once
 // Shows the screen's metrics in the label on its object, for developers
 // checking how a device reports itself.
-#include "platform/Behaviour.h"
+#include "platform/core/Behaviour.h"
 
 #include <string>
 

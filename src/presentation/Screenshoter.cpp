@@ -1,11 +1,11 @@
 #include "presentation/Screenshoter.h"
 
-#include "platform/AppInfo.h"
-#include "platform/Display.h"
-#include "platform/FieldVisitor.h"
-#include "platform/InputButtons.h"
-#include "platform/Screen.h"
-#include "platform/World.h"
+#include "platform/core/AppInfo.h"
+#include "platform/window/Display.h"
+#include "platform/core/FieldVisitor.h"
+#include "platform/input/InputButtons.h"
+#include "platform/core/Screen.h"
+#include "platform/core/World.h"
 
 #include <filesystem>
 

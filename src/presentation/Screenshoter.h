@@ -2,7 +2,7 @@
 // Developer screenshots, one at a time or at a list of resolutions (for
 // store images). A press of "Jump" (space) takes one too. Shots go to the
 // "Screenshots" folder of the data folder.
-#include "platform/Behaviour.h"
+#include "platform/core/Behaviour.h"
 
 #include <string>
 #include <vector>

@@ -1,6 +1,6 @@
 #include "presentation/SettingsButton.h"
 
-#include "platform/FieldVisitor.h"
+#include "platform/core/FieldVisitor.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 

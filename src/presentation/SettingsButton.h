@@ -1,8 +1,8 @@
 #pragma once
 // The settings panel: a button that fades the sound, vibration and info
 // buttons in and out. Any screen change closes it.
-#include "platform/Behaviour.h"
-#include "platform/Ref.h"
+#include "platform/core/Behaviour.h"
+#include "platform/core/Ref.h"
 
 #include <array>
 

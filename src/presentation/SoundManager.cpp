@@ -1,9 +1,9 @@
 #include "presentation/SoundManager.h"
 
-#include "platform/AudioSource.h"
-#include "platform/FieldVisitor.h"
-#include "platform/Time.h"
-#include "platform/World.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/core/FieldVisitor.h"
+#include "platform/core/Time.h"
+#include "platform/core/World.h"
 
 SoundManager* SoundManager::instance = nullptr;
 float SoundManager::lastSwipe = 0;

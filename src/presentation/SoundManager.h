@@ -3,9 +3,9 @@
 // also the index of the audio source that plays it. Hits are muted right
 // after a swipe, the hole drop climbs in pitch through a level, and a looped
 // saw swells, holds and fades while cutting goes on.
-#include "platform/AudioClip.h"
-#include "platform/Behaviour.h"
-#include "platform/Ref.h"
+#include "platform/audio/AudioClip.h"
+#include "platform/core/Behaviour.h"
+#include "platform/core/Ref.h"
 
 #include <vector>
 

@@ -1,6 +1,6 @@
 #include "presentation/SoundToggleButton.h"
 
-#include "platform/AudioListener.h"
+#include "platform/audio/AudioListener.h"
 
 void SoundToggleButton::SetState(bool s) {
     AudioListener::SetVolume(s ? 1.0f : 0.0f);

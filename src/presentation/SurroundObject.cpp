@@ -1,8 +1,8 @@
 #include "presentation/SurroundObject.h"
 
-#include "platform/Engine.h"
-#include "platform/Random.h"
-#include "platform/Rigidbody.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Random.h"
+#include "platform/physics/Rigidbody.h"
 
 void SurroundObject::OnCreate() { rb = Ref<Rigidbody>(gameObject().Get<Rigidbody>()); }
 

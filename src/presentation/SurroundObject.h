@@ -1,8 +1,8 @@
 #pragma once
 // A decoration around the board: moved clear of larger boards at level
 // start, and blown away when the level is won.
-#include "platform/Behaviour.h"
-#include "platform/Ref.h"
+#include "platform/core/Behaviour.h"
+#include "platform/core/Ref.h"
 
 class Rigidbody;
 

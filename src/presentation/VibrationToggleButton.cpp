@@ -1,6 +1,6 @@
 #include "presentation/VibrationToggleButton.h"
 
-#include "platform/Vibration.h"
+#include "platform/input/Vibration.h"
 
 void VibrationToggleButton::SetState(bool s) {
     Vibration::SetEnabled(s);

@@ -1,6 +1,6 @@
 #include "screens/ScreensBehaviours.h"
 
-#include "platform/BehaviourRegistry.h"
+#include "platform/content/BehaviourRegistry.h"
 #include "screens/UICanvas.h"
 
 void RegisterScreensBehaviours() {

@@ -1,7 +1,7 @@
 #include "screens/UICanvas.h"
 
 #include "levels/LevelManager.h"
-#include "platform/World.h"
+#include "platform/core/World.h"
 
 namespace {
 UICanvas* sInstance = nullptr;

@@ -4,7 +4,7 @@
 // the finish and try-again screens by moving on by itself once their
 // buttons would have unlocked. It records what the levels ask of it so that
 // tools and tests can see it.
-#include "platform/Behaviour.h"
+#include "platform/core/Behaviour.h"
 
 class UICanvas : public Behaviour {
   public:

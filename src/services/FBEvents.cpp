@@ -1,6 +1,6 @@
 #include "services/FBEvents.h"
 
-#include "platform/World.h"
+#include "platform/core/World.h"
 
 void FBEvents::OnCreate() {
     // A later copy stays inert and leaves the first one registered.

@@ -2,7 +2,7 @@
 // The app-event service's level and ad events. Only the single-instance
 // start-up is here so far; the events themselves come with the analytics.
 #include "levels/LevelManager.h"
-#include "platform/Behaviour.h"
+#include "platform/core/Behaviour.h"
 
 #include <string>
 

@@ -1,7 +1,7 @@
 #pragma once
 // A brick skin: the texture, mesh, colours and per-brick behaviour shown on
 // every ordinary brick while it is selected.
-#include "platform/FieldVisitor.h"
+#include "platform/core/FieldVisitor.h"
 
 #include <array>
 #include <string>

@@ -1,6 +1,6 @@
 #pragma once
 // A saw skin: the saw models, cutting particles, sound and cutting speed.
-#include "platform/FieldVisitor.h"
+#include "platform/core/FieldVisitor.h"
 
 #include <string>
 

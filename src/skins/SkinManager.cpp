@@ -3,9 +3,9 @@
 #include "board/Brick.h"
 #include "board/FinishHole.h"
 #include "board/Saw.h"
-#include "platform/AudioClip.h"
-#include "platform/Engine.h"
-#include "platform/Material.h"
+#include "platform/audio/AudioClip.h"
+#include "platform/core/Engine.h"
+#include "platform/render/Material.h"
 #include "presentation/SoundManager.h"
 
 #include <algorithm>

@@ -3,8 +3,8 @@
 // place that puts the shown skins onto the board, the saws and the sounds.
 // This is the part the board needs; unlocking, selection and saving come
 // with the store.
-#include "platform/Behaviour.h"
-#include "platform/Ref.h"
+#include "platform/core/Behaviour.h"
+#include "platform/core/Ref.h"
 #include "skins/BrickSkinProperties.h"
 #include "skins/SawSkinProperties.h"
 #include "skins/TrailSkinProperties.h"

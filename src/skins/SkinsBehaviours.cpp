@@ -1,6 +1,6 @@
 #include "skins/SkinsBehaviours.h"
 
-#include "platform/BehaviourRegistry.h"
+#include "platform/content/BehaviourRegistry.h"
 #include "skins/SkinManager.h"
 
 void RegisterSkinsBehaviours() {

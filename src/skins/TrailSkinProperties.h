@@ -1,6 +1,6 @@
 #pragma once
 // A trail skin: the particle trail behind every moving brick.
-#include "platform/FieldVisitor.h"
+#include "platform/core/FieldVisitor.h"
 
 #include <array>
 #include <string>

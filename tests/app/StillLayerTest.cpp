@@ -5,11 +5,11 @@
 #include "app/GameSetup.h"
 #include "board/LevelFile.h"
 #include "board/LevelSceneBuilder.h"
-#include "platform/Engine.h"
-#include "platform/GlRenderer.h"
-#include "platform/Log.h"
-#include "platform/Prefs.h"
-#include "platform/Window.h"
+#include "platform/core/Engine.h"
+#include "platform/render/gl/GlRenderer.h"
+#include "platform/core/Log.h"
+#include "platform/storage/Prefs.h"
+#include "platform/window/Window.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // Plays the game in a real window under a virtual display, as a person
 // would: swipes, then screenshots at two moments.
-#include "platform/ImageFile.h"
+#include "platform/render/ImageFile.h"
 
 #include <gtest/gtest.h>
 

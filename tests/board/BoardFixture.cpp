@@ -2,7 +2,7 @@
 
 #include "app/GameSetup.h"
 #include "board/BrickCutGame.h"
-#include "platform/Vibration.h"
+#include "platform/input/Vibration.h"
 
 #include <algorithm>
 #include <map>

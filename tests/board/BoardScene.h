@@ -8,8 +8,8 @@
 //         spikes, 'K' key, 'A' 'V' '<' '>' buttons pushing up, down, left,
 //         right, 'g' a button of group 1, 'G' a button of group 2.
 // bricks: '.' none, 'B' an ordinary brick, '1'..'9' a brick of that group.
-#include "platform/ContentLibrary.h"
-#include "platform/Math.h"
+#include "platform/content/ContentLibrary.h"
+#include "platform/core/Math.h"
 
 #include <nlohmann/json.hpp>
 

@@ -3,7 +3,7 @@
 #include "BoardFixture.h"
 
 #include "board/BrickCutGame.h"
-#include "platform/Vibration.h"
+#include "platform/input/Vibration.h"
 #include "presentation/SoundManager.h"
 
 #include <gmock/gmock.h>

@@ -4,8 +4,8 @@
 
 #include "board/BlocksGroup.h"
 #include "board/Connection.h"
-#include "platform/MeshFilter.h"
-#include "platform/ParticleSystem.h"
+#include "platform/render/MeshFilter.h"
+#include "platform/render/ParticleSystem.h"
 
 #include <gmock/gmock.h>
 

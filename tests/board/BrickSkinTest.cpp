@@ -4,8 +4,8 @@
 
 #include "board/Connection.h"
 #include "board/Saw.h"
-#include "platform/MeshFilter.h"
-#include "platform/ParticleSystem.h"
+#include "platform/render/MeshFilter.h"
+#include "platform/render/ParticleSystem.h"
 #include "skins/SkinManager.h"
 
 #include <nlohmann/json.hpp>

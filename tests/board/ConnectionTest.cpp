@@ -5,7 +5,7 @@
 
 #include "board/Connection.h"
 #include "board/Saw.h"
-#include "platform/Vibration.h"
+#include "platform/input/Vibration.h"
 
 #include <gmock/gmock.h>
 

@@ -6,7 +6,7 @@
 #include "board/BlocksGroup.h"
 #include "board/ButtonCellMoveGameBricks.h"
 #include "board/SpikeCell.h"
-#include "platform/Animator.h"
+#include "platform/render/Animator.h"
 
 using Direction = Brick::Direction;
 

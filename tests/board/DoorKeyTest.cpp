@@ -3,7 +3,7 @@
 #include "BoardFixture.h"
 
 #include "board/DoorKey.h"
-#include "platform/Animator.h"
+#include "platform/render/Animator.h"
 
 using Direction = Brick::Direction;
 

@@ -11,9 +11,9 @@
 #include "board/LevelFile.h"
 #include "board/Saw.h"
 #include "board/SpikeCell.h"
-#include "platform/Collider.h"
-#include "platform/Engine.h"
-#include "platform/Physics.h"
+#include "platform/physics/Collider.h"
+#include "platform/core/Engine.h"
+#include "platform/physics/Physics.h"
 #include "presentation/FloorCell.h"
 
 #include <gmock/gmock.h>

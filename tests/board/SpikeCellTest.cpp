@@ -3,7 +3,7 @@
 #include "BoardFixture.h"
 
 #include "board/SpikeCell.h"
-#include "platform/ParticleSystem.h"
+#include "platform/render/ParticleSystem.h"
 
 using Direction = Brick::Direction;
 using FieldCellState = Brick::FieldCellState;

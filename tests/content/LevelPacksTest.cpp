@@ -8,8 +8,8 @@
 #include "app/GameSetup.h"
 #include "board/LevelFile.h"
 #include "board/LevelSceneBuilder.h"
-#include "platform/ContentLibrary.h"
-#include "platform/Engine.h"
+#include "platform/content/ContentLibrary.h"
+#include "platform/core/Engine.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>

@@ -5,7 +5,7 @@
 #include "tools/levelgen/PackCatalogue.h"
 #include "tools/levelgen/SceneListSync.h"
 
-#include "platform/ContentLibrary.h"
+#include "platform/content/ContentLibrary.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -4,8 +4,8 @@
 
 #include "board/Brick.h"
 #include "levels/MoneyManager.h"
-#include "platform/Log.h"
-#include "platform/Prefs.h"
+#include "platform/core/Log.h"
+#include "platform/storage/Prefs.h"
 #include "presentation/PaletteManager.h"
 #include "screens/UICanvas.h"
 #include "services/GameAnalytics.h"

@@ -5,8 +5,8 @@
 #include "levels/Coupon.h"
 #include "levels/CouponsManager.h"
 #include "levels/MoneyManager.h"
-#include "platform/Collider.h"
-#include "platform/Prefs.h"
+#include "platform/physics/Collider.h"
+#include "platform/storage/Prefs.h"
 
 #include <vector>
 

@@ -9,9 +9,9 @@
 #include "levels/CouponsManager.h"
 #include "levels/LevelManager.h"
 #include "levels/MoneyManager.h"
-#include "platform/Collider.h"
-#include "platform/Engine.h"
-#include "platform/Prefs.h"
+#include "platform/physics/Collider.h"
+#include "platform/core/Engine.h"
+#include "platform/storage/Prefs.h"
 #include "screens/UICanvas.h"
 
 #include <gtest/gtest.h>

@@ -4,8 +4,8 @@
 #include "board/Brick.h"
 #include "levels/CouponsManager.h"
 #include "levels/MoneyManager.h"
-#include "platform/Animator.h"
-#include "platform/Prefs.h"
+#include "platform/render/Animator.h"
+#include "platform/storage/Prefs.h"
 #include "screens/UICanvas.h"
 #include "services/GameAnalytics.h"
 

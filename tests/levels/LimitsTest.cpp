@@ -3,7 +3,7 @@
 #include "LevelsFixture.h"
 
 #include "board/Brick.h"
-#include "platform/Prefs.h"
+#include "platform/storage/Prefs.h"
 #include "screens/UICanvas.h"
 
 #include <cmath>

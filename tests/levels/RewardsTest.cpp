@@ -4,7 +4,7 @@
 
 #include "board/Brick.h"
 #include "levels/MoneyManager.h"
-#include "platform/Prefs.h"
+#include "platform/storage/Prefs.h"
 #include "screens/UICanvas.h"
 
 #include <set>

@@ -1,5 +1,5 @@
-#include "platform/Animator.h"
-#include "platform/Engine.h"
+#include "platform/render/Animator.h"
+#include "platform/core/Engine.h"
 
 #include <gtest/gtest.h>
 

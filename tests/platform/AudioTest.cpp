@@ -1,13 +1,13 @@
 #include "TestWorld.h"
 
-#include "platform/AudioClip.h"
-#include "platform/AudioDevice.h"
-#include "platform/AudioListener.h"
-#include "platform/AudioSource.h"
-#include "platform/BehaviourRegistry.h"
-#include "platform/GamepadRumble.h"
-#include "platform/Log.h"
-#include "platform/Vibration.h"
+#include "platform/audio/AudioClip.h"
+#include "platform/audio/AudioDevice.h"
+#include "platform/audio/AudioListener.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/content/BehaviourRegistry.h"
+#include "platform/window/GamepadRumble.h"
+#include "platform/core/Log.h"
+#include "platform/input/Vibration.h"
 
 #include <gtest/gtest.h>
 

@@ -1,13 +1,13 @@
-#include "platform/Behaviour.h"
-#include "platform/BehaviourRegistry.h"
-#include "platform/Collider.h"
-#include "platform/ContentLibrary.h"
-#include "platform/FieldVisitor.h"
-#include "platform/Log.h"
-#include "platform/Material.h"
-#include "platform/Physics.h"
-#include "platform/Time.h"
-#include "platform/World.h"
+#include "platform/core/Behaviour.h"
+#include "platform/content/BehaviourRegistry.h"
+#include "platform/physics/Collider.h"
+#include "platform/content/ContentLibrary.h"
+#include "platform/core/FieldVisitor.h"
+#include "platform/core/Log.h"
+#include "platform/render/Material.h"
+#include "platform/physics/Physics.h"
+#include "platform/core/Time.h"
+#include "platform/core/World.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
-#include "platform/Event.h"
-#include "platform/Random.h"
+#include "platform/core/Event.h"
+#include "platform/core/Random.h"
 
 #include <gtest/gtest.h>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "platform/MeshLibrary.h"
+#include "platform/render/MeshLibrary.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
-#include "platform/Collider.h"
-#include "platform/ContentLibrary.h"
-#include "platform/JsonFieldReader.h"
-#include "platform/Physics.h"
-#include "platform/Rigidbody.h"
-#include "platform/Time.h"
-#include "platform/World.h"
+#include "platform/physics/Collider.h"
+#include "platform/content/ContentLibrary.h"
+#include "platform/content/JsonFieldReader.h"
+#include "platform/physics/Physics.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/core/Time.h"
+#include "platform/core/World.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>

@@ -1,6 +1,6 @@
-#include "platform/Prefs.h"
+#include "platform/storage/Prefs.h"
 
-#include "platform/Log.h"
+#include "platform/core/Log.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>

@@ -1,6 +1,6 @@
 #include "TestWorld.h"
 
-#include "platform/Behaviour.h"
+#include "platform/core/Behaviour.h"
 
 #include <gtest/gtest.h>
 

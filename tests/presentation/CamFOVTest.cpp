@@ -1,7 +1,7 @@
 #include "presentation/CamFOV.h"
 
-#include "platform/Camera.h"
-#include "platform/Engine.h"
+#include "platform/render/Camera.h"
+#include "platform/core/Engine.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "platform/AppInfo.h"
-#include "platform/Display.h"
-#include "platform/Engine.h"
+#include "platform/core/AppInfo.h"
+#include "platform/window/Display.h"
+#include "platform/core/Engine.h"
 #include "presentation/Screenshoter.h"
 #include "presentation/ScreenInfo.h"
 

@@ -1,6 +1,6 @@
-#include "platform/Engine.h"
-#include "platform/Material.h"
-#include "platform/Rigidbody.h"
+#include "platform/core/Engine.h"
+#include "platform/render/Material.h"
+#include "platform/physics/Rigidbody.h"
 #include "presentation/RandomMaterialTexture.h"
 #include "presentation/SurroundObject.h"
 

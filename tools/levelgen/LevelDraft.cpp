@@ -1,6 +1,6 @@
 #include "tools/levelgen/LevelDraft.h"
 
-#include "platform/ContentLibrary.h"
+#include "platform/content/ContentLibrary.h"
 
 #include <fstream>
 #include <type_traits>

@@ -1,6 +1,6 @@
 #include "tools/levelgen/PackBuilder.h"
 
-#include "platform/ContentLibrary.h"
+#include "platform/content/ContentLibrary.h"
 #include "tools/levelgen/LevelGenerator.h"
 #include "tools/levelgen/PackCatalogue.h"
 

@@ -2,9 +2,9 @@
 // A tappable control: a tap that starts and ends on it raises `onClick`.
 // While held it shrinks a little, and it pops back when let go; when not
 // interactable it is dimmed and ignores taps.
-#include "platform/Behaviour.h"
-#include "platform/Event.h"
-#include "platform/Ref.h"
+#include "platform/core/Behaviour.h"
+#include "platform/core/Event.h"
+#include "platform/core/Ref.h"
 
 class Graphic;
 

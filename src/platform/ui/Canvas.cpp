@@ -1,7 +1,7 @@
 #include "platform/ui/Canvas.h"
 
-#include "platform/FieldVisitor.h"
-#include "platform/Screen.h"
+#include "platform/core/FieldVisitor.h"
+#include "platform/core/Screen.h"
 #include "platform/ui/UiEvents.h"
 
 #include <cmath>

@@ -3,7 +3,7 @@
 // 1080 x 1920 by default) and scaled to the screen, matching its width, its
 // height or a blend of both. Canvases draw over the 3D picture in order of
 // `sortingOrder`; each also runs the frame's UI input once.
-#include "platform/Behaviour.h"
+#include "platform/core/Behaviour.h"
 
 struct Screen;
 

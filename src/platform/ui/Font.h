@@ -4,8 +4,8 @@
 // size crisply and outlines come free. The character "§" is the crystal
 // sign; it is laid out like a letter but drawn with the "crystal" sprite.
 // Everything here is CPU work, so text layout runs headless too.
-#include "platform/ImageFile.h"
-#include "platform/Math.h"
+#include "platform/render/ImageFile.h"
+#include "platform/core/Math.h"
 
 #include <filesystem>
 #include <memory>

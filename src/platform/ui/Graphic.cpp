@@ -1,7 +1,7 @@
 #include "platform/ui/Graphic.h"
 
-#include "platform/FieldVisitor.h"
-#include "platform/Time.h"
+#include "platform/core/FieldVisitor.h"
+#include "platform/core/Time.h"
 #include "platform/ui/RectTransform.h"
 
 #include <algorithm>

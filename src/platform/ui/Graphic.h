@@ -2,7 +2,7 @@
 // Anything a canvas draws: a colour, whether taps stop at it, and the
 // drawing alpha that fades run on (kept apart from the colour, so a fade
 // never loses the colour's own alpha).
-#include "platform/Behaviour.h"
+#include "platform/core/Behaviour.h"
 #include "platform/ui/UiMesh.h"
 
 class RectTransform;

@@ -1,6 +1,6 @@
 #include "platform/ui/Image.h"
 
-#include "platform/FieldVisitor.h"
+#include "platform/core/FieldVisitor.h"
 #include "platform/ui/RectTransform.h"
 
 #include <algorithm>

@@ -1,8 +1,8 @@
 #include "platform/ui/Label.h"
 
-#include "platform/ContentLibrary.h"
-#include "platform/FieldVisitor.h"
-#include "platform/World.h"
+#include "platform/content/ContentLibrary.h"
+#include "platform/core/FieldVisitor.h"
+#include "platform/core/World.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/RectTransform.h"
 

@@ -1,6 +1,6 @@
 #include "platform/ui/LayoutGroup.h"
 
-#include "platform/FieldVisitor.h"
+#include "platform/core/FieldVisitor.h"
 #include "platform/ui/RectTransform.h"
 
 void LayoutGroup::Fields(FieldVisitor& v) {

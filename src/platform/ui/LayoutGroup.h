@@ -2,7 +2,7 @@
 // What the layout groups share: inner margins, where the block of children
 // sits inside them, and which children take part (active ones with a
 // rectangle). Layouts are applied every frame and on demand.
-#include "platform/Behaviour.h"
+#include "platform/core/Behaviour.h"
 #include "platform/ui/UiRect.h"
 
 #include <vector>

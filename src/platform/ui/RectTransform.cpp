@@ -1,6 +1,6 @@
 #include "platform/ui/RectTransform.h"
 
-#include "platform/FieldVisitor.h"
+#include "platform/core/FieldVisitor.h"
 #include "platform/ui/Canvas.h"
 
 void RectTransform::Fields(FieldVisitor& v) {

@@ -3,7 +3,7 @@
 // of the parent), a pivot (fraction of its own size), the offset of the pivot
 // from the anchor point and the size beyond the anchored span. The object's
 // local scale and its rotation about z apply around the pivot.
-#include "platform/Behaviour.h"
+#include "platform/core/Behaviour.h"
 #include "platform/ui/UiRect.h"
 
 class Canvas;

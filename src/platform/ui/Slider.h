@@ -1,9 +1,9 @@
 #pragma once
 // A horizontal slider: a value between a minimum and a maximum shown by a
 // fill rectangle and a handle, set by dragging along it.
-#include "platform/Behaviour.h"
-#include "platform/Event.h"
-#include "platform/Ref.h"
+#include "platform/core/Behaviour.h"
+#include "platform/core/Event.h"
+#include "platform/core/Ref.h"
 
 class Slider : public Behaviour {
 public:

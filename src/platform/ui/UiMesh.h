@@ -1,7 +1,7 @@
 #pragma once
 // The quads a UI graphic emits for drawing, in canvas units, each with the
 // texture it samples and how (a plain image or a distance-field glyph).
-#include "platform/Math.h"
+#include "platform/core/Math.h"
 
 #include <string>
 #include <vector>

@@ -1,6 +1,6 @@
 #pragma once
 // A rectangle in canvas units: x, y of the lower left corner (y up).
-#include "platform/Math.h"
+#include "platform/core/Math.h"
 
 struct UiRect {
     float x = 0, y = 0, width = 0, height = 0;

@@ -1,6 +1,6 @@
 #include "platform/ui/UiTree.h"
 
-#include "platform/World.h"
+#include "platform/core/World.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/RectTransform.h"

@@ -3,7 +3,7 @@
 // creation order), and within a canvas its graphics depth first, parents
 // before children and earlier siblings before later ones. What is drawn
 // last is on top, so taps go to it first.
-#include "platform/Math.h"
+#include "platform/core/Math.h"
 
 #include <vector>
 

@@ -1,9 +1,0 @@
-#include "platform/Material.h"
-
-#include "platform/FieldVisitor.h"
-
-void Material::Fields(FieldVisitor& v) {
-    v.Field("mainTexture", mainTexture);
-    v.Field("color", color);
-    v.Field("outlineWidth", outlineWidth);
-}

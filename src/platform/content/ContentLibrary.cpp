@@ -1,0 +1,205 @@
+#include "platform/content/ContentLibrary.h"
+
+#include "platform/content/BehaviourRegistry.h"
+#include "platform/content/JsonFieldReader.h"
+#include "platform/core/Log.h"
+#include "platform/content/SceneBuilder.h"
+
+#include <fstream>
+#include <sstream>
+#include <system_error>
+
+using nlohmann::json;
+
+namespace {
+// nlohmann reports the byte it stopped at; authors need a line and column.
+std::string LineAndColumn(const std::string& text, std::size_t byte) {
+    const std::size_t at = std::min(byte > 0 ? byte - 1 : 0, text.size());
+    std::size_t line = 1, lineStart = 0;
+    for (std::size_t i = 0; i < at; ++i)
+        if (text[i] == '\n') {
+            ++line;
+            lineStart = i + 1;
+        }
+    return "line " + std::to_string(line) + ", column " + std::to_string(at - lineStart + 1);
+}
+
+// The message without nlohmann's "[json.exception...] parse error at ...: " prefix.
+std::string ParseReason(const std::string& what) {
+    const auto colon = what.find(": ");
+    return colon == std::string::npos ? what : what.substr(colon + 2);
+}
+
+bool IsFile(const std::filesystem::path& path) {
+    std::error_code ec;
+    return std::filesystem::is_regular_file(path, ec);
+}
+} // namespace
+
+ContentLibrary::ContentLibrary(std::filesystem::path root) : root_(std::move(root)) {
+    RegisterPlatformBehaviours();
+}
+
+ContentLibrary::~ContentLibrary() = default;
+
+bool ContentLibrary::IsLoadableName(const std::string& name) {
+    return !name.empty() && name.find_first_of("/\\") == std::string::npos && name.find("..") == std::string::npos;
+}
+
+std::filesystem::path ContentLibrary::FilePath(const char* folder, const std::string& name) const {
+    if (root_.empty()) return {};
+    return root_ / folder / (name + ".json");
+}
+
+bool ContentLibrary::HasScene(const std::string& name) const {
+    if (!IsLoadableName(name)) return false;
+    if (memoryScenes_.contains(name)) return true;
+    const auto path = FilePath("scenes", name);
+    if (!path.empty() && (files_.contains(path.string()) || IsFile(path))) return true;
+    return ProviderFor(name) != nullptr;
+}
+
+bool ContentLibrary::HasTemplate(const std::string& name) const {
+    if (!IsLoadableName(name)) return false;
+    if (memoryTemplates_.contains(name)) return true;
+    const auto path = FilePath("templates", name);
+    return !path.empty() && (files_.contains(path.string()) || IsFile(path));
+}
+
+const ContentLibrary::SceneProvider* ContentLibrary::ProviderFor(const std::string& name) const {
+    for (const SceneProvider& p : providers_)
+        if (p.has && p.build && p.has(name)) return &p;
+    return nullptr;
+}
+
+ContentLibrary::Document ContentLibrary::Parse(const std::string& text, const std::string& file) {
+    Document doc;
+    doc.file = file;
+    try {
+        // Comments are allowed: content authors explain their numbers.
+        doc.json = std::make_shared<const json>(json::parse(text, nullptr, true, true));
+    } catch (const json::parse_error& e) {
+        doc.errors.push_back(ContentError{file, LineAndColumn(text, e.byte), ParseReason(e.what())});
+    } catch (const json::exception& e) {
+        doc.errors.push_back(ContentError{file, "", e.what()});
+    }
+    return doc;
+}
+
+std::shared_ptr<const ContentLibrary::Document> ContentLibrary::LoadFile(const std::filesystem::path& path) {
+    const std::string key = path.string();
+    if (auto it = files_.find(key); it != files_.end()) return it->second;
+    if (!IsFile(path)) return nullptr;
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    auto doc = std::make_shared<Document>();
+    if (!in) {
+        doc->file = key;
+        doc->errors.push_back(ContentError{key, "", "cannot be read"});
+    } else {
+        *doc = Parse(text.str(), key);
+    }
+    files_.emplace(key, doc);
+    return doc;
+}
+
+std::shared_ptr<const ContentLibrary::Document> ContentLibrary::MakeMemoryDocument(json value,
+                                                                                   const std::string& file) {
+    if (value.is_string()) return std::make_shared<const Document>(Parse(value.get<std::string>(), file));
+    return std::make_shared<const Document>(
+        Document{std::make_shared<const json>(std::move(value)), file, {}});
+}
+
+void ContentLibrary::AddScene(const std::string& name, json scene) {
+    memoryScenes_[name] = MakeMemoryDocument(std::move(scene), "scene \"" + name + "\" (in memory)");
+}
+
+void ContentLibrary::AddTemplate(const std::string& name, json objectTree) {
+    memoryTemplates_[name] = MakeMemoryDocument(std::move(objectTree), "template \"" + name + "\" (in memory)");
+}
+
+void ContentLibrary::AddSceneProvider(SceneProvider provider) { providers_.push_back(std::move(provider)); }
+
+std::shared_ptr<const ContentLibrary::Document> ContentLibrary::SceneDocument(const std::string& name,
+                                                                              ContentErrors& errors) {
+    if (!IsLoadableName(name)) return nullptr;
+    if (auto it = memoryScenes_.find(name); it != memoryScenes_.end()) return it->second;
+    if (const auto path = FilePath("scenes", name); !path.empty())
+        if (auto doc = LoadFile(path)) return doc;
+    const SceneProvider* provider = ProviderFor(name);
+    if (!provider) return nullptr;
+    const std::size_t before = errors.size();
+    std::optional<json> generated = provider->build(name, errors);
+    if (!generated) {
+        if (errors.size() == before) errors.push_back(ContentError{name, "", "the scene could not be generated"});
+        return nullptr;
+    }
+    return MakeMemoryDocument(std::move(*generated), "scene \"" + name + "\" (generated)");
+}
+
+std::shared_ptr<const ContentLibrary::Document> ContentLibrary::TemplateDocument(const std::string& name) {
+    if (!IsLoadableName(name)) return nullptr;
+    if (auto it = memoryTemplates_.find(name); it != memoryTemplates_.end()) return it->second;
+    const auto path = FilePath("templates", name);
+    return path.empty() ? nullptr : LoadFile(path);
+}
+
+ContentErrors ContentLibrary::BuildScene(World& world, const std::string& name) {
+    ContentErrors errors;
+    if (!IsLoadableName(name)) {
+        errors.push_back(ContentError{name, "", "not a loadable scene name"});
+        return errors;
+    }
+    auto doc = SceneDocument(name, errors);
+    if (!doc) {
+        if (errors.empty()) errors.push_back(ContentError{name, "", "no scene named \"" + name + "\""});
+        return errors;
+    }
+    if (!doc->errors.empty()) {
+        errors.insert(errors.end(), doc->errors.begin(), doc->errors.end());
+        return errors;
+    }
+    SceneBuilder(*this, world).BuildScene(doc, errors);
+    return errors;
+}
+
+GameObject* ContentLibrary::BuildTemplate(World& world, const std::string& name, GameObject* parent,
+                                          ContentErrors& errors) {
+    return SceneBuilder(*this, world).BuildTemplate(name, parent, errors);
+}
+
+ContentLibrary::MaterialEntry& ContentLibrary::MaterialEntryFor(const std::string& name) {
+    if (auto it = materials_.find(name); it != materials_.end()) return it->second;
+    MaterialEntry entry;
+    entry.material = std::make_unique<Material>();
+    entry.material->name = name;
+    const auto path = IsLoadableName(name) ? FilePath("materials", name) : std::filesystem::path();
+    if (!path.empty())
+        if (auto doc = LoadFile(path)) {
+            entry.errors = doc->errors;
+            if (doc->json) {
+                JsonFieldReader reader(*doc->json, doc->file, "", entry.errors, JsonFieldReader::Pass::Values,
+                                       JsonFieldReader::Context{});
+                reader.Read(*entry.material, "a material");
+            }
+        }
+    return materials_.emplace(name, std::move(entry)).first->second;
+}
+
+Material* ContentLibrary::FindMaterial(const std::string& name) {
+    if (name.empty()) return nullptr;
+    MaterialEntry& entry = MaterialEntryFor(name);
+    // Code asking for a material has nobody to hand errors to but the log; once is enough.
+    if (!entry.logged)
+        for (const ContentError& e : entry.errors) Log::Warning(e.ToString());
+    entry.logged = true;
+    return entry.material.get();
+}
+
+Material* ContentLibrary::FindMaterial(const std::string& name, ContentErrors& errors) {
+    if (name.empty()) return nullptr;
+    MaterialEntry& entry = MaterialEntryFor(name);
+    errors.insert(errors.end(), entry.errors.begin(), entry.errors.end());
+    return entry.material.get();
+}

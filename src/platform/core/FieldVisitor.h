@@ -1,0 +1,83 @@
+#pragma once
+// How content sets the named fields of a behaviour: each behaviour lists its
+// fields in `Fields(FieldVisitor&)`, and the content reader (or any other
+// visitor, such as a printer) visits them by name.
+#include "platform/core/GameObject.h"
+#include "platform/core/Math.h"
+#include "platform/core/Ref.h"
+
+#include <span>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+class Behaviour;
+class GameObject;
+class Material;
+
+// A template named in content, instantiated with World::Instantiate.
+struct TemplateRef {
+    std::string name;
+    bool empty() const { return name.empty(); }
+};
+
+class FieldVisitor {
+public:
+    virtual ~FieldVisitor() = default;
+    virtual void Field(const char* name, bool& v) = 0;
+    virtual void Field(const char* name, int& v) = 0;
+    virtual void Field(const char* name, float& v) = 0;
+    virtual void Field(const char* name, std::string& v) = 0;
+    virtual void Field(const char* name, Vec2i& v) = 0;
+    virtual void Field(const char* name, Vec2& v) = 0;
+    virtual void Field(const char* name, Vec3& v) = 0;
+    virtual void Field(const char* name, Rgba& v) = 0;
+    virtual void Field(const char* name, std::vector<int>& v) = 0;
+    virtual void Field(const char* name, std::vector<float>& v) = 0;
+    virtual void Field(const char* name, std::vector<std::string>& v) = 0;
+    virtual void Field(const char* name, std::vector<Rgba>& v) = 0;
+    virtual void Field(const char* name, TemplateRef& v) = 0;
+    virtual void Field(const char* name, std::vector<TemplateRef>& v) = 0;
+    // Another object of the same scene or template, by its "id".
+    virtual void Field(const char* name, Ref<GameObject>& v) = 0;
+    virtual void Field(const char* name, std::vector<Ref<GameObject>>& v) = 0;
+    // A shared material by name (content/materials).
+    virtual void Field(const char* name, Material*& v) = 0;
+
+    // An enum written in content by one of `names` (names[i] is value
+    // first + i) or by its number.
+    template <class E>
+        requires std::is_enum_v<E>
+    void Field(const char* name, E& v, std::span<const char* const> names, int first = 0) {
+        int i = static_cast<int>(v);
+        EnumField(name, i, names, first);
+        v = static_cast<E>(i);
+    }
+    template <class E>
+        requires std::is_enum_v<E>
+    void Field(const char* name, std::vector<E>& v, std::span<const char* const> names, int first = 0) {
+        std::vector<int> ints;
+        for (E e : v) ints.push_back(static_cast<int>(e));
+        EnumListField(name, ints, names, first);
+        v.clear();
+        for (int i : ints) v.push_back(static_cast<E>(i));
+    }
+    // A behaviour of type T on the referenced object.
+    template <class T>
+        requires std::is_base_of_v<Behaviour, T>
+    void Field(const char* name, Ref<T>& v) {
+        // Starts from the current value so that a field the content leaves
+        // out keeps it, while a null clears a reference a template set.
+        Ref<GameObject> obj(v ? &v->gameObject() : nullptr);
+        BehaviourField(name, obj, [](GameObject& o) { return o.template Get<T>() != nullptr; });
+        GameObject* o = obj.get();
+        v = o ? Ref<T>(o->template Get<T>()) : Ref<T>();
+    }
+
+protected:
+    virtual void EnumField(const char* name, int& v, std::span<const char* const> names, int first) = 0;
+    virtual void EnumListField(const char* name, std::vector<int>& v, std::span<const char* const> names,
+                               int first) = 0;
+    // `hasType` tells whether an object carries the behaviour asked for.
+    virtual void BehaviourField(const char* name, Ref<GameObject>& v, bool (*hasType)(GameObject&)) = 0;
+};

@@ -1,0 +1,120 @@
+#pragma once
+// Every scene object of the running game, the loaded scene, templates
+// instantiated at run time, and the queries the game relies on. Life steps
+// are driven from here in the order the frame loop asks for.
+#include "platform/content/ContentError.h"
+#include "platform/core/GameObject.h"
+#include "platform/physics/Physics.h"
+#include "platform/core/SequenceScheduler.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+class Behaviour;
+class ContentLibrary;
+class Time;
+class Template;
+
+class World {
+public:
+    World(Time& time, ContentLibrary& content);
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    Time& time() const { return time_; }
+    ContentLibrary& content() const { return content_; }
+    SequenceScheduler& sequences() { return sequences_; }
+    Physics& physics() { return physics_; }
+
+    // Objects made by code. Behaviours added to a live object run their
+    // creation and enable steps at once.
+    GameObject& CreateObject(const std::string& name, GameObject* parent = nullptr);
+    // Marks the object and its descendants; they go at the end of the frame.
+    void Destroy(GameObject& obj);
+    // Takes the object out of every query and runs its last steps now; its
+    // memory is released at the end of the frame.
+    void DestroyImmediate(GameObject& obj);
+    // A root object kept across scene loads.
+    void KeepAcrossLoads(GameObject& obj);
+
+    // Templates.
+    GameObject* Instantiate(const std::string& templateName, GameObject* parent = nullptr);
+    GameObject* Instantiate(const std::string& templateName, const Vec3& position, const Quat& rotation,
+                            GameObject* parent = nullptr);
+
+    // Scenes.
+    bool CanLoadScene(const std::string& name) const;
+    // Replaces the scene now (objects kept across loads stay); used at start.
+    ContentErrors LoadSceneNow(const std::string& name);
+    // Replaces the scene at the end of the current frame.
+    void RequestSceneLoad(const std::string& name);
+    const std::string& SceneName() const { return sceneName_; }
+    const ContentErrors& LastLoadErrors() const { return lastLoadErrors_; }
+
+    // Queries.
+    template <class T> std::vector<T*> FindAll(bool includeInactive = false) const {
+        std::vector<T*> out;
+        for (Behaviour* b : behaviours_)
+            if (b && (includeInactive || Usable(*b)))
+                if (auto* t = dynamic_cast<T*>(b)) out.push_back(t);
+        return out;
+    }
+    template <class T> T* FindFirst() const {
+        for (Behaviour* b : behaviours_)
+            if (b && Usable(*b))
+                if (auto* t = dynamic_cast<T*>(b)) return t;
+        return nullptr;
+    }
+    std::vector<GameObject*> FindWithTag(const std::string& tag) const;
+    GameObject* FindByName(const std::string& name) const;
+    std::vector<GameObject*> Roots() const;
+    std::size_t ObjectCount() const;
+
+    // Frame steps, in the order the loop calls them.
+    void RunStarts();
+    void RunPhysicsStep();
+    void RunFrameSteps();
+    void FinishFrame(); // removes destroyed objects, performs a requested load
+    void SendPause(bool paused);
+    void SendQuit();
+    void Clear();
+
+    // Used by the content builder: creation steps wait until a whole scene
+    // or template exists, then run in creation order.
+    void BeginBuild() { ++buildDepth_; }
+    // Every object made since the outermost BeginBuild gets its creation
+    // steps here, in the order the objects were made (the list argument is
+    // accepted for callers that keep one; the world keeps its own).
+    void EndBuild(const std::vector<GameObject*>& built = {});
+
+private:
+    friend class GameObject;
+    friend class Behaviour;
+    static bool Usable(const Behaviour& b);
+    void Register(Behaviour& b);
+    void RunCreation(Behaviour& b);
+    void RunEnable(Behaviour& b);
+    void RunDisable(Behaviour& b);
+    void MarkDestroyed(GameObject& obj, std::vector<GameObject*>& marked);
+    void DestroyMarked(const std::vector<GameObject*>& marked);
+    void RemoveFromQueries(GameObject& obj);
+    void Detach(GameObject& obj);
+    void Compact();
+
+    Time& time_;
+    ContentLibrary& content_;
+    SequenceScheduler sequences_;
+    Physics physics_;
+    std::vector<std::shared_ptr<GameObject>> objects_;
+    std::vector<std::shared_ptr<GameObject>> graveyard_;
+    std::vector<Behaviour*> behaviours_; // creation order; null where removed
+    std::vector<GameObject*> pendingDestroy_;
+    std::string sceneName_;
+    std::string requestedScene_;
+    ContentErrors lastLoadErrors_;
+    int buildDepth_ = 0;
+    std::vector<Ref<GameObject>> building_;
+};

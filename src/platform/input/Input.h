@@ -1,0 +1,49 @@
+#pragma once
+// Touch and mouse as fingers: each finger keeps where it went down, where it
+// is now and whether it is still down. A finger-down notification is raised
+// in the input step of the frame. Keyboard swipes arrive as short fingers so
+// that they take the same road as a drag.
+#include "platform/core/Event.h"
+#include "platform/core/Math.h"
+
+#include <memory>
+#include <vector>
+
+struct Finger {
+    int id = 0;
+    Vec2 startScreenPosition{0.0f};
+    Vec2 screenPosition{0.0f};
+    bool down = false;
+};
+
+class Input {
+public:
+    // Raised for each new finger during the input step.
+    Event<std::shared_ptr<const Finger>> onFingerDown;
+
+    // Backends (window, scripted input) report raw events at any time; they
+    // take effect at the next input step. Screen positions are in pixels,
+    // x to the right and y up.
+    void PressFinger(int id, const Vec2& position);
+    void MoveFinger(int id, const Vec2& position);
+    void ReleaseFinger(int id);
+    // A whole swipe from the screen centre in `direction` (unit vector),
+    // `length` pixels long, spread over the next frames.
+    void InjectSwipe(const Vec2& direction, float length, const Vec2& screenCenter);
+
+    // The input step: applies the raw events in order and notifies.
+    void Step();
+    const std::vector<std::shared_ptr<Finger>>& Fingers() const { return fingers_; }
+
+private:
+    enum class Kind { Press, Move, Release, EndOfFrame };
+    struct RawEvent {
+        Kind kind;
+        int id;
+        Vec2 position;
+    };
+    std::shared_ptr<Finger> Find(int id) const;
+    std::vector<RawEvent> queue_;
+    std::vector<std::shared_ptr<Finger>> fingers_;
+    int nextSyntheticId_ = 1000;
+};

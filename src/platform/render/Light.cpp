@@ -1,0 +1,13 @@
+#include "platform/render/Light.h"
+
+#include "platform/core/Engine.h"
+#include "platform/core/FieldVisitor.h"
+
+Light* Light::Main() { return Engine::HasCurrent() ? Engine::Current().world().FindFirst<Light>() : nullptr; }
+
+void Light::Fields(FieldVisitor& v) {
+    v.Field("color", color);
+    v.Field("intensity", intensity);
+    v.Field("ambient", ambient);
+    v.Field("shadowStrength", shadowStrength);
+}

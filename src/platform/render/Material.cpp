@@ -1,0 +1,9 @@
+#include "platform/render/Material.h"
+
+#include "platform/core/FieldVisitor.h"
+
+void Material::Fields(FieldVisitor& v) {
+    v.Field("mainTexture", mainTexture);
+    v.Field("color", color);
+    v.Field("outlineWidth", outlineWidth);
+}

@@ -1,0 +1,231 @@
+#include "platform/render/MeshLibrary.h"
+
+#include <cmath>
+#include <functional>
+#include <map>
+
+namespace {
+constexpr float kPi = 3.14159265f;
+
+MeshData Cube() {
+    MeshBuilder b;
+    b.Box(Vec3(-0.5f), Vec3(0.5f));
+    return b.Build();
+}
+
+MeshData Sphere() {
+    MeshBuilder b;
+    b.Sphere(Vec3(0.0f), 0.5f, 24);
+    return b.Build();
+}
+
+MeshData Quad() {
+    MeshBuilder b;
+    b.AddQuad({-0.5f, -0.5f, 0}, {-0.5f, 0.5f, 0}, {0.5f, 0.5f, 0}, {0.5f, -0.5f, 0}, {0, 0, -1});
+    return b.Build();
+}
+
+MeshData Plane() {
+    MeshBuilder b;
+    b.AddQuad({-0.5f, 0, -0.5f}, {-0.5f, 0, 0.5f}, {0.5f, 0, 0.5f}, {0.5f, 0, -0.5f}, {0, 1, 0});
+    return b.Build();
+}
+
+MeshData Brick() {
+    MeshBuilder b;
+    // A touch of shade towards the base grounds the block without a texture.
+    b.RoundedBox(Vec3(-0.48f, 0.0f, -0.48f), Vec3(0.48f, 0.7f, 0.48f), 0.11f, 1, [](const Vec3& p, const Vec3&) {
+        const float t = std::clamp(p.y / 0.7f, 0.0f, 1.0f);
+        const float shade = 0.86f + 0.14f * t;
+        return glm::vec4(shade, shade, shade, 1);
+    });
+    return b.Build();
+}
+
+MeshData Wall() {
+    MeshBuilder b;
+    b.ChamferBox(Vec3(-0.5f), Vec3(0.5f), 0.06f, [](const Vec3& p, const Vec3& n) {
+        // Lit tops read as the wall's outline seen from above.
+        const float shade = n.y > 0.7f ? 1.12f : 0.9f + 0.1f * (p.y + 0.5f);
+        return glm::vec4(shade, shade, shade, 1);
+    });
+    return b.Build();
+}
+
+MeshData Tile() {
+    MeshBuilder b;
+    b.ChamferBox(Vec3(-0.485f, -0.06f, -0.485f), Vec3(0.485f, 0.06f, 0.485f), 0.03f,
+                 [](const Vec3& p, const Vec3&) {
+                     // The under side is the face a flip reveals: warmer and lighter.
+                     return p.y >= 0 ? glm::vec4(1, 1, 1, 1) : glm::vec4(1.12f, 0.98f, 0.78f, 1);
+                 });
+    return b.Build();
+}
+
+MeshData Hole() {
+    MeshBuilder b;
+    b.SetColor({0.55f, 0.55f, 0.6f, 1});
+    b.Box(Vec3(-0.5f, -2.05f, -0.5f), Vec3(0.5f, -2.0f, 0.5f));
+    // A thin rim at the floor marks the opening even where no tile is beside it.
+    b.SetColor({1.4f, 1.4f, 1.5f, 1});
+    const float o = 0.5f, i = 0.44f, y0 = -0.06f, y1 = 0.02f;
+    b.Box(Vec3(-o, y0, i), Vec3(o, y1, o));
+    b.Box(Vec3(-o, y0, -o), Vec3(o, y1, -i));
+    b.Box(Vec3(-o, y0, -i), Vec3(-i, y1, i));
+    b.Box(Vec3(i, y0, -i), Vec3(o, y1, i));
+    return b.Build();
+}
+
+MeshData Spikes() {
+    MeshBuilder b;
+    b.SetColor({0.6f, 0.6f, 0.65f, 1});
+    b.RoundedBox(Vec3(-0.46f, -0.08f, -0.46f), Vec3(0.46f, 0.0f, 0.46f), 0.03f, 2);
+    b.SetColor({1, 1, 1, 1});
+    for (int x = -1; x <= 1; ++x)
+        for (int z = -1; z <= 1; ++z) b.Pyramid(Vec3(x * 0.29f, 0.0f, z * 0.29f), 0.11f, 0.46f);
+    return b.Build();
+}
+
+MeshData Saw() {
+    MeshBuilder b;
+    // The blade: a disc with hooked teeth around it, both extruded outlines.
+    const int teeth = 14;
+    const float radius = 0.36f, toothHeight = 0.08f, half = 0.025f;
+    std::vector<Vec2> disc;
+    for (int i = 0; i < 48; ++i) {
+        const float a = 2 * kPi * i / 48;
+        disc.emplace_back(std::sin(a) * radius, std::cos(a) * radius);
+    }
+    b.SetColor({0.82f, 0.84f, 0.88f, 1});
+    b.ExtrudeConvex(disc, -half, half);
+    // Bright teeth and a red hub read at a glance, even edge on.
+    b.SetColor({1.2f, 1.2f, 1.22f, 1});
+    for (int i = 0; i < teeth; ++i) {
+        const float a0 = 2 * kPi * i / teeth, a1 = 2 * kPi * (i + 0.8f) / teeth;
+        const Vec2 p0(std::sin(a0) * (radius - 0.02f), std::cos(a0) * (radius - 0.02f));
+        const Vec2 p1(std::sin(a1) * (radius - 0.02f), std::cos(a1) * (radius - 0.02f));
+        const Vec2 tip(std::sin(a0) * (radius + toothHeight), std::cos(a0) * (radius + toothHeight));
+        b.ExtrudeConvex({p0, tip, p1}, -half * 0.8f, half * 0.8f);
+    }
+    b.SetColor({1.35f, 0.42f, 0.38f, 1});
+    b.Cylinder(Vec3(0, -0.06f, 0), 0.11f, 0.12f, 20);
+    b.SetColor({1.25f, 1.25f, 1.3f, 1});
+    b.Cylinder(Vec3(0, -0.075f, 0), 0.04f, 0.15f, 12);
+    return b.Build();
+}
+
+MeshData Door() {
+    MeshBuilder b;
+    // Rails along z at the top and bottom, bars between them.
+    b.RoundedBox(Vec3(-0.07f, 0.32f, -0.48f), Vec3(0.07f, 0.4f, 0.48f), 0.025f, 2);
+    b.RoundedBox(Vec3(-0.07f, -0.4f, -0.48f), Vec3(0.07f, -0.32f, 0.48f), 0.025f, 2);
+    b.SetTransform(Mat4(1.0f));
+    for (int i = 0; i < 5; ++i) {
+        const float z = -0.38f + 0.19f * i;
+        b.Cylinder(Vec3(0, -0.34f, z), 0.045f, 0.68f, 12);
+    }
+    return b.Build();
+}
+
+MeshData Key() {
+    MeshBuilder b;
+    // Built lying in the xz plane, then stood up to face -z, and large
+    // enough to spot across the board.
+    b.SetTransform(glm::scale(Mat4(1.0f), Vec3(1.6f)) * glm::rotate(Mat4(1.0f), -kPi / 2, Vec3(1, 0, 0)));
+    b.Torus(Vec3(-0.16f, 0, 0), 0.11f, 0.04f, 24, 10);
+    b.RoundedBox(Vec3(-0.06f, -0.035f, -0.035f), Vec3(0.26f, 0.035f, 0.035f), 0.015f, 2);
+    b.RoundedBox(Vec3(0.12f, -0.035f, -0.13f), Vec3(0.16f, 0.035f, -0.03f), 0.012f, 2);
+    b.RoundedBox(Vec3(0.2f, -0.035f, -0.11f), Vec3(0.25f, 0.035f, -0.03f), 0.012f, 2);
+    return b.Build();
+}
+
+void ButtonPlate(MeshBuilder& b) {
+    b.SetColor({0.72f, 0.72f, 0.75f, 1});
+    b.Cylinder(Vec3(0, -0.02f, 0), 0.44f, 0.04f, 40);
+    b.SetColor({1, 1, 1, 1});
+    b.Cylinder(Vec3(0, 0.0f, 0), 0.38f, 0.07f, 40);
+}
+
+MeshData ButtonArrow() {
+    MeshBuilder b;
+    ButtonPlate(b);
+    b.SetColor({1.45f, 1.45f, 1.45f, 1});
+    b.ExtrudeConvex({{-0.07f, -0.22f}, {0.07f, -0.22f}, {0.07f, 0.02f}, {-0.07f, 0.02f}}, 0.07f, 0.1f);
+    b.ExtrudeConvex({{-0.18f, 0.0f}, {0.18f, 0.0f}, {0.0f, 0.22f}}, 0.07f, 0.1f);
+    return b.Build();
+}
+
+MeshData ButtonGroup() {
+    MeshBuilder b;
+    ButtonPlate(b);
+    b.SetColor({1.45f, 1.45f, 1.45f, 1});
+    for (int i = 0; i < 4; ++i) {
+        const float a = kPi / 4 + kPi / 2 * i;
+        b.Cylinder(Vec3(std::sin(a) * 0.17f, 0.07f, std::cos(a) * 0.17f), 0.07f, 0.035f, 16);
+    }
+    return b.Build();
+}
+
+MeshData Press() {
+    MeshBuilder b;
+    b.RoundedBox(Vec3(-0.45f, -0.05f, -0.05f), Vec3(0.45f, 0.05f, 0.05f), 0.02f, 2);
+    return b.Build();
+}
+
+MeshData Coupon() {
+    MeshBuilder b;
+    b.RoundedBox(Vec3(-0.3f, -0.025f, -0.18f), Vec3(0.3f, 0.025f, 0.18f), 0.04f, 3, [](const Vec3& p, const Vec3&) {
+        // The stub end of the ticket is a lighter band.
+        return p.x > 0.14f ? glm::vec4(1.35f, 1.35f, 1.35f, 1) : glm::vec4(1, 1, 1, 1);
+    });
+    b.SetColor({1.5f, 1.5f, 1.5f, 1});
+    for (int i = 0; i < 4; ++i) b.Box(Vec3(0.1f, 0.025f, -0.13f + 0.075f * i), Vec3(0.125f, 0.035f, -0.09f + 0.075f * i));
+    return b.Build();
+}
+
+MeshData Crystal() {
+    MeshBuilder b;
+    // An eight-sided gem: a low crown over a deep pavilion, flat shaded.
+    const int sides = 8;
+    const float r = 0.32f, crownTop = 0.16f, girdle = 0.05f, tip = -0.38f, table = 0.17f;
+    for (int i = 0; i < sides; ++i) {
+        const float a0 = 2 * kPi * i / sides, a1 = 2 * kPi * (i + 1) / sides;
+        const Vec3 g0(std::sin(a0) * r, girdle, std::cos(a0) * r), g1(std::sin(a1) * r, girdle, std::cos(a1) * r);
+        const Vec3 t0(std::sin(a0) * table, crownTop, std::cos(a0) * table);
+        const Vec3 t1(std::sin(a1) * table, crownTop, std::cos(a1) * table);
+        const Vec3 bottom(0, tip, 0);
+        const Vec3 nc = glm::normalize(glm::cross(t0 - g0, g1 - g0));
+        b.AddQuad(g0, t0, t1, g1, nc);
+        const Vec3 np = glm::normalize(glm::cross(g1 - g0, bottom - g0));
+        const std::uint32_t i0 = b.AddVertex(g0, np, {0, 0}), i1 = b.AddVertex(g1, np, {1, 0}),
+                            i2 = b.AddVertex(bottom, np, {0.5f, 1});
+        b.AddTriangle(i0, i1, i2);
+        const std::uint32_t c = b.AddVertex(Vec3(0, crownTop, 0), {0, 1, 0}, {0.5f, 0.5f});
+        b.AddTriangle(c, b.AddVertex(t0, {0, 1, 0}, {0, 0}), b.AddVertex(t1, {0, 1, 0}, {1, 0}));
+    }
+    return b.Build();
+}
+
+const std::map<std::string, std::function<MeshData()>>& Makers() {
+    static const std::map<std::string, std::function<MeshData()>> makers = {
+        {"cube", Cube},       {"sphere", Sphere},     {"quad", Quad},       {"plane", Plane},
+        {"brick", Brick},     {"wall", Wall},         {"tile", Tile},       {"hole", Hole},
+        {"spikes", Spikes},   {"saw", Saw},           {"door", Door},       {"key", Key},
+        {"button_arrow", ButtonArrow}, {"button_group", ButtonGroup}, {"press", Press},
+        {"coupon", Coupon},   {"crystal", Crystal},
+    };
+    return makers;
+}
+} // namespace
+
+std::optional<MeshData> MeshLibrary::Build(const std::string& name) {
+    auto it = Makers().find(name);
+    if (it == Makers().end()) return std::nullopt;
+    return it->second();
+}
+
+std::vector<std::string> MeshLibrary::Names() {
+    std::vector<std::string> names;
+    for (const auto& [name, fn] : Makers()) names.push_back(name);
+    return names;
+}

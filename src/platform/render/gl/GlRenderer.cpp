@@ -1,0 +1,760 @@
+#include "platform/render/gl/GlRenderer.h"
+
+#include "platform/render/Camera.h"
+#include "platform/window/Display.h"
+#include "platform/render/gl/GlMesh.h"
+#include "platform/render/ImageFile.h"
+#include "platform/render/Light.h"
+#include "platform/core/Log.h"
+#include "platform/render/Material.h"
+#include "platform/render/MeshFilter.h"
+#include "platform/render/MeshLibrary.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/PictureHash.h"
+#include "platform/render/gl/ParticleRenderer.h"
+#include "platform/core/Screen.h"
+#include "platform/render/gl/ShaderProgram.h"
+#include "platform/render/gl/ShadowMap.h"
+#include "platform/render/gl/TextureCache.h"
+#include "platform/core/World.h"
+#include "platform/render/gl/UiRenderer.h"
+
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <cstddef>
+#include <cstring>
+#include <tuple>
+
+namespace {
+const char* kLitVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+layout(location = 3) in vec4 aColor;
+// Per instance: the model matrix, its normal matrix and the object's colour.
+layout(location = 4) in mat4 iModel;
+layout(location = 8) in vec3 iNormal0;
+layout(location = 9) in vec3 iNormal1;
+layout(location = 10) in vec3 iNormal2;
+layout(location = 11) in vec4 iColor;
+uniform mat4 uViewProjection;
+uniform mat4 uLightViewProjection;
+out vec3 vWorld;
+out vec3 vNormal;
+out vec2 vUv;
+out vec4 vColor;
+out vec4 vLightSpace;
+void main() {
+    vec4 world = iModel * vec4(aPosition, 1.0);
+    vWorld = world.xyz;
+    vNormal = mat3(iNormal0, iNormal1, iNormal2) * aNormal;
+    vUv = aUv;
+    vColor = aColor * iColor;
+    vLightSpace = uLightViewProjection * world;
+    gl_Position = uViewProjection * world;
+}
+)";
+
+const char* kLitFragment = R"(
+in vec3 vWorld;
+in vec3 vNormal;
+in vec2 vUv;
+in vec4 vColor;
+in vec4 vLightSpace;
+uniform sampler2D uTexture;
+uniform sampler2DShadow uShadowMap;
+uniform sampler2DShadow uMovingShadowMap;
+uniform int uMovingShadows;
+uniform vec3 uLightDirection; // the way the light travels
+uniform vec3 uLightColor;
+uniform float uAmbient;
+uniform float uShadowStrength;
+uniform int uShadows;
+// Drawing the still layer: alpha keeps how lit the pixel is instead.
+uniform int uLitInAlpha;
+uniform vec3 uEye;
+out vec4 fragColor;
+
+float Lit() {
+    if (uShadows == 0) return 1.0;
+    vec3 p = vLightSpace.xyz / vLightSpace.w * 0.5 + 0.5;
+    if (p.z > 1.0) return 1.0;
+    float lit = ShadowTaps(uShadowMap, p);
+    // Whatever moves casts into a map of its own, so the still board's map
+    // is drawn only when the still board changes.
+    if (uMovingShadows != 0) lit = min(lit, ShadowTap(uMovingShadowMap, p));
+    return lit;
+}
+
+void main() {
+    vec4 albedo = texture(uTexture, vUv) * vColor;
+    vec3 n = normalize(vNormal);
+    vec3 toLight = -uLightDirection;
+    vec3 toEye = normalize(uEye - vWorld);
+    float lit = Lit();
+    // Wrapped diffuse keeps the sides facing away from the sun soft, not black.
+    float diffuse = clamp((dot(n, toLight) + 0.25) / 1.25, 0.0, 1.0);
+    float shadow = mix(1.0, lit, uShadowStrength);
+    // Sky from above, a little bounce from below.
+    vec3 sky = vec3(1.0, 1.0, 1.04);
+    vec3 ground = vec3(0.78, 0.76, 0.74);
+    vec3 ambient = mix(ground, sky, n.y * 0.5 + 0.5) * uAmbient;
+    vec3 h = normalize(toLight + toEye);
+    float specular = pow(max(dot(n, h), 0.0), 40.0) * 0.22 * lit;
+    float rim = pow(1.0 - max(dot(n, toEye), 0.0), 3.0) * 0.10;
+    vec3 light = ambient + uLightColor * diffuse * shadow * (1.0 - uAmbient * 0.5);
+    vec3 color = albedo.rgb * light + uLightColor * specular + rim;
+    fragColor = vec4(color, uLitInAlpha != 0 ? lit : albedo.a);
+}
+)";
+
+const char* kShadowVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+layout(location = 4) in mat4 iModel;
+uniform mat4 uLightViewProjection;
+void main() { gl_Position = uLightViewProjection * iModel * vec4(aPosition, 1.0); }
+)";
+
+const char* kShadowFragment = R"(#version 330 core
+void main() {}
+)";
+
+const char* kBackgroundVertex = R"(#version 330 core
+out vec2 vUv;
+void main() {
+    vec2 corners[3] = vec2[](vec2(-1, -1), vec2(3, -1), vec2(-1, 3));
+    vUv = corners[gl_VertexID] * 0.5 + 0.5;
+    gl_Position = vec4(corners[gl_VertexID], 0.9999, 1.0);
+}
+)";
+
+const char* kBackgroundFragment = R"(#version 330 core
+in vec2 vUv;
+uniform vec4 uBottom;
+uniform vec4 uTop;
+out vec4 fragColor;
+void main() {
+    float t = smoothstep(0.0, 1.0, vUv.y);
+    vec3 color = mix(uBottom.rgb, uTop.rgb, t);
+    // A faint vignette pulls the eye to the board in the middle.
+    vec2 d = vUv - 0.5;
+    color *= 1.0 - dot(d, d) * 0.35;
+    fragColor = vec4(color, 1.0);
+}
+)";
+
+glm::vec4 ToVec4(const Rgba& c) { return glm::vec4(c.r, c.g, c.b, c.a); }
+} // namespace
+
+GlRenderer::GlRenderer(std::filesystem::path contentRoot, GlRendererOptions options)
+    : contentRoot_(std::move(contentRoot)), options_(options) {
+    CompileShaders();
+    if (!valid_) return;
+    textures_ = std::make_unique<TextureCache>(contentRoot_ / "textures");
+    if (options_.shadows) {
+        // The moving casters' map is redrawn every frame and read with one
+        // filtered tap; at half the size its edge blurs about as far as the
+        // still map's four taps, so a shadow keeps its look when it settles.
+        shadowMap_ = std::make_unique<ShadowMap>(options_.shadowMapSize / 2);
+        staticShadowMap_ = std::make_unique<ShadowMap>(options_.shadowMapSize);
+        if (!shadowMap_->Valid() || !staticShadowMap_->Valid()) shadowMap_.reset(), staticShadowMap_.reset();
+    }
+    particles_ = std::make_unique<ParticleRenderer>();
+    ui_ = std::make_unique<UiRenderer>(contentRoot_, *textures_);
+    if (options_.stillLayer) stillLayer_ = std::make_unique<StillLayer>();
+    glGenVertexArrays(1, &emptyVao_);
+    glGenBuffers(1, &instanceBuffer_);
+    const std::string name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    if (name.find("llvmpipe") != std::string::npos || name.find("softpipe") != std::string::npos ||
+        name.find("Software") != std::string::npos)
+        options_.msaaSamples = 0;
+}
+
+void GlRenderer::ReleaseTarget() {
+    if (targetFbo_) glDeleteFramebuffers(1, &targetFbo_);
+    if (targetColor_) glDeleteRenderbuffers(1, &targetColor_);
+    if (targetDepth_) glDeleteRenderbuffers(1, &targetDepth_);
+    targetFbo_ = targetColor_ = targetDepth_ = 0;
+    targetWidth_ = targetHeight_ = 0;
+}
+
+void GlRenderer::PrepareTarget() {
+    // Smooth edges come from drawing into a multisampled buffer of the
+    // renderer's own; without them the frame goes straight to the window,
+    // which a software rasteriser finishes sooner than a copy.
+    if (options_.msaaSamples <= 0) return;
+    if (targetFailed_ || (targetFbo_ && targetWidth_ == width_ && targetHeight_ == height_)) return;
+    ReleaseTarget();
+    lastSignature_ = 0;
+    const int samples = options_.msaaSamples;
+    glGenRenderbuffers(1, &targetColor_);
+    glBindRenderbuffer(GL_RENDERBUFFER, targetColor_);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, width_, height_);
+    glGenRenderbuffers(1, &targetDepth_);
+    glBindRenderbuffer(GL_RENDERBUFFER, targetDepth_);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, width_, height_);
+    glGenFramebuffers(1, &targetFbo_);
+    glBindFramebuffer(GL_FRAMEBUFFER, targetFbo_);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, targetColor_);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, targetDepth_);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+        // Drawn straight to the window instead, with hard edges.
+        Log::Warning("No multisampled buffer; edges are drawn without smoothing");
+        ReleaseTarget();
+        targetFailed_ = true;
+        return;
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    targetWidth_ = width_;
+    targetHeight_ = height_;
+}
+
+void GlRenderer::ResolveTarget() {
+    if (!targetFbo_) return;
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, targetFbo_);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+GlRenderer::~GlRenderer() {
+    if (emptyVao_) glDeleteVertexArrays(1, &emptyVao_);
+    if (instanceBuffer_) glDeleteBuffers(1, &instanceBuffer_);
+    ReleaseTarget();
+}
+
+void GlRenderer::CompileShaders() {
+    std::string error;
+    const std::string lit = std::string("#version 330 core\n") + ShadowMap::SamplingGlsl() + kLitFragment;
+    litShader_ = std::make_unique<ShaderProgram>(kLitVertex, lit.c_str(), error);
+    shadowShader_ = std::make_unique<ShaderProgram>(kShadowVertex, kShadowFragment, error);
+    backgroundShader_ = std::make_unique<ShaderProgram>(kBackgroundVertex, kBackgroundFragment, error);
+    valid_ = litShader_->Valid() && shadowShader_->Valid() && backgroundShader_->Valid();
+    if (!valid_) error_ = error;
+}
+
+const GlMesh* GlRenderer::MeshFor(const std::string& name) {
+    auto it = meshes_.find(name);
+    if (it != meshes_.end()) return it->second.get();
+    std::optional<MeshData> data = MeshLibrary::Build(name);
+    if (!data) Log::Warning("Mesh \"" + name + "\" is not one the mesh library makes; not drawn");
+    auto& slot = meshes_[name];
+    if (data) slot = std::make_unique<GlMesh>(*data);
+    return slot.get();
+}
+
+void GlRenderer::AddView(PictureHash& h, const Camera* camera, const Light* light) const {
+    h.Add(width_);
+    h.Add(height_);
+    if (camera) {
+        h.Add(camera->View());
+        h.Add(camera->fieldOfView);
+        h.Add(camera->background);
+        h.Add(camera->backgroundTop);
+    }
+    if (light) {
+        h.Add(light->gameObject().Rotation());
+        h.Add(light->color);
+        const float values[3] = {light->intensity, light->ambient, light->shadowStrength};
+        h.Add(values);
+    }
+}
+
+std::uint64_t GlRenderer::FrameSignature(const Camera* camera, const Light* light, std::uint64_t ui) {
+    // One walk gives both the whole picture's signature and that of the
+    // still part alone, which the still layer and its shadows go by.
+    PictureHash frame, still;
+    frame.Add(ui);
+    AddView(frame, camera, light);
+    AddView(still, camera, light);
+    for (const auto* list : {&opaque_, &transparent_})
+        for (const DrawItem& item : *list) {
+            AddItem(frame, item);
+            if (list == &opaque_ && !item.moving) AddItem(still, item);
+        }
+    stillSignature_ = still.value;
+    return frame.value;
+}
+
+void GlRenderer::AddItem(PictureHash& h, const DrawItem& item) {
+    h.Add(item.mesh);
+    h.Add(item.texture);
+    h.Add(item.model);
+    h.Add(item.color);
+    h.Add(item.castShadows);
+}
+
+void GlRenderer::CollectItems(World& world, const Vec3& eye) {
+    for (MeshRenderer* r : world.FindAll<MeshRenderer>()) {
+        const MeshFilter* filter = r->gameObject().Get<MeshFilter>();
+        if (!filter || filter->mesh.empty()) continue;
+        const GlMesh* mesh = MeshFor(filter->mesh);
+        if (!mesh) continue;
+        const Material* m = r->material;
+        const glm::vec4 color = (m ? ToVec4(m->color) : glm::vec4(1.0f)) * ToVec4(r->color);
+        if (color.a <= 0.0f) continue;
+        const Texture* texture = &textures_->Get(m ? m->mainTexture : std::string());
+        const Mat4 model = r->gameObject().LocalToWorld();
+        const float depth = glm::length(Vec3(model[3]) - eye);
+        DrawItem item{mesh, model, color, texture, r->castShadows, false, LastMoved(*r, model), depth};
+        (color.a < 0.999f ? transparent_ : opaque_).push_back(item);
+    }
+    MarkMovingItems();
+    // Opaque models go in runs of one mesh and texture, each run one instanced
+    // draw; see-through ones are drawn back to front, one at a time.
+    std::sort(opaque_.begin(), opaque_.end(), [](const DrawItem& a, const DrawItem& b) {
+        const bool ca = !a.castShadows, cb = !b.castShadows;
+        return std::tie(a.mesh, ca, a.moving, a.texture) < std::tie(b.mesh, cb, b.moving, b.texture);
+    });
+    std::sort(transparent_.begin(), transparent_.end(), [](const DrawItem& a, const DrawItem& b) { return a.depth > b.depth; });
+}
+
+void GlRenderer::UploadInstances() {
+    instances_.clear();
+    auto add = [&](const DrawItem& item) {
+        const glm::mat3 n = glm::transpose(glm::inverse(glm::mat3(item.model)));
+        instances_.push_back({item.model, glm::vec4(n[0], 0), glm::vec4(n[1], 0), glm::vec4(n[2], 0), item.color});
+    };
+    for (const DrawItem& item : opaque_) add(item);
+    for (const DrawItem& item : transparent_) add(item);
+    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances_.size() * sizeof(Instance)), instances_.data(),
+                 GL_STREAM_DRAW);
+}
+
+void GlRenderer::DrawRun(const GlMesh& mesh, std::size_t firstInstance, std::size_t count) {
+    mesh.Bind();
+    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+    const std::size_t base = firstInstance * sizeof(Instance);
+    const GLsizei stride = sizeof(Instance);
+    for (int c = 0; c < 4; ++c) {
+        glEnableVertexAttribArray(static_cast<GLuint>(4 + c));
+        glVertexAttribPointer(static_cast<GLuint>(4 + c), 4, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<void*>(base + offsetof(Instance, model) + sizeof(glm::vec4) * static_cast<std::size_t>(c)));
+        glVertexAttribDivisor(static_cast<GLuint>(4 + c), 1);
+    }
+    const std::size_t normalOffsets[3] = {offsetof(Instance, normal0), offsetof(Instance, normal1), offsetof(Instance, normal2)};
+    for (int c = 0; c < 3; ++c) {
+        glEnableVertexAttribArray(static_cast<GLuint>(8 + c));
+        glVertexAttribPointer(static_cast<GLuint>(8 + c), 3, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<void*>(base + normalOffsets[c]));
+        glVertexAttribDivisor(static_cast<GLuint>(8 + c), 1);
+    }
+    glEnableVertexAttribArray(11);
+    glVertexAttribPointer(11, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(base + offsetof(Instance, color)));
+    glVertexAttribDivisor(11, 1);
+    glDrawElementsInstanced(GL_TRIANGLES, mesh.IndexCount(), GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(count));
+}
+
+void GlRenderer::DrawBackground(const Camera* camera) {
+    const Rgba bottom = camera ? camera->background : Rgba{0.1f, 0.1f, 0.12f, 1};
+    const Rgba top = camera && camera->backgroundTop.a > 0 ? camera->backgroundTop : bottom;
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    backgroundShader_->Use();
+    backgroundShader_->Set("uBottom", ToVec4(bottom));
+    backgroundShader_->Set("uTop", ToVec4(top));
+    glBindVertexArray(emptyVao_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glDepthMask(GL_TRUE);
+    glEnable(GL_DEPTH_TEST);
+}
+
+Mat4 GlRenderer::LightViewProjection(const Light& light) const {
+    // Fit an orthographic box around everything that casts or receives,
+    // kept to the neighbourhood of the board so a far decoration cannot
+    // stretch the map thin.
+    Vec3 lo(1e9f), hi(-1e9f);
+    for (const DrawItem& item : opaque_) {
+        const Vec3 p(item.model[3]);
+        lo = glm::min(lo, p);
+        hi = glm::max(hi, p);
+    }
+    if (lo.x > hi.x) lo = hi = Vec3(0.0f);
+    // Rounded out to whole steps of two, so a brick sliding inside the board
+    // leaves the box (and the cached shadows of the rest) as it was.
+    lo = glm::floor((lo - Vec3(1.5f)) * 0.5f) * 2.0f;
+    hi = glm::ceil((hi + Vec3(1.5f)) * 0.5f) * 2.0f;
+    lo = glm::max(lo, Vec3(-14.0f, -4.0f, -14.0f));
+    hi = glm::min(hi, Vec3(14.0f, 4.0f, 14.0f));
+    const Vec3 dir = glm::normalize(light.gameObject().Forward());
+    const Vec3 center = (lo + hi) * 0.5f;
+    const Vec3 up = std::abs(dir.y) > 0.99f ? Vec3(0, 0, 1) : Vec3(0, 1, 0);
+    const Mat4 view = glm::lookAt(center - dir * 30.0f, center, up);
+    Vec3 lmin(1e9f), lmax(-1e9f);
+    for (int i = 0; i < 8; ++i) {
+        const Vec3 corner((i & 1) ? hi.x : lo.x, (i & 2) ? hi.y : lo.y, (i & 4) ? hi.z : lo.z);
+        const Vec3 l(view * glm::vec4(corner, 1.0f));
+        lmin = glm::min(lmin, l);
+        lmax = glm::max(lmax, l);
+    }
+    const Mat4 proj = glm::ortho(lmin.x, lmax.x, lmin.y, lmax.y, -lmax.z - 5.0f, -lmin.z + 5.0f);
+    return proj * view;
+}
+
+std::uint64_t GlRenderer::LastMoved(const MeshRenderer& r, const Mat4& model) {
+    Motion& m = motion_[&r];
+    if (m.seen != 0 && m.model != model) m.lastMoved = frame_;
+    m.seen = frame_;
+    m.model = model;
+    return m.lastMoved;
+}
+
+void GlRenderer::MarkMovingItems() {
+    // Whatever moved since the board got busy counts as moving until nothing
+    // has moved for most of a second. Bricks that stop one after another, or
+    // pause between two quick swipes, then stay with the moving ones, and the
+    // still layer and its shadows are redrawn once when the board settles
+    // instead of at every stop.
+    constexpr std::uint64_t kSettleFrames = 45;
+    bool movedNow = false;
+    for (const auto* list : {&opaque_, &transparent_})
+        for (const DrawItem& item : *list) movedNow = movedNow || item.lastMoved == frame_;
+    if (movedNow) {
+        if (!busy_) spellStart_ = frame_;
+        busy_ = true;
+        lastMotion_ = frame_;
+    } else if (busy_ && frame_ - lastMotion_ >= kSettleFrames) {
+        busy_ = false;
+    }
+    for (auto* list : {&opaque_, &transparent_})
+        for (DrawItem& item : *list) item.moving = busy_ && item.lastMoved >= spellStart_;
+}
+
+void GlRenderer::ForgetGoneRenderers() {
+    for (auto it = motion_.begin(); it != motion_.end();)
+        it = it->second.seen == frame_ ? std::next(it) : motion_.erase(it);
+}
+
+void GlRenderer::DrawCasters(bool moving) {
+    // Casters of a mesh are contiguous and split into still and moving runs.
+    for (std::size_t i = 0; i < opaque_.size();) {
+        std::size_t j = i + 1;
+        while (j < opaque_.size() && opaque_[j].mesh == opaque_[i].mesh && opaque_[j].castShadows == opaque_[i].castShadows &&
+               opaque_[j].moving == opaque_[i].moving)
+            ++j;
+        if (opaque_[i].castShadows && opaque_[i].moving == moving) {
+            DrawRun(*opaque_[i].mesh, i, j - i);
+            ++stats_.shadowDraws;
+        }
+        i = j;
+    }
+}
+
+void GlRenderer::DrawShadows(const Mat4& lightViewProjection) {
+    // The still casters are drawn into their own map only when the still
+    // picture or the light's box changes; each frame the moving ones are drawn into a
+    // second map. A board at rest costs no shadow pass at all.
+    PictureHash hash;
+    hash.Add(stillSignature_);
+    hash.Add(lightViewProjection);
+    const bool anyMoving =
+        std::any_of(opaque_.begin(), opaque_.end(), [](const DrawItem& item) { return item.castShadows && item.moving; });
+    glEnable(GL_DEPTH_TEST);
+    glDepthMask(GL_TRUE);
+    // Both sides, so thin and open models cast too; the offset keeps faces
+    // from shadowing themselves.
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(1.5f, 2.0f);
+    shadowShader_->Use();
+    shadowShader_->Set("uLightViewProjection", lightViewProjection);
+    if (hash.value != staticShadowHash_) {
+        staticShadowHash_ = hash.value;
+        staticShadowMap_->BeginWrite();
+        DrawCasters(false);
+        ++stats_.staticShadowRedraws;
+    }
+    sampledShadowMap_ = staticShadowMap_.get();
+    movingShadowMap_ = nullptr;
+    if (anyMoving) {
+        shadowMap_->BeginWrite();
+        // Redrawn every frame, so only the faces towards the light: whatever
+        // moves is a closed model whose lit side outlines its shadow.
+        glEnable(GL_CULL_FACE);
+        glCullFace(GL_BACK);
+        glFrontFace(GL_CCW);
+        DrawCasters(true);
+        glDisable(GL_CULL_FACE);
+        movingShadowMap_ = shadowMap_.get();
+    }
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glBindFramebuffer(GL_FRAMEBUFFER, targetFbo_);
+    glViewport(0, 0, width_, height_);
+}
+
+void GlRenderer::DrawItems(const std::vector<DrawItem>& items, std::size_t firstInstance, Subset subset, const FrameView& view) {
+    const Light* light = view.light;
+    litShader_->Use();
+    litShader_->Set("uViewProjection", view.viewProjection);
+    litShader_->Set("uLightViewProjection", view.lightViewProjection);
+    const Vec3 lightDir = light ? glm::normalize(light->gameObject().Forward()) : glm::normalize(Vec3(0.3f, -1, 0.4f));
+    const Rgba lc = light ? light->color : Rgba{1, 1, 1, 1};
+    const float intensity = light ? light->intensity : 1.0f;
+    litShader_->Set("uLightDirection", lightDir);
+    litShader_->Set("uLightColor", Vec3(lc.r, lc.g, lc.b) * intensity);
+    litShader_->Set("uAmbient", light ? light->ambient : 0.6f);
+    litShader_->Set("uShadowStrength", light ? light->shadowStrength : 0.0f);
+    litShader_->Set("uShadows", sampledShadowMap_ && light ? 1 : 0);
+    litShader_->Set("uShadowTexel", staticShadowMap_ ? 1.0f / static_cast<float>(staticShadowMap_->Size()) : 0.0f);
+    litShader_->Set("uEye", view.eye);
+    litShader_->Set("uTexture", 0);
+    litShader_->Set("uShadowMap", 1);
+    if (sampledShadowMap_) sampledShadowMap_->BindForSampling(1);
+    // The still layer holds the still shadows only; the moving ones are laid over it afterwards.
+    const bool withMoving = movingShadowMap_ && subset != Subset::Still;
+    if (withMoving) movingShadowMap_->BindForSampling(2);
+    litShader_->Set("uMovingShadowMap", 2);
+    litShader_->Set("uMovingShadows", withMoving ? 1 : 0);
+    litShader_->Set("uLitInAlpha", subset == Subset::Still ? 1 : 0);
+    const bool runs = subset != Subset::OneByOne;
+    for (std::size_t i = 0; i < items.size();) {
+        std::size_t j = i + 1;
+        if (runs)
+            while (j < items.size() && items[j].mesh == items[i].mesh && items[j].texture == items[i].texture &&
+                   items[j].moving == items[i].moving)
+                ++j;
+        const bool wanted = subset == Subset::All || subset == Subset::OneByOne || items[i].moving == (subset == Subset::Moving);
+        if (wanted) {
+            items[i].texture->Bind(0);
+            DrawRun(*items[i].mesh, firstInstance + i, j - i);
+            ++stats_.meshDraws;
+        }
+        i = j;
+    }
+}
+
+void GlRenderer::ClearOnly(const Screen& screen, const Rgba& color) {
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, screen.width, screen.height);
+    glClearColor(color.r, color.g, color.b, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
+
+void GlRenderer::Render(World& world, const Screen& screen) {
+    if (!valid_) return;
+    stats_ = {};
+    ++frame_;
+    width_ = screen.width;
+    height_ = screen.height;
+    PrepareTarget();
+    Camera* camera = world.FindFirst<Camera>();
+    Light* light = world.FindFirst<Light>();
+    opaque_.clear();
+    transparent_.clear();
+    if (camera) CollectItems(world, camera->gameObject().Position());
+    const int particles = camera ? particles_->Collect(world) : 0;
+    const std::uint64_t ui = ui_->Build(world);
+    // A picture that would come out the same as the last one is not drawn
+    // again: the kept frame is shown once more, as on a board at rest.
+    const std::uint64_t signature = FrameSignature(camera, light, ui);
+    // A capture, particles in flight, or a long while since the last drawing
+    // (the desktop may have lost the window's picture) all draw anyway.
+    constexpr int kMostFramesKept = 30;
+    reused_ = particles == 0 && signature == lastSignature_ && Display::PendingCaptures().empty() &&
+              framesKept_ < kMostFramesKept;
+    if (reused_) {
+        ++framesKept_;
+        stats_.reusedFrames = 1;
+        ForgetGoneRenderers();
+        return;
+    }
+    framesKept_ = 0;
+    lastSignature_ = signature;
+    if (camera) {
+        DrawScene(*camera, light);
+        stats_.particles = particles;
+    } else {
+        BeginFrameTarget();
+        DrawBackground(nullptr);
+    }
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    stats_.uiQuads = ui_->Draw();
+    ResolveTarget();
+    ForgetGoneRenderers();
+    WriteRequestedCaptures();
+}
+
+void GlRenderer::DrawScene(const Camera& camera, const Light* light) {
+    FrameView view;
+    view.light = light;
+    view.eye = camera.gameObject().Position();
+    view.lightViewProjection = light ? LightViewProjection(*light) : Mat4(1.0f);
+    UploadInstances();
+    sampledShadowMap_ = movingShadowMap_ = nullptr;
+    if (shadowMap_ && light) DrawShadows(view.lightViewProjection);
+    const Mat4 cameraView = camera.View();
+    const Mat4 projection = camera.Projection(static_cast<float>(width_) / static_cast<float>(std::max(1, height_)));
+    view.viewProjection = projection * cameraView;
+    if (!DrawThroughStillLayer(camera, view)) {
+        BeginFrameTarget();
+        DrawBackground(&camera);
+        BeginOpaque();
+        DrawItems(opaque_, 0, Subset::All, view);
+    }
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    DrawItems(transparent_, opaque_.size(), Subset::OneByOne, view);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    glFrontFace(GL_CCW);
+    particles_->Draw(cameraView, projection);
+}
+
+void GlRenderer::BeginFrameTarget() {
+    glBindFramebuffer(GL_FRAMEBUFFER, targetFbo_);
+    glViewport(0, 0, width_, height_);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
+
+void GlRenderer::BeginOpaque() {
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    // The z-flip of the view turns the world's counter-clockwise faces clockwise on screen.
+    glFrontFace(GL_CW);
+}
+
+bool GlRenderer::DrawThroughStillLayer(const Camera& camera, const FrameView& view) {
+    // Multisampled frames are drawn whole: a GPU that smooths edges has the
+    // speed to spare, and a multisampled layer could not be read back per pixel.
+    if (!stillLayer_ || targetFbo_) return false;
+    if (stillSignature_ != stillLayerHash_) {
+        if (!stillLayer_->BeginWrite(width_, height_)) {
+            stillLayer_.reset();
+            return false;
+        }
+        DrawBackground(&camera);
+        BeginOpaque();
+        DrawItems(opaque_, 0, Subset::Still, view);
+        stillLayerHash_ = stillSignature_;
+        ++stats_.stillLayerRedraws;
+    }
+    // The copy sets every pixel's colour and depth: no clear needed.
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, width_, height_);
+    stillLayer_->CopyOut();
+    if (movingShadowMap_ && view.light) stillLayer_->ShadeMovingShadow(MovingShadowOver(view), MovingShadowRects(view));
+    BeginOpaque();
+    DrawItems(opaque_, 0, Subset::Moving, view);
+    return true;
+}
+
+MovingShadow GlRenderer::MovingShadowOver(const FrameView& view) const {
+    const Light& light = *view.light;
+    MovingShadow shadow;
+    shadow.map = movingShadowMap_;
+    shadow.inverseViewProjection = glm::inverse(view.viewProjection);
+    shadow.lightViewProjection = view.lightViewProjection;
+    shadow.strength = light.shadowStrength;
+    // The lit shader's terms for a face looking up, in grey.
+    const Vec3 toLight = -glm::normalize(light.gameObject().Forward());
+    const float diffuse = std::clamp((toLight.y + 0.25f) / 1.25f, 0.0f, 1.0f);
+    const float brightness = (light.color.r + light.color.g + light.color.b) / 3.0f * light.intensity;
+    shadow.ambientShare = light.ambient;
+    shadow.directShare = brightness * diffuse * (1.0f - light.ambient * 0.5f);
+    return shadow;
+}
+
+std::vector<PixelRect> GlRenderer::MovingShadowRects(const FrameView& view) const {
+    // Where each moving caster can shade: its box, and that box slid along
+    // the light down to the floor, as the camera sees them. One rectangle a
+    // caster keeps the shaded area to a few cells even when bricks move all
+    // over the board; where two overlap the shading is only done twice.
+    const Vec3 dir = glm::normalize(view.light->gameObject().Forward());
+    if (dir.y > -0.05f) return {PixelRect{0, 0, width_, height_}};
+    constexpr float kFloor = -0.1f;
+    const Vec2 size(static_cast<float>(width_), static_cast<float>(height_));
+    std::vector<PixelRect> rects;
+    for (const DrawItem& item : opaque_) {
+        if (!item.moving || !item.castShadows) continue;
+        Vec2 lo(1e9f), hi(-1e9f);
+        bool behind = false;
+        auto include = [&](const Vec3& p) {
+            const glm::vec4 clip = view.viewProjection * glm::vec4(p, 1.0f);
+            behind = behind || clip.w <= 1e-4f;
+            const Vec2 pixel = (Vec2(clip) / std::max(clip.w, 1e-4f) * 0.5f + 0.5f) * size;
+            lo = glm::min(lo, pixel);
+            hi = glm::max(hi, pixel);
+        };
+        for (int i = 0; i < 8; ++i) {
+            const Vec3 local((i & 1) ? item.mesh->BoundsMax().x : item.mesh->BoundsMin().x,
+                             (i & 2) ? item.mesh->BoundsMax().y : item.mesh->BoundsMin().y,
+                             (i & 4) ? item.mesh->BoundsMax().z : item.mesh->BoundsMin().z);
+            const Vec3 p(item.model * glm::vec4(local, 1.0f));
+            include(p);
+            include(p + dir * ((kFloor - p.y) / dir.y));
+        }
+        if (behind) return {PixelRect{0, 0, width_, height_}};
+        // A few pixels more for the soft edge.
+        constexpr float kMargin = 3.0f;
+        const Vec2 a = glm::clamp(lo - kMargin, Vec2(0.0f), size), b = glm::clamp(hi + kMargin, Vec2(0.0f), size);
+        const PixelRect r{static_cast<int>(a.x), static_cast<int>(a.y), static_cast<int>(std::ceil(b.x - a.x)),
+                          static_cast<int>(std::ceil(b.y - a.y))};
+        if (!r.Empty()) rects.push_back(r);
+    }
+    return rects;
+}
+
+void GlRenderer::WriteRequestedCaptures() {
+    for (const Display::CaptureRequest& r : Display::TakeCaptureRequests())
+        if (!ImageFile::SavePng(r.path, CaptureImage(r.supersize))) Log::Warning("Cannot write the screenshot " + r.path);
+}
+
+namespace {
+Bitmap Enlarge(const Bitmap& src, int scale) {
+    if (scale <= 1 || src.Empty()) return src;
+    Bitmap out;
+    out.width = src.width * scale;
+    out.height = src.height * scale;
+    out.pixels.resize(static_cast<std::size_t>(out.width) * out.height * 4);
+    for (int y = 0; y < out.height; ++y) {
+        const float sy = std::clamp((y + 0.5f) / scale - 0.5f, 0.0f, static_cast<float>(src.height - 1));
+        const int y0 = static_cast<int>(sy), y1 = std::min(y0 + 1, src.height - 1);
+        const float fy = sy - static_cast<float>(y0);
+        for (int x = 0; x < out.width; ++x) {
+            const float sx = std::clamp((x + 0.5f) / scale - 0.5f, 0.0f, static_cast<float>(src.width - 1));
+            const int x0 = static_cast<int>(sx), x1 = std::min(x0 + 1, src.width - 1);
+            const float fx = sx - static_cast<float>(x0);
+            for (int c = 0; c < 4; ++c) {
+                auto at = [&](int px, int py) { return static_cast<float>(src.pixels[(static_cast<std::size_t>(py) * src.width + px) * 4 + c]); };
+                const float top = at(x0, y0) + (at(x1, y0) - at(x0, y0)) * fx;
+                const float bottom = at(x0, y1) + (at(x1, y1) - at(x0, y1)) * fx;
+                out.pixels[(static_cast<std::size_t>(y) * out.width + x) * 4 + c] = static_cast<std::uint8_t>(top + (bottom - top) * fy + 0.5f);
+            }
+        }
+    }
+    return out;
+}
+} // namespace
+
+bool GlRenderer::Capture(const std::string& pngPath) { return ImageFile::SavePng(pngPath, CaptureImage(1)); }
+
+Bitmap GlRenderer::CaptureImage(int scale) {
+    if (width_ <= 0 || height_ <= 0) return {};
+    Bitmap image;
+    image.width = width_;
+    image.height = height_;
+    image.pixels.resize(static_cast<std::size_t>(width_) * height_ * 4);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glReadBuffer(GL_BACK);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, image.pixels.data());
+    // GL rows run from the bottom; PNG rows from the top.
+    const std::size_t row = static_cast<std::size_t>(width_) * 4;
+    std::vector<std::uint8_t> tmp(row);
+    for (int y = 0; y < height_ / 2; ++y) {
+        std::uint8_t* a = image.pixels.data() + static_cast<std::size_t>(y) * row;
+        std::uint8_t* b = image.pixels.data() + static_cast<std::size_t>(height_ - 1 - y) * row;
+        std::memcpy(tmp.data(), a, row);
+        std::memcpy(a, b, row);
+        std::memcpy(b, tmp.data(), row);
+    }
+    for (std::size_t i = 3; i < image.pixels.size(); i += 4) image.pixels[i] = 255;
+    return Enlarge(image, scale);
+}

@@ -1,0 +1,167 @@
+#pragma once
+// Draws the world with OpenGL 3.3: the camera's background, every mesh
+// renderer lit by the one directional light with soft shadows, the particle
+// effects, then the UI canvases on top. It only reads the world.
+#include "platform/render/ImageFile.h"
+#include "platform/render/Renderer.h"
+#include "platform/core/Math.h"
+#include "platform/render/gl/StillLayer.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+class Camera;
+class GlMesh;
+class Light;
+class MeshRenderer;
+class ParticleRenderer;
+class ShaderProgram;
+class ShadowMap;
+class Texture;
+class TextureCache;
+class UiRenderer;
+struct PictureHash;
+
+struct GlRendererOptions {
+    int shadowMapSize = 1024;
+    bool shadows = true;
+    // Samples per pixel for smooth edges. A software rasteriser pays for
+    // every sample, so there the picture is drawn with one.
+    int msaaSamples = 4;
+    // Keeps the picture of what stands still and draws only what moves over
+    // it (frames drawn with one sample only).
+    bool stillLayer = true;
+};
+
+class GlRenderer final : public Renderer {
+public:
+    // Needs a current GL context. `contentRoot` is where textures and fonts are found.
+    GlRenderer(std::filesystem::path contentRoot, GlRendererOptions options = {});
+    ~GlRenderer() override;
+
+    bool Valid() const { return valid_; }
+    const std::string& Error() const { return error_; }
+    void Render(World& world, const Screen& screen) override;
+    // Clears the screen and nothing more: the floor a frame's cost is measured against.
+    void ClearOnly(const Screen& screen, const Rgba& color);
+    bool Capture(const std::string& pngPath) override;
+    // Whether the last Render drew nothing because the picture would have
+    // come out as the one on screen: the window then need not be swapped.
+    bool LastFrameReused() const { return reused_; }
+    // Makes the next Render draw (the window was uncovered, a capture is due).
+    void Invalidate() { lastSignature_ = 0; }
+    // The last drawn frame, `scale` times its size (smoothly enlarged).
+    Bitmap CaptureImage(int scale = 1);
+
+    // What the last frame drew, for the benchmark and checks.
+    struct Stats {
+        int meshDraws = 0;
+        int shadowDraws = 0;
+        int staticShadowRedraws = 0;
+        int stillLayerRedraws = 0;
+        int particles = 0;
+        int uiQuads = 0;
+        int reusedFrames = 0; // 1 when the frame was the last one shown again
+    };
+    const Stats& LastStats() const { return stats_; }
+
+private:
+    struct DrawItem {
+        const GlMesh* mesh;
+        Mat4 model;
+        glm::vec4 color;
+        const Texture* texture;
+        bool castShadows;
+        bool moving; // moved since the board last settled
+        std::uint64_t lastMoved; // the frame it last moved on, 0 for never
+        float depth; // distance from the camera, for sorting the transparent ones
+    };
+    // What every lit draw of a frame shares.
+    struct FrameView {
+        Mat4 viewProjection{1.0f};
+        Mat4 lightViewProjection{1.0f};
+        const Light* light = nullptr;
+        Vec3 eye{0.0f};
+    };
+    // Which items a draw takes: runs of all, of the still or the moving ones,
+    // or each alone in the given order (see-through ones, back to front).
+    enum class Subset { All, Still, Moving, OneByOne };
+
+    void CompileShaders();
+    void AddView(PictureHash& hash, const Camera* camera, const Light* light) const;
+    static void AddItem(PictureHash& hash, const DrawItem& item);
+    // Also notes the still part's own signature in `stillSignature_`.
+    std::uint64_t FrameSignature(const Camera* camera, const Light* light, std::uint64_t ui);
+    void WriteRequestedCaptures();
+    // The multisampled buffer the frame is drawn into, made or resized for the screen.
+    void PrepareTarget();
+    void ResolveTarget();
+    void ReleaseTarget();
+    const GlMesh* MeshFor(const std::string& name);
+    void CollectItems(World& world, const Vec3& eye);
+    void DrawBackground(const Camera* camera);
+    Mat4 LightViewProjection(const Light& light) const;
+    void UploadInstances();
+    void DrawRun(const GlMesh& mesh, std::size_t firstInstance, std::size_t count);
+    std::uint64_t LastMoved(const MeshRenderer& renderer, const Mat4& model);
+    void MarkMovingItems();
+    void ForgetGoneRenderers();
+    void DrawCasters(bool moving);
+    void DrawShadows(const Mat4& lightViewProjection);
+    void DrawScene(const Camera& camera, const Light* light);
+    // Binds and clears what the frame is drawn into.
+    void BeginFrameTarget();
+    void BeginOpaque();
+    // Draws the opaque models through the still layer; false when the frame
+    // has to be drawn whole instead.
+    bool DrawThroughStillLayer(const Camera& camera, const FrameView& view);
+    MovingShadow MovingShadowOver(const FrameView& view) const;
+    std::vector<PixelRect> MovingShadowRects(const FrameView& view) const;
+    void DrawItems(const std::vector<DrawItem>& items, std::size_t firstInstance, Subset subset, const FrameView& view);
+
+    std::filesystem::path contentRoot_;
+    GlRendererOptions options_;
+    bool valid_ = false;
+    std::string error_;
+    std::unique_ptr<ShaderProgram> litShader_, shadowShader_, backgroundShader_;
+    std::unique_ptr<ShadowMap> shadowMap_, staticShadowMap_;
+    const ShadowMap* sampledShadowMap_ = nullptr;
+    const ShadowMap* movingShadowMap_ = nullptr;
+    std::unique_ptr<TextureCache> textures_;
+    std::unique_ptr<ParticleRenderer> particles_;
+    std::unique_ptr<UiRenderer> ui_;
+    std::unique_ptr<StillLayer> stillLayer_;
+    std::uint64_t stillLayerHash_ = 0;
+    std::uint64_t stillSignature_ = 0; // of the still opaque models and the view, this frame
+    std::unordered_map<std::string, std::unique_ptr<GlMesh>> meshes_;
+    std::vector<DrawItem> opaque_, transparent_;
+    struct Instance {
+        Mat4 model;
+        glm::vec4 normal0, normal1, normal2; // the normal matrix's columns (w unused)
+        glm::vec4 color;
+    };
+    std::vector<Instance> instances_;
+    unsigned emptyVao_ = 0, instanceBuffer_ = 0;
+    std::uint64_t staticShadowHash_ = 0;
+    struct Motion {
+        Mat4 model{1.0f};
+        std::uint64_t lastMoved = 0;
+        std::uint64_t seen = 0;
+    };
+    std::unordered_map<const MeshRenderer*, Motion> motion_;
+    bool busy_ = false; // something has moved within the settling time
+    std::uint64_t spellStart_ = 0, lastMotion_ = 0;
+    std::uint64_t frame_ = 0;
+    unsigned targetFbo_ = 0, targetColor_ = 0, targetDepth_ = 0;
+    int targetWidth_ = 0, targetHeight_ = 0;
+    std::uint64_t lastSignature_ = 0;
+    bool targetFailed_ = false;
+    bool reused_ = false;
+    int framesKept_ = 0;
+    int width_ = 0, height_ = 0;
+    Stats stats_;
+};

@@ -1,0 +1,168 @@
+#include "platform/render/gl/StillLayer.h"
+
+#include "platform/core/Log.h"
+#include "platform/render/gl/ShaderProgram.h"
+#include "platform/render/gl/ShadowMap.h"
+
+#include <epoxy/gl.h>
+
+#include <string>
+
+namespace {
+const char* kFullScreenVertex = R"(#version 330 core
+void main() {
+    vec2 corners[3] = vec2[](vec2(-1, -1), vec2(3, -1), vec2(-1, 3));
+    gl_Position = vec4(corners[gl_VertexID], 0.0, 1.0);
+}
+)";
+
+const char* kCopyFragment = R"(#version 330 core
+uniform sampler2D uColor;
+uniform sampler2D uDepth;
+out vec4 fragColor;
+void main() {
+    ivec2 p = ivec2(gl_FragCoord.xy);
+    fragColor = vec4(texelFetch(uColor, p, 0).rgb, 1.0);
+    gl_FragDepth = texelFetch(uDepth, p, 0).r;
+}
+)";
+
+const char* kShadeFragment = R"(
+uniform sampler2D uColor;
+uniform sampler2D uDepth;
+uniform sampler2DShadow uMovingShadowMap;
+uniform mat4 uInverseViewProjection;
+uniform mat4 uLightViewProjection;
+uniform vec2 uViewport;
+uniform float uShadowStrength;
+uniform float uAmbientShare;
+uniform float uDirectShare;
+out vec4 fragColor;
+void main() {
+    ivec2 p = ivec2(gl_FragCoord.xy);
+    vec4 still = texelFetch(uColor, p, 0);
+    vec4 ndc = vec4(gl_FragCoord.xy / uViewport * 2.0 - 1.0, texelFetch(uDepth, p, 0).r * 2.0 - 1.0, 1.0);
+    vec4 world = uInverseViewProjection * ndc;
+    vec4 light = uLightViewProjection * vec4(world.xyz / world.w, 1.0);
+    vec3 l = light.xyz / light.w * 0.5 + 0.5;
+    float moving = l.z > 1.0 ? 1.0 : ShadowTap(uMovingShadowMap, l);
+    float before = mix(1.0, still.a, uShadowStrength);
+    float after = mix(1.0, min(still.a, moving), uShadowStrength);
+    float ratio = (uAmbientShare + uDirectShare * after) / max(uAmbientShare + uDirectShare * before, 1e-3);
+    fragColor = vec4(still.rgb * ratio, 1.0);
+}
+)";
+} // namespace
+
+StillLayer::StillLayer() {
+    std::string error;
+    copy_ = std::make_unique<ShaderProgram>(kFullScreenVertex, kCopyFragment, error);
+    const std::string shade = std::string("#version 330 core\n") + ShadowMap::SamplingGlsl() + kShadeFragment;
+    shade_ = std::make_unique<ShaderProgram>(kFullScreenVertex, shade.c_str(), error);
+    if (!Valid()) Log::Warning("The still board is drawn every frame: " + error);
+    glGenVertexArrays(1, &vao_);
+}
+
+StillLayer::~StillLayer() {
+    Release();
+    glDeleteVertexArrays(1, &vao_);
+}
+
+bool StillLayer::Valid() const { return copy_->Valid() && shade_->Valid() && !failed_; }
+
+void StillLayer::Release() {
+    if (fbo_) glDeleteFramebuffers(1, &fbo_);
+    if (color_) glDeleteTextures(1, &color_);
+    if (depth_) glDeleteTextures(1, &depth_);
+    fbo_ = color_ = depth_ = 0;
+    width_ = height_ = 0;
+}
+
+namespace {
+unsigned MakeTexture(GLint format, GLenum layout, GLenum type, int width, int height) {
+    unsigned id = 0;
+    glGenTextures(1, &id);
+    glBindTexture(GL_TEXTURE_2D, id);
+    glTexImage2D(GL_TEXTURE_2D, 0, format, width, height, 0, layout, type, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    return id;
+}
+} // namespace
+
+bool StillLayer::BeginWrite(int width, int height) {
+    if (!Valid()) return false;
+    if (!fbo_ || width != width_ || height != height_) {
+        Release();
+        color_ = MakeTexture(GL_RGBA8, GL_RGBA, GL_UNSIGNED_BYTE, width, height);
+        depth_ = MakeTexture(GL_DEPTH_COMPONENT24, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, width, height);
+        glGenFramebuffers(1, &fbo_);
+        glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, color_, 0);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, depth_, 0);
+        if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+            Log::Warning("No off-screen buffer for the still board; it is drawn every frame");
+            glBindFramebuffer(GL_FRAMEBUFFER, 0);
+            Release();
+            failed_ = true;
+            return false;
+        }
+        width_ = width;
+        height_ = height;
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+    glViewport(0, 0, width_, height_);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    return true;
+}
+
+void StillLayer::CopyOut() {
+    // Depth is written through the shader, which needs the depth test on to
+    // store anything; "always" lets every pixel through.
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_ALWAYS);
+    glDepthMask(GL_TRUE);
+    copy_->Use();
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, color_);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, depth_);
+    copy_->Set("uColor", 0);
+    copy_->Set("uDepth", 1);
+    glBindVertexArray(vao_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glDepthFunc(GL_LEQUAL);
+}
+
+void StillLayer::ShadeMovingShadow(const MovingShadow& shadow, const std::vector<PixelRect>& rects) {
+    if (!shadow.map || rects.empty()) return;
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glEnable(GL_SCISSOR_TEST);
+    shade_->Use();
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, color_);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, depth_);
+    shadow.map->BindForSampling(2);
+    shade_->Set("uColor", 0);
+    shade_->Set("uDepth", 1);
+    shade_->Set("uMovingShadowMap", 2);
+    shade_->Set("uInverseViewProjection", shadow.inverseViewProjection);
+    shade_->Set("uLightViewProjection", shadow.lightViewProjection);
+    shade_->Set("uViewport", Vec2(static_cast<float>(width_), static_cast<float>(height_)));
+    shade_->Set("uShadowTexel", 1.0f / static_cast<float>(shadow.map->Size()));
+    shade_->Set("uShadowStrength", shadow.strength);
+    shade_->Set("uAmbientShare", shadow.ambientShare);
+    shade_->Set("uDirectShare", shadow.directShare);
+    glBindVertexArray(vao_);
+    for (const PixelRect& r : rects) {
+        glScissor(r.x, r.y, r.width, r.height);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+    }
+    glDisable(GL_SCISSOR_TEST);
+    glDepthMask(GL_TRUE);
+    glEnable(GL_DEPTH_TEST);
+    glActiveTexture(GL_TEXTURE0);
+}

@@ -1,0 +1,60 @@
+#pragma once
+// The picture of everything that keeps still (background, floor, walls,
+// bricks at rest) with its depth, drawn once and copied in each frame while a
+// few models move over it. A software rasteriser spends most of a frame on
+// geometry, so a swipe then costs about what the sliding bricks cost.
+//
+// The layer's alpha holds how much light each pixel gets past the still
+// shadows, so the shadows of the moving models can be laid over the copied
+// picture afterwards without darkening twice where shadows overlap.
+#include "platform/core/Math.h"
+
+#include <memory>
+#include <vector>
+
+class ShaderProgram;
+class ShadowMap;
+
+// How the moving casters' shadow falls on the still picture.
+struct MovingShadow {
+    const ShadowMap* map = nullptr;
+    Mat4 inverseViewProjection{1.0f};
+    Mat4 lightViewProjection{1.0f};
+    float strength = 0.0f;
+    // The shares of ambient and direct light on an upward face, the face
+    // almost every moving shadow lands on.
+    float ambientShare = 1.0f;
+    float directShare = 0.0f;
+};
+
+// A rectangle of whole pixels from the bottom left, as GL counts them.
+struct PixelRect {
+    int x = 0, y = 0, width = 0, height = 0;
+    bool Empty() const { return width <= 0 || height <= 0; }
+};
+
+class StillLayer {
+public:
+    StillLayer();
+    ~StillLayer();
+    StillLayer(const StillLayer&) = delete;
+    StillLayer& operator=(const StillLayer&) = delete;
+
+    bool Valid() const;
+    // Targets the layer, made or resized to `width` x `height`, and clears it.
+    // False when the driver cannot give one: the caller draws directly.
+    bool BeginWrite(int width, int height);
+    // Writes the layer's colour and depth into the bound framebuffer.
+    void CopyOut();
+    // Darkens, inside the rectangles, the still pixels the moving casters
+    // shade. Each pixel is worked out from the layer alone, so overlapping
+    // rectangles give the same picture.
+    void ShadeMovingShadow(const MovingShadow& shadow, const std::vector<PixelRect>& rects);
+
+private:
+    void Release();
+    std::unique_ptr<ShaderProgram> copy_, shade_;
+    unsigned fbo_ = 0, color_ = 0, depth_ = 0, vao_ = 0;
+    int width_ = 0, height_ = 0;
+    bool failed_ = false;
+};

@@ -1,0 +1,203 @@
+#include "platform/render/gl/UiRenderer.h"
+
+#include "platform/core/Log.h"
+#include "platform/render/Material.h"
+#include "platform/core/Screen.h"
+#include "platform/render/gl/ShaderProgram.h"
+#include "platform/render/gl/Texture.h"
+#include "platform/render/gl/TextureCache.h"
+#include "platform/core/World.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Font.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/UiMesh.h"
+#include "platform/ui/UiTree.h"
+
+#include <epoxy/gl.h>
+
+#include <cstddef>
+
+namespace {
+const char* kVertex = R"(#version 330 core
+layout(location = 0) in vec2 aPosition;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+uniform vec2 uCanvasSize;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+    vUv = aUv;
+    vColor = aColor;
+    gl_Position = vec4(aPosition / uCanvasSize * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+const char* kFragment = R"(#version 330 core
+in vec2 vUv;
+in vec4 vColor;
+uniform sampler2D uTexture;
+uniform int uText;
+uniform vec4 uOutlineColor;
+uniform float uOutlineWidth;
+out vec4 fragColor;
+void main() {
+    vec4 t = texture(uTexture, vUv);
+    if (uText == 0) {
+        fragColor = t * vColor;
+        return;
+    }
+    // The atlas keeps distance in alpha: 0.5 on the glyph's edge.
+    float d = t.a;
+    float w = max(fwidth(d) * 0.75, 0.01);
+    float fill = smoothstep(0.5 - w, 0.5 + w, d);
+    float edge = 0.5 - uOutlineWidth * 0.5;
+    float outline = uOutlineWidth > 0.0 ? smoothstep(edge - w, edge + w, d) : fill;
+    vec3 color = mix(uOutlineColor.rgb, vColor.rgb, fill);
+    float alpha = max(fill, outline * uOutlineColor.a) * vColor.a;
+    fragColor = vec4(color, alpha);
+}
+)";
+} // namespace
+
+struct UiRenderer::Impl {
+    TextureCache& textures;
+    std::unique_ptr<ShaderProgram> shader;
+    std::unique_ptr<Texture> atlas;
+    int atlasVersion = -1;
+    unsigned vao = 0, vbo = 0, ibo = 0;
+    std::size_t indexQuads = 0;
+    struct Built {
+        Vec2 size;
+        UiMesh mesh;
+    };
+    std::vector<Built> canvases;
+    std::vector<UiVertex> scratch;
+
+    explicit Impl(TextureCache& t) : textures(t) {}
+    ~Impl() {
+        glDeleteBuffers(1, &ibo);
+        glDeleteBuffers(1, &vbo);
+        glDeleteVertexArrays(1, &vao);
+    }
+
+    void Setup() {
+        std::string error;
+        shader = std::make_unique<ShaderProgram>(kVertex, kFragment, error);
+        if (!shader->Valid()) Log::Error("UI shader: " + error);
+        glGenVertexArrays(1, &vao);
+        glGenBuffers(1, &vbo);
+        glGenBuffers(1, &ibo);
+        glBindVertexArray(vao);
+        glBindBuffer(GL_ARRAY_BUFFER, vbo);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo);
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex), reinterpret_cast<void*>(offsetof(UiVertex, position)));
+        glEnableVertexAttribArray(1);
+        glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex), reinterpret_cast<void*>(offsetof(UiVertex, uv)));
+        glEnableVertexAttribArray(2);
+        glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(UiVertex), reinterpret_cast<void*>(offsetof(UiVertex, color)));
+        glBindVertexArray(0);
+    }
+
+    void EnsureIndices(std::size_t quads) {
+        if (quads <= indexQuads) return;
+        indexQuads = std::max(quads, indexQuads * 2);
+        std::vector<std::uint32_t> idx;
+        idx.reserve(indexQuads * 6);
+        for (std::uint32_t q = 0; q < indexQuads; ++q) {
+            const std::uint32_t b = q * 4;
+            idx.insert(idx.end(), {b, b + 1, b + 2, b, b + 2, b + 3});
+        }
+        glBindVertexArray(vao);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(idx.size() * sizeof(std::uint32_t)), idx.data(), GL_STATIC_DRAW);
+    }
+
+    const Texture& AtlasTexture() {
+        Font& font = Font::Default();
+        if (!atlas) atlas = std::make_unique<Texture>(font.Atlas(), false, false);
+        if (atlasVersion != font.AtlasVersion()) {
+            atlas->Update(font.Atlas());
+            atlasVersion = font.AtlasVersion();
+        }
+        return *atlas;
+    }
+
+    void DrawBatch(const UiMesh::Batch& batch) {
+        const bool text = batch.key.kind == UiQuadBatchKey::Kind::Text;
+        scratch = batch.vertices;
+        // Sprite files are stored top row first; UI coordinates run upwards.
+        if (!text)
+            for (UiVertex& v : scratch) v.uv.y = 1.0f - v.uv.y;
+        if (text) {
+            AtlasTexture().Bind(0);
+            const Material* m = batch.key.fontMaterial;
+            shader->Set("uOutlineWidth", m ? m->outlineWidth : 0.0f);
+            shader->Set("uOutlineColor", m ? glm::vec4(m->color.r, m->color.g, m->color.b, m->color.a) : glm::vec4(0, 0, 0, 0));
+        } else {
+            textures.Get(batch.key.texture).Bind(0);
+        }
+        shader->Set("uText", text ? 1 : 0);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(scratch.size() * sizeof(UiVertex)), scratch.data(), GL_STREAM_DRAW);
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(scratch.size() / 4 * 6), GL_UNSIGNED_INT, nullptr);
+    }
+};
+
+UiRenderer::UiRenderer(const std::filesystem::path& contentRoot, TextureCache& textures)
+    : impl_(std::make_unique<Impl>(textures)) {
+    Font::SetContentRoot(contentRoot);
+    impl_->Setup();
+}
+
+UiRenderer::~UiRenderer() = default;
+
+std::uint64_t UiRenderer::Build(World& world) {
+    impl_->canvases.clear();
+    std::uint64_t hash = 1469598103934665603ull;
+    auto mix = [&](const void* data, std::size_t n) {
+        const auto* b = static_cast<const unsigned char*>(data);
+        for (std::size_t i = 0; i < n; ++i) hash = (hash ^ b[i]) * 1099511628211ull;
+    };
+    for (Canvas* canvas : UiTree::SortedCanvases(world)) {
+        Impl::Built built;
+        built.size = canvas->Size();
+        for (Graphic* g : UiTree::GraphicsInDrawOrder(*canvas)) g->Populate(built.mesh);
+        if (built.mesh.Batches().empty()) continue;
+        mix(&built.size, sizeof(built.size));
+        for (const UiMesh::Batch& b : built.mesh.Batches()) {
+            mix(b.key.texture.data(), b.key.texture.size());
+            mix(&b.key.fontMaterial, sizeof(b.key.fontMaterial));
+            if (b.key.fontMaterial) {
+                mix(&b.key.fontMaterial->outlineWidth, sizeof(float));
+                mix(&b.key.fontMaterial->color, sizeof(Rgba));
+            }
+            mix(b.vertices.data(), b.vertices.size() * sizeof(UiVertex));
+        }
+        impl_->canvases.push_back(std::move(built));
+    }
+    const int atlas = Font::Default().AtlasVersion();
+    mix(&atlas, sizeof(atlas));
+    return hash;
+}
+
+int UiRenderer::Draw() {
+    if (!impl_->shader || !impl_->shader->Valid() || impl_->canvases.empty()) return 0;
+    int quads = 0;
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    impl_->shader->Use();
+    impl_->shader->Set("uTexture", 0);
+    glBindVertexArray(impl_->vao);
+    glBindBuffer(GL_ARRAY_BUFFER, impl_->vbo);
+    for (const Impl::Built& built : impl_->canvases) {
+        impl_->shader->Set("uCanvasSize", built.size);
+        std::size_t most = 0;
+        for (const UiMesh::Batch& b : built.mesh.Batches()) most = std::max(most, b.vertices.size() / 4);
+        impl_->EnsureIndices(most);
+        for (const UiMesh::Batch& b : built.mesh.Batches()) impl_->DrawBatch(b);
+        quads += built.mesh.QuadCount();
+    }
+    glBindVertexArray(0);
+    glDisable(GL_BLEND);
+    return quads;
+}

@@ -1,0 +1,49 @@
+#include "platform/window/Display.h"
+
+#include "platform/core/Engine.h"
+#include "platform/window/Window.h"
+
+#include <algorithm>
+
+namespace {
+Window* gWindow = nullptr;
+std::vector<Display::CaptureRequest> gRequests;
+} // namespace
+
+void Display::Install(Window& window, Engine&) { gWindow = &window; }
+void Display::Uninstall() { gWindow = nullptr; }
+
+void Display::SetResolution(int width, int height, bool fullscreen) {
+    width = std::max(1, width);
+    height = std::max(1, height);
+    if (gWindow) {
+        gWindow->SetFullscreen(fullscreen);
+        if (!fullscreen) {
+            // The window is sized in points; the request is in pixels.
+            const float scale = gWindow->PixelScale();
+            gWindow->SetSize(static_cast<int>(static_cast<float>(width) / scale),
+                             static_cast<int>(static_cast<float>(height) / scale));
+        }
+    }
+    if (Engine::HasCurrent()) {
+        // Until the window reports its new drawable size, the game sees the asked-for one.
+        Screen& s = Engine::Current().screen();
+        s.width = width;
+        s.height = height;
+    }
+}
+
+Vec2i Display::CurrentResolution() {
+    if (gWindow) return gWindow->DisplayResolution();
+    return {Screen::Width(), Screen::Height()};
+}
+
+float Display::PixelScale() { return gWindow ? gWindow->PixelScale() : 1.0f; }
+
+void Display::CaptureScreenshot(const std::string& path, int supersize) {
+    gRequests.push_back({path, std::max(1, supersize)});
+}
+
+std::vector<Display::CaptureRequest> Display::TakeCaptureRequests() { return std::exchange(gRequests, {}); }
+const std::vector<Display::CaptureRequest>& Display::PendingCaptures() { return gRequests; }
+void Display::ClearCaptureRequests() { gRequests.clear(); }

@@ -1,0 +1,255 @@
+#include "platform/window/Window.h"
+
+#include "platform/input/Input.h"
+#include "platform/input/InputButtons.h"
+#include "platform/core/Log.h"
+#include "platform/core/Screen.h"
+
+#include <SDL.h>
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+// Mouse button presses use this finger id; touches use their own ids above it.
+constexpr int kMouseFinger = 1;
+constexpr int kTouchFingerBase = 100;
+// A keyboard swipe spans a fifth of the shorter screen side, well beyond
+// the swipe detector's tenth.
+constexpr float kKeySwipeFraction = 0.2f;
+
+bool KeySwipeDirection(SDL_Keycode key, Vec2& direction) {
+    switch (key) {
+    case SDLK_UP:
+    case SDLK_w: direction = Vec2(0, 1); return true;
+    case SDLK_DOWN:
+    case SDLK_s: direction = Vec2(0, -1); return true;
+    case SDLK_LEFT:
+    case SDLK_a: direction = Vec2(-1, 0); return true;
+    case SDLK_RIGHT:
+    case SDLK_d: direction = Vec2(1, 0); return true;
+    default: return false;
+    }
+}
+} // namespace
+
+struct Window::Impl {
+    SDL_Window* window = nullptr;
+    SDL_GLContext context = nullptr;
+    bool mouseDown = false;
+
+    ~Impl() {
+        if (context) SDL_GL_DeleteContext(context);
+        if (window) SDL_DestroyWindow(window);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+};
+
+namespace {
+// With no display server SDL falls back to drivers that draw into memory; a
+// player would see nothing, so those count as no display unless asked for.
+bool ShowsAPicture() {
+    if (std::getenv("SDL_VIDEODRIVER")) return true;
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!driver) return false;
+    for (const char* hidden : {"offscreen", "dummy", "evdev"})
+        if (std::strcmp(driver, hidden) == 0) return false;
+    return true;
+}
+} // namespace
+
+Window::Window(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+Window::~Window() = default;
+
+std::unique_ptr<Window::Impl> Window::CreateSurface(const WindowOptions& options, int samples, std::string& error) {
+    auto impl = std::make_unique<Impl>();
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        error = std::string("no display: ") + SDL_GetError();
+        return nullptr;
+    }
+    if (!ShowsAPicture()) {
+        error = std::string("no display: only the \"") + SDL_GetCurrentVideoDriver() +
+                "\" video driver is available, which shows nothing";
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return nullptr;
+    }
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, samples > 0 ? 1 : 0);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples > 0 ? samples : 0);
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (!options.visible) flags |= SDL_WINDOW_HIDDEN;
+    if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    impl->window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                    options.width, options.height, flags);
+    if (!impl->window && samples > 0) {
+        // Some drivers refuse multisampling; a plain context still plays.
+        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 0);
+        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, 0);
+        impl->window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                        options.width, options.height, flags);
+    }
+    if (!impl->window) {
+        error = std::string("cannot open a window: ") + SDL_GetError();
+        return nullptr;
+    }
+    impl->context = SDL_GL_CreateContext(impl->window);
+    if (!impl->context) {
+        error = std::string("no OpenGL 3.3 core context: ") + SDL_GetError();
+        return nullptr;
+    }
+    SDL_GL_MakeCurrent(impl->window, impl->context);
+    return impl;
+}
+
+std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& error) {
+    // Touches arrive as touches; the mouse copy SDL would add doubles them.
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_VIDEO_HIGHDPI_DISABLED, "0");
+    std::unique_ptr<Impl> impl = CreateSurface(options, std::max(0, options.msaaSamples), error);
+    if (!impl) return nullptr;
+    std::unique_ptr<Window> w(new Window(std::move(impl)));
+    if (options.vsync) {
+        // Adaptive sync first, so a late frame tears instead of halving the rate.
+        w->vsyncActive_ = SDL_GL_SetSwapInterval(-1) == 0 || SDL_GL_SetSwapInterval(1) == 0;
+    } else {
+        SDL_GL_SetSwapInterval(0);
+    }
+    Log::Info(std::string("OpenGL ") + reinterpret_cast<const char*>(glGetString(GL_VERSION)) + " on " +
+              reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
+    return w;
+}
+
+Vec2i Window::DrawableSize() const {
+    int w = 0, h = 0;
+    SDL_GL_GetDrawableSize(impl_->window, &w, &h);
+    return {w, h};
+}
+
+Vec2i Window::WindowSize() const {
+    int w = 0, h = 0;
+    SDL_GetWindowSize(impl_->window, &w, &h);
+    return {w, h};
+}
+
+float Window::PixelScale() const {
+    const Vec2i win = WindowSize();
+    return win.x > 0 ? static_cast<float>(DrawableSize().x) / static_cast<float>(win.x) : 1.0f;
+}
+
+float Window::Dpi() const {
+    float ddpi = 0;
+    const int display = std::max(0, SDL_GetWindowDisplayIndex(impl_->window));
+    if (SDL_GetDisplayDPI(display, &ddpi, nullptr, nullptr) == 0 && ddpi > 0) return ddpi;
+    return 96.0f * PixelScale();
+}
+
+int Window::RefreshRate() const {
+    SDL_DisplayMode mode;
+    const int display = std::max(0, SDL_GetWindowDisplayIndex(impl_->window));
+    if (SDL_GetCurrentDisplayMode(display, &mode) != 0) return 0;
+    return mode.refresh_rate;
+}
+
+Vec2i Window::DisplayResolution() const {
+    SDL_DisplayMode mode;
+    const int display = std::max(0, SDL_GetWindowDisplayIndex(impl_->window));
+    if (SDL_GetCurrentDisplayMode(display, &mode) != 0) return DrawableSize();
+    return {mode.w, mode.h};
+}
+
+bool Window::IsFullscreen() const { return (SDL_GetWindowFlags(impl_->window) & SDL_WINDOW_FULLSCREEN) != 0; }
+
+void Window::SetFullscreen(bool fullscreen) {
+    SDL_SetWindowFullscreen(impl_->window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+}
+
+void Window::SetSize(int width, int height) {
+    if (IsFullscreen()) SetFullscreen(false);
+    SDL_SetWindowSize(impl_->window, std::max(1, width), std::max(1, height));
+}
+
+void Window::Present() { SDL_GL_SwapWindow(impl_->window); }
+
+void Window::Finish() { glFinish(); }
+
+void Window::UpdateScreen(Screen& screen) const {
+    const Vec2i size = DrawableSize();
+    screen.width = std::max(1, size.x);
+    screen.height = std::max(1, size.y);
+    screen.dpi = Dpi();
+}
+
+Vec2 Window::ToScreenPixels(float windowX, float windowY) const {
+    // Window points, y down, to drawable pixels, y up.
+    const float scale = PixelScale();
+    return Vec2(windowX * scale, static_cast<float>(DrawableSize().y) - windowY * scale);
+}
+
+WindowEvents Window::PumpEvents(Input& input, Screen& screen) {
+    WindowEvents out;
+    UpdateScreen(screen);
+    const Vec2i drawable = DrawableSize();
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        switch (e.type) {
+        case SDL_QUIT: out.quit = true; break;
+        case SDL_WINDOWEVENT:
+            if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) UpdateScreen(screen);
+            if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_RESTORED ||
+                e.window.event == SDL_WINDOWEVENT_SHOWN)
+                out.exposed = true;
+            break;
+        case SDL_KEYDOWN: {
+            if (e.key.repeat) break;
+            Vec2 dir;
+            if (e.key.keysym.sym == SDLK_SPACE) InputButtons::Press("Jump");
+            if (e.key.keysym.sym == SDLK_RETURN) InputButtons::Press("Submit");
+            if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) {
+                InputButtons::Press("Cancel");
+                out.back = true;
+            }
+            if (e.key.keysym.sym == SDLK_F11)
+                SetFullscreen(!IsFullscreen());
+            else if (KeySwipeDirection(e.key.keysym.sym, dir)) {
+                const float shorter = static_cast<float>(std::min(drawable.x, drawable.y));
+                input.InjectSwipe(dir, shorter * kKeySwipeFraction, Vec2(drawable) * 0.5f);
+            }
+            break;
+        }
+        case SDL_MOUSEBUTTONDOWN:
+            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+            impl_->mouseDown = true;
+            input.PressFinger(kMouseFinger, ToScreenPixels(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
+            break;
+        case SDL_MOUSEMOTION:
+            if (e.motion.which == SDL_TOUCH_MOUSEID || !impl_->mouseDown) break;
+            input.MoveFinger(kMouseFinger, ToScreenPixels(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
+            break;
+        case SDL_MOUSEBUTTONUP:
+            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || !impl_->mouseDown) break;
+            impl_->mouseDown = false;
+            input.ReleaseFinger(kMouseFinger);
+            break;
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP: {
+            // Touch positions are fractions of the window, y down.
+            const int id = kTouchFingerBase + static_cast<int>(e.tfinger.fingerId % 100000);
+            const Vec2 p(e.tfinger.x * static_cast<float>(drawable.x), (1.0f - e.tfinger.y) * static_cast<float>(drawable.y));
+            if (e.type == SDL_FINGERDOWN) input.PressFinger(id, p);
+            if (e.type == SDL_FINGERMOTION) input.MoveFinger(id, p);
+            if (e.type == SDL_FINGERUP) input.ReleaseFinger(id);
+            break;
+        }
+        default: break;
+        }
+    }
+    return out;
+}
