@@ -166,7 +166,10 @@ TEST_F(CatalogueTest, LoadLevelCorrectsTheIndexPerMode) {
         {GameMode::BonusSwipesLimit, 1, "Bonus Swipe 2", 1, 6},
         {GameMode::BonusSwipesLimit, 2, "Bonus Swipe 1", 0, 5}, // zero-based: count itself is past the end
         {GameMode::BonusTimeLimit, -1, "Bonus Time 1", 0, 10},  // a negative index i counts as -i-1
-        {GameMode::BonusTimeLimit, 1, "Bonus Time 1", 0, 10},
+        {GameMode::BonusTimeLimit, -2, "Bonus Time 2", 1, 20},
+        {GameMode::BonusTimeLimit, -3, "Bonus Time 3", 2, 30},
+        {GameMode::BonusTimeLimit, -4, "Bonus Time 1", 0, 10}, // -4 is 3, past the end
+        {GameMode::BonusTimeLimit, 1, "Bonus Time 2", 1, 20},
         {GameMode::SpecialLevel, 3, "Picture 3", 3, -1}, // the last special scene
         {GameMode::SpecialLevel, 4, "Picture 1", 1, -1},
     };
@@ -292,6 +295,18 @@ TEST_F(CatalogueTest, ShortGoalListIsPaddedAndTheFirstResultBecomesTheGoal) {
     FinishClassic(3, 5);
     EXPECT_EQ(LevelManager::GetGoalForLevel(3), 5);
     EXPECT_EQ(LevelManager::GetLevelProgressionState(3), 3);
+}
+
+// The last level is opened by finishing the one before it, and pays its full reward.
+TEST_F(CatalogueTest, FinishingTheLastButOneOpensTheLast) {
+    StartCatalogue();
+    FinishClassic(1, 4);
+    FinishClassic(2, 4);
+    EXPECT_EQ(LevelManager::GetLevelProgressionState(3), 0);
+    EXPECT_EQ(StoredStars(), (std::vector<int>{3, 3, 0}));
+    const int before = MoneyManager::Crystals();
+    FinishClassic(3, 4);
+    EXPECT_EQ(MoneyManager::Crystals() - before, 80);
 }
 
 TEST_F(CatalogueTest, NextMeansTheFirstUnfinishedLevel) {

@@ -155,7 +155,7 @@ TEST_F(LimitsTest, AuthoringModeRecordsTheBestResultAsTheLimit) {
     StartCatalogue([](nlohmann::json& f) {
         f["swipesLimitDebugMode"] = true;
         f["swipesCountPerLevel.swipes"] = {0, 7};
-        f["bonusTimeLimitLevels.swipes"] = {0};
+        f["bonusTimeLimitLevels.swipes"] = {0, 20, 30};
     });
     LevelManager::SetGameMode(GameMode::SwipeLimit, false);
     struct Case {

@@ -147,7 +147,7 @@ TEST_F(RewardsTest, SpecialChallengesComeInOrderUntilAllAreFinished) {
                 EXPECT_TRUE(n == 0 || n == 1) << n;
             }
             if (mode == GameMode::BonusTimeLimit) {
-                EXPECT_EQ(n, 0);
+                EXPECT_TRUE(n >= 0 && n <= 2) << n;
             }
         }
         EXPECT_EQ(drawn.count(GameMode::SpecialLevel), c.specialPossible ? 1u : 0u);

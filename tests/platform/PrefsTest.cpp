@@ -190,6 +190,18 @@ TEST(PrefsTypes, ReadOfAnotherTypeOrMissingKeyGivesFallback) {
     Prefs::Close();
 }
 
+// Another program may have put a number in the store that no int holds; it must not wrap into range.
+TEST_F(PrefsFileTest, StoredNumberOutsideTheIntRangeReadsAsTheFallback) {
+    ASSERT_TRUE(Prefs::Open(dir_.string()));
+    Prefs::Close();
+    RunSql(StoreFile(), "INSERT INTO prefs VALUES ('wide', 'int', 4294967301), ('low', 'int', -2147483649), "
+                        "('max', 'int', 2147483647);");
+    ASSERT_TRUE(Prefs::Open(dir_.string()));
+    EXPECT_EQ(Prefs::GetInt("wide", -7), -7);
+    EXPECT_EQ(Prefs::GetInt("low", -7), -7);
+    EXPECT_EQ(Prefs::GetInt("max", -7), INT_MAX);
+}
+
 TEST(PrefsTypes, SettingAnotherTypeReplacesTheType) {
     Prefs::OpenInMemory();
     Prefs::SetFloat("k", 2.5f);
@@ -378,6 +390,25 @@ TEST_F(PrefsFileTest, FolderThatCannotHoldAStoreFallsBackToMemory) {
     EXPECT_EQ(ReadBytes(notAFolder), "occupied");
     Prefs::SetInt("crystals", 5);
     EXPECT_EQ(Prefs::GetInt("crystals"), 5);
+}
+
+// Damage done by someone else while the store is open is found by the next call, which then lands on the
+// fresh store that replaces the damaged one.
+TEST_F(PrefsFileTest, SetterLandsWhenTheOpenStoreIsFoundDamaged) {
+    ASSERT_TRUE(Prefs::Open(dir_.string()));
+    Prefs::SetInt("before", 1);
+    ASSERT_TRUE(Reopen()); // closing moved every page into the main file
+    {
+        // The table's first page overwritten in place; a commit elsewhere makes our connection read it again.
+        std::fstream file(StoreFile(), std::ios::binary | std::ios::in | std::ios::out);
+        file.seekp(4096);
+        file << std::string(4096, '\x5a');
+    }
+    RunSql(StoreFile(), "PRAGMA user_version = 5;");
+    Prefs::SetInt("crystals", 450);
+    ASSERT_TRUE(Reopen());
+    EXPECT_EQ(Prefs::GetInt("crystals", -1), 450);
+    EXPECT_EQ(KeptFiles().size(), 1u);
 }
 
 // Reads the child's reports of committed values until the deadline (or the first report, when asked),

@@ -46,11 +46,17 @@ TEST_F(Sequences, GameSecondsFollowTheTimeScaleAndRealSecondsDoNot) {
         Wait wait;
         float timeScale;
         int framesBefore; // frames that must not finish it
+        int warmUpFrames; // run first at a quarter speed, so game and real clocks no longer agree
     };
-    for (const Case& c : {Case{Seconds(0.5), 1.0f, 29}, Case{Seconds(0.5), 0.5f, 59},
-                          Case{RealSeconds(0.5), 0.5f, 29}, Case{Seconds(0.5), 0.0f, 200}}) {
+    for (const Case& c : {Case{Seconds(0.5), 1.0f, 29, 0}, Case{Seconds(0.5), 0.5f, 59, 0},
+                          Case{RealSeconds(0.5), 0.5f, 29, 0}, Case{Seconds(0.5), 0.0f, 200, 0},
+                          Case{Seconds(0.5), 0.5f, 59, 120}, Case{RealSeconds(0.5), 0.5f, 29, 120},
+                          Case{Seconds(0.5), 2.0f, 14, 120}}) {
+        SCOPED_TRACE("warm-up " + std::to_string(c.warmUpFrames));
         TestWorld w;
         auto& o = w.world().CreateObject("o").Add<Owner>();
+        w.engine.time().timeScale = 0.25f;
+        w.Frames(c.warmUpFrames);
         w.engine.time().timeScale = c.timeScale;
         bool done = false;
         o.StartSequence(WaitThenMark(c.wait, &done));
@@ -88,6 +94,37 @@ TEST_F(Sequences, OwnerDestroyedMidWaitEndsItsSequencesAndChildren) {
     EXPECT_EQ(n, 2) << "the frame of the destroy still ran";
     EXPECT_FALSE(done);
     EXPECT_EQ(t.world().sequences().RunningCount(), 0u);
+}
+
+// Counts how many of its kind are alive, to see a sequence's locals destroyed.
+struct Tracked {
+    int* alive;
+    explicit Tracked(int* a) : alive(a) { ++*alive; }
+    ~Tracked() { --*alive; }
+    Tracked(const Tracked&) = delete;
+    Tracked& operator=(const Tracked&) = delete;
+};
+
+Sequence HoldForever(int* alive) {
+    Tracked local(alive);
+    for (;;)
+        co_await NextFrame();
+}
+
+Sequence HoldWithChild(int* alive) {
+    Tracked local(alive);
+    co_await HoldForever(alive);
+}
+
+TEST_F(Sequences, DestroyingTheOwnerDestroysTheLocalsOfItsSequences) {
+    int alive = 0;
+    owner.StartSequence(HoldWithChild(&alive));
+    owner.StartSequence(HoldForever(&alive));
+    t.Frames(2);
+    ASSERT_EQ(alive, 3);
+    t.world().Destroy(owner.gameObject());
+    t.Frames(1);
+    EXPECT_EQ(alive, 0);
 }
 
 TEST_F(Sequences, AwaitedChildRunsToItsEndBeforeTheParentGoesOn) {
