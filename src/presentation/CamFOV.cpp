@@ -61,20 +61,21 @@ void CamFOV::CalcFOV() {
     Log::Info("CamFOV: field of view " + std::to_string(cam->fieldOfView));
 }
 
-CamFOV::Ray CamFOV::CornerRay(float upTurnDegrees, float rightTurnDegrees) const {
+CamFOV::Ray CamFOV::CornerRay(bool top) const {
     const Quat rot = gameObject().Rotation();
     const Vec3 right = rot * Vec3(1, 0, 0);
     const Vec3 up = rot * Vec3(0, 1, 0);
     const Vec3 forward = rot * Vec3(0, 0, 1);
-    // Turning about up by a positive angle goes right; about right by a
-    // positive angle goes down (the scene's rotation sense).
-    const Quat aboutUp = glm::angleAxis(glm::radians(rightTurnDegrees), up);
-    const Quat aboutRight = glm::angleAxis(glm::radians(upTurnDegrees), right);
-    return Ray{gameObject().Position(), glm::normalize(aboutRight * (aboutUp * forward))};
+    // Through the frustum's true corner. Turning about up and then about right
+    // by the half angles would reach tan(h/2) / cos(v/2) sideways, past the
+    // picture's edge, and cut the near border walls off on portrait screens.
+    const float side = std::tan(minFov.x * kDegToRad * 0.5f);
+    const float rise = std::tan(minFov.y * kDegToRad * 0.5f);
+    return Ray{gameObject().Position(), glm::normalize(forward + side * right + (top ? rise : -rise) * up)};
 }
 
-CamFOV::Ray CamFOV::FarRightRay() const { return CornerRay(-minFov.y / 2, minFov.x / 2); }
-CamFOV::Ray CamFOV::NearRightRay() const { return CornerRay(minFov.y / 2, minFov.x / 2); }
+CamFOV::Ray CamFOV::FarRightRay() const { return CornerRay(true); }
+CamFOV::Ray CamFOV::NearRightRay() const { return CornerRay(false); }
 
 std::optional<Vec3> CamFOV::GroundPoint(const Ray& ray) const {
     const std::optional<float> d = debugPlane.Intersect(ray);

@@ -49,7 +49,9 @@ private:
     // The far right (A) and near right (B) corner rays of the minimum frustum.
     Ray FarRightRay() const;
     Ray NearRightRay() const;
-    Ray CornerRay(float upTurnDegrees, float rightTurnDegrees) const;
+    // The ray through the right-hand corner of the minimum frustum, the top
+    // one (far on the ground) or the bottom one (near).
+    Ray CornerRay(bool top) const;
     // Where the ray meets the ground, when it does.
     std::optional<Vec3> GroundPoint(const Ray& ray) const;
     void StepBack();

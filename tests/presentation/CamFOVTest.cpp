@@ -27,13 +27,12 @@ struct Framing : ::testing::Test {
         fov->SetMinFov(minFov);
     }
 
-    // Where a ray of the minimum frustum meets the ground: the corner the
-    // framing promises to keep beyond the play zone.
-    Vec3 Ground(float upTurn, float rightTurn) const {
+    // Where the ray through a corner of the minimum frustum meets the ground:
+    // the corner the framing promises to keep beyond the play zone.
+    Vec3 Ground(bool top, Vec2 minFov) const {
         const Quat r = cameraObject->Rotation();
-        const Quat aboutUp = glm::angleAxis(glm::radians(rightTurn), r * Vec3(0, 1, 0));
-        const Quat aboutRight = glm::angleAxis(glm::radians(upTurn), r * Vec3(1, 0, 0));
-        const Vec3 d = aboutRight * (aboutUp * (r * Vec3(0, 0, 1)));
+        const float side = std::tan(glm::radians(minFov.x / 2)), rise = std::tan(glm::radians(minFov.y / 2));
+        const Vec3 d = r * Vec3(side, top ? rise : -rise, 1);
         const Vec3 o = cameraObject->Position();
         return o + d * (-o.y / d.y);
     }
@@ -79,13 +78,37 @@ TEST_F(Framing, BacksAwayInHalfStepsUntilTheZoneIsInside) {
     EXPECT_LT(glm::length(moved + forward * (steps * 0.5f)), 1e-3f) << "only along the view axis";
     // The far right corner lies beyond the far edge, the near right corner
     // before the near edge and beyond the side.
-    EXPECT_GE(Ground(-30, 25).z, bounds.y);
-    EXPECT_LE(Ground(30, 25).z, -bounds.y);
-    EXPECT_GE(Ground(30, 25).x, bounds.x);
+    const Vec2 minFov(50, 60);
+    EXPECT_GE(Ground(true, minFov).z, bounds.y);
+    EXPECT_LE(Ground(false, minFov).z, -bounds.y);
+    EXPECT_GE(Ground(false, minFov).x, bounds.x);
     // Half a step closer would not do.
     cameraObject->SetPosition(cameraObject->Position() + forward * 0.5f);
-    const bool stillFits = Ground(-30, 25).z >= bounds.y && Ground(30, 25).z <= -bounds.y && Ground(30, 25).x >= bounds.x;
+    const bool stillFits = Ground(true, minFov).z >= bounds.y && Ground(false, minFov).z <= -bounds.y &&
+                           Ground(false, minFov).x >= bounds.x;
     EXPECT_FALSE(stillFits);
+}
+
+// The promise a player sees: every corner of the play zone, margin included,
+// lands inside the picture, whatever the screen's shape.
+TEST_F(Framing, TheWholeZoneOfAWideBoardIsInThePicture) {
+    struct Case {
+        int width, height;
+    };
+    const Vec2 bounds(6, 6); // a 9 x 9 board: half of it plus the margin of two cells
+    for (const Case& c : {Case{540, 960}, Case{1080, 2340}, Case{1920, 1080}}) {
+        Make({50, 60}, c.width, c.height);
+        fov->UpdateFOVArea(bounds);
+        for (const Vec3 corner : {Vec3(-bounds.x, 0, -bounds.y), Vec3(bounds.x, 0, -bounds.y), Vec3(-bounds.x, 0, bounds.y),
+                                  Vec3(bounds.x, 0, bounds.y)}) {
+            const Vec2 p = camera->WorldToScreen(corner, static_cast<float>(c.width), static_cast<float>(c.height));
+            EXPECT_GE(p.x, 0) << c.width << "x" << c.height << " corner " << corner.x << "," << corner.z;
+            EXPECT_LE(p.x, c.width) << c.width << "x" << c.height << " corner " << corner.x << "," << corner.z;
+            EXPECT_GE(p.y, 0) << c.width << "x" << c.height << " corner " << corner.x << "," << corner.z;
+            EXPECT_LE(p.y, c.height) << c.width << "x" << c.height << " corner " << corner.x << "," << corner.z;
+        }
+        engine.world().DestroyImmediate(*cameraObject);
+    }
 }
 
 TEST_F(Framing, AZoneAlreadyInViewLeavesTheCameraWhereItIs) {
