@@ -45,7 +45,10 @@ void Connection::Slice() {
         // sides of the cut crawl.
         b1->OnCut();
         Disconnect(*b1, *b2);
-        Brick::MoveBricks(Brick::Direction::None, true);
+        // The freed pieces carry on with the move under way. Before the
+        // player's first move there is none: a join lying across a saw when
+        // the level starts is cut where it stands.
+        if (Brick::MovesCount() > 0 || Brick::MovingBricksCount() > 0) Brick::MoveBricks(Brick::Direction::None, true);
         const Vec3 between = b2->gameObject().Position() - b1->gameObject().Position();
         if (glm::length(between) > 0.0f) {
             b1->CutAt(glm::normalize(between));

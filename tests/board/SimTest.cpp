@@ -185,12 +185,13 @@ TEST(SolveTest, DoorLevelNeedsTheKeyFirst) {
 namespace {
 
 TEST(SolveTest, SolutionPlaysBackInTheSimulatorWithItsMoveCount) {
-    // Two pairs split by the saws on their way to the hole: ten swipes.
+    // Both pairs lie across saws, which cut them where they stand before the
+    // first swipe; the five loose bricks then need six swipes.
     const CommandRun solve = Kerf("solve " + Quote(Fixture("saw_funnel.json")));
     ASSERT_EQ(solve.exitCode, 0) << solve.err;
     const json found = solve.Json();
     ASSERT_EQ(found["solvable"], true);
-    EXPECT_EQ(found["moves"], 10);
+    EXPECT_EQ(found["moves"], 6);
     const CommandRun replay = Sim("saw_funnel.json", found["swipes"].get<std::string>());
     ASSERT_EQ(replay.exitCode, 0) << replay.err;
     EXPECT_EQ(replay.Json()["status"], "complete");
