@@ -351,4 +351,27 @@ TEST(GamepadRumbleWithoutController, StaysANoOpAndUninstallsItself) {
     Vibration::ResetRecord();
 }
 
+// A pattern is pauses and pulses in turn; a backend that keeps time gets
+// each pulse at its moment, one that cannot gets a single buzz over the span.
+TEST(VibrationPattern, PulsesKeepTheirTimes) {
+    using Pulse = Vibration::Pulse;
+    const std::vector<int> cut{0, 40, 35, 40, 35, 40, 35, 40};
+    const std::vector<Pulse> expected{{0, 40}, {75, 40}, {150, 40}, {225, 40}};
+    EXPECT_EQ(Vibration::Timeline(cut), expected);
+    EXPECT_EQ(Vibration::Timeline({100, 20}), (std::vector<Pulse>{{100, 20}}));
+    EXPECT_TRUE(Vibration::Timeline({50}).empty()) << "a pause alone buzzes nothing";
+
+    std::vector<Pulse> played;
+    std::vector<int> buzzed;
+    Vibration::SetBackend({[&](int ms) { buzzed.push_back(ms); }, [&](const std::vector<Pulse>& p) { played = p; }, {}});
+    Vibration::VibratePattern(cut, -1);
+    EXPECT_EQ(played, expected);
+    EXPECT_TRUE(buzzed.empty()) << "not summed into one long rumble";
+    Vibration::SetBackend({[&](int ms) { buzzed.push_back(ms); }, {}, {}});
+    Vibration::VibratePattern(cut, -1);
+    EXPECT_EQ(buzzed, (std::vector<int>{265}));
+    Vibration::SetBackend({});
+    Vibration::ResetRecord();
+}
+
 } // namespace

@@ -1,9 +1,12 @@
 #include "platform/input/Vibration.h"
 
+#include <algorithm>
+
 namespace {
 bool gEnabled = true;
 Vibration::Backend gBackend;
 std::vector<int> gPulses;
+std::vector<Vibration::Pulse> gTimeline;
 int gCancels = 0;
 } // namespace
 
@@ -16,17 +19,31 @@ void Vibration::Vibrate(int ms) {
     if (gBackend.rumble) gBackend.rumble(ms);
 }
 
-void Vibration::VibratePattern(const std::vector<int>& pattern, int repeat) {
-    // A rumble motor has no pattern of its own: the pulses are summed into one
-    // buzz of the same total length, which is what a player feels anyway.
-    // Repetition would never end on a gamepad, so only one round is played.
-    (void)repeat;
-    int total = 0;
-    for (std::size_t i = 1; i < pattern.size(); i += 2) {
-        gPulses.push_back(pattern[i]);
-        total += pattern[i];
+std::vector<Vibration::Pulse> Vibration::Timeline(const std::vector<int>& pattern) {
+    std::vector<Pulse> pulses;
+    int at = 0;
+    for (std::size_t i = 0; i < pattern.size(); ++i) {
+        const int ms = std::max(0, pattern[i]);
+        if (i % 2 == 1 && ms > 0) pulses.push_back({at, ms});
+        at += ms;
     }
-    if (total > 0 && gBackend.rumble) gBackend.rumble(total);
+    return pulses;
+}
+
+void Vibration::VibratePattern(const std::vector<int>& pattern, int repeat) {
+    // Repetition would never end on a gamepad, so one round is played.
+    (void)repeat;
+    gTimeline = Timeline(pattern);
+    for (const Pulse& p : gTimeline)
+        gPulses.push_back(p.ms);
+    if (gTimeline.empty()) return;
+    if (gBackend.play) {
+        gBackend.play(gTimeline);
+    } else if (gBackend.rumble) {
+        // A backend that cannot keep time buzzes once, from the first pulse
+        // to the end of the last.
+        gBackend.rumble(gTimeline.back().startMs + gTimeline.back().ms - gTimeline.front().startMs);
+    }
 }
 
 void Vibration::Cancel() {
@@ -41,8 +58,10 @@ void Vibration::TapVibrate(bool longTap) {
 
 void Vibration::SetBackend(Backend backend) { gBackend = std::move(backend); }
 const std::vector<int>& Vibration::Pulses() { return gPulses; }
+const std::vector<Vibration::Pulse>& Vibration::LastTimeline() { return gTimeline; }
 int Vibration::CancelCount() { return gCancels; }
 void Vibration::ResetRecord() {
     gPulses.clear();
+    gTimeline.clear();
     gCancels = 0;
 }

@@ -8,8 +8,18 @@
 
 class Vibration {
 public:
+    // One buzz of a pattern: when it starts, counted from the pattern's
+    // start, and how long it lasts.
+    struct Pulse {
+        int startMs = 0;
+        int ms = 0;
+        bool operator==(const Pulse&) const = default;
+    };
     struct Backend {
         std::function<void(int ms)> rumble;
+        // Plays the pulses at their times; a new pattern or a stop ends the
+        // one playing.
+        std::function<void(const std::vector<Pulse>&)> play;
         std::function<void()> stop;
     };
 
@@ -23,9 +33,14 @@ public:
     // Does nothing unless enabled; 100 ms for a long tap, 40 ms for a short.
     static void TapVibrate(bool longTap);
 
+    // Where each pulse of a pattern falls (one round).
+    static std::vector<Pulse> Timeline(const std::vector<int>& pattern);
+
     static void SetBackend(Backend backend);
-    // Every pulse requested so far (ms), and how many cancels, for tests.
+    // Every pulse requested so far (ms), the timeline of the last pattern,
+    // and how many cancels, for tests.
     static const std::vector<int>& Pulses();
+    static const std::vector<Pulse>& LastTimeline();
     static int CancelCount();
     static void ResetRecord();
 };

@@ -3,7 +3,10 @@
 // game controller. While it lives it is the vibration backend; with no
 // controller (or one without motors) every call is a no-op. A controller
 // plugged in later is picked up at the next pulse.
+#include "platform/input/Vibration.h"
+
 #include <memory>
+#include <vector>
 
 class GamepadRumble {
 public:
@@ -15,6 +18,9 @@ public:
 
     bool HasController();
     void Rumble(int ms);
+    // Each pulse at its time, from a player thread of its own, so a 35 ms
+    // gap is 35 ms and not whatever the frame rate rounds it to.
+    void Play(const std::vector<Vibration::Pulse>& pulses);
     void Stop();
 
 private:
