@@ -9,12 +9,12 @@
 #include "board/LevelFile.h"
 #include "board/LevelSceneBuilder.h"
 #include "app/GameSetup.h"
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/render/gl/GlRenderer.h"
 #include "platform/core/Log.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/storage/Prefs.h"
-#include "platform/window/Window.h"
+#include "platform/window/sdl/Window.h"
 
 #include <benchmark/benchmark.h>
 

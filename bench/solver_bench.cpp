@@ -6,7 +6,7 @@
 #include "board/LevelRunner.h"
 #include "board/LevelSceneBuilder.h"
 #include "board/Solver.h"
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/storage/Prefs.h"
 

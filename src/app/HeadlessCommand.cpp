@@ -2,7 +2,7 @@
 #include "app/GameSetup.h"
 #include "board/LevelSceneBuilder.h"
 #include "platform/storage/DataFolder.h"
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/storage/Prefs.h"
 

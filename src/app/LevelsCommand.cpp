@@ -8,7 +8,7 @@
 #include "board/LevelSceneBuilder.h"
 #include "board/Solver.h"
 #include "levels/LevelManager.h"
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/storage/Prefs.h"
 

@@ -9,7 +9,7 @@
 #include "board/LevelRunner.h"
 #include "levels/CatalogueRun.h"
 #include "platform/storage/DataFolder.h"
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/storage/Prefs.h"
 

@@ -5,7 +5,7 @@
 #include "app/GameSetup.h"
 #include "board/LevelRunner.h"
 #include "board/Solver.h"
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/storage/Prefs.h"
 

@@ -12,7 +12,7 @@
 #include "board/Saw.h"
 #include "board/SpikeCell.h"
 #include "board/SwipeDirection.h"
-#include "platform/content/BehaviourRegistry.h"
+#include "platform/core/BehaviourRegistry.h"
 #include "presentation/FloorCell.h"
 
 void RegisterBoardBehaviours() {

@@ -8,7 +8,7 @@
 #include "levels/LevelManager.h"
 #include "platform/render/Animator.h"
 #include "platform/physics/Collider.h"
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/render/MeshFilter.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/physics/Physics.h"

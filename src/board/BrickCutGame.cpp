@@ -4,7 +4,7 @@
 #include "board/SwipeDirection.h"
 #include "levels/CouponsManager.h"
 #include "levels/LevelManager.h"
-#include "platform/render/Material.h"
+#include "platform/content/Material.h"
 #include "platform/input/Vibration.h"
 #include "platform/core/World.h"
 #include "presentation/AnimatedWall.h"

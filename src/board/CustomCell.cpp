@@ -1,7 +1,7 @@
 #include "board/CustomCell.h"
 
 #include "platform/render/Animator.h"
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/core/Time.h"
 
 void CustomCell::OnCreate() {

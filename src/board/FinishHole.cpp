@@ -3,7 +3,7 @@
 #include "board/Brick.h"
 #include "platform/render/Animator.h"
 #include "platform/physics/Collider.h"
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/core/FieldVisitor.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"

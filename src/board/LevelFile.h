@@ -6,7 +6,7 @@
 // level that reads without errors always builds. Coordinates are the board
 // grid's: x = 1 … width from west to east, y = 1 … height from south to north.
 #include "board/Brick.h"
-#include "platform/content/ContentError.h"
+#include "platform/core/ContentError.h"
 
 #include <nlohmann/json.hpp>
 

@@ -4,7 +4,7 @@
 #include "board/LevelFile.h"
 #include "board/LevelSceneBuilder.h"
 #include "levels/LevelManager.h"
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 #include "screens/UICanvas.h"
 
 #include <filesystem>

@@ -4,7 +4,7 @@
 // controller as a touch would, and runs frames until the board rests. The
 // simulator and the solver both drive levels through it, so they agree.
 #include "board/Brick.h"
-#include "platform/content/ContentError.h"
+#include "platform/core/ContentError.h"
 
 #include <string>
 #include <vector>

@@ -2,7 +2,7 @@
 
 #include "board/BoardState.h"
 #include "board/LevelRunner.h"
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -1,6 +1,6 @@
 #include "board/SwipeDirection.h"
 
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/core/Screen.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 #include "levels/CatalogueRun.h"
 
 #include "board/LevelSceneBuilder.h"
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 
 bool CatalogueRun::Start(Engine& engine, LevelManager::GameMode mode, int level, std::string& error,
                          const std::string& firstScene) {

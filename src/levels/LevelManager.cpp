@@ -3,7 +3,7 @@
 #include "board/Brick.h"
 #include "board/FinishHole.h"
 #include "levels/MoneyManager.h"
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/core/FieldVisitor.h"
 #include "platform/core/Log.h"
 #include "platform/storage/Prefs.h"

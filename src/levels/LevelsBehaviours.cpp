@@ -4,7 +4,7 @@
 #include "levels/CouponsManager.h"
 #include "levels/LevelManager.h"
 #include "levels/MoneyManager.h"
-#include "platform/content/BehaviourRegistry.h"
+#include "platform/core/BehaviourRegistry.h"
 
 void RegisterLevelsBehaviours() {
     BehaviourRegistry::Add<LevelManager>("LevelManager");

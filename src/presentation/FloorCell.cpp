@@ -1,7 +1,7 @@
 #include "presentation/FloorCell.h"
 
 #include "platform/physics/Collider.h"
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/core/FieldVisitor.h"
 #include "platform/physics/Physics.h"
 #include "platform/core/Time.h"

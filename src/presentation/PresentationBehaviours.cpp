@@ -1,6 +1,6 @@
 #include "presentation/PresentationBehaviours.h"
 
-#include "platform/content/BehaviourRegistry.h"
+#include "platform/core/BehaviourRegistry.h"
 #include "presentation/AnimatedWall.h"
 #include "presentation/CamFOV.h"
 #include "presentation/FinishHoleParticles.h"

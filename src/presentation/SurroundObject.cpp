@@ -1,6 +1,6 @@
 #include "presentation/SurroundObject.h"
 
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/core/Random.h"
 #include "platform/physics/Rigidbody.h"
 

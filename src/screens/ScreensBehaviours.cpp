@@ -1,6 +1,6 @@
 #include "screens/ScreensBehaviours.h"
 
-#include "platform/content/BehaviourRegistry.h"
+#include "platform/core/BehaviourRegistry.h"
 #include "screens/UICanvas.h"
 
 void RegisterScreensBehaviours() {

@@ -1,6 +1,6 @@
 #include "services/ServicesBehaviours.h"
 
-#include "platform/content/BehaviourRegistry.h"
+#include "platform/core/BehaviourRegistry.h"
 #include "services/FBEvents.h"
 
 void RegisterServicesBehaviours() {

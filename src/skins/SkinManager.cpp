@@ -4,8 +4,8 @@
 #include "board/FinishHole.h"
 #include "board/Saw.h"
 #include "platform/audio/AudioClip.h"
-#include "platform/core/Engine.h"
-#include "platform/render/Material.h"
+#include "platform/engine/Engine.h"
+#include "platform/content/Material.h"
 #include "presentation/SoundManager.h"
 
 #include <algorithm>

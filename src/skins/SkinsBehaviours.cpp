@@ -1,6 +1,6 @@
 #include "skins/SkinsBehaviours.h"
 
-#include "platform/content/BehaviourRegistry.h"
+#include "platform/core/BehaviourRegistry.h"
 #include "skins/SkinManager.h"
 
 void RegisterSkinsBehaviours() {

@@ -5,11 +5,11 @@
 #include "app/GameSetup.h"
 #include "board/LevelFile.h"
 #include "board/LevelSceneBuilder.h"
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/render/gl/GlRenderer.h"
 #include "platform/core/Log.h"
 #include "platform/storage/Prefs.h"
-#include "platform/window/Window.h"
+#include "platform/window/sdl/Window.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 #include "BoardScene.h"
 
 #include "board/Brick.h"
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 
 #include <gtest/gtest.h>
 

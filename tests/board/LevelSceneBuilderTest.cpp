@@ -12,7 +12,7 @@
 #include "board/Saw.h"
 #include "board/SpikeCell.h"
 #include "platform/physics/Collider.h"
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/physics/Physics.h"
 #include "presentation/FloorCell.h"
 

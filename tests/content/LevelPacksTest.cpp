@@ -9,7 +9,7 @@
 #include "board/LevelFile.h"
 #include "board/LevelSceneBuilder.h"
 #include "platform/content/ContentLibrary.h"
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>

@@ -10,7 +10,7 @@
 #include "levels/LevelManager.h"
 #include "levels/MoneyManager.h"
 #include "platform/physics/Collider.h"
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/storage/Prefs.h"
 #include "screens/UICanvas.h"
 

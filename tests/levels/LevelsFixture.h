@@ -4,7 +4,7 @@
 // the managers start, start them, play moves as the board reports them, and
 // see which level scene was loaded.
 #include "levels/LevelManager.h"
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>

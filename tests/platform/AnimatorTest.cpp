@@ -1,5 +1,5 @@
 #include "platform/render/Animator.h"
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 
 #include <gtest/gtest.h>
 

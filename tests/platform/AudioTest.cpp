@@ -4,8 +4,8 @@
 #include "platform/audio/AudioDevice.h"
 #include "platform/audio/AudioListener.h"
 #include "platform/audio/AudioSource.h"
-#include "platform/content/BehaviourRegistry.h"
-#include "platform/window/GamepadRumble.h"
+#include "platform/core/BehaviourRegistry.h"
+#include "platform/window/sdl/GamepadRumble.h"
 #include "platform/core/Log.h"
 #include "platform/input/Vibration.h"
 

@@ -1,7 +1,7 @@
 #include "presentation/CamFOV.h"
 
 #include "platform/render/Camera.h"
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 
 #include <gtest/gtest.h>
 

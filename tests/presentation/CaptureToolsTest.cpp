@@ -1,6 +1,6 @@
 #include "platform/core/AppInfo.h"
 #include "platform/window/Display.h"
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 #include "presentation/Screenshoter.h"
 #include "presentation/ScreenInfo.h"
 

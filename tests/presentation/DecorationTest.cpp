@@ -1,5 +1,5 @@
-#include "platform/core/Engine.h"
-#include "platform/render/Material.h"
+#include "platform/engine/Engine.h"
+#include "platform/content/Material.h"
 #include "platform/physics/Rigidbody.h"
 #include "presentation/RandomMaterialTexture.h"
 #include "presentation/SurroundObject.h"

@@ -1,5 +1,5 @@
 #include "platform/physics/Collider.h"
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/physics/Physics.h"
 #include "platform/render/ParticleSystem.h"
 #include "presentation/AnimatedWall.h"

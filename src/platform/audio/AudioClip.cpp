@@ -1,7 +1,7 @@
 #include "platform/audio/AudioClip.h"
 
 #include "platform/content/ContentLibrary.h"
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/core/Log.h"
 
 #include <cstring>

@@ -1,6 +1,6 @@
 #include "platform/content/ContentLibrary.h"
 
-#include "platform/content/BehaviourRegistry.h"
+#include "platform/core/BehaviourRegistry.h"
 #include "platform/content/JsonFieldReader.h"
 #include "platform/core/Log.h"
 #include "platform/content/SceneBuilder.h"

@@ -3,8 +3,8 @@
 // folder, sources added in memory, and scene providers that generate scenes
 // (the level builder). Files are parsed once and kept; bad content comes back
 // as ContentErrors, never as an exception.
-#include "platform/content/ContentError.h"
-#include "platform/render/Material.h"
+#include "platform/core/ContentError.h"
+#include "platform/content/Material.h"
 
 #include <nlohmann/json.hpp>
 

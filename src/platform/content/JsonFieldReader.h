@@ -8,7 +8,7 @@
 // comes later in its file: the values pass sets every plain value and checks
 // that referenced ids exist, the references pass (once all objects exist)
 // sets only the references.
-#include "platform/content/ContentError.h"
+#include "platform/core/ContentError.h"
 #include "platform/core/FieldVisitor.h"
 
 #include <nlohmann/json.hpp>

@@ -1,7 +1,7 @@
 #include "platform/content/SceneBuilder.h"
 
 #include "platform/core/Behaviour.h"
-#include "platform/content/BehaviourRegistry.h"
+#include "platform/core/BehaviourRegistry.h"
 #include "platform/physics/Physics.h"
 #include "platform/core/World.h"
 

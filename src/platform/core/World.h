@@ -2,7 +2,7 @@
 // Every scene object of the running game, the loaded scene, templates
 // instantiated at run time, and the queries the game relies on. Life steps
 // are driven from here in the order the frame loop asks for.
-#include "platform/content/ContentError.h"
+#include "platform/core/ContentError.h"
 #include "platform/core/GameObject.h"
 #include "platform/physics/Physics.h"
 #include "platform/core/SequenceScheduler.h"

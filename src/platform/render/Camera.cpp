@@ -1,6 +1,6 @@
 #include "platform/render/Camera.h"
 
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/core/FieldVisitor.h"
 
 Camera* Camera::Main() { return Engine::HasCurrent() ? Engine::Current().world().FindFirst<Camera>() : nullptr; }

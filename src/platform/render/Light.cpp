@@ -1,6 +1,6 @@
 #include "platform/render/Light.h"
 
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/core/FieldVisitor.h"
 
 Light* Light::Main() { return Engine::HasCurrent() ? Engine::Current().world().FindFirst<Light>() : nullptr; }

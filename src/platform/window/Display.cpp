@@ -1,7 +1,7 @@
 #include "platform/window/Display.h"
 
-#include "platform/core/Engine.h"
-#include "platform/window/Window.h"
+#include "platform/engine/Engine.h"
+#include "platform/window/sdl/Window.h"
 
 #include <algorithm>
 

@@ -6,7 +6,7 @@
 #include "platform/render/ImageFile.h"
 #include "platform/render/Light.h"
 #include "platform/core/Log.h"
-#include "platform/render/Material.h"
+#include "platform/content/Material.h"
 #include "platform/render/MeshFilter.h"
 #include "platform/render/MeshLibrary.h"
 #include "platform/render/MeshRenderer.h"

@@ -3,7 +3,7 @@
 // renderer lit by the one directional light with soft shadows, the particle
 // effects, then the UI canvases on top. It only reads the world.
 #include "platform/render/ImageFile.h"
-#include "platform/render/Renderer.h"
+#include "platform/engine/Renderer.h"
 #include "platform/core/Math.h"
 #include "platform/render/gl/StillLayer.h"
 

@@ -1,7 +1,7 @@
 #include "platform/render/gl/UiRenderer.h"
 
 #include "platform/core/Log.h"
-#include "platform/render/Material.h"
+#include "platform/content/Material.h"
 #include "platform/core/Screen.h"
 #include "platform/render/gl/ShaderProgram.h"
 #include "platform/render/gl/Texture.h"

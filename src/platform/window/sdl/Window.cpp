@@ -1,4 +1,4 @@
-#include "platform/window/Window.h"
+#include "platform/window/sdl/Window.h"
 
 #include "platform/input/Input.h"
 #include "platform/input/InputButtons.h"

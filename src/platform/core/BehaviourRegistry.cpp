@@ -1,4 +1,4 @@
-#include "platform/content/BehaviourRegistry.h"
+#include "platform/core/BehaviourRegistry.h"
 
 #include "platform/render/Animator.h"
 #include "platform/audio/AudioSource.h"

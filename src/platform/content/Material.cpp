@@ -1,4 +1,4 @@
-#include "platform/render/Material.h"
+#include "platform/content/Material.h"
 
 #include "platform/core/FieldVisitor.h"
 

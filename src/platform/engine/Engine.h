@@ -6,7 +6,7 @@
 #include "platform/content/ContentLibrary.h"
 #include "platform/input/Input.h"
 #include "platform/core/Random.h"
-#include "platform/render/Renderer.h"
+#include "platform/engine/Renderer.h"
 #include "platform/core/Screen.h"
 #include "platform/core/Time.h"
 #include "platform/core/World.h"

@@ -7,14 +7,14 @@
 #include "platform/audio/AudioDevice.h"
 #include "platform/storage/DataFolder.h"
 #include "platform/window/Display.h"
-#include "platform/core/Engine.h"
-#include "platform/window/GamepadRumble.h"
+#include "platform/engine/Engine.h"
+#include "platform/window/sdl/GamepadRumble.h"
 #include "platform/render/gl/GlRenderer.h"
 #include "platform/core/AppInfo.h"
 #include "platform/input/InputButtons.h"
 #include "platform/core/Log.h"
 #include "platform/storage/Prefs.h"
-#include "platform/window/Window.h"
+#include "platform/window/sdl/Window.h"
 
 #include <chrono>
 #include <fstream>

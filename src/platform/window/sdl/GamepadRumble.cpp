@@ -1,4 +1,4 @@
-#include "platform/window/GamepadRumble.h"
+#include "platform/window/sdl/GamepadRumble.h"
 
 #include "platform/core/Log.h"
 #include "platform/input/Vibration.h"
