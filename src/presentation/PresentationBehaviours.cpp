@@ -11,6 +11,9 @@
 #include "presentation/SurroundObject.h"
 #include "presentation/AnimSound.h"
 #include "presentation/PaletteManager.h"
+#include "presentation/DynamicFontsManager.h"
+#include "presentation/LocalizationManager.h"
+#include "presentation/LocalizedText.h"
 #include "presentation/SettingsButton.h"
 #include "presentation/SoundManager.h"
 #include "presentation/SoundToggleButton.h"
@@ -25,6 +28,9 @@ void RegisterPresentationBehaviours() {
     BehaviourRegistry::Add<SettingsButton>("SettingsButton");
     BehaviourRegistry::Add<AnimSound>("AnimSound");
     BehaviourRegistry::Add<PaletteManager>("PaletteManager");
+    BehaviourRegistry::Add<LocalizationManager>("LocalizationManager");
+    BehaviourRegistry::Add<LocalizedText>("LocalizedText");
+    BehaviourRegistry::Add<DynamicFontsManager>("DynamicFontsManager");
     BehaviourRegistry::Add<CamFOV>("CamFOV");
     BehaviourRegistry::Add<SurroundObject>("SurroundObject");
     BehaviourRegistry::Add<AnimatedWall>("AnimatedWall");

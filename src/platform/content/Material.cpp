@@ -7,3 +7,8 @@ void Material::Fields(FieldVisitor& v) {
     v.Field("color", color);
     v.Field("outlineWidth", outlineWidth);
 }
+
+float Material::GetFloat(const std::string& property, float fallback) const {
+    const auto it = floats_.find(property);
+    return it == floats_.end() ? fallback : it->second;
+}

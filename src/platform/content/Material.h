@@ -4,6 +4,7 @@
 // changes every object that uses it.
 #include "platform/core/Math.h"
 
+#include <map>
 #include <string>
 
 class FieldVisitor;
@@ -15,6 +16,15 @@ public:
     Rgba color;
     float outlineWidth = 0;
 
+    // Named shader values set at run time. "_UnderlayDilate" scales the
+    // outline a font material draws (1 when unset).
+    void SetFloat(const std::string& property, float value) { floats_[property] = value; }
+    float GetFloat(const std::string& property, float fallback = 0) const;
+    float DrawnOutlineWidth() const { return outlineWidth * GetFloat("_UnderlayDilate", 1); }
+
     // The keys a material file may set.
     void Fields(FieldVisitor& v);
+
+private:
+    std::map<std::string, float> floats_;
 };

@@ -130,7 +130,7 @@ struct UiRenderer::Impl {
         if (text) {
             AtlasTexture().Bind(0);
             const Material* m = batch.key.fontMaterial;
-            shader->Set("uOutlineWidth", m ? m->outlineWidth : 0.0f);
+            shader->Set("uOutlineWidth", m ? m->DrawnOutlineWidth() : 0.0f);
             shader->Set("uOutlineColor", m ? glm::vec4(m->color.r, m->color.g, m->color.b, m->color.a) : glm::vec4(0, 0, 0, 0));
         } else {
             textures.Get(batch.key.texture).Bind(0);
@@ -166,7 +166,8 @@ std::uint64_t UiRenderer::Build(World& world) {
             mix(b.key.texture.data(), b.key.texture.size());
             mix(&b.key.fontMaterial, sizeof(b.key.fontMaterial));
             if (b.key.fontMaterial) {
-                mix(&b.key.fontMaterial->outlineWidth, sizeof(float));
+                const float outline = b.key.fontMaterial->DrawnOutlineWidth();
+                mix(&outline, sizeof(float));
                 mix(&b.key.fontMaterial->color, sizeof(Rgba));
             }
             mix(b.vertices.data(), b.vertices.size() * sizeof(UiVertex));

@@ -1,0 +1,35 @@
+#include "presentation/DynamicFontsManager.h"
+
+#include "platform/core/FieldVisitor.h"
+#include "platform/core/Time.h"
+#include "platform/core/World.h"
+#include "platform/render/Material.h"
+
+#include <cmath>
+
+void DynamicFontsManager::Fields(FieldVisitor& v) { v.Field("dMat", dMat); }
+
+void DynamicFontsManager::OnCreate() {
+    if (instance && instance.get() != this) {
+        world().Destroy(gameObject());
+        return;
+    }
+    instance = Ref<DynamicFontsManager>(this);
+    world().KeepAcrossLoads(gameObject());
+    StartSequence(Animate());
+}
+
+float DynamicFontsManager::PingPong(float t, float length) {
+    if (length <= 0) return 0;
+    const float r = std::fmod(std::fabs(t), 2 * length);
+    return r <= length ? r : 2 * length - r;
+}
+
+float DynamicFontsManager::UnderlayDilation(float gameTime) { return PingPong(gameTime, 0.5f) + 0.5f; }
+
+Sequence DynamicFontsManager::Animate() {
+    for (;;) {
+        if (dMat) dMat->SetFloat(kUnderlayDilate, UnderlayDilation(Time::GameTime()));
+        co_await NextFrame();
+    }
+}
