@@ -3,78 +3,145 @@
 #include "board/Brick.h"
 #include "board/FinishHole.h"
 #include "board/Saw.h"
+#include "levels/LevelManager.h"
+#include "levels/MoneyManager.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/engine/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/core/Random.h"
 #include "platform/content/Material.h"
+#include "platform/storage/Prefs.h"
 #include "presentation/SoundManager.h"
+#include "skins/SkinRecord.h"
+
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <string>
 
 namespace {
 
-// Lets a record's own field list be read from keys "<prefix>.<field>" of the
-// manager's content, since content fields are flat.
-class PrefixedFields : public FieldVisitor {
-  public:
-    PrefixedFields(FieldVisitor& inner, std::string prefix) : inner_(inner), prefix_(std::move(prefix)) {}
+constexpr int kPageSize = 9;
 
-    void Field(const char* name, bool& v) override { inner_.Field(Key(name), v); }
-    void Field(const char* name, int& v) override { inner_.Field(Key(name), v); }
-    void Field(const char* name, float& v) override { inner_.Field(Key(name), v); }
-    void Field(const char* name, std::string& v) override { inner_.Field(Key(name), v); }
-    void Field(const char* name, Vec2i& v) override { inner_.Field(Key(name), v); }
-    void Field(const char* name, Vec2& v) override { inner_.Field(Key(name), v); }
-    void Field(const char* name, Vec3& v) override { inner_.Field(Key(name), v); }
-    void Field(const char* name, Rgba& v) override { inner_.Field(Key(name), v); }
-    void Field(const char* name, std::vector<int>& v) override { inner_.Field(Key(name), v); }
-    void Field(const char* name, std::vector<float>& v) override { inner_.Field(Key(name), v); }
-    void Field(const char* name, std::vector<std::string>& v) override { inner_.Field(Key(name), v); }
-    void Field(const char* name, std::vector<Rgba>& v) override { inner_.Field(Key(name), v); }
-    void Field(const char* name, TemplateRef& v) override { inner_.Field(Key(name), v); }
-    void Field(const char* name, std::vector<TemplateRef>& v) override { inner_.Field(Key(name), v); }
-    void Field(const char* name, Ref<GameObject>& v) override { inner_.Field(Key(name), v); }
-    void Field(const char* name, std::vector<Ref<GameObject>>& v) override { inner_.Field(Key(name), v); }
-    void Field(const char* name, Material*& v) override { inner_.Field(Key(name), v); }
-    using FieldVisitor::Field;
+// The old catalogue order kept 36 palette skins before today's first one
+// and the premium skin at 54; their ids moved down by 27.
+constexpr int kOldRefundedLast = 36;
+constexpr int kOldOffset = 27;
+constexpr int kOldPremiumIndex = 54;
+constexpr int kRefundPerSkin = 150;
 
-  protected:
-    enum class AnyEnum : int {};
-    void EnumField(const char* name, int& v, std::span<const char* const> names, int first) override {
-        auto e = static_cast<AnyEnum>(v);
-        inner_.Field(Key(name), e, names, first);
-        v = static_cast<int>(e);
-    }
-    void EnumListField(const char* name, std::vector<int>& v, std::span<const char* const> names,
-                       int first) override {
-        std::vector<AnyEnum> list;
-        for (int i : v)
-            list.push_back(static_cast<AnyEnum>(i));
-        inner_.Field(Key(name), list, names, first);
-        v.clear();
-        for (AnyEnum e : list)
-            v.push_back(static_cast<int>(e));
-    }
-    void BehaviourField(const char* name, Ref<GameObject>& v, bool (*)(GameObject&)) override {
-        inner_.Field(Key(name), v);
-    }
+SkinManager* M() {
+    return SkinManager::instance.get();
+}
 
-  private:
-    const char* Key(const char* name) {
-        key_ = prefix_ + "." + name;
-        return key_.c_str();
-    }
-    FieldVisitor& inner_;
-    std::string prefix_;
-    std::string key_;
-};
+template <class Record> Record RecordOf(const Ref<GameObject>& object, const Record& fallback) {
+    GameObject* o = object.get();
+    if (!o) return fallback;
+    auto* holder = o->Get<SkinRecord<Record>>();
+    return holder ? holder->record : fallback;
+}
 
-template <class Record> void VisitRecord(FieldVisitor& v, const char* prefix, Record& record) {
-    PrefixedFields prefixed(v, prefix);
-    record.Fields(prefixed);
+template <class Record> const Record* At(const std::vector<Record>& list, int index) {
+    if (index < 0 || index >= static_cast<int>(list.size())) return nullptr;
+    return &list[static_cast<std::size_t>(index)];
+}
+
+void AddUnique(SkinManager::SkinsInfo& info, int id) {
+    if (!info.Contains(id)) info.ids.push_back(id);
+}
+
+void Remove(SkinManager::SkinsInfo& info, int id) {
+    info.ids.erase(std::remove(info.ids.begin(), info.ids.end(), id), info.ids.end());
+}
+
+int UnlockedInPage(const SkinManager::SkinsInfo& unlocked, int page) {
+    return static_cast<int>(std::count_if(unlocked.ids.begin(), unlocked.ids.end(), [&](int id) {
+        return id >= page * kPageSize && id < (page + 1) * kPageSize;
+    }));
+}
+
+int StillLockedByPage(const SkinManager::SkinsInfo& unlocked, int count, int page) {
+    if (page < 0 || page >= count / kPageSize) return 0;
+    return kPageSize - UnlockedInPage(unlocked, page);
+}
+
+// One algorithm for the three kinds. Only ids that name a catalogue entry
+// are picked: the page after the last full one may reach past the end, and
+// an id there would show the default look and keep a new mark for ever.
+int UnlockRandomOnPage(SkinManager::SkinsInfo& unlocked, SkinManager::SkinsInfo& fresh, int count,
+                       int pageIndex) {
+    const int fullPages = count / kPageSize;
+    int page = pageIndex;
+    if (page < 0 || page >= fullPages) {
+        page = fullPages;
+        for (int p = 0; p < fullPages; ++p)
+            if (UnlockedInPage(unlocked, p) < kPageSize) {
+                page = p;
+                break;
+            }
+    }
+    const int first = page * kPageSize;
+    const int end = std::min(first + kPageSize, count);
+    std::vector<int> locked;
+    for (int i = first; i < end; ++i)
+        if (!unlocked.Contains(i)) locked.push_back(i);
+    if (locked.empty()) return -1;
+    const int pick = locked[static_cast<std::size_t>(Random::Range(0, static_cast<int>(locked.size())))];
+    unlocked.ids.push_back(pick);
+    fresh.ids.push_back(pick);
+    return pick;
+}
+
+std::vector<int> LockedOfType(const SkinManager& m, BrickSkinProperties::SkinType type, bool ofType) {
+    std::vector<int> ids;
+    for (int i = 0; i < static_cast<int>(m.allBrickSkins.size()); ++i) {
+        const bool matches = m.allBrickSkins[static_cast<std::size_t>(i)].skinType == type;
+        if (matches == ofType && !m.unlockedBrickSkins.Contains(i)) ids.push_back(i);
+    }
+    return ids;
+}
+
+int PickOne(const std::vector<int>& ids) {
+    return ids[static_cast<std::size_t>(Random::Range(0, static_cast<int>(ids.size())))];
+}
+
+void ReadList(const char* key, SkinManager::SkinsInfo& info) {
+    if (!Prefs::HasKey(key)) return;
+    if (!SkinManager::SkinsInfo::FromText(Prefs::GetString(key), info))
+        Log::Warning(std::string("Saved skin list \"") + key + "\" is not an id list; kept the defaults");
+}
+
+void ReadInt(const char* key, int& value) {
+    if (Prefs::HasKey(key)) value = Prefs::GetInt(key, value);
 }
 
 } // namespace
+
+// ---- Id lists ---------------------------------------------------------------------------
+
+std::string SkinManager::SkinsInfo::ToText() const {
+    return nlohmann::json{{"ids", ids}}.dump();
+}
+
+bool SkinManager::SkinsInfo::FromText(const std::string& text, SkinsInfo& out) {
+    const nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
+    if (!j.is_object() || !j.contains("ids") || !j["ids"].is_array()) return false;
+    SkinsInfo parsed;
+    for (const nlohmann::json& id : j["ids"]) {
+        if (!id.is_number_integer()) return false;
+        const auto v = id.get<long long>();
+        if (v < INT32_MIN || v > INT32_MAX) return false;
+        parsed.ids.push_back(static_cast<int>(v));
+    }
+    out = std::move(parsed);
+    return true;
+}
+
+bool SkinManager::SkinsInfo::Contains(int id) const {
+    return std::find(ids.begin(), ids.end(), id) != ids.end();
+}
+
+// ---- Life steps -------------------------------------------------------------------------
 
 void SkinManager::Fields(FieldVisitor& v) {
     v.Field("activeBrickSkin", activeBrickSkin);
@@ -83,56 +150,409 @@ void SkinManager::Fields(FieldVisitor& v) {
     v.Field("premiumSkinIndex", premiumSkinIndex);
     v.Field("activeSawSkin", activeSawSkin);
     v.Field("activeTrailSkin", activeTrailSkin);
-    VisitRecord(v, "defaultBrickSkin", defaultBrickSkin);
-    VisitRecord(v, "defaultTrailSkin", defaultTrailSkin);
-    VisitRecord(v, "premiumTrailSkin", premiumTrailSkin);
-    if (allSawSkins.empty()) allSawSkins.emplace_back();
-    VisitRecord(v, "allSawSkins.0", allSawSkins.front());
+    v.Field("allBrickSkins", brickSkinObjects_);
+    v.Field("allSawSkins", sawSkinObjects_);
+    v.Field("allTrailSkins", trailSkinObjects_);
+    v.Field("defaultBrickSkin", defaultBrickSkinObject_);
+    v.Field("defaultTrailSkin", defaultTrailSkinObject_);
+    v.Field("premiumTrailSkin", premiumTrailSkinObject_);
     v.Field("brickMaterial", brickMaterial);
+    v.Field("legendarySkinsIDs.id", legendaryIds_);
+    v.Field("legendarySkinsIDs.iapID", legendaryProducts_);
+}
+
+void SkinManager::ReadCatalogue() {
+    allBrickSkins.clear();
+    for (const Ref<GameObject>& o : brickSkinObjects_)
+        allBrickSkins.push_back(RecordOf(o, BrickSkinProperties{}));
+    allSawSkins.clear();
+    for (const Ref<GameObject>& o : sawSkinObjects_)
+        allSawSkins.push_back(RecordOf(o, SawSkinProperties{}));
+    allTrailSkins.clear();
+    for (const Ref<GameObject>& o : trailSkinObjects_)
+        allTrailSkins.push_back(RecordOf(o, TrailSkinProperties{}));
+    defaultBrickSkin = RecordOf(defaultBrickSkinObject_, defaultBrickSkin);
+    defaultTrailSkin = RecordOf(defaultTrailSkinObject_, defaultTrailSkin);
+    premiumTrailSkin = RecordOf(premiumTrailSkinObject_, premiumTrailSkin);
+    legendarySkinsIDs.clear();
+    const std::size_t n = std::min(legendaryIds_.size(), legendaryProducts_.size());
+    if (legendaryIds_.size() != legendaryProducts_.size())
+        Log::Warning("SkinManager: legendary skin ids and products differ in length; extra entries ignored");
+    for (std::size_t i = 0; i < n; ++i)
+        legendarySkinsIDs.push_back({legendaryIds_[i], legendaryProducts_[i]});
 }
 
 void SkinManager::OnCreate() {
     // The first manager stays for the whole run; a later copy stays inert.
-    if (instance && instance.get() != this) return;
+    if (instance && instance.get() != this) {
+        SetEnabled(false);
+        return;
+    }
     instance = Ref<SkinManager>(this);
     world().KeepAcrossLoads(gameObject());
+    ReadCatalogue();
+    LoadSkins();
+    CheckForPremium();
+    CheckOrderVersion();
 }
 
-BrickSkinProperties SkinManager::GetCurrentBrickSkin(bool /*ignoreSpecialRestriction*/) {
-    const SkinManager* m = instance.get();
+void SkinManager::OnPause() {
+    if (instance.get() == this) SaveSkins();
+}
+
+void SkinManager::OnQuit() {
+    if (instance.get() == this) SaveSkins();
+}
+
+void SkinManager::ResetStatics() {
+    instance = nullptr;
+    freeSkinProgress = 0.5f;
+    nextSpecialOffer = -1;
+    isPremiumUser = false;
+}
+
+void SkinManager::PutBrickTexture(const std::string& texture) {
+    // A skin without a texture of its own (the default one) shows the
+    // level's palette, which the level put on the material before any skin;
+    // whatever else put a texture there since the last skin counts as that.
+    Material& material = *brickMaterial;
+    if (material.mainTexture != lastSkinTexture_) baseTexture_ = material.mainTexture;
+    material.mainTexture = texture.empty() ? baseTexture_ : texture;
+    lastSkinTexture_ = material.mainTexture;
+}
+
+// ---- Catalogue lookups ------------------------------------------------------------------
+
+int SkinManager::BrickSkinsCount() {
+    return M() ? static_cast<int>(M()->allBrickSkins.size()) : 0;
+}
+int SkinManager::SawSkinsCount() {
+    return M() ? static_cast<int>(M()->allSawSkins.size()) : 0;
+}
+int SkinManager::TrailSkinsCount() {
+    return M() ? static_cast<int>(M()->allTrailSkins.size()) : 0;
+}
+
+BrickSkinProperties SkinManager::GetBrickSkinByIndex(int index) {
+    if (!M()) return BrickSkinProperties{};
+    const BrickSkinProperties* skin = At(M()->allBrickSkins, index);
+    return skin ? *skin : M()->defaultBrickSkin;
+}
+
+SawSkinProperties SkinManager::GetSawSkinByIndex(int index) {
+    if (!M()) return SawSkinProperties{};
+    const SawSkinProperties* skin = At(M()->allSawSkins, index);
+    return skin ? *skin : SawSkinProperties{};
+}
+
+TrailSkinProperties SkinManager::GetTrailSkinByIndex(int index) {
+    if (!M()) return TrailSkinProperties{};
+    const TrailSkinProperties* skin = At(M()->allTrailSkins, index);
+    return skin ? *skin : M()->defaultTrailSkin;
+}
+
+bool SkinManager::IsBrickSkinUnlocked(int index) {
+    return M() && M()->unlockedBrickSkins.Contains(index);
+}
+bool SkinManager::IsSawSkinUnlocked(int index) {
+    return M() && M()->unlockedSawSkins.Contains(index);
+}
+bool SkinManager::IsTrailSkinUnlocked(int index) {
+    return M() && M()->unlockedTrailSkins.Contains(index);
+}
+bool SkinManager::IsNewBrick(int index) {
+    return M() && M()->newBrickSkins.Contains(index);
+}
+bool SkinManager::IsNewSaw(int index) {
+    return M() && M()->newSawSkins.Contains(index);
+}
+bool SkinManager::IsNewTrail(int index) {
+    return M() && M()->newTrailSkins.Contains(index);
+}
+
+bool SkinManager::NewSkinsAvailable() {
+    const SkinManager* m = M();
+    return m &&
+           (!m->newBrickSkins.ids.empty() || !m->newSawSkins.ids.empty() || !m->newTrailSkins.ids.empty());
+}
+
+int SkinManager::ActiveBrickSkin() {
+    return M() ? M()->activeBrickSkin : -1;
+}
+int SkinManager::ActiveMeshSkin() {
+    return M() ? M()->activeMeshSkin : 0;
+}
+int SkinManager::ActiveSawSkin() {
+    return M() ? M()->activeSawSkin : 0;
+}
+int SkinManager::ActiveTrailSkin() {
+    return M() ? M()->activeTrailSkin : -1;
+}
+int SkinManager::PremiumSkinIndex() {
+    return M() ? M()->premiumSkinIndex : 0;
+}
+
+float SkinManager::FreeSkinProgress() {
+    return std::clamp(freeSkinProgress, 0.0f, 1.0f);
+}
+
+// ---- Saved state ------------------------------------------------------------------------
+
+void SkinManager::LoadSkins() {
+    SkinManager* m = M();
+    if (!m) return;
+    ReadInt("lastnonspecialskin", m->lastNonSpecialSkin);
+    if (Prefs::HasKey("skins")) {
+        ReadList("skins", m->unlockedBrickSkins);
+        ReadInt("skinselected", m->activeBrickSkin);
+        ReadInt("meshskinselected", m->activeMeshSkin);
+    }
+    if (Prefs::HasKey("freeskinprogress"))
+        freeSkinProgress = Prefs::GetFloat("freeskinprogress", freeSkinProgress);
+    ReadList("newskins", m->newBrickSkins);
+    if (Prefs::HasKey("sawskins")) {
+        ReadList("sawskins", m->unlockedSawSkins);
+        ReadInt("sawskinselected", m->activeSawSkin);
+    }
+    ReadList("newsawskins", m->newSawSkins);
+    if (Prefs::HasKey("trailskins")) {
+        ReadList("trailskins", m->unlockedTrailSkins);
+        ReadInt("trailskinselected", m->activeTrailSkin);
+    }
+    ReadList("newtrailskins", m->newTrailSkins);
+    if (GetBrickSkinByIndex(m->lastNonSpecialSkin).skinType == BrickSkinProperties::SkinType::SpecialSkin)
+        m->lastNonSpecialSkin = 0;
+}
+
+void SkinManager::SaveSkins() {
+    const SkinManager* m = M();
+    if (!m) return;
+    Prefs::SetString("skins", m->unlockedBrickSkins.ToText());
+    Prefs::SetInt("skinselected", m->activeBrickSkin);
+    Prefs::SetInt("meshskinselected", m->activeMeshSkin);
+    Prefs::SetFloat("freeskinprogress", freeSkinProgress);
+    Prefs::SetString("newskins", m->newBrickSkins.ToText());
+    Prefs::SetInt("lastnonspecialskin", m->lastNonSpecialSkin);
+    Prefs::SetString("sawskins", m->unlockedSawSkins.ToText());
+    Prefs::SetInt("sawskinselected", m->activeSawSkin);
+    Prefs::SetString("newsawskins", m->newSawSkins.ToText());
+    Prefs::SetString("trailskins", m->unlockedTrailSkins.ToText());
+    Prefs::SetInt("trailskinselected", m->activeTrailSkin);
+    Prefs::SetString("newtrailskins", m->newTrailSkins.ToText());
+}
+
+void SkinManager::CheckOrderVersion() {
+    SkinManager* m = M();
+    if (!m) return;
+    const int stored = Prefs::HasKey("lastskinsversion") ? Prefs::GetInt("lastskinsversion", -1) : -1;
+    if (stored == 0) {
+        SkinsInfo converted{{-1}};
+        m->newBrickSkins.ids.clear();
+        int refunded = 0;
+        for (int id : m->unlockedBrickSkins.ids) {
+            if (id >= 1 && id <= kOldRefundedLast)
+                ++refunded;
+            else if (id > kOldRefundedLast)
+                converted.ids.push_back(id - kOldOffset);
+            else if (id < 0)
+                converted.ids.push_back(-id - 1);
+        }
+        if (m->activeMeshSkin >= 1 || m->activeBrickSkin <= kOldRefundedLast)
+            m->activeBrickSkin = -1;
+        else if (m->activeBrickSkin == kOldPremiumIndex)
+            m->activeBrickSkin = m->premiumSkinIndex;
+        else
+            m->activeBrickSkin -= kOldOffset;
+        if (refunded > 0) MoneyManager::SetCrystals(MoneyManager::Crystals() + kRefundPerSkin * refunded);
+        m->unlockedBrickSkins = std::move(converted);
+    }
+    if (m->lastNonSpecialSkin >= 10) m->lastNonSpecialSkin = 0;
+    if (!m->unlockedBrickSkins.Contains(m->activeBrickSkin)) m->activeBrickSkin = -1;
+    if (!m->unlockedSawSkins.Contains(m->activeSawSkin)) m->activeSawSkin = 0;
+    if (!m->unlockedTrailSkins.Contains(m->activeTrailSkin)) m->activeTrailSkin = -1;
+    Prefs::SetInt("lastskinsversion", skinsOrderVersion);
+}
+
+// ---- Queries of the rules ---------------------------------------------------------------
+
+int SkinManager::NormalLockedSkinsCount() {
+    return M() ? static_cast<int>(LockedOfType(*M(), BrickSkinProperties::SkinType::Normal, true).size()) : 0;
+}
+
+int SkinManager::SpecialLockedSkinsCount() {
+    return M() ? static_cast<int>(LockedOfType(*M(), BrickSkinProperties::SkinType::SpecialSkin, true).size())
+               : 0;
+}
+
+int SkinManager::UnlockedPaletteSkinsCount() {
+    if (!M()) return 0;
+    const auto& ids = M()->unlockedBrickSkins.ids;
+    return static_cast<int>(std::count_if(ids.begin(), ids.end(), [](int id) { return id >= 0; }));
+}
+
+int SkinManager::GetStillLockedBrickSkinsByPage(int pageIndex) {
+    return M() ? StillLockedByPage(M()->unlockedBrickSkins, BrickSkinsCount(), pageIndex) : 0;
+}
+int SkinManager::GetStillLockedSawSkinsByPage(int pageIndex) {
+    return M() ? StillLockedByPage(M()->unlockedSawSkins, SawSkinsCount(), pageIndex) : 0;
+}
+int SkinManager::GetStillLockedTrailSkinsByPage(int pageIndex) {
+    return M() ? StillLockedByPage(M()->unlockedTrailSkins, TrailSkinsCount(), pageIndex) : 0;
+}
+
+int SkinManager::GetRandomLockedID(bool special) {
+    if (!M()) return -1;
+    const std::vector<int> ids = LockedOfType(*M(), BrickSkinProperties::SkinType::SpecialSkin, special);
+    return ids.empty() ? -1 : PickOne(ids);
+}
+
+BrickSkinProperties SkinManager::GetCurrentBrickSkin(bool ignoreSpecialRestriction) {
+    const SkinManager* m = M();
     if (!m || m->allBrickSkins.empty()) return BrickSkinProperties{};
-    if (m->activeBrickSkin < 0 || m->activeBrickSkin >= static_cast<int>(m->allBrickSkins.size()))
-        return m->defaultBrickSkin;
-    return m->allBrickSkins[static_cast<std::size_t>(m->activeBrickSkin)];
+    const BrickSkinProperties* active = At(m->allBrickSkins, m->activeBrickSkin);
+    if (!active) return m->defaultBrickSkin;
+    using Mode = LevelManager::GameMode;
+    const Mode mode = LevelManager::CurrentGameMode();
+    const bool fixedSkinLevel = LevelManager::CurrentLevel() % 5 == 0 && mode != Mode::BonusSwipesLimit &&
+                                mode != Mode::BonusTimeLimit && mode != Mode::ButtonsAndBoosters;
+    if (!ignoreSpecialRestriction && fixedSkinLevel) return GetBrickSkinByIndex(m->lastNonSpecialSkin);
+    return *active;
 }
 
 SawSkinProperties SkinManager::GetCurrentSawSkin() {
-    const SkinManager* m = instance.get();
+    const SkinManager* m = M();
     if (!m || m->allSawSkins.empty()) return SawSkinProperties{};
-    const bool unlocked = std::find(m->unlockedSawSkins.begin(), m->unlockedSawSkins.end(),
-                                    m->activeSawSkin) != m->unlockedSawSkins.end();
-    if (!unlocked || m->activeSawSkin < 0 || m->activeSawSkin >= static_cast<int>(m->allSawSkins.size()))
-        return m->allSawSkins.front();
-    return m->allSawSkins[static_cast<std::size_t>(m->activeSawSkin)];
+    // An unlocked id past the catalogue (only a page unlock of old data
+    // could make one) shows the default saw too.
+    const SawSkinProperties* active = At(m->allSawSkins, m->activeSawSkin);
+    if (!m->unlockedSawSkins.Contains(m->activeSawSkin) || !active) return m->allSawSkins.front();
+    return *active;
 }
 
 TrailSkinProperties SkinManager::GetCurrentTrailSkin() {
-    const SkinManager* m = instance.get();
+    const SkinManager* m = M();
     if (!m || m->allTrailSkins.empty()) return TrailSkinProperties{};
-    if (m->activeTrailSkin >= 0 && m->activeTrailSkin < static_cast<int>(m->allTrailSkins.size()))
-        return m->allTrailSkins[static_cast<std::size_t>(m->activeTrailSkin)];
+    if (const TrailSkinProperties* active = At(m->allTrailSkins, m->activeTrailSkin)) return *active;
     return GetCurrentBrickSkin(false).skinType == BrickSkinProperties::SkinType::Premium
                ? m->premiumTrailSkin
                : m->defaultTrailSkin;
 }
 
+std::string SkinManager::GetIAPID(int index) {
+    if (!M()) return {};
+    for (const IAPSkinID& entry : M()->legendarySkinsIDs)
+        if (entry.id == index) return entry.iapID;
+    return {};
+}
+
+// ---- Changes ------------------------------------------------------------------------------
+
+void SkinManager::UnlockBrickByIndex(int index) {
+    if (M()) AddUnique(M()->unlockedBrickSkins, index);
+}
+void SkinManager::UnlockSawByIndex(int index) {
+    if (M()) AddUnique(M()->unlockedSawSkins, index);
+}
+void SkinManager::UnlockTrailByIndex(int index) {
+    if (M()) AddUnique(M()->unlockedTrailSkins, index);
+}
+
+int SkinManager::UnlockRandomBrickSkin(int pageIndex) {
+    SkinManager* m = M();
+    return m ? UnlockRandomOnPage(m->unlockedBrickSkins, m->newBrickSkins, BrickSkinsCount(), pageIndex) : -1;
+}
+int SkinManager::UnlockRandomSawSkin(int pageIndex) {
+    SkinManager* m = M();
+    return m ? UnlockRandomOnPage(m->unlockedSawSkins, m->newSawSkins, SawSkinsCount(), pageIndex) : -1;
+}
+int SkinManager::UnlockRandomTrailSkin(int pageIndex) {
+    SkinManager* m = M();
+    return m ? UnlockRandomOnPage(m->unlockedTrailSkins, m->newTrailSkins, TrailSkinsCount(), pageIndex) : -1;
+}
+
+int SkinManager::UnlockRandomSpecial() {
+    if (!M()) return 0;
+    const std::vector<int> ids = LockedOfType(*M(), BrickSkinProperties::SkinType::SpecialSkin, true);
+    if (ids.empty()) return 0;
+    const int pick = PickOne(ids);
+    UnlockBrickByIndex(pick);
+    return pick;
+}
+
+int SkinManager::GenerateSpecialOfferID() {
+    nextSpecialOffer = -1;
+    if (!M()) return nextSpecialOffer;
+    const std::vector<int> ids = LockedOfType(*M(), BrickSkinProperties::SkinType::SpecialOffer, true);
+    if (!ids.empty()) nextSpecialOffer = PickOne(ids);
+    return nextSpecialOffer;
+}
+
+int SkinManager::TryUnlockFreeSkin() {
+    freeSkinProgress += 0.1f;
+    if (freeSkinProgress < 1.0f) return 0;
+    freeSkinProgress -= 1.0f;
+    if (GetStillLockedSawSkinsByPage(0) >= 4 && Random::Value() < 0.1f) return -UnlockRandomSawSkin(-1);
+    return UnlockRandomBrickSkin(-1);
+}
+
+void SkinManager::UnlockIAPBrickSkin(const std::string& id) {
+    if (!M()) return;
+    for (const IAPSkinID& entry : M()->legendarySkinsIDs) {
+        if (entry.iapID != id) continue;
+        const int index = entry.id;
+        UnlockBrickByIndex(index);
+        SelectBrickSkin(index, false);
+        return;
+    }
+}
+
+void SkinManager::CheckForPremium() {
+    isPremiumUser = Prefs::HasKey("premium");
+}
+
+void SkinManager::ActivatePremium() {
+    Prefs::SetInt("premium", 1);
+    CheckForPremium();
+}
+
+void SkinManager::SelectBrickSkin(int index, bool ignoreSpecialRestriction) {
+    SkinManager* m = M();
+    if (!m) return;
+    if (m->unlockedBrickSkins.Contains(index)) {
+        if (index == m->activeBrickSkin)
+            m->activeBrickSkin = -1;
+        else if (index >= 0 && index < BrickSkinsCount())
+            m->activeBrickSkin = index;
+    }
+    Remove(m->newBrickSkins, index);
+    ApplySkins(ignoreSpecialRestriction);
+}
+
+void SkinManager::SelectSawSkin(int index, bool ignoreSpecialRestriction) {
+    SkinManager* m = M();
+    if (!m) return;
+    if (index >= 0 && index < SawSkinsCount() && m->unlockedSawSkins.Contains(index))
+        m->activeSawSkin = index;
+    Remove(m->newSawSkins, index);
+    ApplySkins(ignoreSpecialRestriction);
+}
+
+void SkinManager::SelectTrailSkin(int index, bool ignoreSpecialRestriction) {
+    SkinManager* m = M();
+    if (!m) return;
+    if (m->unlockedTrailSkins.Contains(index)) {
+        const bool outside = index < 0 || index >= TrailSkinsCount();
+        m->activeTrailSkin = (index == m->activeTrailSkin || outside) ? -1 : index;
+    }
+    Remove(m->newTrailSkins, index);
+    ApplySkins(ignoreSpecialRestriction);
+}
+
 void SkinManager::ApplySkins(bool ignoreSpecialRestriction) {
-    SkinManager* m = instance.get();
+    SkinManager* m = M();
     if (!m) return;
     const BrickSkinProperties brick = GetCurrentBrickSkin(ignoreSpecialRestriction);
-    // Empty references in a record are skipped, so a sparse record never
-    // blanks what the scene already shows.
-    if (m->brickMaterial && !brick.texture.empty()) m->brickMaterial->mainTexture = brick.texture;
+    if (m->brickMaterial) m->PutBrickTexture(brick.texture);
     FinishHole::UpdateParticlesColor(brick.particlesColor);
     if (!brick.mesh.empty())
         Brick::ApplyMeshSkinAll(brick.mesh, m->activeBrickSkin == -1);

@@ -86,9 +86,11 @@ TEST_F(BrickSkinTest, CustomActionsGoUnderTheMeshOfOrdinaryBricks) {
 
 TEST_F(BrickSkinTest, TheSkinManagerAppliesItsDefaultsWhenTheLevelStarts) {
     scene.With(json::parse(R"({"name": "Skins", "behaviours": [{"type": "SkinManager", "fields": {
-        "defaultBrickSkin.mesh": "rounded",
-        "allSawSkins.0.sliceSpeed": 0.4,
-        "allSawSkins.0.smallPrefab": "SawModel"}}]})"));
+        "defaultBrickSkin": {"ref": "defaultBrick"}, "allSawSkins": [{"ref": "saw0"}]}}],
+      "children": [
+        {"id": "defaultBrick", "behaviours": [{"type": "BrickSkinProperties", "fields": {"mesh": "rounded"}}]},
+        {"id": "saw0", "behaviours": [{"type": "SawSkinProperties",
+                                       "fields": {"sliceSpeed": 0.4, "smallPrefab": "SawModel"}}]}]})"));
     Load(scene);
     EXPECT_FLOAT_EQ(Brick::SliceSpeedMultiplier(), 0.4f);
     EXPECT_FLOAT_EQ(SkinManager::GetCurrentSawSkin().sliceSpeed, 0.4f);
