@@ -3,7 +3,7 @@
 #include "platform/core/FieldVisitor.h"
 #include "platform/core/Time.h"
 #include "platform/core/World.h"
-#include "platform/render/Material.h"
+#include "platform/content/Material.h"
 
 #include <cmath>
 
