@@ -83,6 +83,9 @@ Sequence Screenshoter::Capturing() {
         MakeFolder(ResolutionFolder(DataPath(), w, h));
         Display::CaptureScreenshot(ResolutionShotPath(DataPath(), w, h, current), scale);
         current += 1;
+        // The request is served by the next frame drawn; the size may change
+        // only after that.
+        co_await EndOfFrame();
     }
     Display::SetResolution(width, height, false);
 }

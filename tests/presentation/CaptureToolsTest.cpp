@@ -70,6 +70,31 @@ TEST_F(Capture, ResolutionShotsVisitEachSizeAndComeBack) {
     EXPECT_NE(std::find(sizes.begin(), sizes.end(), Vec2i(621, 1344)), sizes.end()) << "each size divided by supersize";
 }
 
+// Serves capture requests the way a window's renderer does, at its next
+// frame, and notes the size the picture would have.
+struct ServingRenderer final : Renderer {
+    std::vector<std::pair<std::string, Vec2i>>* served;
+    explicit ServingRenderer(std::vector<std::pair<std::string, Vec2i>>& out) : served(&out) {}
+    void Render(World&, const Screen& screen) override {
+        for (const Display::CaptureRequest& r : Display::TakeCaptureRequests())
+            served->emplace_back(r.path, Vec2i(screen.width * r.supersize, screen.height * r.supersize));
+    }
+};
+
+TEST_F(Capture, EachResolutionShotIsTakenAtTheSizeItsFolderNames) {
+    std::vector<std::pair<std::string, Vec2i>> served;
+    engine.SetRenderer(std::make_unique<ServingRenderer>(served));
+    Screenshoter& tool = Tool();
+    tool.supersize = 2;
+    tool.resolutions = {{1080, 1920}, {720, 1280}};
+    tool.Screenshot();
+    engine.RunFrames(12);
+    ASSERT_EQ(served.size(), 2u);
+    EXPECT_EQ(served[0], std::make_pair(Screenshoter::ResolutionShotPath(data.string(), 1080, 1920, 0), Vec2i(1080, 1920)));
+    EXPECT_EQ(served[1], std::make_pair(Screenshoter::ResolutionShotPath(data.string(), 720, 1280, 1), Vec2i(720, 1280)));
+    EXPECT_EQ(engine.screen().width, 540);
+}
+
 TEST_F(Capture, ScreenInfoDescribesTheScreen) {
     engine.screen().dpi = 320;
     const std::string text = ScreenInfo::Describe();
