@@ -53,7 +53,7 @@ void PrintUsage(std::FILE* out) {
                  "Kerf, a swipe puzzle game.\n\n"
                  "usage:\n"
                  "  kerf [--data-dir DIR] [--level N] [--mode NAME] [--size WxH] [--fullscreen]\n"
-                 "       [--swipes SEQ] [--tap X,Y@FRAME] [--screenshot FILE --at-frame N]\n"
+                 "       [--swipes SEQ] [--tap X,Y@FRAME] [--screenshot FILE --at-frame N [--supersize K]]\n"
                  "                                   play in a window\n"
                  "  kerf --headless --scene NAME --frames N [--data-dir DIR] [--seed N] [--content DIR]\n"
                  "                                   load a scene, run N frames without a window\n");

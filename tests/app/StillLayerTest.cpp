@@ -9,11 +9,15 @@
 #include "platform/render/gl/GlRenderer.h"
 #include "platform/core/Log.h"
 #include "platform/storage/Prefs.h"
+#include "platform/window/Display.h"
 #include "platform/window/sdl/Window.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <filesystem>
 #include <string>
 #include <sys/wait.h>
@@ -156,6 +160,59 @@ TEST(StillLayer, IsRedrawnWhenABrickStartsMovingAndWhenItHasSettled) {
     EXPECT_EQ(stage.Run(40), 1) << "the sliding brick leaves the layer once, however long it slides";
     EXPECT_EQ(stage.Run(80), 1) << "it joins the layer again once it has kept still";
     EXPECT_EQ(stage.Run(30), 0);
+}
+
+// An enlarged screenshot is the frame drawn again at the larger size, not the
+// screen's picture stretched: it holds the same scene, with detail a stretch
+// cannot invent.
+TEST(EnlargedCapture, IsDrawnAtTheLargerSize) {
+    RUN_WITH_A_DISPLAY();
+    Stage stage;
+    ASSERT_NO_FATAL_FAILURE(stage.Open());
+    stage.Run(60);
+    const std::filesystem::path shot =
+        std::filesystem::temp_directory_path() / ("kerf-enlarged-" + std::to_string(::getpid()) + ".png");
+    Display::CaptureScreenshot(shot.string(), 2);
+    stage.Run(1);
+    const Bitmap screen = stage.throughLayer->CaptureImage();
+    const std::optional<Bitmap> big = ImageFile::Load(shot.string());
+    std::filesystem::remove(shot);
+    ASSERT_TRUE(big);
+    ASSERT_EQ(big->width, screen.width * 2);
+    ASSERT_EQ(big->height, screen.height * 2);
+    // Each 2 x 2 block averaged back down matches the screen's pixel.
+    Bitmap halved = screen;
+    for (int y = 0; y < screen.height; ++y)
+        for (int x = 0; x < screen.width; ++x)
+            for (int c = 0; c < 3; ++c) {
+                int sum = 0;
+                for (int dy = 0; dy < 2; ++dy)
+                    for (int dx = 0; dx < 2; ++dx)
+                        sum += big->pixels[((static_cast<std::size_t>(2 * y + dy) * big->width) + 2 * x + dx) * 4 + c];
+                halved.pixels[(static_cast<std::size_t>(y) * screen.width + x) * 4 + c] = static_cast<std::uint8_t>(sum / 4);
+            }
+    EXPECT_LT(DifferingShare(halved, screen, 40), 0.02) << "the same picture";
+    // The screen's picture stretched smoothly: what the shot must not be.
+    Bitmap stretched = *big;
+    for (int y = 0; y < big->height; ++y)
+        for (int x = 0; x < big->width; ++x) {
+            const float sx = std::clamp((x + 0.5f) / 2 - 0.5f, 0.0f, screen.width - 1.0f);
+            const float sy = std::clamp((y + 0.5f) / 2 - 0.5f, 0.0f, screen.height - 1.0f);
+            const int x0 = static_cast<int>(sx), y0 = static_cast<int>(sy);
+            const int x1 = std::min(x0 + 1, screen.width - 1), y1 = std::min(y0 + 1, screen.height - 1);
+            for (int c = 0; c < 3; ++c) {
+                auto at = [&](int px, int py) {
+                    return static_cast<float>(screen.pixels[(static_cast<std::size_t>(py) * screen.width + px) * 4 + c]);
+                };
+                const float top = at(x0, y0) + (at(x1, y0) - at(x0, y0)) * (sx - x0);
+                const float bottom = at(x0, y1) + (at(x1, y1) - at(x0, y1)) * (sx - x0);
+                stretched.pixels[(static_cast<std::size_t>(y) * big->width + x) * 4 + c] =
+                    static_cast<std::uint8_t>(top + (bottom - top) * (sy - y0) + 0.5f);
+            }
+        }
+    const double detail = DifferingShare(*big, stretched, 24);
+    std::printf("enlarged shot differs from a stretch on %.4f of its pixels\n", detail);
+    EXPECT_GT(detail, 0.005) << "drawn at the larger size, not stretched";
 }
 
 } // namespace

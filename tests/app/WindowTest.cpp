@@ -89,7 +89,8 @@ TEST(Window, WithoutADisplayItSaysHowToRunHeadless) {
 }
 
 TEST(Window, BadWindowArgumentsAreUsageErrors) {
-    for (const char* args : {"--size 0x5", "--size big", "--at-frame 3", "--swipes UX", "--tap 1,2"}) {
+    for (const char* args : {"--size 0x5", "--size big", "--at-frame 3", "--swipes UX", "--tap 1,2", "--supersize 2",
+                             "--screenshot a.png --supersize 0", "--screenshot a.png --supersize 9"}) {
         const Outcome r = Shell(std::string(KERF_BINARY) + " " + args);
         EXPECT_EQ(r.code, 2) << args << "\n" << r.out;
     }

@@ -17,6 +17,7 @@
 #include "platform/window/sdl/Window.h"
 
 #include <chrono>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <cstdio>
@@ -29,6 +30,7 @@ using Clock = std::chrono::steady_clock;
 struct Shot {
     std::string file;
     long long frame = -1;
+    long long supersize = 1; // above 1 the frame is drawn again at that many times the size
 };
 
 struct WindowArgs {
@@ -73,6 +75,12 @@ bool ParseArgs(const Args& args, WindowArgs& out, std::string& error) {
             ok = r.IntValue(a, n);
             if (ok && (out.shots.empty() || out.shots.back().frame >= 0)) r.Fail("--at-frame follows a --screenshot FILE"), ok = false;
             if (ok) out.shots.back().frame = n;
+        } else if (a == "--supersize") {
+            long long n = 1;
+            ok = r.IntValue(a, n);
+            if (ok && out.shots.empty()) r.Fail("--supersize follows a --screenshot FILE"), ok = false;
+            if (ok && (n < 1 || n > 8)) r.Fail("--supersize takes 1 to 8"), ok = false;
+            if (ok) out.shots.back().supersize = n;
         } else if (a == "--swipes") ok = r.Value(a, out.swipes);
         else if (a == "--tap") {
             ok = r.Value(a, v);
@@ -206,7 +214,12 @@ int RunWindowCommand(const Args& args) {
             const WindowEvents events = window->PumpEvents(engine.input(), engine.screen());
             if (events.quit || events.back) break;
             if (events.exposed) gl.Invalidate();
-            if (nextShot < a.shots.size() && a.shots[nextShot].frame <= frame + 1) gl.Invalidate();
+            if (nextShot < a.shots.size() && a.shots[nextShot].frame <= frame + 1) {
+                gl.Invalidate();
+                // An enlarged shot is drawn off-screen by the frame's own render.
+                const Shot& s = a.shots[nextShot];
+                if (s.supersize > 1) Display::CaptureScreenshot(s.file, static_cast<int>(s.supersize));
+            }
             InputButtons::EndFrame();
             script.Feed(frame, Brick::IsInitialized() && Brick::MovingBricksCount() == 0, engine.input(),
                         engine.screen());
@@ -220,7 +233,8 @@ int RunWindowCommand(const Args& args) {
                           std::to_string(std::chrono::duration<double, std::milli>(Clock::now() - started).count()) +
                           " ms after start");
             while (nextShot < a.shots.size() && a.shots[nextShot].frame <= frame) {
-                if (!gl.Capture(a.shots[nextShot].file)) {
+                const Shot& s = a.shots[nextShot];
+                if (s.supersize > 1 ? !std::filesystem::exists(s.file) : !gl.Capture(s.file)) {
                     std::fprintf(stderr, "kerf: cannot write the screenshot %s\n", a.shots[nextShot].file.c_str());
                     code = 1;
                 }

@@ -574,7 +574,7 @@ void GlRenderer::Render(World& world, const Screen& screen) {
     stats_.uiQuads = ui_->Draw();
     ResolveTarget();
     ForgetGoneRenderers();
-    WriteRequestedCaptures();
+    WriteRequestedCaptures(camera, light);
 }
 
 void GlRenderer::DrawScene(const Camera& camera, const Light* light) {
@@ -701,60 +701,108 @@ std::vector<PixelRect> GlRenderer::MovingShadowRects(const FrameView& view) cons
     return rects;
 }
 
-void GlRenderer::WriteRequestedCaptures() {
-    for (const Display::CaptureRequest& r : Display::TakeCaptureRequests())
-        if (!ImageFile::SavePng(r.path, CaptureImage(r.supersize))) Log::Warning("Cannot write the screenshot " + r.path);
+void GlRenderer::WriteRequestedCaptures(const Camera* camera, const Light* light) {
+    for (const Display::CaptureRequest& r : Display::TakeCaptureRequests()) {
+        Bitmap image = r.supersize > 1 ? RenderEnlarged(camera, light, r.supersize) : CaptureImage();
+        if (image.Empty()) {
+            Log::Warning("Cannot draw the screenshot " + r.path + " at " + std::to_string(r.supersize) +
+                         " times the screen; taken at the screen's size");
+            image = CaptureImage();
+        }
+        if (!ImageFile::SavePng(r.path, image)) Log::Warning("Cannot write the screenshot " + r.path);
+    }
 }
 
 namespace {
-Bitmap Enlarge(const Bitmap& src, int scale) {
-    if (scale <= 1 || src.Empty()) return src;
-    Bitmap out;
-    out.width = src.width * scale;
-    out.height = src.height * scale;
-    out.pixels.resize(static_cast<std::size_t>(out.width) * out.height * 4);
-    for (int y = 0; y < out.height; ++y) {
-        const float sy = std::clamp((y + 0.5f) / scale - 0.5f, 0.0f, static_cast<float>(src.height - 1));
-        const int y0 = static_cast<int>(sy), y1 = std::min(y0 + 1, src.height - 1);
-        const float fy = sy - static_cast<float>(y0);
-        for (int x = 0; x < out.width; ++x) {
-            const float sx = std::clamp((x + 0.5f) / scale - 0.5f, 0.0f, static_cast<float>(src.width - 1));
-            const int x0 = static_cast<int>(sx), x1 = std::min(x0 + 1, src.width - 1);
-            const float fx = sx - static_cast<float>(x0);
-            for (int c = 0; c < 4; ++c) {
-                auto at = [&](int px, int py) { return static_cast<float>(src.pixels[(static_cast<std::size_t>(py) * src.width + px) * 4 + c]); };
-                const float top = at(x0, y0) + (at(x1, y0) - at(x0, y0)) * fx;
-                const float bottom = at(x0, y1) + (at(x1, y1) - at(x0, y1)) * fx;
-                out.pixels[(static_cast<std::size_t>(y) * out.width + x) * 4 + c] = static_cast<std::uint8_t>(top + (bottom - top) * fy + 0.5f);
-            }
-        }
+// A framebuffer with a colour and a depth buffer of one size, released with it.
+struct OffscreenTarget {
+    unsigned fbo = 0, color = 0, depth = 0;
+    bool Make(int width, int height, int samples) {
+        glGenRenderbuffers(1, &color);
+        glBindRenderbuffer(GL_RENDERBUFFER, color);
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, width, height);
+        glGenRenderbuffers(1, &depth);
+        glBindRenderbuffer(GL_RENDERBUFFER, depth);
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, width, height);
+        glGenFramebuffers(1, &fbo);
+        glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth);
+        const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        return complete;
     }
-    return out;
-}
+    ~OffscreenTarget() {
+        if (fbo) glDeleteFramebuffers(1, &fbo);
+        if (color) glDeleteRenderbuffers(1, &color);
+        if (depth) glDeleteRenderbuffers(1, &depth);
+    }
+};
 } // namespace
 
-bool GlRenderer::Capture(const std::string& pngPath) { return ImageFile::SavePng(pngPath, CaptureImage(1)); }
+Bitmap GlRenderer::RenderEnlarged(const Camera* camera, const Light* light, int scale) {
+    const int width = width_ * scale, height = height_ * scale;
+    GLint most = 0;
+    glGetIntegerv(GL_MAX_RENDERBUFFER_SIZE, &most);
+    if (width <= 0 || height <= 0 || width > most || height > most) return {};
+    OffscreenTarget drawn, resolved;
+    if (!drawn.Make(width, height, 4) || !resolved.Make(width, height, 0)) return {};
+    // The frame's own path, pointed at the big buffer: the still layer is
+    // left out (it holds the screen-sized picture) because a target is set.
+    const unsigned screenTarget = targetFbo_;
+    const int screenWidth = width_, screenHeight = height_;
+    targetFbo_ = drawn.fbo;
+    width_ = width;
+    height_ = height;
+    if (camera) {
+        DrawScene(*camera, light);
+    } else {
+        BeginFrameTarget();
+        DrawBackground(nullptr);
+    }
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    ui_->Draw();
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, drawn.fbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolved.fbo);
+    glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, resolved.fbo);
+    glReadBuffer(GL_COLOR_ATTACHMENT0);
+    Bitmap image = ReadPixels(width, height);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    targetFbo_ = screenTarget;
+    width_ = screenWidth;
+    height_ = screenHeight;
+    glViewport(0, 0, width_, height_);
+    return image;
+}
 
-Bitmap GlRenderer::CaptureImage(int scale) {
+bool GlRenderer::Capture(const std::string& pngPath) { return ImageFile::SavePng(pngPath, CaptureImage()); }
+
+Bitmap GlRenderer::CaptureImage() {
     if (width_ <= 0 || height_ <= 0) return {};
-    Bitmap image;
-    image.width = width_;
-    image.height = height_;
-    image.pixels.resize(static_cast<std::size_t>(width_) * height_ * 4);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glReadBuffer(GL_BACK);
+    return ReadPixels(width_, height_);
+}
+
+Bitmap GlRenderer::ReadPixels(int width, int height) {
+    Bitmap image;
+    image.width = width;
+    image.height = height;
+    image.pixels.resize(static_cast<std::size_t>(width) * height * 4);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, image.pixels.data());
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, image.pixels.data());
     // GL rows run from the bottom; PNG rows from the top.
-    const std::size_t row = static_cast<std::size_t>(width_) * 4;
+    const std::size_t row = static_cast<std::size_t>(width) * 4;
     std::vector<std::uint8_t> tmp(row);
-    for (int y = 0; y < height_ / 2; ++y) {
+    for (int y = 0; y < height / 2; ++y) {
         std::uint8_t* a = image.pixels.data() + static_cast<std::size_t>(y) * row;
-        std::uint8_t* b = image.pixels.data() + static_cast<std::size_t>(height_ - 1 - y) * row;
+        std::uint8_t* b = image.pixels.data() + static_cast<std::size_t>(height - 1 - y) * row;
         std::memcpy(tmp.data(), a, row);
         std::memcpy(a, b, row);
         std::memcpy(b, tmp.data(), row);
     }
     for (std::size_t i = 3; i < image.pixels.size(); i += 4) image.pixels[i] = 255;
-    return Enlarge(image, scale);
+    return image;
 }

@@ -54,8 +54,8 @@ public:
     bool LastFrameReused() const { return reused_; }
     // Makes the next Render draw (the window was uncovered, a capture is due).
     void Invalidate() { lastSignature_ = 0; }
-    // The last drawn frame, `scale` times its size (smoothly enlarged).
-    Bitmap CaptureImage(int scale = 1);
+    // The last drawn frame.
+    Bitmap CaptureImage();
 
     // What the last frame drew, for the benchmark and checks.
     struct Stats {
@@ -96,7 +96,13 @@ private:
     static void AddItem(PictureHash& hash, const DrawItem& item);
     // Also notes the still part's own signature in `stillSignature_`.
     std::uint64_t FrameSignature(const Camera* camera, const Light* light, std::uint64_t ui);
-    void WriteRequestedCaptures();
+    void WriteRequestedCaptures(const Camera* camera, const Light* light);
+    // The frame drawn again off-screen at `scale` times the screen's size,
+    // multisampled, so an enlarged shot has real detail and smooth edges.
+    // Empty when the off-screen buffers cannot be made.
+    Bitmap RenderEnlarged(const Camera* camera, const Light* light, int scale);
+    // The pixels of the bound read framebuffer, rows from the top.
+    static Bitmap ReadPixels(int width, int height);
     // The multisampled buffer the frame is drawn into, made or resized for the screen.
     void PrepareTarget();
     void ResolveTarget();
