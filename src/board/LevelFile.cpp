@@ -14,7 +14,8 @@ namespace {
 // title, its proved fewest swipes and one way to do it); the board ignores them.
 constexpr const char* kKnownKeys[] = {
     "scene", "size",    "floor",   "bricks", "edges", "groups", "animateAppearance",
-    "name",  "optimum", "solution"};
+    "name",  "optimum", "solution", "tutorial"};
+constexpr const char* kTutorialKeys[] = {"directions", "anchors"};
 constexpr const char* kEdgeKeys[] = {"kind", "x", "y", "side", "big"};
 constexpr const char* kGroupKeys[] = {"id", "sequence"};
 
@@ -113,6 +114,7 @@ class LevelFile::Reader {
         }
         ReadGroups();
         ReadAnimateAppearance();
+        ReadTutorial();
         ReadNotes();
         if (errors_.size() != errorsBefore_) return std::nullopt;
         return std::move(level_);
@@ -432,6 +434,42 @@ class LevelFile::Reader {
             return;
         }
         level_.animateAppearance_ = it->get<bool>();
+    }
+
+    // The tutorial hand's gestures: swipe directions such as [1, 0] for a
+    // swipe to the right, and optionally where on the screen each one runs
+    // (fractions of the screen, [0.5, 0.5] being its centre).
+    void ReadTutorial() {
+        auto it = doc_.find("tutorial");
+        if (it == doc_.end()) return;
+        if (!it->is_object()) {
+            Fail("tutorial", "expected an object with \"directions\" and optionally \"anchors\"");
+            return;
+        }
+        ReportUnknownKeys(*it, kTutorialKeys, "tutorial.");
+        auto directions = it->find("directions");
+        if (directions == it->end() || !directions->is_array() || directions->empty()) {
+            Fail("tutorial.directions", "expected a list of one or more directions such as [1, 0]");
+            return;
+        }
+        ReadPoints(*directions, "tutorial.directions", level_.tutorialDirections_);
+        if (auto anchors = it->find("anchors"); anchors != it->end()) {
+            if (!anchors->is_array())
+                Fail("tutorial.anchors", "expected a list of points such as [0.5, 0.4]");
+            else
+                ReadPoints(*anchors, "tutorial.anchors", level_.tutorialAnchors_);
+        }
+    }
+
+    void ReadPoints(const json& list, const std::string& where, std::vector<Vec2>& out) {
+        for (std::size_t i = 0; i < list.size(); ++i) {
+            const json& p = list[i];
+            if (!p.is_array() || p.size() != 2 || !p[0].is_number() || !p[1].is_number()) {
+                Fail(where + "[" + std::to_string(i) + "]", "expected two numbers [x, y]");
+                continue;
+            }
+            out.emplace_back(p[0].get<float>(), p[1].get<float>());
+        }
     }
 
     // A pack's own notes on a level: a title, the proved fewest counted

@@ -62,6 +62,9 @@ class LevelFile {
     int Optimum() const { return optimum_; }
     const std::string& Solution() const { return solution_; }
     bool IsInner(Vec2i cell) const;
+    // The tutorial hand's gestures (empty: no hand) and their optional anchors.
+    const std::vector<Vec2>& TutorialDirections() const { return tutorialDirections_; }
+    const std::vector<Vec2>& TutorialAnchors() const { return tutorialAnchors_; }
 
     const Tile& TileAt(Vec2i cell) const;
     // The group of the brick on that cell (0 for an ordinary brick), or kNoBrick.
@@ -91,4 +94,6 @@ class LevelFile {
     std::string name_;
     int optimum_ = -1;
     std::string solution_;
+    std::vector<Vec2> tutorialDirections_;
+    std::vector<Vec2> tutorialAnchors_;
 };

@@ -45,6 +45,7 @@ class SceneWriter {
         AddCells();
         AddEdges();
         AddBricks();
+        AddTutorial();
         return json{{"objects", std::move(objects_)}};
     }
 
@@ -178,6 +179,17 @@ class SceneWriter {
     }
 
     const LevelFile& level_;
+    // The tutorial hand's overlay, with the level's gestures as flat lists.
+    void AddTutorial() {
+        if (level_.TutorialDirections().empty()) return;
+        json directions = json::array(), anchors = json::array();
+        for (const Vec2& d : level_.TutorialDirections()) directions.push_back(d.x), directions.push_back(d.y);
+        for (const Vec2& a : level_.TutorialAnchors()) anchors.push_back(a.x), anchors.push_back(a.y);
+        json tutorial{{"template", "Tutorial"}, {"name", "Tutorial"}};
+        tutorial["fields"]["TutorialCanvas"] = {{"directions", directions}, {"customAnchors", anchors}};
+        objects_.push_back(std::move(tutorial));
+    }
+
     json objects_ = json::array();
 };
 

@@ -1,8 +1,14 @@
 #include "screens/ScreensBehaviours.h"
 
 #include "platform/core/BehaviourRegistry.h"
+#include "screens/Cupbar.h"
+#include "screens/RateUsScreen.h"
+#include "screens/TutorialCanvas.h"
 #include "screens/UICanvas.h"
 
 void RegisterScreensBehaviours() {
     BehaviourRegistry::Add<UICanvas>("UICanvas");
+    BehaviourRegistry::Add<Cupbar>("Cupbar");
+    BehaviourRegistry::Add<RateUsScreen>("RateUsScreen");
+    BehaviourRegistry::Add<TutorialCanvas>("TutorialCanvas");
 }

@@ -84,6 +84,16 @@ TEST(LevelFileTest, KeepsThePackNotes) {
     EXPECT_EQ(level->Solution(), "RULDU");
 }
 
+TEST(LevelFileTest, ReadsTheTutorialGestures) {
+    json doc = GoodLevel();
+    doc["tutorial"] = json::parse(R"({"directions": [[1, 0], [0, -1]], "anchors": [[0.5, 0.3], [0.5, 0.6]]})");
+    ContentErrors errors;
+    auto level = LevelFile::FromJson(doc, "tutorial.json", errors);
+    ASSERT_TRUE(level) << ToString(errors);
+    EXPECT_THAT(level->TutorialDirections(), ElementsAre(Vec2(1, 0), Vec2(0, -1)));
+    EXPECT_THAT(level->TutorialAnchors(), ElementsAre(Vec2(0.5f, 0.3f), Vec2(0.5f, 0.6f)));
+}
+
 TEST(LevelFileTest, OptionalFieldsMayBeLeftOut) {
     ContentErrors errors;
     auto level = LevelFile::FromJson(json::parse(R"({"scene": "Tiny", "size": [1, 1], "floor": ["."],
@@ -93,6 +103,7 @@ TEST(LevelFileTest, OptionalFieldsMayBeLeftOut) {
     EXPECT_FALSE(level->AnimateAppearance());
     EXPECT_TRUE(level->Edges().empty());
     EXPECT_EQ(level->Optimum(), -1);
+    EXPECT_TRUE(level->TutorialDirections().empty());
 }
 
 struct BadCase {
@@ -145,6 +156,14 @@ const BadCase kBadCases[] = {
     {"NameNotAString", R"({"name": 3})", "name", "expected a string"},
     {"OptimumNegative", R"({"optimum": -2})", "optimum", "0 or more"},
     {"SolutionWithOtherLetters", R"({"solution": "RUX"})", "solution", "letters U R D L"},
+    {"TutorialNotAnObject", R"({"tutorial": [[1, 0]]})", "tutorial", "expected an object"},
+    {"TutorialWithoutGestures", R"({"tutorial": {"directions": []}})", "tutorial.directions", "one or more"},
+    {"TutorialGestureNotAPair", R"({"tutorial": {"directions": [[1, 0], [1]]}})", "tutorial.directions[1]",
+     "two numbers"},
+    {"TutorialAnchorNotAPair", R"({"tutorial": {"directions": [[1, 0]], "anchors": [["a", 0]]}})",
+     "tutorial.anchors[0]", "two numbers"},
+    {"TutorialUnknownField", R"({"tutorial": {"directions": [[1, 0]], "speed": 2}})", "tutorial.speed",
+     "unknown field"},
 };
 
 class LevelFileBadTest : public ::testing::TestWithParam<BadCase> {};

@@ -1,0 +1,36 @@
+#pragma once
+// The rating prompt: offered on a visit of the home screen once the game
+// has been played for a while, at most once per run, never again once
+// dismissed for good. Four stars or more open the store page.
+#include "platform/core/Behaviour.h"
+#include "platform/core/Ref.h"
+
+#include <string>
+
+class Slider;
+
+class RateUsScreen : public Behaviour {
+  public:
+    std::string androidURL;
+    std::string iOSURL;
+    Ref<GameObject> root;
+    Ref<GameObject> thankYouWindow;
+    Ref<Slider> starsSlider;
+    bool alreadyShown = false;
+
+    static constexpr const char* kShownKey = "rateUsShown";
+    // Game seconds since start before the prompt may be offered.
+    static constexpr float kPlayedSeconds = 100.0f;
+    static constexpr float kGoodRating = 4.0f;
+    static constexpr float kThanksFadeSeconds = 0.5f;
+
+    void TryShowRateScreen();
+    void ShowRateScreen();
+    void OnStarsChanged(float stars);
+    void Rate();
+    void HideRateScreen(bool neverShow);
+
+    void Fields(FieldVisitor& v) override;
+    void OnCreate() override;
+    void OnDestroy() override;
+};

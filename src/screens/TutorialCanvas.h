@@ -1,0 +1,47 @@
+#pragma once
+// The tutorial hand of the first levels: a finger swiping across the
+// screen, one gesture after another from the level's list, until the board
+// is cleared. Each gesture runs through the overlay's centre (or its custom
+// anchor) from a quarter of the overlay behind it to a quarter ahead.
+#include "platform/core/Behaviour.h"
+#include "platform/core/Ref.h"
+
+#include <vector>
+
+class RectTransform;
+
+class TutorialCanvas : public Behaviour {
+  public:
+    // Content lists are flat: x, y of each gesture in turn, e.g. [1, 0] for
+    // one swipe to the right; anchors likewise, in the overlay's normalised
+    // coordinates (may be empty).
+    std::vector<float> directions;
+    std::vector<float> customAnchors;
+    Ref<RectTransform> fingerRoot;
+    Ref<RectTransform> arrow;
+
+    static constexpr float kFadeSeconds = 0.5f;
+    static constexpr float kPauseSeconds = 1.0f;
+    static constexpr int kStartDelayFrames = 3;
+
+    struct Gesture {
+        Vec2 start{0.0f};
+        Vec2 target{0.0f};
+    };
+    // Where gesture `direction` starts and ends on an overlay of `size`.
+    static Gesture GestureFor(const Vec2& direction, const Vec2& size);
+    static float Ease(float t);
+    static float ArrowLength(float t);
+    int GestureCount() const { return static_cast<int>(directions.size() / 2); }
+    int CurrentGesture() const { return gesture_; }
+
+    void Fields(FieldVisitor& v) override;
+    void OnCreate() override;
+
+  private:
+    Sequence ShowGestures();
+    void PlaceForGesture(const Gesture& g, int index);
+    void FadeHand(float alpha);
+    RectTransform* rt_ = nullptr;
+    int gesture_ = 0;
+};
