@@ -1,5 +1,8 @@
 #include "screens/TutorialCanvas.h"
+#include "app/GameSetup.h"
 #include "board/Brick.h"
+#include "board/LevelFile.h"
+#include "board/LevelSceneBuilder.h"
 #include "platform/engine/Engine.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
@@ -138,6 +141,38 @@ TEST_F(TutorialScene, NoGesturesShowsNothing) {
     engine.RunFrames(120);
     EXPECT_FLOAT_EQ(HandAlpha(), 0);
     EXPECT_EQ(t.CurrentGesture(), 0);
+}
+
+} // namespace
+
+namespace {
+
+// A level file's gestures reach the hand of its scene, built from the real templates.
+TEST(TutorialInLevel, TheLevelFileGesturesDriveTheHand) {
+    RegisterGameBehaviours();
+    Engine engine{
+        EngineOptions{.contentRoot = KERF_CONTENT_DIR, .seed = 1, .headlessFrameTime = 1.0f / 60.0f}};
+    engine.screen().width = 540;
+    engine.screen().height = 960;
+    ContentErrors errors;
+    auto level = LevelFile::Parse(R"({"scene": "Tutorial Test", "size": [3, 1], "floor": ["..O"],
+                                      "bricks": ["B.."], "tutorial": {"directions": [[1, 0]]}})",
+                                  "tutorial.json", errors);
+    ASSERT_TRUE(level) << ToString(errors);
+    engine.content().AddScene(level->SceneName(), LevelSceneBuilder::BuildScene(*level));
+    errors = engine.world().LoadSceneNow(level->SceneName());
+    ASSERT_TRUE(errors.empty()) << ToString(errors);
+    const auto tutorials = engine.world().FindAll<TutorialCanvas>();
+    ASSERT_EQ(tutorials.size(), 1u);
+    EXPECT_EQ(tutorials[0]->directions, (std::vector<float>{1, 0}));
+    RectTransform* hand = tutorials[0]->fingerRoot.get();
+    ASSERT_NE(hand, nullptr);
+    engine.RunFrames(5);
+    const float start = hand->anchoredPosition.x;
+    EXPECT_LT(start, 0) << "a swipe to the right starts left of the centre";
+    engine.RunFrames(30);
+    EXPECT_GT(hand->anchoredPosition.x, start + 100);
+    engine.world().Clear();
 }
 
 } // namespace
