@@ -13,7 +13,7 @@
 #include "presentation/SurroundObject.h"
 #include "screens/UICanvas.h"
 #include "services/FBEvents.h"
-#include "services/GameAnalytics.h"
+#include "services/ProgressAnalytics.h"
 
 #include <nlohmann/json.hpp>
 
@@ -152,7 +152,7 @@ void LevelManager::OnCreate() {
         world().Destroy(gameObject());
         return;
     }
-    GameAnalytics::Initialize();
+    ProgressAnalytics::Initialize();
     world().time().targetFrameRate = 60;
     instance = Ref<LevelManager>(this);
     world().KeepAcrossLoads(gameObject());
@@ -374,8 +374,8 @@ void LevelManager::LoadClassicLevel(int index) {
     } else {
         SetCurrentLevel(index);
     }
-    GameAnalytics::NewProgressionEvent(GameAnalytics::ProgressionStatus::Start,
-                                       GameAnalytics::ApplicationVersion(), LevelText(index),
+    ProgressAnalytics::NewProgressionEvent(ProgressAnalytics::ProgressionStatus::Start,
+                                       ProgressAnalytics::ApplicationVersion(), LevelText(index),
                                        ModeName(currentGameMode));
     FBEvents::LogLevelStartEvent(currentLevel, currentGameMode);
     if (count == 0) {
@@ -414,8 +414,8 @@ void LevelManager::LoadListLevel(int index) {
     if (tooLarge) index = first;
     SetCurrentLevel(index);
 
-    GameAnalytics::NewProgressionEvent(GameAnalytics::ProgressionStatus::Start,
-                                       GameAnalytics::ApplicationVersion(), LevelText(index), ModeName(mode));
+    ProgressAnalytics::NewProgressionEvent(ProgressAnalytics::ProgressionStatus::Start,
+                                       ProgressAnalytics::ApplicationVersion(), LevelText(index), ModeName(mode));
     FBEvents::LogLevelStartEvent(currentLevel, mode);
     if (count == 0) {
         Log::Error(std::string("LevelManager: the ") + ModeName(mode) +
@@ -558,13 +558,13 @@ void LevelManager::StoreStarRating(int moves) {
 }
 
 void LevelManager::SendCompletionEvents() {
-    const std::string version = GameAnalytics::ApplicationVersion();
-    GameAnalytics::NewProgressionEvent(GameAnalytics::ProgressionStatus::Complete, version,
+    const std::string version = ProgressAnalytics::ApplicationVersion();
+    ProgressAnalytics::NewProgressionEvent(ProgressAnalytics::ProgressionStatus::Complete, version,
                                        LevelText(currentLevel), ModeName(currentGameMode));
     FBEvents::LogLevelCompleteEvent(currentLevel, currentGameMode);
     FBEvents::LogAchieveLevelEvent(LevelText(currentLevel + 1), currentGameMode);
     if (currentGameMode == GameMode::Classic)
-        GameAnalytics::NewDesignEvent("LevelCompletionTime:" + version + ":" + LevelText(currentLevel),
+        ProgressAnalytics::NewDesignEvent("LevelCompletionTime:" + version + ":" + LevelText(currentLevel),
                                       Brick::TimeSinceFirstMove());
 }
 

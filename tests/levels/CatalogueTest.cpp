@@ -8,7 +8,8 @@
 #include "platform/storage/Prefs.h"
 #include "presentation/PaletteManager.h"
 #include "screens/UICanvas.h"
-#include "services/GameAnalytics.h"
+#include "platform/services/ProgressEventLog.h"
+#include "services/ProgressAnalytics.h"
 
 #include <vector>
 
@@ -205,11 +206,11 @@ TEST_F(CatalogueTest, LoadSendsTheProgressionStartWithTheCorrectedIndex) {
     StartCatalogue();
     LevelManager::SetGameMode(GameMode::SwipeLimit, false);
     LevelManager::LoadLevel(12);
-    ASSERT_FALSE(GameAnalytics::Events().empty());
-    const GameAnalytics::Event& e = GameAnalytics::Events().back();
-    EXPECT_EQ(e.name, "Start");
-    EXPECT_EQ(e.levels,
-              (std::vector<std::string>{GameAnalytics::ApplicationVersion(), "00001", "SwipeLimit"}));
+    ASSERT_FALSE(ProgressEventLog::Logged().empty());
+    const auto& e = ProgressEventLog::Logged().back();
+    EXPECT_EQ(e["status"], "Start");
+    EXPECT_EQ(e["levels"].get<std::vector<std::string>>(),
+              (std::vector<std::string>{ProgressAnalytics::ApplicationVersion(), "00001", "SwipeLimit"}));
 }
 
 TEST_F(CatalogueTest, ClassicPastTheEndUnderGoToMenuStillLoadsByWrappedPosition) {
@@ -377,22 +378,22 @@ TEST_F(CatalogueTest, CompletionStoresStarsAndPaysByMoves) {
 TEST_F(CatalogueTest, CompletionEventsComeInOrder) {
     StartCatalogue();
     LevelManager::LoadLevel(2);
-    GameAnalytics::ClearEvents();
+    ProgressEventLog::Reset();
     Brick::movesCount = 3;
     LevelManager::FinishCurrent();
-    const auto& events = GameAnalytics::Events();
+    const auto& events = ProgressEventLog::Logged();
     ASSERT_EQ(events.size(), 2u);
-    EXPECT_EQ(events[0].name, "Complete");
-    EXPECT_EQ(events[0].levels,
-              (std::vector<std::string>{GameAnalytics::ApplicationVersion(), "00002", "Classic"}));
-    EXPECT_EQ(events[1].name, "LevelCompletionTime:" + GameAnalytics::ApplicationVersion() + ":00002");
+    EXPECT_EQ(events[0]["status"], "Complete");
+    EXPECT_EQ(events[0]["levels"].get<std::vector<std::string>>(),
+              (std::vector<std::string>{ProgressAnalytics::ApplicationVersion(), "00002", "Classic"}));
+    EXPECT_EQ(events[1]["name"], "LevelCompletionTime:" + ProgressAnalytics::ApplicationVersion() + ":00002");
     // Other modes send the progression event only.
     LevelManager::SetGameMode(GameMode::SwipeLimit, false);
     LevelManager::LoadLevel(1);
-    GameAnalytics::ClearEvents();
+    ProgressEventLog::Reset();
     LevelManager::FinishCurrent();
-    ASSERT_EQ(GameAnalytics::Events().size(), 1u);
-    EXPECT_EQ(GameAnalytics::Events()[0].levels[2], "SwipeLimit");
+    ASSERT_EQ(ProgressEventLog::Logged().size(), 1u);
+    EXPECT_EQ(ProgressEventLog::Logged()[0]["levels"][2], "SwipeLimit");
 }
 
 TEST_F(CatalogueTest, FinishWithoutManagersOnlyRecordsTheCompletion) {

@@ -7,7 +7,10 @@
 #include "platform/render/Animator.h"
 #include "platform/storage/Prefs.h"
 #include "screens/UICanvas.h"
-#include "services/GameAnalytics.h"
+#include "platform/services/AppEventLog.h"
+#include "platform/services/LocalAdNetwork.h"
+#include "platform/services/ProgressEventLog.h"
+#include "services/TimedAds.h"
 
 #include <fstream>
 #include <iterator>
@@ -34,7 +37,10 @@ LevelsFixture::LevelsFixture() {
     MoneyManager::ResetStatics();
     CouponsManager::ResetStatics();
     UICanvas::ResetCounts();
-    GameAnalytics::ClearEvents();
+    ProgressEventLog::Reset();
+    AppEventLog::Reset();
+    TimedAds::ResetStatics();
+    LocalAdNetwork::Local().Reset();
     ResetBoard();
 }
 

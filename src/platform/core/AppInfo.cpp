@@ -9,4 +9,4 @@ std::string& Path() {
 
 const std::string& AppInfo::DataPath() { return Path(); }
 void AppInfo::SetDataPath(const std::string& path) { Path() = path; }
-const char* AppInfo::Version() { return "1.0"; }
+const char* AppInfo::Version() { return KERF_VERSION; }

@@ -1,0 +1,63 @@
+#include "platform/services/JsonLinesFile.h"
+
+#include "platform/core/AppInfo.h"
+#include "platform/core/Log.h"
+#include "platform/core/Time.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <system_error>
+
+JsonLinesFile::JsonLinesFile(std::string relativePath) : relativePath_(std::move(relativePath)) {}
+
+std::string JsonLinesFile::Path() const {
+    if (AppInfo::DataPath().empty()) return {};
+    return (std::filesystem::path(AppInfo::DataPath()) / relativePath_).string();
+}
+
+void JsonLinesFile::Reset() {
+    kept_.clear();
+    file_.reset();
+    openPath_.clear();
+    reported_ = false;
+}
+
+bool JsonLinesFile::EnsureOpen() {
+    const std::string path = Path();
+    if (path.empty()) return false;
+    if (file_ && path == openPath_) return true;
+    file_.reset();
+    std::error_code ec;
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
+    file_.reset(std::fopen(path.c_str(), "ab"));
+    openPath_ = path;
+    if (!file_ && !reported_) {
+        Log::Warning("event log: cannot open " + path + "; its events are not kept");
+        reported_ = true;
+    }
+    return static_cast<bool>(file_);
+}
+
+void JsonLinesFile::Append(const nlohmann::ordered_json& line) {
+    // Bounded so that a long unattended run cannot grow without end.
+    constexpr std::size_t kMaxKept = 4096;
+    if (kept_.size() >= kMaxKept) kept_.erase(kept_.begin());
+    kept_.push_back(line);
+    if (!EnsureOpen()) return;
+    const std::string text = line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
+    std::fwrite(text.data(), 1, text.size(), file_.get());
+    std::fflush(file_.get());
+}
+
+double ShortestDouble(float value) {
+    char buffer[32];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    *result.ptr = '\0';
+    return std::strtod(buffer, nullptr);
+}
+
+double EventSeconds() {
+    return std::round(Time::Now().gameTime * 1000.0) / 1000.0;
+}

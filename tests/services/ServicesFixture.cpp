@@ -1,0 +1,72 @@
+#include "ServicesFixture.h"
+
+#include "app/GameSetup.h"
+#include "board/Brick.h"
+#include "levels/CouponsManager.h"
+#include "levels/LevelManager.h"
+#include "levels/MoneyManager.h"
+#include "platform/services/AppEventLog.h"
+#include "platform/services/ProgressEventLog.h"
+#include "platform/storage/Prefs.h"
+#include "screens/UICanvas.h"
+#include "services/TimedAds.h"
+
+namespace {
+nlohmann::json FirstScene() {
+    return nlohmann::json::parse(R"({ "objects": [
+      { "name": "Level Manager", "behaviours": [ { "type": "LevelManager", "fields": {
+          "classicLevelScenes": ["Level A", "Level B", "Level C"] } } ] },
+      { "name": "Money Manager", "behaviours": [ { "type": "MoneyManager" } ] },
+      { "name": "Analytics", "behaviours": [ { "type": "FBEvents" } ] },
+      { "name": "Timed Ads", "behaviours": [ { "type": "TimedAds", "fields": {
+          "applicationKey": "0a1b2c3d", "rewardButton": { "ref": "reward" },
+          "bannerBackPlate": { "ref": "plate" } } } ],
+        "children": [
+          { "id": "reward", "name": "Reward Button" },
+          { "id": "plate", "name": "Banner Plate", "behaviours": [ { "type": "RectTransform" } ] } ] }
+    ] })");
+}
+} // namespace
+
+ServicesFixture::ServicesFixture() {
+    RegisterGameBehaviours();
+    Prefs::OpenInMemory();
+    LevelManager::ResetStatics();
+    MoneyManager::ResetStatics();
+    CouponsManager::ResetStatics();
+    UICanvas::ResetCounts();
+    TimedAds::ResetStatics();
+    LocalAdNetwork::Local().Reset();
+    AppEventLog::Reset();
+    ProgressEventLog::Reset();
+    Brick::movesCount = 0;
+    for (const char* level : {"Level A", "Level B", "Level C"})
+        engine.content().AddScene(level, nlohmann::json{{"objects", nlohmann::json::array()}});
+}
+
+ServicesFixture::~ServicesFixture() {
+    engine.world().Clear();
+    TimedAds::ResetStatics();
+    LocalAdNetwork::Local().Reset();
+    Prefs::Close();
+}
+
+void ServicesFixture::Start(const std::function<void(nlohmann::json&)>& edit) {
+    nlohmann::json scene = FirstScene();
+    if (edit) edit(scene["objects"][3]["behaviours"][0]["fields"]);
+    engine.content().AddScene("First", scene);
+    const ContentErrors errors = engine.world().LoadSceneNow("First");
+    ASSERT_TRUE(errors.empty()) << ToString(errors);
+    ASSERT_NE(TimedAds::Instance(), nullptr);
+}
+
+void ServicesFixture::SetGameTime(double seconds) {
+    engine.time().gameTime = seconds;
+}
+
+std::vector<std::string> ServicesFixture::AppEventNames() const {
+    std::vector<std::string> names;
+    for (const auto& line : AppEventLog::Logged())
+        names.push_back(line["name"].get<std::string>());
+    return names;
+}

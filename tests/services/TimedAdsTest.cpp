@@ -1,0 +1,235 @@
+#include "ServicesFixture.h"
+
+#include "board/Connection.h"
+#include "levels/LevelManager.h"
+#include "levels/MoneyManager.h"
+#include "platform/core/GameObject.h"
+#include "platform/services/AppEventLog.h"
+#include "platform/storage/Prefs.h"
+#include "services/TimedAds.h"
+
+namespace {
+
+using Showing = LocalAdNetwork::Showing;
+
+class TimedAdsTest : public ServicesFixture {
+  protected:
+    // Asks for an interstitial at `time`; true when one is on screen.
+    bool AskAt(double time, int* callbacks) {
+        SetGameTime(time);
+        TimedAds::TryShowInterstitial([callbacks] { ++*callbacks; });
+        return Network().CurrentlyShowing() == Showing::Interstitial;
+    }
+};
+
+TEST_F(TimedAdsTest, StartUpSetsTheFirstCooldownAndWritesMissingSkips) {
+    Start();
+    EXPECT_EQ(TimedAds::lastShot, 15);
+    EXPECT_EQ(TimedAds::cooldownSeconds, 30);
+    EXPECT_TRUE(TimedAds::isInitialized);
+    EXPECT_TRUE(Prefs::HasKey("skipsCount"));
+    EXPECT_EQ(Prefs::GetInt("skipsCount", -1), 0);
+    EXPECT_TRUE(Network().IsInterstitialReady());
+}
+
+TEST_F(TimedAdsTest, InterstitialCooldownIsStrictAndCountsFromTheClose) {
+    Start();
+    int callbacks = 0;
+    // 45 - 15 = 30 is not more than the cooldown: the callback runs at once.
+    EXPECT_FALSE(AskAt(45.0, &callbacks));
+    EXPECT_EQ(callbacks, 1);
+    EXPECT_TRUE(AskAt(45.5, &callbacks));
+    EXPECT_EQ(callbacks, 1) << "the callback waits for the close";
+    Network().Close();
+    EXPECT_EQ(callbacks, 2);
+
+    // The next one is loaded 10 s after the close.
+    engine.RunFrames(1);
+    SetGameTime(100.7);
+    Network().LoadInterstitial();
+    EXPECT_TRUE(AskAt(100.7, &callbacks));
+    Network().Close(); // closed at 100.7: lastShot = 100
+    EXPECT_EQ(TimedAds::lastShot, 100);
+    Network().LoadInterstitial();
+    EXPECT_FALSE(AskAt(130.0, &callbacks));
+    EXPECT_TRUE(AskAt(130.05f, &callbacks));
+}
+
+TEST_F(TimedAdsTest, GrantedRewardBlocksInterstitialsForAFullCooldown) {
+    Start();
+    SetGameTime(200.9);
+    TimedAds::Instance()->ShowRewarded("store_get250");
+    ASSERT_EQ(Network().CurrentlyShowing(), Showing::Rewarded);
+    Network().WatchToEnd();
+    EXPECT_EQ(TimedAds::lastShot, 200);
+    int callbacks = 0;
+    EXPECT_FALSE(AskAt(230.0, &callbacks));
+    EXPECT_TRUE(AskAt(230.5, &callbacks));
+}
+
+TEST_F(TimedAdsTest, RewardedClosedEarlyGrantsNothingAndKeepsOneShotListeners) {
+    Start();
+    const int crystals = MoneyManager::Crystals();
+    std::vector<std::string> raised;
+    TimedAds::onRewardedEndOnce.AddListener([&](const std::string& tag, bool ok) {
+        if (ok) raised.push_back(tag);
+    });
+    TimedAds::Instance()->ShowRewarded("store_get250");
+    Network().Close();
+    EXPECT_EQ(MoneyManager::Crystals(), crystals);
+    EXPECT_TRUE(raised.empty());
+    EXPECT_EQ(TimedAds::lastShot, 15);
+    // The listener stays until the next granted reward, whatever its tag.
+    TimedAds::Instance()->ShowRewarded("add100_reward");
+    Network().WatchToEnd();
+    EXPECT_EQ(raised, std::vector<std::string>{"add100_reward"});
+    EXPECT_EQ(TimedAds::onRewardedEndOnce.ListenerCount(), 0u);
+}
+
+TEST_F(TimedAdsTest, NoAdsMeansNoInterstitialNoBannerButRewardedStillWork) {
+    Prefs::SetInt("noads", 1);
+    Start();
+    int callbacks = 0;
+    EXPECT_FALSE(AskAt(500, &callbacks));
+    EXPECT_EQ(callbacks, 1);
+    TimedAds::SetBannerState(true);
+    EXPECT_FALSE(Network().IsBannerVisible());
+    EXPECT_FALSE(TimedAds::Instance()->bannerBackPlate->gameObject().ActiveSelf());
+    TimedAds::Instance()->ShowRewarded("store_get250");
+    EXPECT_EQ(Network().CurrentlyShowing(), Showing::Rewarded);
+}
+
+TEST_F(TimedAdsTest, DisableAdsWritesTheKeyAndHidesTheBanner) {
+    Start();
+    TimedAds::SetBannerState(true);
+    ASSERT_TRUE(Network().IsBannerVisible());
+    ASSERT_TRUE(TimedAds::Instance()->bannerBackPlate->gameObject().ActiveSelf());
+    TimedAds::DisableAds();
+    EXPECT_EQ(Prefs::GetInt("noads"), 1);
+    EXPECT_FALSE(Network().IsBannerVisible());
+    EXPECT_FALSE(TimedAds::Instance()->bannerBackPlate->gameObject().ActiveSelf());
+    int callbacks = 0;
+    EXPECT_FALSE(AskAt(500, &callbacks));
+    EXPECT_EQ(callbacks, 1);
+}
+
+TEST_F(TimedAdsTest, BannerIsShownOnlyThroughTheBannerState) {
+    Start();
+    EXPECT_FALSE(Network().IsBannerVisible()) << "hidden as soon as it loaded";
+    TimedAds::SetBannerState(true);
+    EXPECT_TRUE(Network().IsBannerVisible());
+    TimedAds::SetBannerState(false);
+    EXPECT_FALSE(Network().IsBannerVisible());
+}
+
+TEST_F(TimedAdsTest, ASkipReplacesTheAdvertWithoutAnEvent) {
+    Prefs::SetInt("skipsCount", 2);
+    Start();
+    const int crystals = MoneyManager::Crystals();
+    TimedAds::Instance()->ShowRewarded("store_get250");
+    EXPECT_EQ(MoneyManager::Crystals(), crystals + 250);
+    EXPECT_EQ(TimedAds::SkipsCount(), 1);
+    EXPECT_EQ(Prefs::GetInt("skipsCount"), 1);
+    EXPECT_EQ(Network().ShownCount(), 0);
+    EXPECT_TRUE(AppEventNames().empty());
+}
+
+TEST_F(TimedAdsTest, SliceAllWithoutConnectionsDoesNothingButTakesTheTag) {
+    Prefs::SetInt("skipsCount", 1);
+    Start();
+    ASSERT_EQ(Connection::ActiveConnectionsCount(), 0);
+    TimedAds::Instance()->ShowRewarded("rewarded_sliceemall");
+    EXPECT_EQ(TimedAds::currentRV, "rewarded_sliceemall");
+    EXPECT_EQ(TimedAds::SkipsCount(), 1);
+    EXPECT_EQ(Network().ShownCount(), 0);
+}
+
+TEST_F(TimedAdsTest, RewardedAvailability) {
+    TimedAds::skipsCount = 1;
+    EXPECT_FALSE(TimedAds::IsRewardedVideoAvailable()) << "never before start-up";
+    Prefs::SetInt("skipsCount", 1);
+    Network().switches.rewardedAvailable = false;
+    Start();
+    EXPECT_TRUE(TimedAds::IsRewardedVideoAvailable()) << "a skip stands in for the advert";
+    TimedAds::SetSkipsCount(0);
+    EXPECT_FALSE(TimedAds::IsRewardedVideoAvailable());
+    Network().switches.rewardedAvailable = true;
+    EXPECT_TRUE(TimedAds::IsRewardedVideoAvailable());
+}
+
+TEST_F(TimedAdsTest, BannerPlateHeights) {
+    struct Case {
+        float nativeHeight, width, scale;
+        int units;
+    };
+    for (const Case c : {Case{2340, 1080, 3, 50}, Case{2048, 1536, 2, 90}, Case{1440, 728, 2, 50},
+                         Case{1442, 1456, 2, 90}, Case{1442, 1454, 2, 50}})
+        EXPECT_EQ(TimedAds::BannerHeightUnits(c.nativeHeight, c.width, c.scale), c.units)
+            << c.nativeHeight << " x " << c.width << " at " << c.scale;
+
+    engine.screen().width = 1080;
+    engine.screen().height = 2340;
+    engine.screen().dpi = 480; // a display scale of 3
+    Start();
+    const Vec2 size = TimedAds::Instance()->bannerBackPlate->sizeDelta;
+    EXPECT_FLOAT_EQ(size.x, 0);
+    EXPECT_FLOAT_EQ(size.y, 150);
+}
+
+TEST_F(TimedAdsTest, FailuresAreRetriedAfterTenSeconds) {
+    Network().switches.failInterstitialLoads = true;
+    Network().switches.failBannerLoads = true;
+    Start();
+    EXPECT_FALSE(Network().IsInterstitialReady());
+    Network().switches = {};
+    engine.RunFrames(9 * 60);
+    EXPECT_FALSE(Network().IsInterstitialReady());
+    engine.RunFrames(61 + 2);
+    EXPECT_TRUE(Network().IsInterstitialReady());
+    TimedAds::SetBannerState(true);
+    EXPECT_TRUE(Network().IsBannerVisible()) << "the banner was requested again too";
+}
+
+TEST_F(TimedAdsTest, ShowFailureKeepsTheCallbackUntilTheNextAsk) {
+    Start();
+    int first = 0, second = 0;
+    SetGameTime(60);
+    TimedAds::TryShowInterstitial([&] { ++first; });
+    Network().FailShowing();
+    EXPECT_EQ(first, 0);
+    TimedAds::TryShowInterstitial([&] { ++second; });
+    EXPECT_EQ(first, 0);
+    EXPECT_EQ(second, 1);
+}
+
+TEST_F(TimedAdsTest, RewardButtonAppearsAfterFifteenSecondsOutsideChallenges) {
+    struct Case {
+        LevelManager::GameMode mode;
+        bool shown;
+    };
+    for (const Case c :
+         {Case{LevelManager::GameMode::Classic, true}, Case{LevelManager::GameMode::TimeLimit, true},
+          Case{LevelManager::GameMode::BonusSwipesLimit, false},
+          Case{LevelManager::GameMode::BonusTimeLimit, false}}) {
+        if (!TimedAds::Instance()) Start();
+        GameObject& button = *TimedAds::Instance()->rewardButton;
+        LevelManager::SetCurrentGameMode(c.mode);
+        TimedAds::ResetRewardButtonTimer();
+        EXPECT_FALSE(button.ActiveSelf());
+        engine.RunFrames(14 * 60);
+        EXPECT_FALSE(button.ActiveSelf());
+        engine.RunFrames(62);
+        EXPECT_EQ(button.ActiveSelf(), c.shown) << LevelManager::ModeName(c.mode);
+    }
+}
+
+TEST_F(TimedAdsTest, AWrongApplicationKeyLoadsNothing) {
+    for (const char* key : {"", "0A1B2C3D", "0a1b2c3", "0a1b2c3d4", "0a1b2c3g"})
+        EXPECT_FALSE(LocalAdNetwork::IsValidApplicationKey(key)) << key;
+    EXPECT_TRUE(LocalAdNetwork::IsValidApplicationKey("09afbe12"));
+    Start([](nlohmann::json& f) { f["applicationKey"] = "NOTAKEY1"; });
+    EXPECT_FALSE(Network().IsInterstitialReady());
+    EXPECT_FALSE(TimedAds::IsRewardedVideoAvailable());
+}
+
+} // namespace
