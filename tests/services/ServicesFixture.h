@@ -2,7 +2,7 @@
 // A headless engine with the persistent managers the services work with
 // (levels, money, the ads, the app events) built from an in-memory first
 // scene, an in-memory Prefs store, and every service back at its start.
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/services/LocalAdNetwork.h"
 
 #include <gtest/gtest.h>
