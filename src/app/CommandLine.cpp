@@ -39,6 +39,9 @@ const std::map<std::string, Command>& SubCommands() {
                                       "                                   every mode's levels: goal, limit or seconds, fewest swipes"}},
         {"prefs", {RunPrefsCommand, "prefs [--data-dir DIR]\n"
                                     "                                   the stored keys and values as JSON"}},
+        {"script", {RunScriptCommand, "script FILE [--data-dir DIR] [--seed N]\n"
+                                      "                                   play a script of taps and swipes headless (FILE - = stdin);\n"
+                                      "                                   lines: swipe U|R|D|L, tap PATH, wait SECONDS, frames N, dump"}},
         {"sim", {RunSimCommand, "sim LEVEL [--swipes SEQ] [--seed N] [--max-frames N]\n"
                                 "  kerf sim --mode NAME --level N [--data-dir DIR] [--swipes SEQ] ...\n"
                                 "                                   play a level headless, print the board as JSON"}},

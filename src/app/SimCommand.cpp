@@ -126,7 +126,9 @@ int RunSim(const SimOptions& o) {
         if (o.swipes.empty()) RunFirstPhysicsStep(engine, run, maxFrames);
         for (Brick::Direction d : o.swipes)
             run.Swipe(d);
-        timedOut = !run.RunUntilRest(maxFrames);
+        // The game's outcome, not the board's: a failure check or a
+        // countdown still running would fail the level a moment later.
+        timedOut = !run.RunUntilSettled(maxFrames);
     }
     nlohmann::ordered_json out;
     out["status"] = LevelRunner::StatusName(run.CurrentStatus(timedOut));

@@ -101,6 +101,17 @@ bool LevelRunner::RunUntilRest(int maxFrames) {
     return true;
 }
 
+bool LevelRunner::RunUntilSettled(int maxFrames) {
+    if (!RunUntilRest(maxFrames)) return false;
+    while (!HasFailed() && !HasCompleted() &&
+           (LevelManager::FailCheckPending() || LevelManager::CountdownRunning() || !AtRest())) {
+        if (frames_ >= maxFrames) return false;
+        engine_.RunFrames(1);
+        ++frames_;
+    }
+    return true;
+}
+
 void LevelRunner::RunFrame() {
     engine_.RunFrames(1);
     ++frames_;

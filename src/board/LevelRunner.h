@@ -38,6 +38,10 @@ class LevelRunner {
     // until the level has failed (a failed board freezes and never rests);
     // false when `maxFrames` ran out first.
     bool RunUntilRest(int maxFrames);
+    // Runs on past rest until the level's outcome is settled: no failure
+    // check of the level manager is left to speak and, with no more swipes
+    // to come, no countdown is left to run out. False when `maxFrames` ran out.
+    bool RunUntilSettled(int maxFrames);
     bool AtRest() const;
     // One more frame, counted like the others.
     void RunFrame();

@@ -40,7 +40,7 @@ void CouponsManager::SetCoupons(int value) {
         SoundManager::PlaySound(SoundManager::Sound::PickUp);
     }
     coupons = value;
-    UICanvas::UpdateCrystalsCountText();
+    if (UICanvas* ui = UICanvas::Instance()) ui->UpdateCrystalsCountText();
     Prefs::SetInt("coupons", value);
 }
 

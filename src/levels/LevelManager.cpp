@@ -656,6 +656,7 @@ void LevelManager::StartLevelTimer(float time) {
     if (!m) return;
     StopFailCoroutine();
     m->levelFailCoroutine = m->StartSequence(m->LevelTimer(time));
+    m->failCheckRunning_ = false;
 }
 
 void LevelManager::StartLevelFailCheck() {
@@ -663,6 +664,17 @@ void LevelManager::StartLevelFailCheck() {
     if (!m) return;
     StopFailCoroutine();
     m->levelFailCoroutine = m->StartSequence(m->LevelFailCheck());
+    m->failCheckRunning_ = true;
+}
+
+bool LevelManager::FailCheckPending() {
+    const LevelManager* m = instance.get();
+    return m && m->failCheckRunning_ && m->levelFailCoroutine && m->IsSequenceRunning(m->levelFailCoroutine);
+}
+
+bool LevelManager::CountdownRunning() {
+    const LevelManager* m = instance.get();
+    return m && !m->failCheckRunning_ && m->levelFailCoroutine && m->IsSequenceRunning(m->levelFailCoroutine);
 }
 
 void LevelManager::StopFailCoroutine() {

@@ -62,6 +62,7 @@ class LevelManager : public Behaviour {
     Ref<Label> timeLeftText;
     Ref<Label> classicGoalText;
     SequenceHandle levelFailCoroutine = 0;
+    bool failCheckRunning_ = false; // which of the two the handle holds
     GameMode nextBonusMode = GameMode::SpecialLevel;
     SerializableList<int> levelStars;
     Ref<Animator> ingameStarsIndicatorAnimator;
@@ -126,6 +127,10 @@ class LevelManager : public Behaviour {
     static void StartLevelTimer(float time);
     static void StartLevelFailCheck();
     static void StopFailCoroutine();
+    // Whether the failure check, or the countdown that ends in one, runs:
+    // the outcome of the level is not settled while either would speak.
+    static bool FailCheckPending();
+    static bool CountdownRunning();
     static void AddMoreTurns();
 
     // ---- Rewards and challenges -------------------------------------------------

@@ -1,14 +1,139 @@
 #include "screens/UICanvas.h"
 
+#include "board/Brick.h"
+#include "board/FinishHole.h"
+#include "levels/CouponsManager.h"
 #include "levels/LevelManager.h"
+#include "levels/MoneyManager.h"
+#include "platform/core/FieldVisitor.h"
+#include "platform/core/Random.h"
+#include "platform/core/Time.h"
 #include "platform/core/World.h"
+#include "platform/render/Animator.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/UiFade.h"
+#include "presentation/SettingsButton.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace {
 UICanvas* sInstance = nullptr;
 int sFailed = 0;
 int sFinished = 0;
 int sMenu = 0;
+bool sStartedUp = false;
+// Counts every SetState, so a state change can tell whether its entry
+// action ended in another one.
+std::uint64_t sStateChanges = 0;
+
+using UIState = UICanvas::UIState;
+
+Label* LabelOf(const Ref<GameObject>& o) {
+    return o ? o->Get<Label>() : nullptr;
+}
+void SetText(Label* label, const std::string& text) {
+    if (label) label->SetText(text);
+}
+void SetText(const Ref<Label>& label, const std::string& text) {
+    SetText(label.get(), text);
+}
+void SetShown(const Ref<GameObject>& o, bool shown) {
+    if (o) o->SetActive(shown);
+}
+void SetInteractable(const Ref<Button>& b, bool on) {
+    if (b) b->SetInteractable(on);
+}
+bool IsBonusChallenge(LevelManager::GameMode m) {
+    return m == LevelManager::GameMode::BonusSwipesLimit || m == LevelManager::GameMode::BonusTimeLimit;
+}
+std::string CrystalText(int amount) {
+    return std::to_string(amount) + "\u00a7";
+}
+
+// Stand-ins until the texts table lands: the key itself is the text.
+namespace ScreenTexts {
+std::string Get(const std::string& key) {
+    return key;
+}
+std::string Format(const std::string& key, const std::vector<std::string>& args) {
+    std::string out = key;
+    for (const std::string& a : args)
+        out += " " + a;
+    return out;
+}
+} // namespace ScreenTexts
+
+// Stand-in until the ad service lands: no advert is ever available, an
+// interstitial closes at once, and there is no banner to show.
+namespace AdsBridge {
+void SetBannerState(bool) {}
+void ResetRewardButtonTimer() {}
+bool IsRewardedVideoAvailable() {
+    return false;
+}
+void TryShowInterstitial(const std::function<void()>& then) {
+    then();
+}
+void ShowRewarded(const std::string&) {}
+} // namespace AdsBridge
+
+// Until the shared easing helpers land.
+namespace Easings {
+float EaseInOutCubic(float t) {
+    return t < 0.5f ? 4 * t * t * t : 1 - std::pow(-2 * t + 2, 3.0f) / 2;
+}
+} // namespace Easings
 } // namespace
+
+const char* UICanvas::StateName(UIState state) {
+    const int i = static_cast<int>(state) + 1;
+    return i >= 0 && i < static_cast<int>(kUIStateNames.size()) ? kUIStateNames[static_cast<std::size_t>(i)]
+                                                                : "?";
+}
+
+void UICanvas::Fields(FieldVisitor& v) {
+    v.Field("screens", screens);
+    v.Field("persistentScreen", persistentScreen);
+    v.Field("lastState", lastState, std::span(kUIStateNames), -1);
+    v.Field("extraShitShown", extraShitShown);
+    v.Field("crystalsIndicator", crystalsIndicator);
+    v.Field("crystalsCountText", crystalsCountText);
+    v.Field("currentCrystalsIndicatorValue", currentCrystalsIndicatorValue);
+    v.Field("couponsIndicator", couponsIndicator);
+    v.Field("settingsButton", settingsButton);
+    v.Field("tryAgainScreen", tryAgainScreen);
+    v.Field("tryBonusAgainScreen", tryBonusAgainScreen);
+    v.Field("levelBubblesTexts", levelBubblesTexts);
+    v.Field("levelText", levelText);
+    v.Field("restartButton", restartButton);
+    v.Field("progressText", progressText);
+    v.Field("progressSlider", progressSlider);
+    v.Field("classicModeScreen", classicModeScreen);
+    v.Field("swipeLimitModeScreen", swipeLimitModeScreen);
+    v.Field("timeLimitModeScreen", timeLimitModeScreen);
+    v.Field("finishMainSubScreen", finishMainSubScreen);
+    v.Field("finishNewSkinSubScreen", finishNewSkinSubScreen);
+    v.Field("levelGoalsTexts", levelGoalsTexts);
+    v.Field("finishScreenAnimator", finishScreenAnimator);
+    v.Field("complimentText", complimentText);
+    v.Field("levelRewardText", levelRewardText);
+    v.Field("tripleAdsButton", tripleAdsButton);
+    v.Field("add100AdsButton", add100AdsButton);
+    v.Field("nextLevelButton", nextLevelButton);
+    v.Field("onlyXPlayersText", onlyXPlayersText);
+    v.Field("playersFinished", playersFinished);
+    v.Field("startStatisticsOnFinish", startStatisticsOnFinish);
+    v.Field("tryAgainButton", tryAgainButton);
+    v.Field("addTurnsAdsButton", addTurnsAdsButton);
+    v.Field("rejectChallengeButton", rejectChallengeButton);
+    v.Field("bonusCrystalsText", bonusCrystalsText);
+    v.Field("bonusFinishButtonsRoot", bonusFinishButtonsRoot);
+}
+
+// ---- Start-up -------------------------------------------------------------
 
 void UICanvas::OnCreate() {
     if (sInstance && sInstance != this) {
@@ -16,57 +141,451 @@ void UICanvas::OnCreate() {
         return;
     }
     sInstance = this;
+    currentState = UIState::Home;
+    sStartedUp = false;
     world().KeepAcrossLoads(gameObject());
     StartSequence(StartUp());
 }
 
-// One frame's wait lets every manager of the first scene start before the
-// first level is loaded behind the screens.
-Sequence UICanvas::StartUp() {
-    co_await NextFrame();
-    LevelManager::NextNotFinished(false);
-}
-
-Sequence UICanvas::AfterButtonLock(bool finished) {
-    co_await Seconds(kButtonLockSeconds);
-    pendingStep_ = 0;
-    if (finished)
-        PlayNextLevel();
-    else
-        RestartLevel();
-}
-
-void UICanvas::PlayNextLevel() { LevelManager::NextNotFinished(true); }
-void UICanvas::RestartLevel() { LevelManager::RestartLevel(); }
-
 void UICanvas::OnDestroy() {
-    if (sInstance == this) sInstance = nullptr;
+    if (sInstance != this) return;
+    if (listeningToFirstMove_) Brick::onFirstMove.RemoveListener(firstMoveListener_);
+    sInstance = nullptr;
+    sStartedUp = false;
 }
 
 UICanvas* UICanvas::Instance() {
     return sInstance;
 }
-
-void UICanvas::LevelFailed() {
-    ++sFailed;
-    // Several bricks dying on spikes in one move each report the failure;
-    // the level restarts once.
-    if (sInstance && !sInstance->pendingStep_) sInstance->pendingStep_ = sInstance->StartSequence(sInstance->AfterButtonLock(false));
+bool UICanvas::StartedUp() {
+    return sStartedUp;
 }
+
+// One frame's wait lets every manager of the first scene start before the
+// first level is loaded behind the screens.
+Sequence UICanvas::StartUp() {
+    HideAllScreens();
+    SetShown(tryAgainScreen, false);
+    SetShown(tryBonusAgainScreen, false);
+    co_await NextFrame();
+    BuildCompliments();
+    LevelManager::NextNotFinished(false);
+    FillLevelBubbles();
+    SetState(UIState::Home);
+    UpdateGameModeScreens();
+    firstMoveListener_ = Brick::onFirstMove.AddListener([this] { OnFirstMove(); }, this);
+    listeningToFirstMove_ = true;
+    sStartedUp = true;
+}
+
+void UICanvas::HideAllScreens() {
+    for (const Ref<GameObject>& s : screens)
+        SetShown(s, false);
+}
+
+void UICanvas::BuildCompliments() {
+    compliments.clear();
+    for (int i = 1; i <= 7; ++i)
+        compliments.push_back(ScreenTexts::Get("finish_compliments_" + std::to_string(i)));
+}
+
+void UICanvas::FillLevelBubbles() {
+    const int level = LevelManager::CurrentLevel();
+    const int first = level - (((level - 1) % 5) + 5) % 5;
+    for (std::size_t i = 0; i < levelBubblesTexts.size(); ++i)
+        SetText(LabelOf(levelBubblesTexts[i]), std::to_string(first + static_cast<int>(i)));
+}
+
+// The first swipe of every level leaves whatever screen is up for the
+// in-level overlay, except the store, which keeps the player where they are.
+void UICanvas::OnFirstMove() {
+    if (currentState != UIState::StoreScreen) SetState(UIState::Ingame);
+}
+
+// ---- The state machine ----------------------------------------------------
+
+void UICanvas::ShowScreen(UIState state, bool shown) {
+    const int i = static_cast<int>(state);
+    if (i < 0 || i >= static_cast<int>(screens.size())) return;
+    SetShown(screens[static_cast<std::size_t>(i)], shown);
+}
+
+void UICanvas::SetState(UIState state) {
+    ++sStateChanges;
+    if (settingsButton) settingsButton->SetToggle(false);
+    if (currentState != UIState::LastState) ShowScreen(currentState, false);
+    if (state != UIState::LastState) ShowScreen(state, true);
+    if (currentState == UIState::StoreScreen) SetShown(persistentScreen, true);
+    if (state != UIState::LastState && currentState != UIState::LastState && state != currentState)
+        lastState = currentState;
+    currentState = state;
+    const std::uint64_t before = sStateChanges;
+    RunEntryAction(state);
+    // A path that ends in another change leaves the banner to that one, so
+    // the banner always follows the final state.
+    if (sStateChanges == before) AdsBridge::SetBannerState(state == UIState::Ingame);
+}
+
+void UICanvas::RunEntryAction(UIState state) {
+    switch (state) {
+    case UIState::Home:
+        if (CouponsManager::Coupons() >= 3) {
+            extraShitShown = true;
+            SetState(UIState::NineChestsScreen);
+            return;
+        }
+        UpdateCrystalsCountText();
+        MoveIndicatorsUnder(UIState::Home);
+        SetShown(tryBonusAgainScreen, false);
+        break;
+    case UIState::Ingame:
+        EnterIngame();
+        break;
+    case UIState::LevelFinished:
+        EnterLevelFinished();
+        break;
+    case UIState::FreeskinGauge:
+        break;
+    case UIState::StoreScreen:
+        MoveUnder(crystalsIndicator, UIState::StoreScreen);
+        SetShown(persistentScreen, false);
+        break;
+    case UIState::BonusFinishScreen:
+        EnterBonusFinishScreen();
+        break;
+    case UIState::NineChestsScreen:
+        break;
+    case UIState::SkinOfferScreen:
+        // No skin offer can be made yet: the offer screen falls back to home.
+        SetState(UIState::Home);
+        break;
+    case UIState::IAPStore:
+        MoveUnder(crystalsIndicator, UIState::IAPStore);
+        break;
+    case UIState::LevelSelect:
+        break;
+    case UIState::LastState:
+        SetState(lastState == UIState::LastState ? UIState::Home : lastState);
+        break;
+    }
+}
+
+void UICanvas::EnterIngame() {
+    extraShitShown = false;
+    const LevelManager::GameMode mode = LevelManager::CurrentGameMode();
+    SetShown(restartButton, !IsBonusChallenge(mode));
+    SetText(levelText, IsBonusChallenge(mode) ? ScreenTexts::Get("ingame_challenge")
+                                              : ScreenTexts::Get("common_level") + " " +
+                                                    std::to_string(LevelManager::CurrentLevel()));
+    AdsBridge::ResetRewardButtonTimer();
+    MoveUnder(couponsIndicator, UIState::Ingame);
+}
+
+void UICanvas::MoveUnder(const Ref<GameObject>& indicator, UIState state) {
+    const int i = static_cast<int>(state);
+    if (!indicator || i < 0 || i >= static_cast<int>(screens.size()) || !screens[static_cast<std::size_t>(i)])
+        return;
+    indicator->SetParent(screens[static_cast<std::size_t>(i)].get(), false);
+}
+
+void UICanvas::MoveIndicatorsUnder(UIState state) {
+    MoveUnder(crystalsIndicator, state);
+    MoveUnder(couponsIndicator, state);
+}
+
+void UICanvas::GoToMenu() {
+    ++sMenu;
+    if (!sInstance) return;
+    sInstance->world().RequestSceneLoad("Menu");
+    sInstance->SetState(UIState::Home);
+}
+
+void UICanvas::UpdateGameModeScreens() {
+    if (!sInstance) return;
+    using M = LevelManager::GameMode;
+    const M m = LevelManager::CurrentGameMode();
+    SetShown(sInstance->classicModeScreen, m == M::Classic);
+    SetShown(sInstance->swipeLimitModeScreen, m == M::SwipeLimit || m == M::BonusSwipesLimit);
+    SetShown(sInstance->timeLimitModeScreen, m == M::TimeLimit || m == M::BonusTimeLimit);
+}
+
+void UICanvas::SetGameMode(int mode) {
+    LevelManager::SetGameMode(static_cast<LevelManager::GameMode>(mode), true);
+    SetState(UIState::Home);
+}
+
+// ---- Counters -------------------------------------------------------------
+
+void UICanvas::OnFrame() {
+    if (currentState == UIState::Ingame) UpdateBrickCounter();
+}
+
+void UICanvas::UpdateBrickCounter() {
+    const int active = Brick::ActiveBricksCount();
+    if (active != lastActiveBricks) {
+        lastActiveBricks = active;
+        totalBricks = Brick::TotalBricksCount();
+        SetText(progressText,
+                std::to_string(totalBricks - lastActiveBricks) + "/" + std::to_string(totalBricks));
+    }
+    // A frame-rate dependent ease towards the share of bricks gone.
+    if (totalBricks > 0 && progressSlider) {
+        const float target =
+            static_cast<float>(totalBricks - lastActiveBricks) / static_cast<float>(totalBricks);
+        const float value = progressSlider->Value();
+        progressSlider->SetValue(value + (target - value) * 0.2f);
+    }
+}
+
+void UICanvas::UpdateCrystalsCountText() {
+    if (crystalsCounting_) StopSequence(crystalsCounting_);
+    crystalsCounting_ = StartSequence(CrystalsCounting());
+    RefreshCouponIcons();
+}
+
+void UICanvas::RefreshCouponIcons() {
+    if (!couponsIndicator) return;
+    const int coupons = CouponsManager::Coupons();
+    for (std::size_t i = 0; i < 3; ++i)
+        if (GameObject* icon = couponsIndicator->Child(i)) icon->SetActive(static_cast<int>(i) < coupons);
+}
+
+// The counter rolls from the value last shown fully to the current amount in
+// one second, re-reading the amount every frame.
+Sequence UICanvas::CrystalsCounting() {
+    if (currentCrystalsIndicatorValue == MoneyManager::Crystals()) co_return;
+    if (currentCrystalsIndicatorValue < 0) {
+        currentCrystalsIndicatorValue = MoneyManager::Crystals();
+        SetText(crystalsCountText, std::to_string(currentCrystalsIndicatorValue));
+        co_return;
+    }
+    for (float t = 0;;) {
+        const float from = static_cast<float>(currentCrystalsIndicatorValue);
+        const float to = static_cast<float>(MoneyManager::Crystals());
+        SetText(crystalsCountText, std::to_string(static_cast<int>(
+                                       std::lround(from + (to - from) * Easings::EaseInOutCubic(t)))));
+        co_await EndOfFrame();
+        t += Time::FrameTime();
+        if (t >= 1) break;
+    }
+    currentCrystalsIndicatorValue = MoneyManager::Crystals();
+    SetText(crystalsCountText, std::to_string(currentCrystalsIndicatorValue));
+}
+
+// ---- Finish screen --------------------------------------------------------
+
 void UICanvas::LevelFinished() {
     ++sFinished;
     if (!sInstance) return;
-    if (sInstance->pendingStep_) sInstance->StopSequence(sInstance->pendingStep_);
-    sInstance->pendingStep_ = sInstance->StartSequence(sInstance->AfterButtonLock(true));
+    using M = LevelManager::GameMode;
+    const M m = LevelManager::CurrentGameMode();
+    sInstance->SetState(IsBonusChallenge(m) || m == M::SpecialLevel ? UIState::BonusFinishScreen
+                                                                    : UIState::LevelFinished);
 }
-// The home screen comes with the screens; the menu scene is already here.
-void UICanvas::GoToMenu() {
-    ++sMenu;
-    if (sInstance) sInstance->world().RequestSceneLoad("Menu");
+
+void UICanvas::EnterLevelFinished() {
+    SetShown(finishMainSubScreen, true);
+    SetShown(finishNewSkinSubScreen, false);
+    StartNextButtonLock();
+    const int goal = LevelManager::GetGoalForLevel(LevelManager::CurrentLevel());
+    // Without a goal for this level number (beyond the Classic list) the
+    // goals and the star fill are left as they were.
+    if (goal > 0) {
+        const int moves = Brick::MovesCount();
+        const int shown[3] = {2 * goal, goal, moves};
+        for (std::size_t i = 0; i < levelGoalsTexts.size() && i < 3; ++i)
+            SetText(LabelOf(levelGoalsTexts[i]), std::to_string(shown[i]));
+        if (finishScreenAnimator) {
+            finishScreenAnimator->SetTrigger("reset");
+            finishScreenAnimator->SetFloat("fillamount",
+                                           static_cast<float>(goal) / static_cast<float>(moves));
+        }
+    }
+    lastActiveBricks = -1;
+    if (progressSlider) progressSlider->SetValue(0);
+    if (!compliments.empty())
+        SetText(complimentText,
+                compliments[static_cast<std::size_t>(Random::Range(0, 7)) % compliments.size()]);
+    UpdateLevelRewardText();
+    if (startStatisticsOnFinish) StartStatisticsText();
 }
-void UICanvas::UpdateGameModeScreens() {}
-void UICanvas::UpdateCrystalsCountText() {}
-void UICanvas::UpdateLevelRewardText() {}
+
+void UICanvas::StartNextButtonLock() {
+    StartSequence(LockButton(nextLevelButton, kButtonLockSeconds));
+}
+
+Sequence UICanvas::LockButton(Ref<Button> button, double seconds) {
+    SetInteractable(button, false);
+    co_await Seconds(seconds);
+    SetInteractable(button, true);
+}
+
+void UICanvas::UpdateLevelRewardText() {
+    if (!LevelManager::CanIncreaseReward() || !AdsBridge::IsRewardedVideoAvailable()) {
+        SetShown(tripleAdsButton, false);
+        SetShown(add100AdsButton, false);
+    } else {
+        const bool triple = Random::Value() > 0.5f;
+        SetShown(tripleAdsButton, triple);
+        SetShown(add100AdsButton, !triple);
+    }
+    if (rewardCounter_) StopSequence(rewardCounter_);
+    rewardCounter_ = StartSequence(RewardCounter());
+}
+
+// One crystal per frame, ending on the full reward.
+Sequence UICanvas::RewardCounter() {
+    SetText(levelRewardText, "");
+    for (int i = 0; i <= LevelManager::LevelReward(); ++i) {
+        SetText(levelRewardText, "+" + CrystalText(i));
+        co_await NextFrame();
+    }
+}
+
+void UICanvas::StartStatisticsText() {
+    StartSequence(StatisticsText());
+}
+
+Sequence UICanvas::StatisticsText() {
+    using M = LevelManager::GameMode;
+    const M m = LevelManager::CurrentGameMode();
+    Label* text = onlyXPlayersText.get();
+    if (!text) co_return;
+    if (IsBonusChallenge(m) || LevelManager::CurrentLevel() % 5 != 0) {
+        text->gameObject().SetActive(false);
+        co_return;
+    }
+    UiFade::SetAlphaRecursively(text->gameObject(), 0);
+    text->gameObject().SetActive(true);
+    UiFade::CrossFadeAlphaRecursively(text->gameObject(), 1, 1, true);
+    int count = 1;
+    if (m == M::ButtonsAndBoosters)
+        count = LevelManager::ButtonsAndBoostersLevelsCount();
+    else if (m == M::SwipeLimit)
+        count = LevelManager::SwipeLimitLevelsCount();
+    else if (m == M::Classic)
+        count = LevelManager::ClassicLevelsCount();
+    const float target = PlayersFinishedAt(static_cast<float>(LevelManager::CurrentLevel()) /
+                                           static_cast<float>(std::max(count, 1)));
+    float x = 0;
+    for (float t = 0; t < 5; t += Time::FrameTime()) {
+        if (onlyXPlayersText)
+            onlyXPlayersText->SetText(
+                ScreenTexts::Format("finish_only_x_passed", {std::to_string(static_cast<int>(x))}));
+        co_await NextFrame();
+        x += (target - x) * 0.05f;
+    }
+}
+
+float UICanvas::PlayersFinishedAt(float progress) const {
+    const std::size_t n = playersFinished.size() / 2;
+    if (n == 0) return 0;
+    auto key = [&](std::size_t i) { return playersFinished[2 * i]; };
+    auto value = [&](std::size_t i) { return playersFinished[2 * i + 1]; };
+    if (progress <= key(0)) return value(0);
+    for (std::size_t i = 1; i < n; ++i)
+        if (progress <= key(i)) {
+            const float span = key(i) - key(i - 1);
+            const float f = span > 0 ? (progress - key(i - 1)) / span : 1;
+            return value(i - 1) + (value(i) - value(i - 1)) * f;
+        }
+    return value(n - 1);
+}
+
+void UICanvas::OnNextLevelButtonClick() {
+    AdsBridge::TryShowInterstitial([] {
+        if (sInstance) sInstance->PlayNextLevel();
+    });
+}
+
+void UICanvas::PlayNextLevel() {
+    LevelManager::NextNotFinished(true);
+    --skinOfferCooldown;
+    // The offer screen itself decides whether an offer can be made.
+    SetState(skinOfferCooldown <= 0 ? UIState::SkinOfferScreen : UIState::Home);
+    FillLevelBubbles();
+}
+
+// ---- Bonus finish screen --------------------------------------------------
+
+void UICanvas::EnterBonusFinishScreen() {
+    StartSequence(BonusCrystalsText());
+    StartSequence(BonusCrystalsEmission());
+}
+
+Sequence UICanvas::BonusCrystalsText() {
+    SetShown(bonusFinishButtonsRoot, false);
+    const int reward = LevelManager::BonusReward();
+    int i = 0;
+    for (; i < reward - 50; i += 5) {
+        SetText(bonusCrystalsText, CrystalText(i));
+        co_await NextFrame();
+    }
+    for (; i < reward; i += 2) {
+        SetText(bonusCrystalsText, CrystalText(i));
+        co_await NextFrame();
+    }
+    SetText(bonusCrystalsText, CrystalText(reward));
+    SetShown(bonusFinishButtonsRoot, true);
+}
+
+Sequence UICanvas::BonusCrystalsEmission() {
+    Ref<FinishHole> hole(world().FindFirst<FinishHole>());
+    for (int i = 0; i < LevelManager::BonusReward() && currentState == UIState::BonusFinishScreen; ++i) {
+        if (!hole) co_return;
+        hole->EmitCrystal();
+        co_await Seconds(0.05);
+    }
+}
+
+// ---- Failure --------------------------------------------------------------
+
+void UICanvas::LevelFailed() {
+    ++sFailed;
+    if (sInstance)
+        sInstance->StartSequence(sInstance->TryAgain(IsBonusChallenge(LevelManager::CurrentGameMode())));
+}
+
+// The overlays are not states: the player is still in the level.
+Sequence UICanvas::TryAgain(bool bonus) {
+    if (!bonus) {
+        if (addTurnsAdsButton)
+            addTurnsAdsButton->gameObject().SetActive(LevelManager::CurrentGameMode() ==
+                                                      LevelManager::GameMode::SwipeLimit);
+        SetInteractable(tryAgainButton, false);
+        SetShown(tryAgainScreen, true);
+        co_await Seconds(kButtonLockSeconds);
+        SetInteractable(tryAgainButton, true);
+    } else {
+        SetInteractable(rejectChallengeButton, false);
+        SetShown(tryBonusAgainScreen, true);
+        co_await Seconds(kButtonLockSeconds);
+        SetInteractable(rejectChallengeButton, true);
+    }
+}
+
+void UICanvas::RestartLevel() {
+    SetShown(tryAgainScreen, false);
+    SetShown(tryBonusAgainScreen, false);
+    LevelManager::RestartLevel();
+    SetState(UIState::Home);
+}
+
+void UICanvas::AddMoreTurns() {
+    SetShown(tryAgainScreen, false);
+    LevelManager::AddMoreTurns();
+}
+
+void UICanvas::SkipLevel() {
+    AdsBridge::ShowRewarded("rewarded_skiplevel");
+}
+
+void UICanvas::SkipBonusLevel() {
+    LevelManager::SkipBonusLevel();
+    SetState(UIState::Home);
+}
+
+// ---- Tools and tests ------------------------------------------------------
 
 int UICanvas::LevelFailedCount() {
     return sFailed;
@@ -79,4 +598,12 @@ int UICanvas::GoToMenuCount() {
 }
 void UICanvas::ResetCounts() {
     sFailed = sFinished = sMenu = 0;
+}
+
+void UICanvas::ResetStatics() {
+    ResetCounts();
+    currentState = UIState::Home;
+    compliments.clear();
+    skinOfferCooldown = 5;
+    sStartedUp = false;
 }

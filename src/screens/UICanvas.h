@@ -1,39 +1,185 @@
 #pragma once
-// The screen state machine. The screens themselves come later; for now it
-// runs the start-up that loads the first unfinished level, and stands in for
-// the finish and try-again screens by moving on by itself once their
-// buttons would have unlocked. It records what the levels ask of it so that
-// tools and tests can see it.
+// The one persistent owner of the game's screens. Exactly one screen of a
+// fixed list is up at a time, chosen by a UIState; the level plays behind
+// them. It switches screens and runs what each state does on entry, keeps
+// the banner up only while a level is played, loads the first level at
+// start, rolls the crystal counter, counts the bricks in play, and runs the
+// finish, bonus finish and try-again screens.
 #include "platform/core/Behaviour.h"
+#include "platform/core/Ref.h"
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+class Animator;
+class Button;
+class Label;
+class SettingsButton;
+class Slider;
 
 class UICanvas : public Behaviour {
   public:
-    void OnCreate() override;
-    void OnDestroy() override;
+    // The value is also the position of the state's screen in `screens`.
+    enum class UIState {
+        LastState = -1,
+        Home = 0,
+        Ingame = 1,
+        LevelFinished = 2,
+        FreeskinGauge = 3,
+        StoreScreen = 4,
+        BonusFinishScreen = 5,
+        NineChestsScreen = 6,
+        SkinOfferScreen = 7,
+        IAPStore = 8,
+        LevelSelect = 9,
+    };
+    static constexpr std::array<const char*, 11> kUIStateNames = {"LastState",
+                                                                  "Home",
+                                                                  "Ingame",
+                                                                  "LevelFinished",
+                                                                  "FreeskinGauge",
+                                                                  "StoreScreen",
+                                                                  "BonusFinishScreen",
+                                                                  "NineChestsScreen",
+                                                                  "SkinOfferScreen",
+                                                                  "IAPStore",
+                                                                  "LevelSelect"};
+    static const char* StateName(UIState state);
 
-    static UICanvas* Instance();
+    // ---- Scene data: the state machine ------------------------------------
+    std::vector<Ref<GameObject>> screens; // one root per state, by state value
+    Ref<GameObject> persistentScreen;     // up in every state but the store
+    UIState lastState = UIState::Home;
+    bool extraShitShown = false;
+    Ref<GameObject> crystalsIndicator;
+    Ref<Label> crystalsCountText;
+    int currentCrystalsIndicatorValue = -1;
+    Ref<GameObject> couponsIndicator; // three child icons
+    Ref<SettingsButton> settingsButton;
+    Ref<GameObject> tryAgainScreen;
+    Ref<GameObject> tryBonusAgainScreen;
+    std::vector<Ref<GameObject>> levelBubblesTexts; // five labels
+    Ref<Label> levelText;
+    Ref<GameObject> restartButton;
+    Ref<Label> progressText;
+    Ref<Slider> progressSlider;
+    int lastActiveBricks = 0;
+    int totalBricks = 0;
+    // The in-level counter panels of the mode families.
+    Ref<GameObject> classicModeScreen;
+    Ref<GameObject> swipeLimitModeScreen;
+    Ref<GameObject> timeLimitModeScreen;
 
-    static void LevelFailed();
-    static void LevelFinished();
-    // The next-level and try-again controls of the screens to come.
-    void PlayNextLevel();
-    void RestartLevel();
-    static void GoToMenu();
-    static void UpdateGameModeScreens();
-    static void UpdateCrystalsCountText();
-    void UpdateLevelRewardText();
+    // ---- Scene data: finish, bonus finish and failure screens -------------
+    Ref<GameObject> finishMainSubScreen;
+    Ref<GameObject> finishNewSkinSubScreen;
+    std::vector<Ref<GameObject>> levelGoalsTexts; // labels: 2 x goal, goal, moves made
+    Ref<Animator> finishScreenAnimator;
+    Ref<Label> complimentText;
+    Ref<Label> levelRewardText;
+    Ref<GameObject> tripleAdsButton;
+    Ref<GameObject> add100AdsButton;
+    Ref<Button> nextLevelButton;
+    Ref<Label> onlyXPlayersText;
+    // The curve from progress through the mode (0 ... 1) to the share of
+    // players shown: flat pairs of (progress, percent), joined by straight lines.
+    std::vector<float> playersFinished;
+    // Whether entering the finish screen starts the statistics text (its
+    // animation would, on a screen that has one).
+    bool startStatisticsOnFinish = true;
+    Ref<Button> tryAgainButton;
+    Ref<Button> addTurnsAdsButton;
+    Ref<Button> rejectChallengeButton;
+    Ref<Label> bonusCrystalsText;
+    Ref<GameObject> bonusFinishButtonsRoot;
 
-    // What has been asked since start, for tools and tests.
-    static int LevelFailedCount();
-    static int LevelFinishedCount();
-    static int GoToMenuCount();
-    static void ResetCounts();
+    // ---- Static state -----------------------------------------------------
+    static inline UIState currentState = UIState::Home;
+    static inline std::vector<std::string> compliments;
+    static inline int skinOfferCooldown = 5;
 
     // How long the finish and try-again screens keep their button locked.
     static constexpr double kButtonLockSeconds = 2.5;
 
+    void Fields(FieldVisitor& v) override;
+    void OnCreate() override;
+    void OnDestroy() override;
+    void OnFrame() override;
+
+    static UICanvas* Instance();
+    static UIState CurrentState() { return currentState; }
+    UIState LastState() const { return lastState; }
+
+    void SetState(UIState state);
+    void SetState(int state) { SetState(static_cast<UIState>(state)); }
+    static void GoToMenu();
+    void UpdateCrystalsCountText();
+    void ShowStore() { SetState(UIState::StoreScreen); }
+    void SetExtraShitShown(bool shown) { extraShitShown = shown; }
+    bool ExtraShitShown() const { return extraShitShown; }
+    // Moves the crystal and coupon counters under the screen of `state`,
+    // keeping their local placement.
+    void MoveIndicatorsUnder(UIState state);
+    void MoveUnder(const Ref<GameObject>& indicator, UIState state);
+
+    // Finish and failure.
+    static void LevelFinished();
+    static void LevelFailed();
+    void UpdateLevelRewardText();
+    void OnNextLevelButtonClick();
+    void PlayNextLevel();
+    void RestartLevel();
+    void AddMoreTurns();
+    void SkipLevel();
+    void SkipBonusLevel();
+    // The statistics text and the next-button lock, for the finish screen's
+    // animation to start.
+    void StartStatisticsText();
+    void StartNextButtonLock();
+
+    // Home and modes.
+    static void UpdateGameModeScreens();
+    void SetGameMode(int mode);
+    void FillLevelBubbles();
+
+    // What the levels have asked of the canvas since start, for tools and tests.
+    static int LevelFailedCount();
+    static int LevelFinishedCount();
+    static int GoToMenuCount();
+    static void ResetCounts();
+    // Back to the state before any start-up, for tests.
+    static void ResetStatics();
+
+    // Whether the start-up has loaded the first level and shown home.
+    static bool StartedUp();
+
   private:
     Sequence StartUp();
-    Sequence AfterButtonLock(bool finished);
-    SequenceHandle pendingStep_ = 0;
+    void HideAllScreens();
+    void ShowScreen(UIState state, bool shown);
+    void RunEntryAction(UIState state);
+    void EnterIngame();
+    void EnterLevelFinished();
+    void EnterBonusFinishScreen();
+    void OnFirstMove();
+    void BuildCompliments();
+    void UpdateBrickCounter();
+    void RefreshCouponIcons();
+
+    Sequence CrystalsCounting();
+    Sequence LockButton(Ref<Button> button, double seconds);
+    Sequence RewardCounter();
+    Sequence StatisticsText();
+    Sequence BonusCrystalsText();
+    Sequence BonusCrystalsEmission();
+    Sequence TryAgain(bool bonus);
+    float PlayersFinishedAt(float progress) const;
+
+    SequenceHandle crystalsCounting_ = 0;
+    SequenceHandle rewardCounter_ = 0;
+    std::uint64_t firstMoveListener_ = 0;
+    bool listeningToFirstMove_ = false;
 };

@@ -225,3 +225,22 @@ TEST(SimTest, CatalogueLevelPlayedThroughTheManagersSavesItsProgress) {
     EXPECT_EQ(stored["crystals"], 80) << "a first finish at the goal pays the full reward";
     std::filesystem::remove_all(dataDir);
 }
+
+// The game's outcome, not the board's: the failure check that speaks a
+// frame after the last allowed turn (or after the clock) is waited for.
+TEST(SimTest, ACatalogueLevelReportsTheSettledOutcomeOfItsLastTurnOrItsClock) {
+    struct Case {
+        const char* mode;
+        const char* swipes;
+    };
+    for (const Case& c : {Case{"SwipeLimit", "LRLR"}, Case{"BonusTimeLimit", "L"}}) {
+        SCOPED_TRACE(c.mode);
+        const std::string dataDir = testing::TempDir() + "kerf_settle_" + std::to_string(::getpid()) + c.mode;
+        std::filesystem::remove_all(dataDir);
+        const CommandRun run = Kerf(std::string("sim --mode ") + c.mode + " --level 1 --swipes " + c.swipes +
+                                    " --data-dir " + Quote(dataDir));
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+        const nlohmann::json out = run.Json();
+        EXPECT_EQ(out["status"], "failed") << run.out;
+    }
+}

@@ -136,23 +136,34 @@ TEST_F(LevelPlayTest, TheShippedFirstSceneHoldsTheManagersAndPlaysItsFirstLevel)
     EXPECT_EQ(MoneyManager::Crystals(), 80);
 }
 
-TEST_F(LevelPlayTest, UntilTheScreensExistAFinishedLevelMovesOnAndAFailedOneRestartsOnceTheLockEnds) {
+TEST_F(LevelPlayTest, AFinishedOrFailedLevelWaitsForTheScreensControlsAndMovesOnOnlyThroughThem) {
     struct Case {
         GameMode mode;
         int level;
         std::initializer_list<Dir> swipes;
-        int expectedCurrentLevel; // after the lock
+        UICanvas::UIState stateAfter; // the finish screen, or the level under the try-again overlay
+        int levelAfterControl;        // after next level / try again
     };
-    for (const Case& c : {Case{GameMode::SwipeLimit, 1, {Dir::Down, Dir::Left}, 2},
-                          Case{GameMode::SwipeLimit, 2, {Dir::Down}, 2}}) {
+    for (const Case& c : {Case{GameMode::SwipeLimit, 1, {Dir::Down, Dir::Left}, UICanvas::UIState::LevelFinished, 2},
+                          Case{GameMode::SwipeLimit, 2, {Dir::Down}, UICanvas::UIState::Ingame, 2}}) {
+        SCOPED_TRACE(c.level);
         Play(c.mode, c.level, c.swipes);
         ASSERT_GT(Brick::MovesCount(), 0);
-        engine.RunFrames(static_cast<int>(UICanvas::kButtonLockSeconds * 60) - 40);
-        EXPECT_EQ(LevelManager::CurrentLevel(), c.level) << "the button is still locked";
-        engine.RunFrames(60);
-        EXPECT_EQ(LevelManager::CurrentLevel(), c.expectedCurrentLevel) << "level " << c.level;
-        EXPECT_EQ(engine.world().SceneName(), "Play Two Turns");
+        // Long past the button locks, nothing has moved on by itself.
+        engine.RunFrames(static_cast<int>(UICanvas::kButtonLockSeconds * 60) * 2);
+        EXPECT_EQ(LevelManager::CurrentLevel(), c.level);
+        EXPECT_GT(Brick::MovesCount(), 0) << "the played board is still there";
+        EXPECT_EQ(UICanvas::CurrentState(), c.stateAfter);
+        UICanvas* ui = UICanvas::Instance();
+        ASSERT_NE(ui, nullptr);
+        if (c.stateAfter == UICanvas::UIState::LevelFinished)
+            ui->OnNextLevelButtonClick();
+        else
+            ui->RestartLevel();
+        engine.RunFrames(2);
+        EXPECT_EQ(LevelManager::CurrentLevel(), c.levelAfterControl);
         EXPECT_EQ(Brick::MovesCount(), 0) << "a fresh board was loaded";
+        EXPECT_EQ(UICanvas::CurrentState(), UICanvas::UIState::Home);
         engine.world().Clear();
     }
 }

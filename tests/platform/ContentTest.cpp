@@ -272,6 +272,37 @@ TEST_F(ContentTest, TemplateOverridesReplaceKeysAppendBehavioursAndSetFields) {
     EXPECT_EQ(bigProbe->peer.get(), plainProbe);
 }
 
+TEST_F(ContentTest, APathInAReferenceReachesIntoATemplateInstanceByChildNames) {
+    lib.AddTemplate("Panel", json::parse(R"({"children": [{"name": "Body", "children": [
+        {"name": "Title", "behaviours": [{"type": "ContentProbe"}]}]}]})"));
+    const auto errors = Load(json::parse(R"({"objects": [
+        {"behaviours": [{"type": "ContentProbe", "fields": {
+            "target": {"ref": "panel", "path": "Body/Title"},
+            "targets": [{"ref": "panel", "path": "Body"}, {"ref": "panel"}],
+            "peer": {"ref": "panel", "path": "Body/Title"}}}]},
+        {"id": "panel", "template": "Panel"}]})"));
+    ASSERT_TRUE(errors.empty()) << ToString(errors);
+    GameObject* panel = world.Roots()[1];
+    GameObject* title = panel->Child(0)->Child(0);
+    auto* probe = world.Roots()[0]->Get<ContentProbe>();
+    EXPECT_EQ(probe->target.get(), title);
+    ASSERT_EQ(probe->targets.size(), 2u);
+    EXPECT_EQ(probe->targets[0].get(), panel->Child(0));
+    EXPECT_EQ(probe->targets[1].get(), panel);
+    EXPECT_EQ(probe->peer.get(), title->Get<ContentProbe>());
+
+    for (const char* bad : {R"({"ref": "panel", "path": "Body/Nope"})", R"({"ref": "panel", "path": ""})",
+                            R"({"ref": "panel", "path": "Body//Title"})", R"({"ref": "panel", "path": 3})"}) {
+        SCOPED_TRACE(bad);
+        world.Clear();
+        const auto e = Load(json::parse(std::string(R"({"objects": [{"behaviours": [{"type": "ContentProbe",
+            "fields": {"target": )") + bad + R"(}}]}, {"id": "panel", "template": "Panel"}]})"));
+        ASSERT_EQ(e.size(), 1u) << ToString(e);
+        EXPECT_EQ(e[0].where, "/objects/0/behaviours/0/fields/target");
+        EXPECT_EQ(world.Roots().size(), 0u);
+    }
+}
+
 TEST_F(ContentTest, CreationStepsRunInCreationOrderWithReferencesResolved) {
     lib.AddTemplate("Crate", json::parse(R"({"behaviours": [{"type": "ContentProbe", "fields": {"target": {"ref": "lid"}}}],
         "children": [{"id": "lid", "name": "Lid", "behaviours": [{"type": "ContentProbe"}]}]})"));
@@ -360,6 +391,12 @@ TEST_F(ContentFileTest, HasSceneAndHasTemplateAcceptOnlyPlainNamesTheyCanLoad) {
     for (const Case& c : cases) EXPECT_EQ(fileWorld.CanLoadScene(c.name), c.scene) << '"' << c.name << '"';
 
     EXPECT_TRUE(files.HasTemplate("Brick"));
+    // A template sorted into a folder keeps its plain name.
+    EXPECT_TRUE(files.HasTemplate("Panel"));
+    EXPECT_FALSE(files.HasTemplate("ui/Panel"));
+    GameObject* panel = fileWorld.Instantiate("Panel");
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(panel->Children().size(), 1u);
     EXPECT_FALSE(files.HasTemplate("Board"));
     EXPECT_FALSE(files.HasTemplate("../templates/Brick"));
     EXPECT_FALSE(lib.HasScene("Board")) << "a library without a root has no files";

@@ -5,6 +5,7 @@
 #include "platform/core/Log.h"
 #include "platform/content/SceneBuilder.h"
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 #include <system_error>
@@ -62,8 +63,23 @@ bool ContentLibrary::HasScene(const std::string& name) const {
 bool ContentLibrary::HasTemplate(const std::string& name) const {
     if (!IsLoadableName(name)) return false;
     if (memoryTemplates_.contains(name)) return true;
-    const auto path = FilePath("templates", name);
+    const auto path = TemplatePath(name);
     return !path.empty() && (files_.contains(path.string()) || IsFile(path));
+}
+
+// Templates may be sorted into folders (the screens under templates/ui/);
+// their names stay plain file names, so a name still cannot leave the folder.
+std::filesystem::path ContentLibrary::TemplatePath(const std::string& name) const {
+    const auto direct = FilePath("templates", name);
+    if (direct.empty() || IsFile(direct)) return direct;
+    std::error_code ec;
+    std::vector<std::filesystem::path> folders;
+    for (const auto& entry : std::filesystem::directory_iterator(root_ / "templates", ec))
+        if (entry.is_directory(ec)) folders.push_back(entry.path());
+    std::sort(folders.begin(), folders.end());
+    for (const auto& folder : folders)
+        if (const auto path = folder / (name + ".json"); IsFile(path)) return path;
+    return direct;
 }
 
 const ContentLibrary::SceneProvider* ContentLibrary::ProviderFor(const std::string& name) const {
@@ -141,7 +157,7 @@ std::shared_ptr<const ContentLibrary::Document> ContentLibrary::SceneDocument(co
 std::shared_ptr<const ContentLibrary::Document> ContentLibrary::TemplateDocument(const std::string& name) {
     if (!IsLoadableName(name)) return nullptr;
     if (auto it = memoryTemplates_.find(name); it != memoryTemplates_.end()) return it->second;
-    const auto path = FilePath("templates", name);
+    const auto path = TemplatePath(name);
     return path.empty() ? nullptr : LoadFile(path);
 }
 

@@ -88,6 +88,7 @@ private:
     };
 
     std::filesystem::path FilePath(const char* folder, const std::string& name) const;
+    std::filesystem::path TemplatePath(const std::string& name) const;
     std::shared_ptr<const Document> LoadFile(const std::filesystem::path& path);
     static std::shared_ptr<const Document> MakeMemoryDocument(nlohmann::json value, const std::string& file);
     const SceneProvider* ProviderFor(const std::string& name) const;

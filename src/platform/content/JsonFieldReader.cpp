@@ -260,8 +260,10 @@ void JsonFieldReader::Field(const char* name, std::vector<TemplateRef>& v) {
 bool JsonFieldReader::ParseRef(const json& j, GameObject*& out, const std::string& where) {
     out = nullptr;
     if (j.is_null()) return true;
-    if (!j.is_object() || j.size() != 1 || !j.contains("ref") || !j["ref"].is_string()) {
-        Fail(where, "expected {\"ref\": \"id\"} or null");
+    const bool hasPath = j.is_object() && j.contains("path");
+    if (!j.is_object() || j.size() != (hasPath ? 2u : 1u) || !j.contains("ref") || !j["ref"].is_string() ||
+        (hasPath && !j["path"].is_string())) {
+        Fail(where, "expected {\"ref\": \"id\"}, {\"ref\": \"id\", \"path\": \"Child/Child\"} or null");
         return false;
     }
     const auto& id = j["ref"].get_ref<const std::string&>();
@@ -272,6 +274,28 @@ bool JsonFieldReader::ParseRef(const json& j, GameObject*& out, const std::strin
     }
     const auto index = static_cast<std::size_t>(found->second);
     if (index < context_.objects.size()) out = context_.objects[index];
+    if (hasPath && out) return FollowChildPath(out, id, j["path"].get_ref<const std::string&>(), where);
+    return true;
+}
+
+// A path of child names reaches into an instantiated template, whose own ids
+// the file using it cannot name. Resolved with the other references, once
+// every object exists, so only the objects present at build time are found.
+bool JsonFieldReader::FollowChildPath(GameObject*& out, const std::string& id, const std::string& path,
+                                      const std::string& where) {
+    std::size_t start = 0;
+    while (start <= path.size()) {
+        const std::size_t end = std::min(path.find('/', start), path.size());
+        const std::string name = path.substr(start, end - start);
+        GameObject* child = name.empty() ? nullptr : out->FindChild(name);
+        if (!child) {
+            Fail(where, "object \"" + id + "\" has nothing at \"" + path.substr(0, end) + "\"");
+            out = nullptr;
+            return false;
+        }
+        out = child;
+        start = end + 1;
+    }
     return true;
 }
 

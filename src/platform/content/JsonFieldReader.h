@@ -83,6 +83,7 @@ private:
                    const std::string& where);
     // Resolves {"ref": "id"} (or null) to an object; false after recording why not.
     bool ParseRef(const nlohmann::json& j, GameObject*& out, const std::string& where);
+    bool FollowChildPath(GameObject*& out, const std::string& id, const std::string& path, const std::string& where);
     bool CheckIsObject();
     void ReportUnknownFields(const std::string& ownerName);
     void Fail(const std::string& where, const std::string& reason);

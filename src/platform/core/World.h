@@ -51,6 +51,7 @@ public:
     ContentErrors LoadSceneNow(const std::string& name);
     // Replaces the scene at the end of the current frame.
     void RequestSceneLoad(const std::string& name);
+    bool SceneLoadPending() const { return !requestedScene_.empty(); }
     const std::string& SceneName() const { return sceneName_; }
     const ContentErrors& LastLoadErrors() const { return lastLoadErrors_; }
 

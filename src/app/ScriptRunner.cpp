@@ -1,0 +1,302 @@
+#include "app/ScriptRunner.h"
+
+#include "board/Brick.h"
+#include "board/BrickCutGame.h"
+#include "levels/CouponsManager.h"
+#include "levels/LevelManager.h"
+#include "levels/MoneyManager.h"
+#include "platform/core/Engine.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/RectTransform.h"
+#include "screens/ScriptExtensions.h"
+#include "screens/UICanvas.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <sstream>
+
+namespace {
+
+constexpr int kSettleFrames = 60 * 60; // a minute of game at most
+constexpr int kTapFinger = 950;
+constexpr int kTapHoldFrames = 2;
+constexpr int kDragFrames = 3; // down, moved, lifted: what InjectSwipe spreads a swipe over
+
+std::string Trim(const std::string& s) {
+    const auto b = s.find_first_not_of(" \t\r");
+    if (b == std::string::npos) return "";
+    return s.substr(b, s.find_last_not_of(" \t\r") - b + 1);
+}
+
+std::vector<std::string> Words(const std::string& s) {
+    std::vector<std::string> out;
+    std::istringstream in(s);
+    for (std::string w; in >> w;)
+        out.push_back(w);
+    return out;
+}
+
+bool SwipeVector(const std::string& letter, Vec2& out) {
+    if (letter == "U")
+        out = {0, 1};
+    else if (letter == "R")
+        out = {1, 0};
+    else if (letter == "D")
+        out = {0, -1};
+    else if (letter == "L")
+        out = {-1, 0};
+    else
+        return false;
+    return true;
+}
+
+// Drawn at this moment: active, enabled and not faded out.
+bool Visible(const Graphic& g) {
+    return g.IsActiveAndEnabled() && g.DrawColor().a > 0.001f;
+}
+
+bool ButtonVisible(const Button& b) {
+    if (!b.IsActiveAndEnabled()) return false;
+    if (const Graphic* g = b.gameObject().Get<Graphic>()) return Visible(*g);
+    return true;
+}
+
+std::string ButtonText(const Button& b) {
+    const Label* label = b.gameObject().GetInChildren<Label>();
+    return label ? label->text : "";
+}
+
+bool BoardBusy() {
+    const BrickCutGame* game = BrickCutGame::instance.get();
+    if (!game) return false;
+    if (!Brick::IsInitialized()) {
+        // A failed board stays frozen until the level is restarted.
+        const UICanvas* ui = UICanvas::Instance();
+        const bool failed = ui && ((ui->tryAgainScreen && ui->tryAgainScreen->ActiveSelf()) ||
+                                   (ui->tryBonusAgainScreen && ui->tryBonusAgainScreen->ActiveSelf()));
+        return !failed;
+    }
+    return Brick::MovingBricksCount() > 0 || !game->swipeQueue.empty();
+}
+
+} // namespace
+
+// ---- Reading the script ---------------------------------------------------
+
+bool ScriptRunner::Parse(std::istream& in, std::string& error) {
+    lines_.clear();
+    int number = 0;
+    for (std::string text; std::getline(in, text);) {
+        ++number;
+        if (const auto hash = text.find('#'); hash != std::string::npos) text.erase(hash);
+        text = Trim(text);
+        if (text.empty()) continue;
+        Line line;
+        line.number = number;
+        const auto space = text.find_first_of(" \t");
+        line.verb = text.substr(0, space);
+        line.rest = space == std::string::npos ? "" : Trim(text.substr(space));
+        line.words = Words(line.rest);
+        std::string reason;
+        if (!ParseLine(line, reason)) {
+            error = "line " + std::to_string(number) + ": " + reason;
+            return false;
+        }
+        lines_.push_back(std::move(line));
+    }
+    return true;
+}
+
+bool ScriptRunner::ParseLine(Line& line, std::string& error) const {
+    const std::vector<std::string>& w = line.words;
+    if (line.verb == "swipe") {
+        Vec2 d;
+        if (w.size() == 1 && SwipeVector(w[0], d)) return true;
+        error = "swipe takes one of U, R, D, L";
+        return false;
+    }
+    if (line.verb == "tap") {
+        if (!line.rest.empty()) return true;
+        error = "tap needs the path of a control, such as \"UI Canvas/Home/Play Button\"";
+        return false;
+    }
+    if (line.verb == "wait") {
+        double seconds = -1;
+        if (w.size() == 1) {
+            const auto [end, ec] = std::from_chars(w[0].data(), w[0].data() + w[0].size(), seconds);
+            if (ec == std::errc() && end == w[0].data() + w[0].size() && std::isfinite(seconds) &&
+                seconds >= 0 && seconds <= 24 * 3600)
+                return true;
+        }
+        error = "wait takes a number of seconds from 0 to 86400";
+        return false;
+    }
+    if (line.verb == "frames") {
+        long long n = -1;
+        if (w.size() == 1) {
+            const auto [end, ec] = std::from_chars(w[0].data(), w[0].data() + w[0].size(), n);
+            if (ec == std::errc() && end == w[0].data() + w[0].size() && n >= 0 && n <= 10'000'000)
+                return true;
+        }
+        error = "frames takes a whole number from 0 to 10000000";
+        return false;
+    }
+    if (line.verb == "dump") {
+        if (w.empty()) return true;
+        error = "dump takes nothing after it";
+        return false;
+    }
+    if (const ScriptExtensions::Action* action = ScriptExtensions::FindAction(line.verb)) {
+        if (!action->parse || action->parse(w, error)) return true;
+        if (error.empty()) error = "malformed " + line.verb;
+        return false;
+    }
+    error = "unknown action \"" + line.verb + "\"";
+    return false;
+}
+
+// ---- Playing it -----------------------------------------------------------
+
+void ScriptRunner::Run(Engine& engine) {
+    for (const Line& line : lines_)
+        RunLine(engine, line);
+}
+
+void ScriptRunner::RunLine(Engine& engine, const Line& line) {
+    if (line.verb == "swipe") {
+        Swipe(engine, line.words[0]);
+    } else if (line.verb == "tap") {
+        Tap(engine, line.rest);
+    } else if (line.verb == "wait") {
+        const double until = engine.time().gameTime + std::stod(line.words[0]);
+        // A stopped clock (time scale 0) would never get there; a day of frames is the end.
+        for (int n = 0; engine.time().gameTime + 1e-9 < until && n < 24 * 3600 * 60; ++n)
+            engine.RunFrames(1);
+    } else if (line.verb == "frames") {
+        engine.RunFrames(std::stoi(line.words[0]));
+    } else if (line.verb == "dump") {
+        if (!Settle(engine, kSettleFrames))
+            std::fprintf(stderr, "kerf script: line %d: the game did not settle within a minute\n",
+                         line.number);
+        std::printf("%s\n", Dump(engine).dump().c_str());
+        std::fflush(stdout);
+    } else if (const ScriptExtensions::Action* action = ScriptExtensions::FindAction(line.verb)) {
+        if (action->run) action->run(line.words);
+    }
+}
+
+bool ScriptRunner::Settle(Engine& engine, int maxFrames) {
+    auto pending = [&] {
+        return !UICanvas::StartedUp() || engine.world().SceneLoadPending() || BoardBusy() ||
+               LevelManager::FailCheckPending();
+    };
+    for (int n = 0; pending(); ++n) {
+        if (n >= maxFrames) return false;
+        engine.RunFrames(1);
+    }
+    return true;
+}
+
+// A drag waits, as a player would, until the board takes moves.
+void ScriptRunner::Swipe(Engine& engine, const std::string& letter) {
+    Settle(engine, kSettleFrames);
+    Vec2 d;
+    SwipeVector(letter, d);
+    const Screen& s = engine.screen();
+    const float shorter = static_cast<float>(std::min(s.width, s.height));
+    engine.input().InjectSwipe(d, shorter * 0.2f, Vec2(s.width, s.height) * 0.5f);
+    engine.RunFrames(kDragFrames);
+}
+
+void ScriptRunner::Tap(Engine& engine, const std::string& path) {
+    Settle(engine, kSettleFrames);
+    GameObject* target = FindPath(engine, path);
+    if (!target) {
+        std::fprintf(stderr, "kerf script: tap %s: there is no such object\n", path.c_str());
+        return;
+    }
+    const Button* button = target->Get<Button>();
+    const RectTransform* rt = target->Get<RectTransform>();
+    const Canvas* canvas = rt ? rt->GetCanvas() : nullptr;
+    if (!rt || !canvas) {
+        std::fprintf(stderr, "kerf script: tap %s: not a control on a canvas\n", path.c_str());
+        return;
+    }
+    if (!target->ActiveInHierarchy() || (button && !ButtonVisible(*button))) {
+        std::fprintf(stderr, "kerf script: tap %s: hidden, nothing happens\n", path.c_str());
+        return;
+    }
+    if (button && !button->IsInteractable()) {
+        std::fprintf(stderr, "kerf script: tap %s: not interactable, nothing happens\n", path.c_str());
+        return;
+    }
+    Vec2 corners[4];
+    rt->CanvasCorners(corners);
+    const Vec2 centre = (corners[0] + corners[1] + corners[2] + corners[3]) * 0.25f;
+    const Vec2 screen = canvas->CanvasToScreen(centre);
+    engine.input().PressFinger(kTapFinger, screen);
+    engine.RunFrames(kTapHoldFrames);
+    engine.input().ReleaseFinger(kTapFinger);
+    engine.RunFrames(1);
+}
+
+// ---- What is on screen ----------------------------------------------------
+
+GameObject* ScriptRunner::FindPath(Engine& engine, const std::string& path) {
+    std::vector<std::string> names;
+    for (std::size_t start = 0;;) {
+        const std::size_t end = path.find('/', start);
+        names.push_back(path.substr(start, end == std::string::npos ? std::string::npos : end - start));
+        if (end == std::string::npos) break;
+        start = end + 1;
+    }
+    for (GameObject* root : engine.world().Roots()) {
+        if (root->name != names[0]) continue;
+        GameObject* o = root;
+        for (std::size_t i = 1; o && i < names.size(); ++i)
+            o = o->FindChild(names[i]);
+        if (o) return o;
+    }
+    return nullptr;
+}
+
+std::string ScriptRunner::PathOf(const GameObject& object) {
+    std::string path = object.name;
+    for (const GameObject* p = object.Parent(); p; p = p->Parent())
+        path = p->name + "/" + path;
+    return path;
+}
+
+nlohmann::ordered_json ScriptRunner::Dump(Engine& engine) {
+    nlohmann::ordered_json out;
+    out["state"] = UICanvas::StateName(UICanvas::CurrentState());
+    out["level"] = LevelManager::CurrentLevel();
+    out["mode"] = LevelManager::ModeName(LevelManager::CurrentGameMode());
+    out["crystals"] = MoneyManager::Crystals();
+    out["coupons"] = CouponsManager::Coupons();
+    nlohmann::ordered_json overlays = nlohmann::ordered_json::array();
+    if (const UICanvas* ui = UICanvas::Instance()) {
+        if (ui->tryAgainScreen && ui->tryAgainScreen->ActiveInHierarchy()) overlays.push_back("tryAgain");
+        if (ui->tryBonusAgainScreen && ui->tryBonusAgainScreen->ActiveInHierarchy())
+            overlays.push_back("tryBonusAgain");
+    }
+    out["overlays"] = overlays;
+    nlohmann::ordered_json labels = nlohmann::ordered_json::object();
+    for (const Label* l : engine.world().FindAll<Label>())
+        if (Visible(*l)) labels[PathOf(l->gameObject())] = l->text;
+    out["labels"] = labels;
+    nlohmann::ordered_json buttons = nlohmann::ordered_json::object();
+    for (const Button* b : engine.world().FindAll<Button>())
+        if (ButtonVisible(*b))
+            buttons[PathOf(b->gameObject())] = {{"text", ButtonText(*b)},
+                                                {"interactable", b->IsInteractable()}};
+    out["buttons"] = buttons;
+    for (const auto& [name, field] : ScriptExtensions::DumpFields())
+        out[name] = field();
+    return out;
+}

@@ -1,0 +1,51 @@
+#pragma once
+// Plays a script of player actions on the first scene, headless, one
+// action per line ('#' starts a comment):
+//   swipe U|R|D|L   a finger drag through the input path, once the board takes moves
+//   tap PATH        a tap at the centre of the control at PATH ("UI Canvas/Home/Play Button")
+//   wait SECONDS    game time;  frames N
+//   dump            one JSON line: state, level, mode, crystals, coupons, overlays,
+//                   every visible label and button, and the fields subsystems add
+// Subsystems add verbs and dump fields through ScriptExtensions.
+#include <nlohmann/json.hpp>
+
+#include <istream>
+#include <string>
+#include <vector>
+
+class Engine;
+class GameObject;
+
+class ScriptRunner {
+  public:
+    struct Line {
+        int number = 0;
+        std::string verb;
+        std::vector<std::string> words; // after the verb
+        std::string rest;               // the text after the verb, trimmed
+    };
+
+    // Reads and checks every line; false with "line N: reason" in `error`.
+    bool Parse(std::istream& in, std::string& error);
+    const std::vector<Line>& Lines() const { return lines_; }
+
+    // Plays the lines on the engine's world, which holds the first scene.
+    void Run(Engine& engine);
+
+    // Frames until nothing the level does is pending: the start-up done, no
+    // scene load waiting, the board built and still, no swipe queued and no
+    // failure check about to speak. At most `maxFrames`; false if it ran out.
+    static bool Settle(Engine& engine, int maxFrames);
+    static nlohmann::ordered_json Dump(Engine& engine);
+    // The object at "Root/Child/Child", or null.
+    static GameObject* FindPath(Engine& engine, const std::string& path);
+    static std::string PathOf(const GameObject& object);
+
+  private:
+    bool ParseLine(Line& line, std::string& error) const;
+    void RunLine(Engine& engine, const Line& line);
+    void Swipe(Engine& engine, const std::string& letter);
+    void Tap(Engine& engine, const std::string& path);
+
+    std::vector<Line> lines_;
+};

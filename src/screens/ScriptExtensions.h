@@ -1,0 +1,41 @@
+#pragma once
+// What the headless script runner (`kerf script`) can be taught by each
+// subsystem without touching the runner: extra action verbs and extra
+// fields of `dump`. A subsystem adds its own from its behaviour
+// registration (Register...Behaviours), which every run calls first.
+//
+//   ScriptExtensions::AddAction("purchase", {
+//       .parse = [](const std::vector<std::string>& words, std::string& error) {
+//           if (words.size() == 1) return true;
+//           error = "purchase takes one product id";
+//           return false;
+//       },
+//       .run = [](const std::vector<std::string>& words) { ... }});
+//   ScriptExtensions::AddDumpField("store", [] { return nlohmann::json{...}; });
+#include <nlohmann/json.hpp>
+
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace ScriptExtensions {
+
+struct Action {
+    // Checks the words after the verb before the script runs; false with a
+    // reason makes the line malformed (the run stops before it starts).
+    std::function<bool(const std::vector<std::string>& words, std::string& error)> parse;
+    // Performs the line once the runner reaches it. It may run frames
+    // through the current engine; notes for the reader go to stderr.
+    std::function<void(const std::vector<std::string>& words)> run;
+};
+
+// A later registration of the same verb or field replaces the earlier one.
+void AddAction(const std::string& verb, Action action);
+void AddDumpField(const std::string& name, std::function<nlohmann::json()> field);
+
+const Action* FindAction(const std::string& verb);
+// In the order they were first added.
+const std::vector<std::pair<std::string, std::function<nlohmann::json()>>>& DumpFields();
+
+} // namespace ScriptExtensions

@@ -1,0 +1,47 @@
+// Verbs and dump fields that other subsystems teach the script runner.
+#include "screens/ScriptExtensions.h"
+#include "app/ScriptRunner.h"
+#include "platform/core/Engine.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+TEST(ScriptExtensionsTest, AnAddedVerbIsCheckedBeforeTheRunAndPlayedInItsTurn) {
+    std::vector<std::string> played;
+    ScriptExtensions::AddAction(
+        "chime", {.parse =
+                      [](const std::vector<std::string>& words, std::string& error) {
+                          if (words.size() == 1) return true;
+                          error = "chime takes one tone";
+                          return false;
+                      },
+                  .run = [&](const std::vector<std::string>& words) { played.push_back(words[0]); }});
+
+    ScriptRunner bad;
+    std::istringstream badText("chime high\nchime\n");
+    std::string error;
+    EXPECT_FALSE(bad.Parse(badText, error));
+    EXPECT_EQ(error, "line 2: chime takes one tone");
+
+    ScriptRunner good;
+    std::istringstream goodText("chime high\nframes 1\nchime low\n");
+    ASSERT_TRUE(good.Parse(goodText, error)) << error;
+    Engine engine;
+    good.Run(engine);
+    EXPECT_EQ(played, (std::vector<std::string>{"high", "low"}));
+}
+
+TEST(ScriptExtensionsTest, AddedDumpFieldsFollowTheRunnersOwnInTheOrderAdded) {
+    ScriptExtensions::AddDumpField("zeta", [] { return nlohmann::json{{"open", true}}; });
+    ScriptExtensions::AddDumpField("alpha", [] { return nlohmann::json(3); });
+    ScriptExtensions::AddDumpField("zeta", [] {
+        return nlohmann::json{{"open", false}};
+    }); // replaces, keeps its place
+    Engine engine;
+    const std::string line = ScriptRunner::Dump(engine).dump();
+    EXPECT_LT(line.find("\"buttons\""), line.find("\"zeta\""));
+    EXPECT_LT(line.find("\"zeta\""), line.find("\"alpha\""));
+    EXPECT_NE(line.find("\"zeta\":{\"open\":false}"), std::string::npos) << line;
+    EXPECT_NE(line.find("\"alpha\":3"), std::string::npos) << line;
+}

@@ -1,0 +1,123 @@
+// `kerf script` end to end: the first scene played from a script, what
+// `dump` reports, and how lines that cannot be run are refused.
+#include "../board/KerfCommand.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+using ::testing::HasSubstr;
+
+namespace {
+
+// A fresh data folder per call, so no run sees another's saves.
+std::string FreshDataDir() {
+    static int n = 0;
+    const std::string dir =
+        testing::TempDir() + "kerf_script_" + std::to_string(::getpid()) + "_" + std::to_string(++n);
+    std::filesystem::remove_all(dir);
+    return dir;
+}
+
+std::string WriteScript(const std::string& text) {
+    static int n = 0;
+    const std::string file =
+        testing::TempDir() + "kerf_script_" + std::to_string(::getpid()) + "_" + std::to_string(++n) + ".txt";
+    std::ofstream(file) << text;
+    return file;
+}
+
+CommandRun Script(const std::string& text, const std::string& dataDir = FreshDataDir()) {
+    return Kerf("script " + Quote(WriteScript(text)) + " --data-dir " + Quote(dataDir));
+}
+
+std::vector<nlohmann::json> Dumps(const CommandRun& run) {
+    std::vector<nlohmann::json> out;
+    std::istringstream in(run.out);
+    for (std::string line; std::getline(in, line);)
+        out.push_back(nlohmann::json::parse(line));
+    return out;
+}
+
+} // namespace
+
+TEST(ScriptTest, TheFirstSceneShowsHomeOverTheFirstLevelAndTheFirstSwipeLeavesIt) {
+    const CommandRun run = Script("# the first level is cleared by one swipe right\n"
+                                  "dump\n"
+                                  "\n"
+                                  "swipe R   # into the hole\n"
+                                  "dump\n");
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const auto dumps = Dumps(run);
+    ASSERT_EQ(dumps.size(), 2u) << run.out;
+    const nlohmann::json& home = dumps[0];
+    EXPECT_EQ(home["state"], "Home");
+    EXPECT_EQ(home["level"], 1);
+    EXPECT_EQ(home["mode"], "Classic");
+    EXPECT_EQ(home["crystals"], 0);
+    EXPECT_EQ(home["coupons"], 0);
+    EXPECT_EQ(home["overlays"], nlohmann::json::array());
+    EXPECT_TRUE(home["labels"].is_object());
+    EXPECT_TRUE(home["buttons"].is_object());
+    // Field order is part of the format.
+    EXPECT_EQ(run.out.rfind("{\"state\":", 0), 0u);
+    EXPECT_LT(run.out.find("\"state\""), run.out.find("\"level\""));
+    EXPECT_LT(run.out.find("\"coupons\""), run.out.find("\"overlays\""));
+    EXPECT_LT(run.out.find("\"labels\""), run.out.find("\"buttons\""));
+
+    const nlohmann::json& finished = dumps[1];
+    EXPECT_EQ(finished["state"], "LevelFinished");
+    EXPECT_EQ(finished["level"], 1);
+    EXPECT_GT(finished["crystals"].get<int>(), 0);
+}
+
+TEST(ScriptTest, StandardInputIsReadWhenTheFileIsADash) {
+    const std::string dataDir = FreshDataDir();
+    const CommandRun run =
+        Kerf("script - --data-dir " + Quote(dataDir) + " < " + Quote(WriteScript("frames 2\ndump\n")));
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(Dumps(run).size(), 1u);
+}
+
+TEST(ScriptTest, AMalformedLineStopsTheRunBeforeAnythingPlaysWithItsNumberAndReason) {
+    struct Case {
+        const char* line;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"swipe Q", "swipe takes one of U, R, D, L"},    {"swipe", "swipe takes one of U, R, D, L"},
+        {"swipe U R", "swipe takes one of U, R, D, L"},  {"tap", "tap needs the path"},
+        {"wait", "wait takes a number of seconds"},      {"wait -1", "wait takes a number of seconds"},
+        {"wait soon", "wait takes a number of seconds"}, {"frames 1.5", "frames takes a whole number"},
+        {"frames -3", "frames takes a whole number"},    {"dump all", "dump takes nothing"},
+        {"jump 3", "unknown action \"jump\""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        // Line 4 after a comment, a blank line and a good line.
+        const CommandRun run = Script(std::string("# a comment\n\ndump\n") + c.line + "\ndump\n");
+        EXPECT_EQ(run.exitCode, 2);
+        EXPECT_THAT(run.err, HasSubstr("line 4: "));
+        EXPECT_THAT(run.err, HasSubstr(c.reason));
+        EXPECT_EQ(run.out, "") << "nothing is played from a script with a bad line";
+    }
+}
+
+TEST(ScriptTest, ATapOnNothingSaysSoAndTheScriptGoesOn) {
+    const CommandRun run = Script("tap UI Canvas/No Such Screen/Button\ndump\n");
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_THAT(run.err, HasSubstr("tap UI Canvas/No Such Screen/Button: there is no such object"));
+    EXPECT_EQ(Dumps(run).size(), 1u);
+}
+
+TEST(ScriptTest, BadArgumentsAndUnreadableFilesExitTwo) {
+    for (const char* args :
+         {"script", "script a.txt b.txt", "script a.txt --speed 3", "script /no/such/script.txt"}) {
+        SCOPED_TRACE(args);
+        const CommandRun run = Kerf(args);
+        EXPECT_EQ(run.exitCode, 2);
+        EXPECT_THAT(run.err, HasSubstr("kerf script: "));
+    }
+}
