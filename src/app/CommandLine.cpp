@@ -1,5 +1,7 @@
 #include "app/CommandLine.h"
 
+#include "platform/core/AppInfo.h"
+
 #include "app/Commands.h"
 
 #include <charconv>
@@ -61,7 +63,8 @@ void PrintUsage(std::FILE* out) {
                  "  kerf --headless --scene NAME --frames N [--data-dir DIR] [--seed N] [--content DIR]\n"
                  "                                   load a scene, run N frames without a window\n");
     for (const auto& [name, cmd] : SubCommands()) std::fprintf(out, "  kerf %s\n", cmd.usage);
-    std::fprintf(out, "  kerf --help                      this text\n"
+    std::fprintf(out, "  kerf --version                   the version\n"
+                      "  kerf --help                      this text\n"
                       "\nSaves live in $XDG_DATA_HOME/kerf (or ~/.local/share/kerf) unless --data-dir is given.\n");
 }
 
@@ -70,6 +73,10 @@ void PrintUsage(std::FILE* out) {
 int RunCommandLine(const Args& args) {
     if (!args.empty() && (args[0] == "--help" || args[0] == "-h")) {
         PrintUsage(stdout);
+        return kExitOk;
+    }
+    if (!args.empty() && args[0] == "--version") {
+        std::printf("kerf %s\n", AppInfo::Version());
         return kExitOk;
     }
     if (!args.empty()) {

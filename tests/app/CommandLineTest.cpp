@@ -1,9 +1,12 @@
 // Runs the real binary, as a player's shell or a CI script would.
+#include "platform/core/AppInfo.h"
+
 #include <gtest/gtest.h>
 
 #include <array>
 #include <cstdio>
 #include <filesystem>
+#include <regex>
 #include <string>
 #include <sys/wait.h>
 
@@ -54,6 +57,15 @@ TEST(CommandLine, HelpListsTheCommands) {
     const Result r = RunKerf("--help");
     EXPECT_EQ(r.code, 0);
     EXPECT_NE(r.out.find("--headless"), std::string::npos);
+    EXPECT_NE(r.out.find("--version"), std::string::npos);
+}
+
+// The version the event logs carry is the project's, and the binary says it.
+TEST(CommandLine, VersionIsTheProjectsVersion) {
+    const Result r = RunKerf("--version");
+    EXPECT_EQ(r.code, 0);
+    EXPECT_EQ(r.out, "kerf " + std::string(AppInfo::Version()) + "\n");
+    EXPECT_TRUE(std::regex_match(AppInfo::Version(), std::regex(R"(\d+\.\d+\.\d+)"))) << AppInfo::Version();
 }
 
 TEST(CommandLine, WithoutADisplayTheWindowSaysHowToRunHeadlessAndFails) {
