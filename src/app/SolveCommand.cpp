@@ -1,8 +1,10 @@
 // `kerf solve LEVEL [--max-moves N]`: the fewest counted swipes that complete
-// a level, found by playing candidate swipes through the real game.
+// a level, found by playing candidate swipes through the real game. With
+// --graph it maps every board within the bound instead, for the level tools.
 #include "app/Commands.h"
 #include "app/LevelLoad.h"
 #include "app/GameSetup.h"
+#include "board/BoardState.h"
 #include "board/LevelRunner.h"
 #include "board/Solver.h"
 #include "platform/engine/Engine.h"
@@ -15,7 +17,8 @@
 
 namespace {
 
-constexpr const char* kSolveUsage = "usage: kerf solve LEVEL [--max-moves N]\n";
+constexpr const char* kSolveUsage =
+    "usage: kerf solve LEVEL [--max-moves N] [--workers N] [--graph [--max-states N]]\n";
 constexpr int kStartFrames = 36000;
 
 bool ReadSolveOptions(const Args& args, std::string& level, Solver::Options& options, std::string& error) {
@@ -27,6 +30,12 @@ bool ReadSolveOptions(const Args& args, std::string& level, Solver::Options& opt
             if (!r.IntValue(a, n)) return error = r.Error(), false;
             if (n < 0 || n > 200) return error = "--max-moves must be from 0 to 200", false;
             options.maxMoves = static_cast<int>(n);
+        } else if (a == "--workers" || a == "--max-states") {
+            if (!r.IntValue(a, n)) return error = r.Error(), false;
+            if (n < 0 || n > 1000000) return error = a + " must be from 0 to 1000000", false;
+            (a == "--workers" ? options.workers : options.maxStates) = static_cast<int>(n);
+        } else if (a == "--graph") {
+            options.explore = true;
         } else if (!a.empty() && a[0] == '-') {
             return error = "unknown argument \"" + a + "\"", false;
         } else if (level.empty()) {
@@ -37,6 +46,38 @@ bool ReadSolveOptions(const Args& args, std::string& level, Solver::Options& opt
     }
     if (level.empty()) error = "solve needs a LEVEL (a level file or a scene name)";
     return error.empty();
+}
+
+nlohmann::ordered_json CellJson(Vec2i c) { return nlohmann::ordered_json::array({c.x, c.y}); }
+
+// Every board as its bricks on the board (x, y, group) and joins, every
+// swipe as [from, direction, to, counted].
+void WriteGraph(const Solver::Graph& graph, nlohmann::ordered_json& out) {
+    using ordered = nlohmann::ordered_json;
+    out["whole"] = graph.whole;
+    ordered boards = ordered::array();
+    for (const Solver::Graph::Board& b : graph.boards) {
+        using Kind = Solver::Graph::Kind;
+        ordered entry{{"kind", b.kind == Kind::Won ? "won" : b.kind == Kind::Failed ? "failed" : "playing"},
+                      {"cost", b.cost},
+                      {"expanded", b.expanded}};
+        if (b.kind == Kind::Playing) {
+            const BoardState s = BoardState::FromKey(b.key);
+            ordered bricks = ordered::array(), joins = ordered::array();
+            for (const auto& brick : s.bricks)
+                bricks.push_back(ordered::array({brick.cell.x, brick.cell.y, brick.group}));
+            for (const auto& [a, c] : s.connections)
+                joins.push_back(ordered::array({CellJson(a), CellJson(c)}));
+            entry["bricks"] = std::move(bricks);
+            entry["connections"] = std::move(joins);
+        }
+        boards.push_back(std::move(entry));
+    }
+    out["boards"] = std::move(boards);
+    ordered swipes = ordered::array();
+    for (const Solver::Graph::Swipe& s : graph.swipes)
+        swipes.push_back(ordered::array({s.from, std::string(1, s.direction), s.to, s.counted ? 1 : 0}));
+    out["swipes"] = std::move(swipes);
 }
 
 } // namespace
@@ -64,6 +105,7 @@ int RunSolveCommand(const Args& args) {
             out["moves"] = result.moves;
             out["swipes"] = result.swipes;
         }
+        if (options.explore) WriteGraph(result.graph, out["graph"]);
     }
     std::printf("%s\n", out.dump().c_str());
     Prefs::Close();

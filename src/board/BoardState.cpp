@@ -125,6 +125,33 @@ void BoardState::WriteJson(nlohmann::ordered_json& out) const {
     out["doorsClosed"] = doorsClosed;
 }
 
+BoardState BoardState::FromKey(const std::string& key) {
+    constexpr char kEnd = static_cast<char>(0x7f);
+    BoardState s;
+    std::size_t i = 0;
+    const auto cell = [&] {
+        const Vec2i c{static_cast<signed char>(key[i]), static_cast<signed char>(key[i + 1])};
+        i += 2;
+        return c;
+    };
+    while (i + 2 < key.size() && key[i] != kEnd) {
+        const Vec2i c = cell();
+        s.bricks.push_back({c, static_cast<signed char>(key[i++]), BrickState::Board});
+    }
+    ++i;
+    while (i + 3 < key.size() && key[i] != kEnd) {
+        const Vec2i a = cell();
+        s.connections.emplace_back(a, cell());
+    }
+    ++i;
+    for (auto* list : {&s.raisedSpikes, &s.activeSpikes}) {
+        while (i + 1 < key.size() && key[i] != kEnd) list->push_back(cell());
+        ++i;
+    }
+    s.doorsClosed = i < key.size() && key[i] != 0;
+    return s;
+}
+
 std::string BoardState::Key() const {
     // Cells fit a byte each (boards are at most 15 x 15 plus the border);
     // a separator byte that no cell or group uses ends each list.

@@ -43,5 +43,10 @@ class BoardState {
     // left the board do not count.
     std::string Key() const;
 
+    // The bricks still on the board, the joins, the spikes and the doors of
+    // a Key (group steps and buttons are left out: the key does not say how
+    // many groups there are). Bricks that have left the board are not in it.
+    static BoardState FromKey(const std::string& key);
+
     static const char* StateName(BrickState state);
 };

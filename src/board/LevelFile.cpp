@@ -10,11 +10,12 @@ using nlohmann::json;
 
 namespace {
 
-// "name", "optimum" and "solution" are the level packs' own notes (the level's
-// title, its proved fewest swipes and one way to do it); the board ignores them.
+// "name", "optimum", "solution" and "measures" are the level packs' own notes
+// (the level's title, its proved fewest swipes, one way to do it and what
+// the level tools measured of its depth); the board ignores them.
 constexpr const char* kKnownKeys[] = {
     "scene", "size",    "floor",   "bricks", "edges", "groups", "animateAppearance",
-    "name",  "optimum", "solution", "tutorial"};
+    "name",  "optimum", "solution", "tutorial", "measures"};
 constexpr const char* kTutorialKeys[] = {"directions", "anchors"};
 constexpr const char* kEdgeKeys[] = {"kind", "x", "y", "side", "big"};
 constexpr const char* kGroupKeys[] = {"id", "sequence"};

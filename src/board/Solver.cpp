@@ -299,6 +299,7 @@ class Coordinator {
         int cost = 0;
         bool superseded = false;
         int forkDepth = 1; // processes between the coordinator and the one holding it
+        int board = 0;     // its board in the explored graph
     };
     struct Request {
         int parent = -1; // the state expanded
@@ -321,6 +322,7 @@ class Coordinator {
         const std::string key = BoardState::Read(run_.engine().world()).Key();
         nodes_.push_back(Node{});
         seen_.emplace(key, 0);
+        if (options_.explore) GraphBoard(Solver::Graph::Kind::Playing, key, 0).expanded = true;
         layers_[0].push_back(0);
         auto pair = Channel::Pair();
         if (!pair) return false;
@@ -340,7 +342,7 @@ class Coordinator {
     // Nothing left to look at can be cheaper than the best solution once the
     // states it was found from are all expanded; finishing them also lets
     // every path of that cost be compared, so the answer is the same every run.
-    bool Finished() const { return best_ && !AnyWorkOutstanding() && CurrentLayerEmpty(); }
+    bool Finished() const { return !options_.explore && best_ && !AnyWorkOutstanding() && CurrentLayerEmpty(); }
     bool CurrentLayerEmpty() const {
         auto it = layers_.find(cost_);
         return it == layers_.end() || it->second.empty();
@@ -490,6 +492,9 @@ class Coordinator {
             running_.emplace(report.request, std::move(paused_.at(n)));
             break;
         case Report::Skipped:
+            if (options_.explore) GraphSwipe(requests_[report.request], nodes_[n].board, false);
+            requests_.erase(report.request);
+            break;
         case Report::Reached:
             requests_.erase(report.request);
             break;
@@ -549,6 +554,7 @@ class Coordinator {
     void Consider(const Request& req, const Report& report, std::string key, Channel channel) {
         const auto status = static_cast<LevelRunner::Status>(report.status);
         const int cost = report.moves;
+        if (options_.explore) Record(req, status, key, cost);
         if (cost > options_.maxMoves) return;
         if (status == LevelRunner::Status::Complete) {
             if (!best_ || cost < nodes_[*best_].cost ||
@@ -568,8 +574,9 @@ class Coordinator {
             return;
         }
         if (seen != seen_.end() && nodes_[seen->second].cost <= cost) return;
+        if (options_.explore && !MayExpand(key)) return;
         const int n = static_cast<int>(nodes_.size());
-        nodes_.push_back(Node{req.parent, req.swipe, cost, false, req.forkDepth});
+        nodes_.push_back(Node{req.parent, req.swipe, cost, false, req.forkDepth, options_.explore ? BoardOf(key) : 0});
         if (seen != seen_.end()) {
             // Reached more cheaply now: the dearer copy gives way.
             nodes_[seen->second].superseded = true;
@@ -587,6 +594,48 @@ class Coordinator {
                           req.forkDepth <= options_.maxForkDepth;
         if (keep || PathTo(n).size() > kMaxPath) paused_.emplace(n, std::move(channel));
         layers_[cost].push_back(n);
+    }
+
+    // ---- Exploring: the graph of boards ----
+    Solver::Graph::Board& GraphBoard(Solver::Graph::Kind kind, const std::string& key, int cost) {
+        using Kind = Solver::Graph::Kind;
+        // Won boards are one board, failed ones another, whatever they hold.
+        const std::string id = kind == Kind::Playing ? "p" + key : kind == Kind::Won ? "won" : "failed";
+        auto& boards = result_.graph.boards;
+        const auto [it, added] = graphIds_.emplace(id, static_cast<int>(boards.size()));
+        if (added) boards.push_back({kind == Kind::Playing ? key : std::string(), kind, cost, false});
+        Solver::Graph::Board& b = boards[static_cast<std::size_t>(it->second)];
+        b.cost = std::min(b.cost, cost);
+        return b;
+    }
+    int BoardOf(const std::string& key) const { return graphIds_.at("p" + key); }
+
+    void GraphSwipe(const Request& req, int to, bool counted) {
+        result_.graph.swipes.push_back({nodes_[req.parent].board, req.swipe, to, counted});
+    }
+
+    void Record(const Request& req, LevelRunner::Status status, const std::string& key, int cost) {
+        using Kind = Solver::Graph::Kind;
+        const Kind kind = status == LevelRunner::Status::Complete  ? Kind::Won
+                          : status == LevelRunner::Status::Playing ? Kind::Playing
+                                                                   : Kind::Failed;
+        GraphBoard(kind, key, cost);
+        const std::string id = kind == Kind::Playing ? "p" + key : kind == Kind::Won ? "won" : "failed";
+        GraphSwipe(req, graphIds_.at(id), cost > nodes_[req.parent].cost);
+    }
+
+    // Whether a board reached for the first time (or more cheaply) may be
+    // expanded within the bound on boards.
+    bool MayExpand(const std::string& key) {
+        auto& b = result_.graph.boards[static_cast<std::size_t>(BoardOf(key))];
+        if (b.expanded) return true;
+        if (options_.maxStates > 0 && expandedBoards_ >= options_.maxStates) {
+            result_.graph.whole = false;
+            return false;
+        }
+        b.expanded = true;
+        expandedBoards_ += 1;
+        return true;
     }
 
     bool IsExpanding(int n) const {
@@ -635,6 +684,8 @@ class Coordinator {
     std::uint32_t nextRequest_ = 1;
     int unanswered_ = 0;
     std::vector<char> reportBuffer_;
+    std::unordered_map<std::string, int> graphIds_;
+    int expandedBoards_ = 1;
 };
 
 // While searching, this process adopts the processes whose parents have

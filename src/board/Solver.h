@@ -16,6 +16,7 @@
 // states first (0-1 breadth first).
 #include <functional>
 #include <string>
+#include <vector>
 
 class LevelRunner;
 
@@ -32,8 +33,35 @@ class Solver {
         int maxForkDepth = 4;
         // A swipe whose board does not come to rest by then is a dead end.
         int maxFramesPerMove = 6000;
+        // Explore instead of solve: play on past the first solution until no
+        // board within maxMoves (or maxStates boards) is left, and keep every
+        // board and swipe in Result::graph.
+        bool explore = false;
+        int maxStates = 0; // explore only: boards expanded at most; 0 = no bound
         // Told each time the search moves on to states one move dearer.
         std::function<void(int moves, int states, int swipesPlayed)> onLayer;
+    };
+
+    // The boards an exploration reached and the swipes between them. Every
+    // won board is one board, as is every failed one; a swipe that moves
+    // nothing leads back to its own board.
+    struct Graph {
+        enum class Kind { Playing, Won, Failed };
+        struct Board {
+            std::string key; // BoardState::Key of a playing board
+            Kind kind = Kind::Playing;
+            int cost = 0;    // fewest counted swipes that reach it
+            bool expanded = false;
+        };
+        struct Swipe {
+            int from = 0;
+            char direction = 'U';
+            int to = 0;
+            bool counted = false;
+        };
+        std::vector<Board> boards; // the start board first
+        std::vector<Swipe> swipes;
+        bool whole = true; // false: maxStates left boards within maxMoves unexpanded
     };
 
     struct Result {
@@ -45,6 +73,7 @@ class Solver {
         int swipesPlayed = 0;
         int replays = 0; // states rebuilt from the start
         int crashes = 0; // children that ended without a report
+        Graph graph;     // explore only
     };
 
     // `run` holds a level that has started and accepts swipes; the calling

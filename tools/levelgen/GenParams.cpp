@@ -66,8 +66,13 @@ bool GenParams::Set(const std::string& key, const std::string& value, std::strin
         if (!(in >> maxRandomWin)) return error = "--max-random-win takes a chance from 0 to 1", false;
         return true;
     }
-    if (key == "animate") {
-        animate = value == "true" || value == "1";
+    if (key == "animate" || key == "first" || key == "turn-limit" || key == "depth") {
+        const bool on = value == "true" || value == "1";
+        (key == "animate" ? animate : key == "first" ? first : key == "depth" ? depth : turnLimit) = on;
+        return true;
+    }
+    if (key == "teaches") {
+        teaches = value;
         return true;
     }
     if (key == "require") {
@@ -107,6 +112,7 @@ std::string GenParams::Keys() {
            "  --animate true|false   (a recipe may also give \"base\": a board to add to)\n"
            "  --optimum R --max-states N --max-random-win P --max-optimal-first N\n"
            "  --require walls,saws,doors,spikes,buttons,groups\n"
+           "  --first true|false --teaches KIND --turn-limit true|false --depth true|false\n"
            "  --seed N --count N --attempts N\n"
            "  (R is a count or a range: 3 or 2-4)\n";
 }

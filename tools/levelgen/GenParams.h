@@ -35,6 +35,12 @@ class GenParams {
     double maxRandomWin = 1;  // a random player's chance of winning within optimum + 2 swipes
     int maxOptimalFirst = 4;  // first swipes that start a shortest solution
     std::vector<std::string> require; // element kinds that must matter: walls saws doors spikes buttons groups
+    // Depth rules (DepthRules): a chapter's first level may be won more
+    // often by random play, and must not be winnable without what it teaches.
+    bool first = false;
+    std::string teaches;      // saws doors spikes buttons groups, or empty
+    bool turnLimit = false;   // patterns get the turn limit instead of optimum + 2
+    bool depth = true;        // hold candidates to the depth rules at all
 
     // Search.
     std::uint64_t seed = 1;

@@ -3,6 +3,7 @@
 #include "tools/levelgen/LevelGenerator.h"
 #include "tools/levelgen/LevelProver.h"
 #include "tools/levelgen/PackBuilder.h"
+#include "tools/levelgen/PackSurvey.h"
 #include "tools/levelgen/SceneListSync.h"
 
 #include <cstdio>
@@ -50,6 +51,10 @@ std::string LevelCommands::Usage() {
            "      build the pack a recipe describes into content/levels/<folder>/\n"
            "  levelgen sync [--content DIR]\n"
            "      rewrite the level lists of content/scenes/Main.json from the packs\n"
+           "  levelgen measure [FOLDER...] [--jobs N] [--workers N] [--content DIR]\n"
+           "      measure every level's depth with the real board and record it in its file\n"
+           "  levelgen report [FOLDER...] [--png FILE] [--content DIR]\n"
+           "      each pack's recorded figures, what breaks the rules, and the curve picture\n"
            "PARAMS:\n" +
            GenParams::Keys() + "  --kerf PATH   the game binary that proves levels (default: beside tools/)\n";
 }
@@ -59,6 +64,7 @@ int LevelCommands::Run(const std::string& command, const std::vector<std::string
     if (command == "generate") return Generate(args);
     if (command == "pack") return Pack(args);
     if (command == "sync") return Sync(args);
+    if (command == "measure" || command == "report") return Survey(command, args);
     std::fprintf(stderr, "levelgen: unknown command \"%s\"\n%s", command.c_str(), Usage().c_str());
     return kUsage;
 }
@@ -190,4 +196,28 @@ int LevelCommands::Sync(const std::vector<std::string>& args) {
         return kFailed;
     }
     return kOk;
+}
+
+int LevelCommands::Survey(const std::string& command, const std::vector<std::string>& args) {
+    PackSurvey::Options options;
+    options.content = DefaultContent();
+    options.recipes = (std::filesystem::path(DefaultContent()).parent_path() / "tools" / "levelgen" / "recipes").string();
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        std::string value;
+        const std::string& a = args[i];
+        if (a.rfind("--", 0) != 0) {
+            options.folders.push_back(a);
+            continue;
+        }
+        if (!FlagValue(args, i, value))
+            return std::fprintf(stderr, "levelgen %s: %s needs a value\n", command.c_str(), a.c_str()), kUsage;
+        if (a == "--content") options.content = value;
+        else if (a == "--recipes") options.recipes = value;
+        else if (a == "--png") options.picture = value;
+        else if (a == "--jobs") options.jobs = std::max(1, std::atoi(value.c_str()));
+        else if (a == "--workers") options.workers = std::max(1, std::atoi(value.c_str()));
+        else return std::fprintf(stderr, "levelgen %s: unknown argument \"%s\"\n", command.c_str(), a.c_str()), kUsage;
+    }
+    if (command == "measure") return PackSurvey::Measure(options, std::cerr) ? kOk : kFailed;
+    return PackSurvey::Report(options, std::cout) ? kOk : kFailed;
 }

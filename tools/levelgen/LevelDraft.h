@@ -59,6 +59,8 @@ class LevelDraft {
     bool animateAppearance = false;
     std::optional<int> optimum;
     std::string solution;
+    // What levelgen measured of the level's depth with the real board (see LevelJudge).
+    nlohmann::ordered_json measures;
 
   private:
     std::size_t Row(int y) const { return static_cast<std::size_t>(height_ - y); }

@@ -1,6 +1,11 @@
 #include "tools/levelgen/LevelGenerator.h"
 
 #include "tools/levelgen/CandidateDrawer.h"
+#include "tools/levelgen/DepthRules.h"
+#include "tools/levelgen/LevelFigures.h"
+#include "tools/levelgen/LevelJudge.h"
+#include "tools/levelgen/PackCatalogue.h"
+#include "tools/levelgen/SwipeGraph.h"
 
 #include <algorithm>
 #include <atomic>
@@ -66,8 +71,48 @@ std::optional<LevelGenerator::Candidate> LevelGenerator::Judge(LevelDraft draft)
     if (r->optimalFirstSwipes > params_.maxOptimalFirst) return std::nullopt;
     for (const std::string& kind : params_.require)
         if (!Matters(draft, kind, *r)) return std::nullopt;
-    Candidate c{std::move(draft), *r, Difficulty(*r)};
+    double difficulty = Difficulty(*r);
+    if (params_.depth) {
+        std::string error;
+        const auto level = draft.Check(error);
+        if (!level || !DeepEnough(draft, *level, *r, difficulty)) return std::nullopt;
+    }
+    Candidate c{std::move(draft), *r, difficulty};
     return c;
+}
+
+bool LevelGenerator::DeepEnough(const LevelDraft& draft, const LevelFile& level, const ModelSolver::Result& r,
+                                double& difficulty) const {
+    const int optimum = r.optimum;
+    const int limit = params_.turnLimit ? PackCatalogue::TurnLimit(optimum) : optimum + 2;
+    const GridModel model(level);
+    const SwipeGraph graph = SwipeGraph::FromModel(model, std::max(limit, optimum + 2) + 1, 4000);
+    const auto solutions = graph.OptimalSolutions(2000);
+    if (solutions.empty()) return false;
+    const LevelFigures f = LevelFigures::Measure(graph, solutions.front(), optimum, limit);
+    nlohmann::ordered_json measures = f.ToJson();
+    nlohmann::ordered_json elements = nlohmann::ordered_json::object();
+    for (const std::string& kind : LevelJudge::KindsPresent(draft)) {
+        std::string error;
+        const auto without = LevelGenerator::Without(draft, kind).Check(error);
+        if (!without) continue;
+        const SwipeGraph g = SwipeGraph::FromModel(GridModel(*without), optimum, 4000);
+        elements[kind] = g.Optimum() != std::optional<int>(optimum) || g.OptimalSolutions(2000) != solutions;
+    }
+    measures["elements"] = std::move(elements);
+    if (!params_.teaches.empty()) {
+        const auto taught = LevelJudge::WithoutTaught(draft, params_.teaches);
+        std::string error;
+        const auto without = taught ? taught->Check(error) : std::nullopt;
+        if (!without) return false;
+        const SwipeGraph g = SwipeGraph::FromModel(GridModel(*without), 2 * optimum + 6, 20000);
+        measures["withoutNew"] = {{"kind", params_.teaches}, {"solvable", g.Optimum().has_value() || !g.Whole()}};
+    }
+    DepthRules::Place place;
+    place.chapterFirst = params_.first;
+    if (!DepthRules::Broken(measures, solutions.front(), optimum, place).empty()) return false;
+    difficulty = f.Difficulty();
+    return true;
 }
 
 // Boards are drawn in one sequence from the seed and judged in parallel

@@ -6,6 +6,7 @@
 #include "tools/levelgen/GenParams.h"
 #include "tools/levelgen/LevelDraft.h"
 #include "tools/levelgen/ModelSolver.h"
+#include "board/LevelFile.h"
 
 #include <iosfwd>
 #include <optional>
@@ -17,7 +18,7 @@ class LevelGenerator {
     struct Candidate {
         LevelDraft draft;
         ModelSolver::Result model;
-        double difficulty = 0;
+        double difficulty = 0; // the model's real difficulty: boards within the optimum x decisions
     };
 
     explicit LevelGenerator(const GenParams& params) : params_(params) {}
@@ -36,6 +37,8 @@ class LevelGenerator {
     static double Difficulty(const ModelSolver::Result& result);
     // Whether removing every element of `kind` changes the optimum or the solvability.
     static bool Matters(const LevelDraft& draft, const std::string& kind, const ModelSolver::Result& base);
+    // The depth rules on the quick model's graph: a pre-filter, the real board judges again.
+    bool DeepEnough(const LevelDraft& draft, const LevelFile& level, const ModelSolver::Result& r, double& difficulty) const;
     static LevelDraft Without(const LevelDraft& draft, const std::string& kind);
 
   private:

@@ -1,6 +1,8 @@
 #include "tools/levelgen/PackBuilder.h"
 
 #include "platform/content/ContentLibrary.h"
+#include "tools/levelgen/DepthRules.h"
+#include "tools/levelgen/LevelFigures.h"
 #include "tools/levelgen/LevelGenerator.h"
 #include "tools/levelgen/PackCatalogue.h"
 
@@ -15,10 +17,6 @@ namespace fs = std::filesystem;
 using nlohmann::json;
 
 namespace {
-
-// Solutions longer than this are not what these packs are about, and the
-// bound keeps a search that went wrong from running on.
-constexpr int kMaxProvedMoves = 30;
 
 std::string BoardText(const LevelDraft& d) {
     LevelDraft board = d;
@@ -35,7 +33,38 @@ std::string Numbered(int n) {
 } // namespace
 
 PackBuilder::PackBuilder(std::string contentDir, RealSolver solver)
-    : content_(std::move(contentDir)), prover_(std::move(solver)) {}
+    : content_(std::move(contentDir)), judge_(std::move(solver), LevelJudge::Options{6, 3000, 30}) {}
+
+bool PackBuilder::SolutionTooFamiliar(const std::string& solution) const {
+    // Batches are sorted after they are drawn, so look back twice the window.
+    const std::size_t from = solutions_.size() > 2 * DepthRules::kSolutionWindow
+                                 ? solutions_.size() - 2 * DepthRules::kSolutionWindow
+                                 : 0;
+    for (std::size_t i = from; i < solutions_.size(); ++i)
+        if (LevelFigures::Canonical(solutions_[i]) == LevelFigures::Canonical(solution)) return true;
+    return false;
+}
+
+bool PackBuilder::Judge(LevelDraft& draft, const Chapter& chapter, std::string& why) {
+    LevelJudge::Setting setting;
+    setting.turnLimit = turnLimit_;
+    DepthRules::Place place;
+    place.chapterFirst = chapter.levels.empty();
+    if (place.chapterFirst) setting.teaches = chapter.teaches;
+    setting.first = place.chapterFirst;
+    if (!judge_.Measure(draft, setting, why)) return false;
+    place.lesson = lessons_ && *draft.optimum == 1 && solutions_.size() == static_cast<std::size_t>(lessonsSeen_);
+    const auto broken = DepthRules::Broken(draft.measures, draft.solution, *draft.optimum, place);
+    if (!broken.empty()) {
+        why.clear();
+        for (const auto& b : broken) why += (why.empty() ? "" : "; ") + b;
+        return false;
+    }
+    if (SolutionTooFamiliar(draft.solution)) return why = "its solution " + draft.solution + " is used nearby", false;
+    if (place.lesson) ++lessonsSeen_;
+    solutions_.push_back(draft.solution);
+    return true;
+}
 
 bool PackBuilder::Build(const std::string& recipePath, std::ostream& log) {
     std::ifstream in(recipePath, std::ios::binary);
@@ -55,6 +84,8 @@ bool PackBuilder::Build(const std::string& recipePath, std::ostream& log) {
         return false;
     }
     const std::string prefix = recipe.value("scenePrefix", mode + " ");
+    turnLimit_ = catalogued->number == PackCatalogue::Number::TurnLimit;
+    lessons_ = mode == "Classic";
     std::vector<LevelDraft> pack;
     for (const json& c : recipe.value("chapters", json::array())) {
         Chapter chapter;
@@ -73,6 +104,7 @@ bool PackBuilder::Build(const std::string& recipePath, std::ostream& log) {
 
 bool PackBuilder::ReadChapter(const json& chapter, Chapter& out, std::ostream& log) {
     out.name = chapter.value("name", "");
+    out.teaches = chapter.value("teaches", "");
     log << "-- chapter " << out.name << "\n";
     for (const json& level : chapter.value("levels", json::array()))
         if (!AddHandMade(level, out, log)) return false;
@@ -83,8 +115,14 @@ bool PackBuilder::ReadChapter(const json& chapter, Chapter& out, std::ostream& l
     for (const json& batch : batches) {
         const std::size_t before = out.levels.size();
         if (!AddGenerated(batch, out, log)) return false;
-        std::stable_sort(out.levels.begin() + static_cast<std::ptrdiff_t>(before), out.levels.end(),
-                         [](const LevelDraft& a, const LevelDraft& b) { return *a.optimum < *b.optimum; });
+        // Easiest first by real difficulty; a chapter's first level stays first.
+        const std::size_t from = before == 0 ? 1 : before;
+        if (from < out.levels.size())
+            std::stable_sort(out.levels.begin() + static_cast<std::ptrdiff_t>(from), out.levels.end(),
+                             [](const LevelDraft& a, const LevelDraft& b) {
+                                 return LevelFigures::FromJson(a.measures).Difficulty() <
+                                        LevelFigures::FromJson(b.measures).Difficulty();
+                             });
     }
     return true;
 }
@@ -100,7 +138,7 @@ bool PackBuilder::AddHandMade(const json& level, Chapter& out, std::ostream& log
         log << "chapter " << out.name << ", \"" << draft->name << "\": " << error;
         return false;
     }
-    if (!prover_.Prove(*draft, kMaxProvedMoves, error)) {
+    if (!Judge(*draft, out, error)) {
         log << "chapter " << out.name << ", \"" << draft->name << "\": " << error << "\n" << draft->Drawing();
         return false;
     }
@@ -118,6 +156,8 @@ bool PackBuilder::AddHandMade(const json& level, Chapter& out, std::ostream& log
 bool PackBuilder::AddGenerated(const json& object, Chapter& out, std::ostream& log) {
     GenParams params;
     std::string error;
+    params.turnLimit = turnLimit_;
+    if (out.levels.empty()) params.first = true, params.teaches = out.teaches;
     // A batch may name its levels; the chapter names them otherwise.
     json generate = object;
     const std::string name = generate.value("name", "");
@@ -140,8 +180,8 @@ bool PackBuilder::AddGenerated(const json& object, Chapter& out, std::ostream& l
             used[static_cast<std::size_t>(i)] = true;
             LevelDraft d = candidates[static_cast<std::size_t>(i)].draft;
             std::string why;
-            if (!prover_.Prove(d, params.optimum.hi + 2, why)) {
-                log << "  refused by the solver: " << why << "\n";
+            if (!Judge(d, out, why)) {
+                log << "  refused by the real board: " << why << "\n";
                 continue;
             }
             if (!params.optimum.Contains(*d.optimum)) {
@@ -150,7 +190,8 @@ bool PackBuilder::AddGenerated(const json& object, Chapter& out, std::ostream& l
             }
             boards_.insert(BoardText(d));
             if (!name.empty()) d.name = params.count == 1 ? name : name + " " + std::to_string(accepted + 1);
-            log << "  optimum " << *d.optimum << " (" << d.solution << "), model difficulty "
+            log << "  optimum " << *d.optimum << " (" << d.solution << "), real difficulty "
+                << LevelFigures::FromJson(d.measures).Difficulty() << ", model "
                 << static_cast<int>(candidates[static_cast<std::size_t>(i)].difficulty * 10) / 10.0 << "\n"
                 << d.Drawing();
             out.levels.push_back(std::move(d));

@@ -5,7 +5,8 @@
 // with its proved optimum and solution; the pack's folder is replaced as a
 // whole, numbered 001.json on, so the file order is the play order.
 #include "tools/levelgen/LevelDraft.h"
-#include "tools/levelgen/LevelProver.h"
+#include "tools/levelgen/LevelJudge.h"
+#include "tools/levelgen/RealSolver.h"
 
 #include <nlohmann/json.hpp>
 
@@ -28,6 +29,7 @@ class PackBuilder {
   private:
     struct Chapter {
         std::string name;
+        std::string teaches; // what its first level brings in (saws, doors, spikes, buttons, groups)
         std::vector<LevelDraft> levels;
     };
 
@@ -37,8 +39,16 @@ class PackBuilder {
     void ReportLoad(const std::vector<LevelDraft>& pack, std::ostream& log) const;
     bool CheckCurve(const std::vector<LevelDraft>& pack, std::ostream& log) const;
     bool WritePack(const std::string& folderName, std::vector<LevelDraft>& pack, std::ostream& log) const;
+    // Measures a level with the real board and holds it to the depth rules;
+    // false with the reasons when it falls short.
+    bool Judge(LevelDraft& draft, const Chapter& chapter, std::string& why);
+    bool SolutionTooFamiliar(const std::string& solution) const;
 
     std::string content_;
-    LevelProver prover_;
+    LevelJudge judge_;
+    bool turnLimit_ = false;
+    bool lessons_ = false;                 // Classic opens with one-swipe lessons
+    std::vector<std::string> solutions_;  // accepted so far, in the order added
+    int lessonsSeen_ = 0;
     std::set<std::string> boards_; // every board already in the pack, to keep them distinct
 };

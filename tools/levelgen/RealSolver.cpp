@@ -81,3 +81,19 @@ std::optional<RealSolver::Play> RealSolver::Sim(const std::string& levelPath, co
     if (!j.is_object()) return std::nullopt;
     return Play{j.value("status", ""), j.value("moves", 0), j.value("frames", 0)};
 }
+
+std::optional<RealSolver::Exploration> RealSolver::Explore(const std::string& levelPath, int maxMoves, int maxStates,
+                                                           int workers) const {
+    const auto text = Run({"solve", levelPath, "--graph", "--max-moves", std::to_string(maxMoves), "--max-states",
+                           std::to_string(maxStates), "--workers", std::to_string(workers)});
+    if (!text) return std::nullopt;
+    auto j = nlohmann::json::parse(*text, nullptr, false);
+    if (!j.is_object() || !j.contains("graph")) return std::nullopt;
+    Exploration e;
+    e.proof.ran = true;
+    e.proof.solvable = j.value("solvable", false);
+    e.proof.moves = j.value("moves", 0);
+    e.proof.swipes = j.value("swipes", "");
+    e.graph = std::move(j["graph"]);
+    return e;
+}

@@ -2,6 +2,8 @@
 // The game's own verdict on a level: runs `kerf solve` and `kerf sim` on a
 // level file and reads their one-line JSON answers. The quick model only
 // proposes levels; this is what accepts them.
+#include <nlohmann/json.hpp>
+
 #include <optional>
 #include <string>
 #include <vector>
@@ -14,6 +16,11 @@ class RealSolver {
         int moves = 0;
         std::string swipes;
         std::string error;
+    };
+
+    struct Exploration {
+        Proof proof;
+        nlohmann::json graph; // the "graph" member of the answer
     };
 
     struct Play {
@@ -29,6 +36,9 @@ class RealSolver {
     const std::string& Binary() const { return binary_; }
 
     Proof Solve(const std::string& levelPath, int maxMoves) const;
+    // Every board within maxMoves counted swipes (at most maxStates expanded),
+    // played by `workers` forked players at a time.
+    std::optional<Exploration> Explore(const std::string& levelPath, int maxMoves, int maxStates, int workers) const;
     std::optional<Play> Sim(const std::string& levelPath, const std::string& swipes) const;
 
   private:

@@ -1,0 +1,239 @@
+// How deep a level is: the graph of boards the real board maps (`kerf solve
+// --graph`) against the quick model's, the figures read off it on a board
+// small enough to count by hand, and the rules the packs are held to.
+#include "tools/levelgen/DepthRules.h"
+#include "tools/levelgen/GridModel.h"
+#include "tools/levelgen/LevelDraft.h"
+#include "tools/levelgen/LevelFigures.h"
+#include "tools/levelgen/LevelJudge.h"
+#include "tools/levelgen/RealSolver.h"
+#include "tools/levelgen/SwipeGraph.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <cmath>
+#include <filesystem>
+#include <functional>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+using nlohmann::json;
+using ::testing::HasSubstr;
+
+namespace {
+
+LevelDraft Board(std::vector<std::string> floor, std::vector<std::string> bricks, json extra = {}) {
+    json j = extra.is_object() ? extra : json::object();
+    j["scene"] = "Depth test";
+    j["floor"] = floor;
+    j["bricks"] = bricks;
+    std::string error;
+    auto draft = LevelDraft::FromJson(j, error);
+    EXPECT_TRUE(draft) << error;
+    return draft ? *draft : LevelDraft();
+}
+
+// One brick in the south-west corner, the hole in the south-east corner:
+// the brick can stand in three places, and R wins at once.
+LevelDraft Corner() {
+    return Board({".....", ".....", ".....", ".....", "....O"}, {".....", ".....", ".....", ".....", "B...."});
+}
+
+// A figure over a saw, a loose brick and walls: enough for the two graphs to differ if either were wrong.
+LevelDraft Workshop() {
+    return Board({".....", "....#", ".....", "#....", "....O"}, {".BB..", ".....", ".....", ".....", "B...."},
+                 json{{"edges", json::array({json{{"kind", "saw"}, {"x", 2}, {"y", 3}, {"side", "E"}}})}});
+}
+
+std::optional<RealSolver::Exploration> ExploreWithRealBoard(const LevelDraft& draft) {
+    const auto path = std::filesystem::temp_directory_path() / ("depth-test-" + std::to_string(getpid()) + ".json");
+    std::ofstream(path, std::ios::binary) << draft.ToFileText();
+    auto e = RealSolver(KERF_BINARY).Explore(path.string(), 12, 2000, 2);
+    std::filesystem::remove(path);
+    return e;
+}
+
+SwipeGraph RealGraph(const LevelDraft& draft) {
+    const auto e = ExploreWithRealBoard(draft);
+    EXPECT_TRUE(e) << "kerf solve --graph gave no answer";
+    std::string error;
+    auto g = e ? SwipeGraph::FromSolver(e->graph, error) : std::nullopt;
+    EXPECT_TRUE(g) << error;
+    return g ? *g : SwipeGraph::FromModel(GridModel(*draft.Check(error)), 0, 0);
+}
+
+} // namespace
+
+TEST(SwipeGraph, RealBoardAndQuickModelMapTheSameBoards) {
+    for (const LevelDraft& draft : {Corner(), Workshop()}) {
+        std::string error;
+        const auto level = draft.Check(error);
+        ASSERT_TRUE(level) << error;
+        const SwipeGraph real = RealGraph(draft);
+        const SwipeGraph model = SwipeGraph::FromModel(GridModel(*level), 12, 2000);
+        ASSERT_TRUE(real.Optimum());
+        EXPECT_EQ(real.Optimum(), model.Optimum()) << draft.Drawing();
+        EXPECT_EQ(real.OptimalSolutions(100), model.OptimalSolutions(100)) << draft.Drawing();
+        const auto solution = real.OptimalSolutions(1).front();
+        const auto a = LevelFigures::Measure(real, solution, *real.Optimum(), *real.Optimum() + 2).ToJson();
+        const auto b = LevelFigures::Measure(model, solution, *real.Optimum(), *real.Optimum() + 2).ToJson();
+        EXPECT_EQ(a, b) << draft.Drawing();
+    }
+}
+
+TEST(SwipeGraph, RealBoardReportsEveryBoardAndSwipe) {
+    const SwipeGraph g = RealGraph(Corner());
+    int playing = 0, won = 0;
+    for (int i = 0; i < g.Size(); ++i) {
+        const auto& b = g.At(i);
+        if (b.kind == SwipeGraph::Kind::Won) ++won;
+        if (b.kind != SwipeGraph::Kind::Playing) continue;
+        ++playing;
+        ASSERT_TRUE(b.expanded);
+        for (int t : b.next) EXPECT_NE(t, SwipeGraph::kNone) << "a swipe of board " << i << " is missing";
+    }
+    EXPECT_EQ(playing, 3);
+    EXPECT_EQ(won, 1);
+    EXPECT_TRUE(g.Whole());
+    // From the start, U and L are blocked: they lead back to the start and count nothing.
+    EXPECT_EQ(g.At(0).next[2], 0);
+    EXPECT_FALSE(g.At(0).counted[2]);
+    EXPECT_EQ(g.At(g.At(0).next[1]).kind, SwipeGraph::Kind::Won);
+}
+
+// Worked by hand: from the corner A, R wins, U goes to B (north-west);
+// from B, R goes to C (north-east) and D back to A; from C, D wins and L
+// goes back to B. Every other swipe is blocked.
+TEST(LevelFigures, CountedByHandOnTheCornerBoard) {
+    const LevelFigures f = LevelFigures::Measure(RealGraph(Corner()), "R", 1, 3);
+    EXPECT_NEAR(f.randomWin, 15.0 / 32, 1e-9);
+    EXPECT_NEAR(f.changingWin, 3.0 / 4, 1e-9);
+    EXPECT_EQ(f.decisions, 1); // U would reach a new board
+    EXPECT_EQ(f.reachable, 3);
+    EXPECT_EQ(f.withinOptimum, 2);
+    EXPECT_FALSE(f.cutsJoin);
+    // Everything that starts R wins at once; U R D wins in three; circles starting D or L get there too.
+    EXPECT_THAT(f.patternWins, ::testing::IsSupersetOf({"RDLU", "RULD", "RU", "RD", "URDL", "DLUR"}));
+    EXPECT_THAT(f.patternWins, ::testing::Not(::testing::Contains("UL")));
+}
+
+TEST(LevelFigures, SeesTheSawCutAFigure) {
+    const SwipeGraph g = RealGraph(Workshop());
+    bool anyCut = false;
+    for (const auto& s : g.OptimalSolutions(50)) anyCut = anyCut || LevelFigures::Measure(g, s, *g.Optimum(), 0).cutsJoin;
+    EXPECT_TRUE(anyCut) << Workshop().Drawing();
+    EXPECT_FALSE(LevelFigures::Measure(RealGraph(Corner()), "R", 1, 3).cutsJoin);
+}
+
+TEST(LevelFigures, RotationsAndSymmetricSolutions) {
+    struct Case {
+        const char* swipes;
+        bool rotation;
+    };
+    for (const Case& c : std::vector<Case>{{"URD", true},
+                                           {"ULDR", true},
+                                           {"LURDL", true},
+                                           {"UR", false},
+                                           {"URU", false},
+                                           {"URDR", false},
+                                           {"UUR", false}})
+        EXPECT_EQ(LevelFigures::IsRotation(c.swipes), c.rotation) << c.swipes;
+    EXPECT_EQ(LevelFigures::Canonical("URRD"), LevelFigures::Canonical("RDDL")); // turned a quarter
+    EXPECT_EQ(LevelFigures::Canonical("URRD"), LevelFigures::Canonical("ULLD")); // mirrored
+    EXPECT_EQ(LevelFigures::Canonical("URRD"), LevelFigures::Canonical("DLLU")); // turned half
+    EXPECT_NE(LevelFigures::Canonical("URRD"), LevelFigures::Canonical("URDD"));
+}
+
+TEST(LevelJudge, TakesAwayWhatAChapterTeaches) {
+    const LevelDraft d = Board({"..k..", "#^_..", ".....", ".1...", "....O"}, {".....", ".....", ".....", ".....", "B...."},
+                               json{{"edges", json::array({json{{"kind", "door"}, {"x", 4}, {"y", 1}, {"side", "E"}}})}});
+    EXPECT_EQ(LevelJudge::KindsPresent(d), (std::vector<std::string>{"walls", "doors", "spikes", "groups"}));
+    const auto noKey = LevelJudge::WithoutTaught(d, "doors");
+    ASSERT_TRUE(noKey);
+    EXPECT_EQ(noKey->FloorAt(3, 5), '.');
+    EXPECT_EQ(noKey->Edges().size(), 1u) << "the doors stay, shut for good";
+    const auto walled = LevelJudge::WithoutTaught(d, "spikes");
+    ASSERT_TRUE(walled);
+    EXPECT_EQ(walled->FloorAt(2, 4), '#');
+    EXPECT_EQ(walled->FloorAt(3, 4), '#');
+    EXPECT_FALSE(LevelJudge::WithoutTaught(d, "figures")) << "nothing to take away";
+}
+
+namespace {
+
+json Passing() {
+    return json{{"limit", 7},         {"patternWins", json::array()}, {"randomWin", 0.01}, {"changingWin", 0.1},
+                {"decisions", 4},     {"reachable", 40},              {"withinOptimum", 20}, {"cutsJoin", true},
+                {"whole", true},      {"elements", {{"walls", true}, {"saws", true}}}};
+}
+
+struct RuleCase {
+    const char* name;
+    std::function<void(json&)> change;
+    DepthRules::Place place;
+    const char* broken; // nullptr: passes
+};
+
+} // namespace
+
+TEST(DepthRules, EachRuleCatchesItsFault) {
+    const auto set = [](const char* key, json v) { return [=](json& m) { m[key] = v; }; };
+    const std::vector<RuleCase> cases = {
+        {"passing", [](json&) {}, {}, nullptr},
+        {"a circle wins", set("patternWins", json::array({"URDL"})), {}, "pattern URDL"},
+        {"random swipes win", set("randomWin", 0.05), {}, "random swipes win"},
+        {"changing swipes win", set("changingWin", 0.2), {}, "board-changing"},
+        {"a chapter's first may be easier", set("changingWin", 0.2), {false, true}, nullptr},
+        {"not on a first past 30 %", set("changingWin", 0.3), {false, true}, "board-changing"},
+        {"too few decisions", set("decisions", 3), {}, "real decisions"},
+        {"too few boards", set("reachable", 19), {}, "reachable boards"},
+        {"walls change nothing", [](json& m) { m["elements"]["walls"] = false; }, {}, "walls change nothing"},
+        {"the saw only walls", set("cutsJoin", false), {}, "cut"},
+        {"solvable without its key",
+         set("withoutNew", json{{"kind", "doors"}, {"solvable", true}}), {false, true}, "without its doors"},
+        {"a lesson may be a pattern", set("patternWins", json::array({"URDL"})), {true, false}, nullptr},
+        {"but must have its boards", set("reachable", 3), {true, false}, "reachable boards"},
+    };
+    for (const RuleCase& c : cases) {
+        json m = Passing();
+        c.change(m);
+        const auto broken = DepthRules::Broken(m, "URRDL", 5, c.place);
+        if (!c.broken) {
+            EXPECT_TRUE(broken.empty()) << c.name << ": " << (broken.empty() ? "" : broken.front());
+            continue;
+        }
+        ASSERT_EQ(broken.size(), 1u) << c.name;
+        EXPECT_THAT(broken.front(), HasSubstr(c.broken)) << c.name;
+    }
+    EXPECT_FALSE(DepthRules::Broken(Passing(), "URDLU", 5, {}).empty()) << "a pure rotation";
+    EXPECT_EQ(DepthRules::DecisionsNeeded(5), 4);
+    EXPECT_EQ(DepthRules::DecisionsNeeded(4), 3);
+}
+
+TEST(DepthRules, PackSolutionsAndPlateaus) {
+    std::vector<std::string> solutions(12, "");
+    for (std::size_t i = 0; i < solutions.size(); ++i) solutions[i] = std::string(i + 1, 'U') + "R";
+    std::vector<double> rising;
+    for (std::size_t i = 0; i < solutions.size(); ++i) rising.push_back(10.0 * std::pow(1.25, i));
+    EXPECT_TRUE(DepthRules::BrokenInPack(solutions, rising).empty());
+
+    auto near = solutions;
+    near[10] = "LD"; // level 1's "UR" mirrored and turned, ten levels on
+    ASSERT_EQ(DepthRules::BrokenInPack(near, rising).size(), 1u);
+    near[10] = solutions[10], near[11] = "LD"; // eleven levels on: far enough
+    EXPECT_TRUE(DepthRules::BrokenInPack(near, rising).empty());
+
+    auto flat = rising;
+    flat[4] = 30, flat[5] = 31, flat[6] = 32; // 5 to 7 within 10 % of each other: three in a row
+    EXPECT_TRUE(DepthRules::BrokenInPack(solutions, flat).empty());
+    flat[7] = 33; // a fourth
+    ASSERT_EQ(DepthRules::BrokenInPack(solutions, flat).size(), 1u);
+    EXPECT_THAT(DepthRules::BrokenInPack(solutions, flat).front(), HasSubstr("levels 5 to 8"));
+    EXPECT_DOUBLE_EQ(DepthRules::Median({3, 1, 2}), 2);
+    EXPECT_DOUBLE_EQ(DepthRules::Median({4, 1, 2, 3}), 2.5);
+}

@@ -1,0 +1,195 @@
+#include "tools/levelgen/PackSurvey.h"
+
+#include "platform/content/ContentLibrary.h"
+#include "tools/levelgen/CurvePicture.h"
+#include "tools/levelgen/LevelFigures.h"
+#include "tools/levelgen/LevelJudge.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cstdio>
+#include <fstream>
+#include <iomanip>
+#include <mutex>
+#include <ostream>
+#include <sstream>
+#include <thread>
+
+using nlohmann::json;
+
+namespace {
+
+json ReadRecipe(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    const auto doc = ContentLibrary::Parse(text.str(), path);
+    return doc.json ? *doc.json : json();
+}
+
+int CountOf(const json& generate) {
+    int n = 0;
+    const json batches = generate.is_array() ? generate : json::array({generate});
+    for (const json& b : batches) n += b.value("count", 1);
+    return n;
+}
+
+// Whole numbers and shares as a report prints them.
+std::string Fixed(double v, int digits) {
+    std::ostringstream out;
+    out << std::fixed << std::setprecision(digits) << v;
+    return out.str();
+}
+
+} // namespace
+
+bool PackSurvey::TurnLimited(const PackCatalogue::Mode& mode) {
+    return mode.number == PackCatalogue::Number::TurnLimit;
+}
+
+std::vector<PackSurvey::Standing> PackSurvey::Standings(const std::string& recipePath, const std::string& mode,
+                                                        const std::vector<PackCatalogue::Level>& levels) {
+    std::vector<Standing> standings(levels.size());
+    const json recipe = ReadRecipe(recipePath);
+    std::size_t at = 0;
+    for (const json& chapter : recipe.value("chapters", json::array())) {
+        if (at < standings.size()) {
+            standings[at].place.chapterFirst = true;
+            standings[at].teaches = chapter.value("teaches", "");
+        }
+        at += chapter.value("levels", json::array()).size();
+        if (chapter.contains("generate")) at += static_cast<std::size_t>(CountOf(chapter["generate"]));
+    }
+    // The one-swipe lessons that open Classic.
+    if (mode == "Classic")
+        for (std::size_t i = 0; i < levels.size() && levels[i].draft.optimum.value_or(0) == 1; ++i)
+            standings[i].place.lesson = true;
+    return standings;
+}
+
+bool PackSurvey::ReadPacks(const Options& options, std::vector<PackCatalogue::Pack>& packs, std::ostream& log) {
+    std::string error;
+    if (!PackCatalogue::Read(options.content, packs, error)) {
+        log << "levelgen: " << error << "\n";
+        return false;
+    }
+    if (!options.folders.empty())
+        std::erase_if(packs, [&](const PackCatalogue::Pack& p) {
+            return std::find(options.folders.begin(), options.folders.end(), p.mode->folder) == options.folders.end();
+        });
+    return true;
+}
+
+bool PackSurvey::Measure(const Options& options, std::ostream& log) {
+    std::vector<PackCatalogue::Pack> packs;
+    if (!ReadPacks(options, packs, log)) return false;
+    bool ok = true;
+    std::mutex logged;
+    for (auto& pack : packs) {
+        const auto standings =
+            Standings(options.recipes + "/" + pack.mode->folder + ".json", pack.mode->name, pack.levels);
+        std::atomic<std::size_t> next{0};
+        std::vector<std::thread> threads;
+        for (int j = 0; j < std::max(1, options.jobs); ++j)
+            threads.emplace_back([&] {
+                LevelJudge judge{RealSolver(RealSolver::DefaultBinary()), {options.workers, 3000, 30}};
+                for (std::size_t i; (i = next++) < pack.levels.size();) {
+                    auto& level = pack.levels[i];
+                    LevelJudge::Setting setting;
+                    setting.turnLimit = TurnLimited(*pack.mode);
+                    setting.teaches = standings[i].teaches;
+                    setting.first = standings[i].place.chapterFirst;
+                    std::string why;
+                    const bool measured = judge.Measure(level.draft, setting, why);
+                    std::lock_guard lock(logged);
+                    if (!measured) {
+                        log << level.path << ": " << why << "\n";
+                        ok = false;
+                        continue;
+                    }
+                    std::ofstream(level.path, std::ios::binary) << level.draft.ToFileText();
+                    log << level.path << ": measured\n";
+                }
+            });
+        for (auto& t : threads) t.join();
+    }
+    return ok;
+}
+
+bool PackSurvey::Report(const Options& options, std::ostream& out) {
+    std::vector<PackCatalogue::Pack> packs;
+    if (!ReadPacks(options, packs, out)) return false;
+    std::vector<CurvePicture::Series> curves;
+    std::map<std::string, std::vector<double>> difficultyOf;
+    int broken = 0;
+    out << "pack                levels  pattern-wins  random-win  changing-win  decisions/swipe  boards(median)  "
+           "elements-matter  rule-breaks\n";
+    for (const auto& pack : packs) {
+        const auto standings =
+            Standings(options.recipes + "/" + pack.mode->folder + ".json", pack.mode->name, pack.levels);
+        int patternLevels = 0, elementsTotal = 0, elementsMatter = 0, breaks = 0, decisions = 0, swipes = 0;
+        double random = 0, changing = 0;
+        std::vector<double> boards, difficulty;
+        std::vector<std::string> solutions, lines;
+        for (std::size_t i = 0; i < pack.levels.size(); ++i) {
+            const LevelDraft& d = pack.levels[i].draft;
+            const LevelFigures f = LevelFigures::FromJson(d.measures);
+            const int optimum = d.optimum.value_or(0);
+            patternLevels += f.patternWins.empty() ? 0 : 1;
+            random += f.randomWin, changing += f.changingWin;
+            decisions += f.decisions, swipes += optimum;
+            boards.push_back(f.reachable);
+            difficulty.push_back(f.Difficulty());
+            solutions.push_back(d.solution);
+            if (d.measures.contains("elements"))
+                for (const auto& [kind, matters] : d.measures["elements"].items())
+                    ++elementsTotal, elementsMatter += matters.get<bool>() ? 1 : 0;
+            for (const std::string& why : DepthRules::Broken(d.measures, d.solution, optimum, standings[i].place)) {
+                lines.push_back("  " + pack.levels[i].path + ": " + why);
+                ++breaks;
+            }
+        }
+        for (const std::string& why : DepthRules::BrokenInPack(solutions, difficulty)) {
+            lines.push_back("  " + std::string(pack.mode->folder) + ": " + why);
+            ++breaks;
+        }
+        const double n = std::max<std::size_t>(1, pack.levels.size());
+        char row[256];
+        std::snprintf(row, sizeof row, "%-19s %6zu  %12d  %9s%%  %11s%%  %15s  %14s  %9d of %-4d  %11d\n",
+                      pack.mode->folder, pack.levels.size(), patternLevels, Fixed(100 * random / n, 1).c_str(),
+                      Fixed(100 * changing / n, 1).c_str(), Fixed(swipes ? double(decisions) / swipes : 0, 2).c_str(),
+                      Fixed(DepthRules::Median(boards), 0).c_str(), elementsMatter, elementsTotal, breaks);
+        out << row;
+        for (const auto& l : lines) out << l << "\n";
+        broken += breaks;
+        difficultyOf[pack.mode->name] = difficulty;
+        curves.push_back({pack.mode->folder, difficulty});
+    }
+    // Challenges against the Classic levels they follow: one after every ten, from the twentieth.
+    if (const auto classic = difficultyOf.find("Classic"); classic != difficultyOf.end())
+        for (const char* mode : {"BonusSwipesLimit", "BonusTimeLimit", "SpecialLevel"}) {
+            const auto it = difficultyOf.find(mode);
+            if (it == difficultyOf.end()) continue;
+            for (std::size_t i = 0; i < it->second.size(); ++i) {
+                const std::size_t end = std::min(classic->second.size(), 10 * (i + 2));
+                const std::size_t begin = end >= 10 ? end - 10 : 0;
+                const double median = DepthRules::Median({classic->second.begin() + static_cast<std::ptrdiff_t>(begin),
+                                                          classic->second.begin() + static_cast<std::ptrdiff_t>(end)});
+                if (it->second[i] < median) {
+                    out << "  " << mode << " " << i + 1 << ": difficulty " << it->second[i]
+                        << " below the median " << median << " of Classic " << begin + 1 << "-" << end << "\n";
+                    ++broken;
+                }
+            }
+        }
+    if (!options.picture.empty()) {
+        std::string error;
+        if (!CurvePicture::Write(options.picture, curves, error)) {
+            out << "levelgen report: " << error << "\n";
+            return false;
+        }
+        out << "curve picture: " << options.picture << "\n";
+    }
+    out << broken << " rule breaks\n";
+    return broken == 0;
+}
