@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <limits>
 #include <sstream>
 
 using nlohmann::json;
@@ -80,6 +81,25 @@ std::optional<LevelFile::Tile> TileFor(char c) {
     t.group = c - '0';
     return t;
 }
+
+// A whole number from the file as an int when it lies in [lo, hi]. JSON integers may be far wider than an
+// int; reading them with a plain cast would wrap 4294967301 round to 5.
+std::optional<int> WholeNumberIn(const json& v, long long lo, long long hi) {
+    if (v.is_number_unsigned()) {
+        const auto u = v.get<unsigned long long>();
+        if (hi < 0 || u > static_cast<unsigned long long>(hi) ||
+            (lo > 0 && u < static_cast<unsigned long long>(lo)))
+            return std::nullopt;
+        return static_cast<int>(u);
+    }
+    if (!v.is_number_integer()) return std::nullopt;
+    const auto i = v.get<long long>();
+    if (i < lo || i > hi) return std::nullopt;
+    return static_cast<int>(i);
+}
+
+constexpr long long kIntMin = std::numeric_limits<int>::min();
+constexpr long long kIntMax = std::numeric_limits<int>::max();
 
 std::optional<int> BrickFor(char c) {
     if (c == '.') return LevelFile::kNoBrick;
@@ -158,21 +178,19 @@ class LevelFile::Reader {
             Fail("size", "expected [width, height] in whole cells");
             return false;
         }
-        const int width = (*size)[0].get<int>(), height = (*size)[1].get<int>();
-        bool ok = CheckSide("width", width);
-        ok = CheckSide("height", height) && ok;
-        if (!ok) return false;
-        level_.size_ = Vec2i(width, height);
-        level_.tiles_.assign(static_cast<std::size_t>(width * height), Tile{});
-        level_.bricks_.assign(static_cast<std::size_t>(width * height), kNoBrick);
+        const auto width = WholeNumberIn((*size)[0], 1, kMaxSide),
+                   height = WholeNumberIn((*size)[1], 1, kMaxSide);
+        if (!width) FailSide("width", (*size)[0]);
+        if (!height) FailSide("height", (*size)[1]);
+        if (!width || !height) return false;
+        level_.size_ = Vec2i(*width, *height);
+        level_.tiles_.assign(static_cast<std::size_t>(*width * *height), Tile{});
+        level_.bricks_.assign(static_cast<std::size_t>(*width * *height), kNoBrick);
         return true;
     }
 
-    bool CheckSide(const char* what, int value) {
-        if (value >= 1 && value <= kMaxSide) return true;
-        Fail("size",
-             std::string(what) + " " + std::to_string(value) + " is outside 1.." + std::to_string(kMaxSide));
-        return false;
+    void FailSide(const char* what, const json& value) {
+        Fail("size", std::string(what) + " " + value.dump() + " is outside 1.." + std::to_string(kMaxSide));
     }
 
     // The file lists rows north first; row r of the file is y = height + 1 - r.
@@ -303,7 +321,15 @@ class LevelFile::Reader {
                 ok = false;
                 continue;
             }
-            (axis[0] == 'x' ? edge.cell.x : edge.cell.y) = v->get<int>();
+            // Past what an int holds no cell can lie; nearer numbers are judged against the board below.
+            const auto coordinate = WholeNumberIn(*v, kIntMin, kIntMax);
+            if (!coordinate) {
+                Fail(where + "." + axis,
+                     v->dump() + " is outside the board's cells 1.." + std::to_string(kMaxSide));
+                ok = false;
+                continue;
+            }
+            (axis[0] == 'x' ? edge.cell.x : edge.cell.y) = *coordinate;
         }
         return ok;
     }
@@ -389,11 +415,12 @@ class LevelFile::Reader {
 
     bool ReadGroupId(const json& g, const std::string& where, Group& group) {
         auto id = g.find("id");
-        if (id == g.end() || !id->is_number_integer() || id->get<int>() < 1 || id->get<int>() > 9) {
+        const auto value = id == g.end() ? std::nullopt : WholeNumberIn(*id, 1, 9);
+        if (!value) {
             Fail(where + ".id", "expected a group ID from 1 to 9");
             return false;
         }
-        group.id = id->get<int>();
+        group.id = *value;
         for (const Group& other : level_.groups_)
             if (other.id == group.id) {
                 Fail(where + ".id", "group " + std::to_string(group.id) + " is listed twice");
@@ -483,8 +510,8 @@ class LevelFile::Reader {
                 Fail("name", "expected a string");
         }
         if (auto it = doc_.find("optimum"); it != doc_.end()) {
-            if (it->is_number_integer() && it->get<int>() >= 0)
-                level_.optimum_ = it->get<int>();
+            if (const auto optimum = WholeNumberIn(*it, 0, kIntMax))
+                level_.optimum_ = *optimum;
             else
                 Fail("optimum", "expected a whole number of swipes, 0 or more");
         }

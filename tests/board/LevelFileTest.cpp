@@ -120,6 +120,13 @@ const BadCase kBadCases[] = {
     {"SizeTooWide", R"({"size": [16, 3]})", "size", "width 16 is outside 1..15"},
     {"SizeZeroHigh", R"({"size": [4, 0]})", "size", "height 0 is outside 1..15"},
     {"SizeNotAPair", R"({"size": [4]})", "size", "expected [width, height]"},
+    // Numbers wider than an int are out of range, never wrapped into it (4294967301 would wrap to 5).
+    {"SizeWiderThanAnInt", R"({"size": [4294967301, 3]})", "size", "width 4294967301 is outside 1..15"},
+    {"SizeBelowAnInt", R"({"size": [4, -4294967293]})", "size", "height -4294967293 is outside 1..15"},
+    {"EdgeCoordinateWiderThanAnInt", R"({"edges": [{"kind": "saw", "x": 4294967297, "y": 2, "side": "E"}]})",
+     "edges[0].x", "4294967297 is outside"},
+    {"GroupIdWiderThanAnInt", R"({"groups": [{"id": 4294967298}]})", "groups[0].id", "from 1 to 9"},
+    {"OptimumWiderThanAnInt", R"({"optimum": 4294967301})", "optimum", "0 or more"},
     {"TooFewRows", R"({"floor": ["....", "...."]})", "floor", "has 2 rows, expected 3"},
     {"RowTooShort", R"({"floor": ["....", "...", "...."]})", "floor row 2 (y = 2)",
      "has 3 columns, expected 4"},

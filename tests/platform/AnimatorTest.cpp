@@ -1,6 +1,8 @@
 #include "platform/render/Animator.h"
 #include "platform/engine/Engine.h"
+#include "platform/core/Log.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -107,6 +109,40 @@ TEST_F(Animation, ClipsAreReadFromTheControllerFileOnce) {
         e.RunFrames(2); // a missing file is reported and the object left alone
         EXPECT_EQ(b.CurrentState(), "");
     }
+    std::filesystem::remove_all(root);
+}
+
+// The controller name comes from content and becomes a path; only plain names inside the animations
+// folder are read, and what a warning says never repeats a file's bytes.
+TEST(AnimationFiles, OnlyPlainControllerNamesAreReadAndWarningsKeepFilesToThemselves) {
+    const auto root =
+        std::filesystem::temp_directory_path() / ("kerf-anim-names-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(root / "content" / "animations");
+    std::ofstream(root / "secret.json") << "SECRET-BYTES of a file that is not ours";
+    std::ofstream(root / "content" / "animations" / "garbled.json") << "SECRET-BYTES { not json";
+    std::ofstream(root / "content" / "animations" / "typed.json") << R"({"states": [{"name": 5}]})";
+    std::vector<std::string> warnings;
+    Log::SetSink([&](const char*, const std::string& line) { warnings.push_back(line); });
+    {
+        Engine e(EngineOptions{.contentRoot = root / "content", .seed = 1, .headlessFrameTime = 0.1f});
+        const std::string names[] = {
+            "../secret", (root / "secret").string(), std::string("x\0", 2), "..\\secret", "garbled", "typed"};
+        for (const std::string& name : names) {
+            GameObject& model = e.world().CreateObject("Model");
+            model.Add<Animator>().controller = name;
+        }
+        e.RunFrames(2);
+        for (GameObject* model : e.world().Roots())
+            EXPECT_EQ(model->Get<Animator>()->CurrentState(), "");
+    }
+    Log::SetSink({});
+    ASSERT_EQ(warnings.size(), 6u);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_THAT(warnings[i], ::testing::HasSubstr("not a plain animation name"));
+    EXPECT_THAT(warnings[4], ::testing::HasSubstr("garbled.json"));
+    EXPECT_THAT(warnings[5], ::testing::HasSubstr("wrong type"));
+    for (const std::string& w : warnings)
+        EXPECT_EQ(w.find("SECRET"), std::string::npos) << w;
     std::filesystem::remove_all(root);
 }
 

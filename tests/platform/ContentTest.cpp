@@ -383,12 +383,25 @@ TEST_F(ContentFileTest, HasSceneAndHasTemplateAcceptOnlyPlainNamesTheyCanLoad) {
         std::string name;
         bool scene;
     };
-    const Case cases[] = {{"Board", true},         {"Memory", true},         {"Level 3", true},
-                          {"Nothing", false},      {"", false},              {"../content/scenes/Board", false},
-                          {"scenes/Board", false}, {"..\\scenes\\Board", false}, {"Board\\x", false},
-                          {"..", false}};
-    for (const Case& c : cases) EXPECT_EQ(files.HasScene(c.name), c.scene) << '"' << c.name << '"';
-    for (const Case& c : cases) EXPECT_EQ(fileWorld.CanLoadScene(c.name), c.scene) << '"' << c.name << '"';
+    const Case cases[] = {{"Board", true},
+                          {"Memory", true},
+                          {"Level 3", true},
+                          {"Nothing", false},
+                          {"", false},
+                          {"../content/scenes/Board", false},
+                          {"scenes/Board", false},
+                          {"..\\scenes\\Board", false},
+                          {"Board\\x", false},
+                          {"..", false},
+                          // A NUL would cut the name short where the system reads it; other control
+                          // characters have no place in a name either.
+                          {std::string("Board\0.png", 10), false},
+                          {"Bo\nard", false},
+                          {"/Board", false}};
+    for (const Case& c : cases)
+        EXPECT_EQ(files.HasScene(c.name), c.scene) << '"' << c.name << '"';
+    for (const Case& c : cases)
+        EXPECT_EQ(fileWorld.CanLoadScene(c.name), c.scene) << '"' << c.name << '"';
 
     EXPECT_TRUE(files.HasTemplate("Brick"));
     // A template sorted into a folder keeps its plain name.
@@ -521,6 +534,55 @@ TEST_F(ContentTest, FaultsAreReportedWithFilePathAndReasonAndNothingIsBuilt) {
         EXPECT_EQ(world.Roots().size(), 0u) << "a failed load builds nothing";
         EXPECT_TRUE(LifeLog().empty()) << "no creation step runs for a failed load";
     }
+}
+
+// Children nested `depth` levels deep, as text: built by hand so that the test does not recurse itself.
+std::string NestedScene(int depth) {
+    std::string text = "{\"objects\": [";
+    for (int i = 0; i < depth; ++i)
+        text += "{\"children\": [";
+    text += "{}";
+    for (int i = 0; i < depth; ++i)
+        text += "]}";
+    return text + "]}";
+}
+
+TEST_F(ContentTest, DeepNestingIsRefusedWithTheFileAndTheDepth) {
+    struct Case {
+        int depth;
+        const char* reason;
+    };
+    // 100,000 levels once overflowed the stack, 10,000 took a gigabyte; the parser now stops at the bound.
+    for (const Case& c :
+         {Case{100000, "nest deeper than 128 levels"}, Case{10000, "nest deeper than 128 levels"},
+          Case{63, "nest deeper than 128 levels"}}) { // 63 levels of children: 129 of JSON
+        SCOPED_TRACE(c.depth);
+        lib.AddScene("Test", NestedScene(c.depth));
+        const auto errors = lib.BuildScene(world, "Test");
+        ASSERT_EQ(errors.size(), 1u) << ToString(errors);
+        EXPECT_EQ(errors[0].file, kScene);
+        EXPECT_THAT(errors[0].reason, HasSubstr(c.reason));
+        EXPECT_EQ(world.Roots().size(), 0u);
+    }
+    // Within the bound a deep scene builds whole.
+    EXPECT_TRUE(Load(NestedScene(62)).empty());
+    EXPECT_EQ(AllObjects().size(), 63u);
+}
+
+TEST_F(ContentTest, ObjectsNestedThroughTemplatesAreBoundedToo) {
+    // Each template holds the next: shallow files, deep objects.
+    constexpr int kTemplates = 70;
+    for (int i = 0; i < kTemplates; ++i)
+        lib.AddTemplate("Step" + std::to_string(i),
+                        i + 1 < kTemplates
+                            ? json{{"children", {{{"template", "Step" + std::to_string(i + 1)}}}}}
+                            : json::object());
+    const auto errors = Load(json::parse(R"({"objects": [{"template": "Step0"}]})"));
+    ASSERT_EQ(errors.size(), 1u) << ToString(errors);
+    EXPECT_EQ(errors[0].file, MemoryTemplate("Step63")); // its child would be the 65th level
+    EXPECT_EQ(errors[0].where, "/children/0");
+    EXPECT_THAT(errors[0].reason, HasSubstr("deeper than 64 levels"));
+    EXPECT_EQ(world.Roots().size(), 0u);
 }
 
 TEST_F(ContentTest, AFaultyTemplateUsedManyTimesIsReportedOnce) {

@@ -25,11 +25,20 @@ std::string LineAndColumn(const std::string& text, std::size_t byte) {
     return "line " + std::to_string(line) + ", column " + std::to_string(at - lineStart + 1);
 }
 
-// The message without nlohmann's "[json.exception...] parse error at ...: " prefix.
+// The message without nlohmann's "[json.exception...] parse error at ...: " prefix, and without the
+// bytes it had last read: the file may not be ours, and its contents are not for the log. The line and
+// column say where to look.
 std::string ParseReason(const std::string& what) {
     const auto colon = what.find(": ");
-    return colon == std::string::npos ? what : what.substr(colon + 2);
+    std::string reason = colon == std::string::npos ? what : what.substr(colon + 2);
+    const auto lastRead = reason.find("; last read: '");
+    if (lastRead == std::string::npos) return reason;
+    const auto expected = reason.find("'; expected ", lastRead);
+    return reason.substr(0, lastRead) + (expected == std::string::npos ? "" : reason.substr(expected + 1));
 }
+
+// Thrown from the parser's callback to stop at the first value nested too deep; caught in Parse.
+struct NestedTooDeep {};
 
 bool IsFile(const std::filesystem::path& path) {
     std::error_code ec;
@@ -44,7 +53,12 @@ ContentLibrary::ContentLibrary(std::filesystem::path root) : root_(std::move(roo
 ContentLibrary::~ContentLibrary() = default;
 
 bool ContentLibrary::IsLoadableName(const std::string& name) {
-    return !name.empty() && name.find_first_of("/\\") == std::string::npos && name.find("..") == std::string::npos;
+    // A control character could end the name early where the system reads it (a NUL cuts off the
+    // suffix the folder's files carry) or hide what it says in a log line.
+    const bool plain = std::none_of(name.begin(), name.end(),
+                                    [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7f; });
+    return !name.empty() && plain && name.find_first_of("/\\") == std::string::npos &&
+           name.find("..") == std::string::npos;
 }
 
 std::filesystem::path ContentLibrary::FilePath(const char* folder, const std::string& name) const {
@@ -92,8 +106,17 @@ ContentLibrary::Document ContentLibrary::Parse(const std::string& text, const st
     Document doc;
     doc.file = file;
     try {
-        // Comments are allowed: content authors explain their numbers.
-        doc.json = std::make_shared<const json>(json::parse(text, nullptr, true, true));
+        // Comments are allowed: content authors explain their numbers. Nesting is bounded, so nothing
+        // that later walks a value recursively (printing, copying, comparing) can run out of stack.
+        const json::parser_callback_t bound = [](int depth, json::parse_event_t, json&) {
+            // `depth` counts from 0 at the outermost value.
+            if (depth >= kMaxNesting) throw NestedTooDeep{};
+            return true;
+        };
+        doc.json = std::make_shared<const json>(json::parse(text, bound, true, true));
+    } catch (const NestedTooDeep&) {
+        doc.errors.push_back(
+            ContentError{file, "", "values nest deeper than " + std::to_string(kMaxNesting) + " levels"});
     } catch (const json::parse_error& e) {
         doc.errors.push_back(ContentError{file, LineAndColumn(text, e.byte), ParseReason(e.what())});
     } catch (const json::exception& e) {

@@ -44,8 +44,12 @@ public:
 
     const std::filesystem::path& root() const { return root_; }
 
-    // Names with '/', '\\' or ".." never reach outside their folder, so they
-    // are never loadable.
+    // JSON values nest at most this deep in any content file.
+    static constexpr int kMaxNesting = 128;
+
+    // Only plain names are loadable: a name with '/', '\\', ".." or a control character
+    // could reach outside its folder, so every content name that becomes a file path
+    // is checked with this first.
     static bool IsLoadableName(const std::string& name);
     bool HasScene(const std::string& name) const;
     bool HasTemplate(const std::string& name) const;

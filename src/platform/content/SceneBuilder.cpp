@@ -6,11 +6,22 @@
 #include "platform/core/World.h"
 
 #include <algorithm>
+#include <utility>
 
 using nlohmann::json;
 
 namespace {
 const std::string kDefaultObjectName = "Object";
+
+// A short, printable rendering of a value the content got wrong: enough to recognise it, never the
+// whole of a long or deeply nested value.
+std::string Excerpt(const json& value) {
+    if (!value.is_structured()) {
+        std::string text = value.dump(-1, ' ', true, json::error_handler_t::replace);
+        return text.size() <= 60 ? text : text.substr(0, 57) + "...";
+    }
+    return value.is_array() ? "(a list)" : "(an object)";
+}
 
 std::string Join(const std::vector<std::string>& names, const std::string& last) {
     std::string s;
@@ -53,50 +64,61 @@ void SceneBuilder::PlanScene(const std::shared_ptr<const ContentLibrary::Documen
         Fail(src, "", "a scene is an object with \"objects\"");
         return;
     }
-    CheckKeys(doc, {"objects"}, src, "");
+    CheckKeys(doc, {"objects"}, src);
     auto objects = doc.find("objects");
     if (objects == doc.end() || !objects->is_array()) {
         Fail(src, "/objects", "expected a list of objects");
         return;
     }
-    for (std::size_t i = 0; i < objects->size(); ++i)
-        PlanObject((*objects)[i], src, "/objects/" + std::to_string(i), -1, kDefaultObjectName);
+    for (std::size_t i = 0; i < objects->size(); ++i) {
+        const PathStep step(path_, "/objects/" + std::to_string(i));
+        PlanObject((*objects)[i], src, -1, kDefaultObjectName);
+    }
     ReadFields(JsonFieldReader::Pass::Values);
 }
 
-int SceneBuilder::PlanObject(const json& obj, const Source& src, const std::string& path, int parent,
-                             const std::string& defaultName) {
+int SceneBuilder::PlanObject(const json& obj, const Source& src, int parent, const std::string& defaultName) {
     if (!obj.is_object()) {
-        Fail(src, path, "expected an object");
+        Fail(src, path_, "expected an object");
         return -1;
     }
+    if (depth_ >= kMaxObjectDepth) {
+        Fail(src, path_,
+             "objects nest deeper than " + std::to_string(kMaxObjectDepth) + " levels (templates included)");
+        return -1;
+    }
+    return PlanNestedObject(obj, src, parent, defaultName);
+}
+
+int SceneBuilder::PlanNestedObject(const json& obj, const Source& src, int parent,
+                                   const std::string& defaultName) {
     CheckKeys(obj,
-              {"id", "name", "tag", "layer", "active", "position", "rotation", "scale", "template", "behaviours",
-               "fields", "children"},
-              src, path);
+              {"id", "name", "tag", "layer", "active", "position", "rotation", "scale", "template",
+               "behaviours", "fields", "children"},
+              src);
     int index = -1;
     const auto templ = obj.find("template");
     const bool fromTemplate = templ != obj.end();
     bool templateFaulty = false;
     if (fromTemplate) {
         if (!templ->is_string()) {
-            Fail(src, path + "/template", "expected a template name");
+            Fail(src, At("template"), "expected a template name");
             return -1;
         }
         const std::size_t errorsBefore = errors_.size();
-        index = PlanTemplateInstance(templ->get<std::string>(), src, path + "/template", parent);
+        index = PlanTemplateInstance(templ->get<std::string>(), src, At("template"), parent);
         if (index < 0) return -1;
         templateFaulty = errors_.size() > errorsBefore;
     } else {
         index = NewObject(parent, defaultName);
     }
-    ApplyObjectKeys(obj, src, path, index);
-    RegisterId(obj, src, path, index);
+    ApplyObjectKeys(obj, src, index);
+    RegisterId(obj, src, index);
     // Overrides go first so that they can only name the template's own behaviours.
     // A faulty template may lack what the overrides name; that says nothing new.
-    if (!templateFaulty) PlanFieldOverrides(obj, src, path, index, fromTemplate);
-    PlanBehaviours(obj, src, path, index);
-    PlanChildren(obj, src, path, index);
+    if (!templateFaulty) PlanFieldOverrides(obj, src, index, fromTemplate);
+    PlanBehaviours(obj, src, index);
+    PlanChildren(obj, src, index);
     return index;
 }
 
@@ -123,7 +145,10 @@ int SceneBuilder::PlanTemplateInstance(const std::string& name, const Source& fr
     idTables_.emplace_back();
     const Source src{document.get(), static_cast<int>(idTables_.size()) - 1};
     templateStack_.push_back(name);
-    const int root = PlanObject(*document->json, src, "", parent, name);
+    // A template's paths start at its own root; the caller's path comes back afterwards.
+    std::string callerPath = std::exchange(path_, std::string());
+    const int root = PlanObject(*document->json, src, parent, name);
+    path_ = std::move(callerPath);
     templateStack_.pop_back();
     return root;
 }
@@ -136,14 +161,13 @@ int SceneBuilder::NewObject(int parent, const std::string& name) {
     return static_cast<int>(objects_.size()) - 1;
 }
 
-void SceneBuilder::CheckKeys(const json& obj, std::initializer_list<const char*> allowed, const Source& src,
-                             const std::string& path) {
+void SceneBuilder::CheckKeys(const json& obj, std::initializer_list<const char*> allowed, const Source& src) {
     for (const auto& [key, value] : obj.items())
         if (std::none_of(allowed.begin(), allowed.end(), [&](const char* k) { return key == k; }))
-            Fail(src, path + "/" + key, "unknown key \"" + key + "\"");
+            Fail(src, At(key), "unknown key \"" + key + "\"");
 }
 
-void SceneBuilder::ApplyObjectKeys(const json& obj, const Source& src, const std::string& path, int index) {
+void SceneBuilder::ApplyObjectKeys(const json& obj, const Source& src, int index) {
     PlannedObject& o = objects_[index];
     const auto str = [&](const char* key, std::string& out) {
         auto it = obj.find(key);
@@ -151,7 +175,7 @@ void SceneBuilder::ApplyObjectKeys(const json& obj, const Source& src, const std
         if (it->is_string())
             out = it->get<std::string>();
         else
-            Fail(src, path + "/" + key, "expected a string");
+            Fail(src, At(key), "expected a string");
     };
     str("name", o.name);
     str("tag", o.tag);
@@ -160,52 +184,51 @@ void SceneBuilder::ApplyObjectKeys(const json& obj, const Source& src, const std
         if (layer >= 0)
             o.layer = layer;
         else
-            Fail(src, path + "/layer", "unknown layer " + it->dump());
+            Fail(src, At("layer"), "unknown layer " + Excerpt(*it));
     }
     if (auto it = obj.find("active"); it != obj.end()) {
         if (it->is_boolean())
             o.active = it->get<bool>();
         else
-            Fail(src, path + "/active", "expected true or false");
+            Fail(src, At("active"), "expected true or false");
     }
     if (auto it = obj.find("position"); it != obj.end())
-        if (!JsonFieldReader::ParseVec3(*it, o.position)) Fail(src, path + "/position", "expected [x, y, z]");
+        if (!JsonFieldReader::ParseVec3(*it, o.position)) Fail(src, At("position"), "expected [x, y, z]");
     if (auto it = obj.find("rotation"); it != obj.end()) {
         Vec3 degrees;
         if (JsonFieldReader::ParseVec3(*it, degrees))
             o.rotation = kmath::FromEulerDegrees(degrees);
         else
-            Fail(src, path + "/rotation", "expected Euler angles in degrees [x, y, z]");
+            Fail(src, At("rotation"), "expected Euler angles in degrees [x, y, z]");
     }
     if (auto it = obj.find("scale"); it != obj.end()) {
         if (it->is_number())
             o.scale = Vec3(it->get<float>());
         else if (!JsonFieldReader::ParseVec3(*it, o.scale))
-            Fail(src, path + "/scale", "expected [x, y, z] or a number");
+            Fail(src, At("scale"), "expected [x, y, z] or a number");
     }
 }
 
-void SceneBuilder::RegisterId(const json& obj, const Source& src, const std::string& path, int index) {
+void SceneBuilder::RegisterId(const json& obj, const Source& src, int index) {
     auto it = obj.find("id");
     if (it == obj.end()) return;
     if (!it->is_string()) {
-        Fail(src, path + "/id", "expected a string");
+        Fail(src, At("id"), "expected a string");
         return;
     }
     if (!idTables_[src.idTable].emplace(it->get<std::string>(), index).second)
-        Fail(src, path + "/id", "id \"" + it->get<std::string>() + "\" is used twice in this file");
+        Fail(src, At("id"), "id \"" + it->get<std::string>() + "\" is used twice in this file");
 }
 
-void SceneBuilder::PlanFieldOverrides(const json& obj, const Source& src, const std::string& path, int index,
-                                      bool fromTemplate) {
+void SceneBuilder::PlanFieldOverrides(const json& obj, const Source& src, int index, bool fromTemplate) {
     auto it = obj.find("fields");
     if (it == obj.end()) return;
     if (!fromTemplate) {
-        Fail(src, path + "/fields", "\"fields\" overrides a template's behaviours; this object has no template");
+        Fail(src, At("fields"), "\"fields\" overrides a template's behaviours; this object has no template");
         return;
     }
     if (!it->is_object()) {
-        Fail(src, path + "/fields", "expected an object of behaviour types and their fields");
+        Fail(src, At("fields"), "expected an object of behaviour types and their fields");
         return;
     }
     const auto& behaviours = objects_[index].behaviours;
@@ -213,29 +236,32 @@ void SceneBuilder::PlanFieldOverrides(const json& obj, const Source& src, const 
         auto found = std::find_if(behaviours.begin(), behaviours.end(),
                                   [&](const PlannedBehaviour& b) { return b.type == type; });
         if (found == behaviours.end()) {
-            Fail(src, path + "/fields/" + type, "the template has no behaviour \"" + type + "\"");
+            Fail(src, At("fields/" + type), "the template has no behaviour \"" + type + "\"");
             continue;
         }
         fieldSets_.push_back(FieldSet{index, static_cast<int>(found - behaviours.begin()), &fields,
-                                      &src.document->file, path + "/fields/" + type, src.idTable});
+                                      &src.document->file, At("fields/" + type), src.idTable});
     }
 }
 
-void SceneBuilder::PlanBehaviours(const json& obj, const Source& src, const std::string& path, int index) {
+void SceneBuilder::PlanBehaviours(const json& obj, const Source& src, int index) {
     auto it = obj.find("behaviours");
     if (it == obj.end()) return;
     if (!it->is_array()) {
-        Fail(src, path + "/behaviours", "expected a list of behaviours");
+        Fail(src, At("behaviours"), "expected a list of behaviours");
         return;
     }
     for (std::size_t i = 0; i < it->size(); ++i) {
         const json& entry = (*it)[i];
-        const std::string at = path + "/behaviours/" + std::to_string(i);
+        const std::string at = At("behaviours/" + std::to_string(i));
         if (!entry.is_object()) {
             Fail(src, at, "expected {\"type\": ..., \"fields\": {...}}");
             continue;
         }
-        CheckKeys(entry, {"type", "enabled", "fields"}, src, at);
+        {
+            const PathStep step(path_, "/behaviours/" + std::to_string(i));
+            CheckKeys(entry, {"type", "enabled", "fields"}, src);
+        }
         auto type = entry.find("type");
         if (type == entry.end() || !type->is_string()) {
             Fail(src, at + "/type", "expected a behaviour type name");
@@ -263,15 +289,20 @@ void SceneBuilder::PlanBehaviours(const json& obj, const Source& src, const std:
     }
 }
 
-void SceneBuilder::PlanChildren(const json& obj, const Source& src, const std::string& path, int index) {
+void SceneBuilder::PlanChildren(const json& obj, const Source& src, int index) {
     auto it = obj.find("children");
     if (it == obj.end()) return;
     if (!it->is_array()) {
-        Fail(src, path + "/children", "expected a list of objects");
+        Fail(src, At("children"), "expected a list of objects");
         return;
     }
-    for (std::size_t i = 0; i < it->size(); ++i)
-        PlanObject((*it)[i], src, path + "/children/" + std::to_string(i), index, kDefaultObjectName);
+    // A template's root is the object that names it, so only children go one level deeper.
+    ++depth_;
+    for (std::size_t i = 0; i < it->size(); ++i) {
+        const PathStep step(path_, "/children/" + std::to_string(i));
+        PlanObject((*it)[i], src, index, kDefaultObjectName);
+    }
+    --depth_;
 }
 
 void SceneBuilder::ReadFields(JsonFieldReader::Pass pass) {

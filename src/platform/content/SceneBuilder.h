@@ -63,20 +63,43 @@ private:
         int idTable;
     };
 
-    // Planning.
+    // Objects nest at most this deep, templates included: deeper content is refused with an error rather
+    // than planned by ever deeper recursion.
+    static constexpr int kMaxObjectDepth = 64;
+
+    // The JSON path of the value being planned lives in one buffer (`path_`) that grows and shrinks as
+    // planning descends and returns, so deep content costs memory in proportion to its size. A scope
+    // appends one step and takes it off again.
+    class PathStep {
+      public:
+        PathStep(std::string& path, const std::string& step) : path_(path), mark_(path.size()) {
+            path += step;
+        }
+        ~PathStep() { path_.resize(mark_); }
+        PathStep(const PathStep&) = delete;
+        PathStep& operator=(const PathStep&) = delete;
+
+      private:
+        std::string& path_;
+        std::size_t mark_;
+    };
+
+    // Planning. Each step reads the object at `path_`.
     void PlanScene(const std::shared_ptr<const ContentLibrary::Document>& scene);
-    int PlanObject(const nlohmann::json& obj, const Source& src, const std::string& path, int parent,
-                   const std::string& defaultName);
-    int PlanTemplateInstance(const std::string& name, const Source& from, const std::string& where, int parent);
+    int PlanObject(const nlohmann::json& obj, const Source& src, int parent, const std::string& defaultName);
+    int PlanNestedObject(const nlohmann::json& obj, const Source& src, int parent,
+                         const std::string& defaultName);
+    int PlanTemplateInstance(const std::string& name, const Source& from, const std::string& where,
+                             int parent);
     int NewObject(int parent, const std::string& name);
-    void ApplyObjectKeys(const nlohmann::json& obj, const Source& src, const std::string& path, int index);
-    void RegisterId(const nlohmann::json& obj, const Source& src, const std::string& path, int index);
-    void PlanFieldOverrides(const nlohmann::json& obj, const Source& src, const std::string& path, int index,
-                            bool fromTemplate);
-    void PlanBehaviours(const nlohmann::json& obj, const Source& src, const std::string& path, int index);
-    void PlanChildren(const nlohmann::json& obj, const Source& src, const std::string& path, int index);
-    void CheckKeys(const nlohmann::json& obj, std::initializer_list<const char*> allowed, const Source& src,
-                   const std::string& path);
+    void ApplyObjectKeys(const nlohmann::json& obj, const Source& src, int index);
+    void RegisterId(const nlohmann::json& obj, const Source& src, int index);
+    void PlanFieldOverrides(const nlohmann::json& obj, const Source& src, int index, bool fromTemplate);
+    void PlanBehaviours(const nlohmann::json& obj, const Source& src, int index);
+    void PlanChildren(const nlohmann::json& obj, const Source& src, int index);
+    void CheckKeys(const nlohmann::json& obj, std::initializer_list<const char*> allowed, const Source& src);
+    // The path of a key of the object being planned, for errors and field sets.
+    std::string At(const std::string& key) const { return path_ + "/" + key; }
     void ReadFields(JsonFieldReader::Pass pass);
 
     // Building.
@@ -96,6 +119,8 @@ private:
     std::vector<JsonFieldReader::IdTable> idTables_;
     std::vector<std::shared_ptr<const ContentLibrary::Document>> documents_; // kept alive while building
     std::vector<std::string> templateStack_;
+    std::string path_;
+    int depth_ = 0;
     std::vector<GameObject*> built_;
     ContentErrors errors_;
 };

@@ -28,6 +28,13 @@ bool ReadVec3(const json& j, Vec3& out) {
     return true;
 }
 
+// A name as it may appear in a log line: control characters shown as '?'.
+std::string Printable(std::string text) {
+    for (char& c : text)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = '?';
+    return text;
+}
+
 float Eased(Animator::Ease e, float t) {
     switch (e) {
     case Animator::Ease::Linear: return t;
@@ -40,6 +47,12 @@ float Eased(Animator::Ease e, float t) {
     }
     }
     return t;
+}
+
+// nlohmann's type message without its "[json.exception...] " prefix; it names types, never values.
+std::string TypeReason(const std::string& what) {
+    const auto bracket = what.find("] ");
+    return bracket == std::string::npos ? what : what.substr(bracket + 2);
 }
 
 Animator::Pose Blend(const Animator::Pose& a, const Animator::Pose& b, float t) {
@@ -70,15 +83,37 @@ std::shared_ptr<const Animator::Controller> Animator::ParseController(const std:
         return nullptr;
     }
     auto out = std::make_shared<Controller>();
-    for (std::size_t i = 0; i < root["states"].size(); ++i) {
-        const json& js = root["states"][i];
-        const std::string at = "/states/" + std::to_string(i);
+    std::string at = "/states";
+    // The reads below take each value as the type it should have; a value of another type ends the
+    // reading with an error naming the state, never an exception out of the animator.
+    try {
+        ReadStates(root["states"], *out, at, fail);
+    } catch (const json::exception& e) {
+        fail(at, std::string("a value of the wrong type (") + TypeReason(e.what()) + ")");
+        return nullptr;
+    }
+    return out;
+}
+
+void Animator::ReadStates(const nlohmann::json& states, Controller& out, std::string& at,
+                          const std::function<void(const std::string&, const std::string&)>& fail) {
+    for (std::size_t i = 0; i < states.size(); ++i) {
+        const json& js = states[i];
+        at = "/states/" + std::to_string(i);
+        if (!js.is_object()) {
+            fail(at, "expected a state object");
+            continue;
+        }
         State s;
         s.name = js.value("name", "State " + std::to_string(i));
         const std::string ease = js.value("ease", "smooth");
         s.ease = ease == "linear" ? Ease::Linear : ease == "out" ? Ease::Out : ease == "back" ? Ease::Back : Ease::Smooth;
         for (const json& jc : js.value("when", json::array())) {
             Condition c;
+            if (!jc.is_object()) {
+                fail(at + "/when", "each condition is an object naming a \"trigger\" or a \"parameter\"");
+                continue;
+            }
             if (jc.contains("trigger")) {
                 c.kind = Condition::Kind::Trigger;
                 c.parameter = jc["trigger"].get<std::string>();
@@ -103,6 +138,11 @@ std::shared_ptr<const Animator::Controller> Animator::ParseController(const std:
             for (auto it = jt.begin(); it != jt.end(); ++it) {
                 Pose p;
                 const json& jp = it.value();
+                if (!jp.is_object()) {
+                    fail(where + "/" + it.key(),
+                         "expected a target with \"position\", \"rotation\" or \"scale\"");
+                    continue;
+                }
                 if (jp.contains("position")) p.hasPosition = ReadVec3(jp["position"], p.position);
                 if (jp.contains("rotation")) p.hasRotation = ReadVec3(jp["rotation"], p.rotation);
                 if (jp.contains("scale")) p.hasScale = ReadVec3(jp["scale"], p.scale);
@@ -112,6 +152,10 @@ std::shared_ptr<const Animator::Controller> Animator::ParseController(const std:
             }
         };
         if (js.contains("keys")) {
+            if (!js["keys"].is_array()) {
+                fail(at + "/keys", "expected a list of keys");
+                continue;
+            }
             for (std::size_t k = 0; k < js["keys"].size(); ++k) {
                 Key key;
                 key.time = js["keys"][k].value("time", 0.0f);
@@ -124,10 +168,10 @@ std::shared_ptr<const Animator::Controller> Animator::ParseController(const std:
             readTargets(js["targets"], key, at + "/targets");
             s.keys.push_back(key);
         }
-        std::stable_sort(s.keys.begin(), s.keys.end(), [](const Key& a, const Key& b) { return a.time < b.time; });
-        out->states.push_back(std::move(s));
+        std::stable_sort(s.keys.begin(), s.keys.end(),
+                         [](const Key& a, const Key& b) { return a.time < b.time; });
+        out.states.push_back(std::move(s));
     }
-    return out;
 }
 
 void Animator::Fields(FieldVisitor& v) {
@@ -170,6 +214,12 @@ void Animator::LoadController() {
     if (controller.empty()) return;
     const std::filesystem::path root = world().content().root();
     if (root.empty()) return;
+    // The name comes from content and becomes a path: only a plain name stays in the animations folder.
+    if (!ContentLibrary::IsLoadableName(controller)) {
+        Log::Warning("Animator on \"" + gameObject().name + "\": controller \"" + Printable(controller) +
+                     "\" is not a plain animation name; no animation plays");
+        return;
+    }
     const std::string path = (root / "animations" / (controller + ".json")).string();
     auto& cache = Cache();
     if (auto it = cache.find(path); it != cache.end()) {

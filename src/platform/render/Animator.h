@@ -10,6 +10,9 @@
 // starts open is open from the first frame.
 #include "platform/core/Behaviour.h"
 
+#include <nlohmann/json_fwd.hpp>
+
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -76,6 +79,8 @@ public:
     void OnFrame() override;
 
 private:
+    static void ReadStates(const nlohmann::json& states, Controller& out, std::string& at,
+                           const std::function<void(const std::string&, const std::string&)>& fail);
     struct Target {
         Ref<GameObject> object;
         Pose entry; // the pose when the state was entered
