@@ -6,7 +6,7 @@
 #include "app/ScriptRunner.h"
 #include "board/LevelSceneBuilder.h"
 #include "platform/core/AppInfo.h"
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/storage/DataFolder.h"
 #include "platform/storage/Prefs.h"

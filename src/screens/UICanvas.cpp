@@ -15,6 +15,7 @@
 #include "platform/ui/Slider.h"
 #include "platform/ui/UiFade.h"
 #include "presentation/SettingsButton.h"
+#include "services/TimedAds.h"
 
 #include <algorithm>
 #include <cmath>
@@ -66,18 +67,23 @@ std::string Format(const std::string& key, const std::vector<std::string>& args)
 }
 } // namespace ScreenTexts
 
-// Stand-in until the ad service lands: no advert is ever available, an
-// interstitial closes at once, and there is no banner to show.
+// The screens' calls into the ads, in one place.
 namespace AdsBridge {
-void SetBannerState(bool) {}
-void ResetRewardButtonTimer() {}
+void SetBannerState(bool show) {
+    TimedAds::SetBannerState(show);
+}
+void ResetRewardButtonTimer() {
+    TimedAds::ResetRewardButtonTimer();
+}
 bool IsRewardedVideoAvailable() {
-    return false;
+    return TimedAds::IsRewardedVideoAvailable();
 }
 void TryShowInterstitial(const std::function<void()>& then) {
-    then();
+    TimedAds::TryShowInterstitial(then);
 }
-void ShowRewarded(const std::string&) {}
+void ShowRewarded(const std::string& tag) {
+    if (TimedAds* ads = TimedAds::Instance()) ads->ShowRewarded(tag);
+}
 } // namespace AdsBridge
 
 // Until the shared easing helpers land.

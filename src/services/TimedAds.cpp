@@ -12,6 +12,7 @@
 #include "platform/storage/Prefs.h"
 #include "screens/UICanvas.h"
 #include "services/FBEvents.h"
+#include "skins/SkinManager.h"
 
 #include <cmath>
 
@@ -262,23 +263,33 @@ void TimedAds::OnRewarded(const AdNetwork::Placement&) {
 }
 
 void TimedAds::GrantByTag(const std::string& tag) {
-    if (tag == "add100_reward") {
+    UICanvas* canvas = UICanvas::Instance();
+    if (tag == "rewarded_skinoffer") {
+        const int offered = SkinManager::NextSpecialOfferSkin();
+        if (offered >= 0) {
+            SkinManager::UnlockBrickByIndex(offered);
+            SkinManager::SelectBrickSkin(offered, false);
+        }
+    } else if (tag == "add100_reward") {
         LevelManager::Add100ToReward();
     } else if (tag == "triple_reward") {
         LevelManager::TripleReward();
     } else if (tag == "bonus_retry") {
-        if (UICanvas* canvas = UICanvas::Instance()) canvas->RestartLevel();
+        if (canvas) canvas->RestartLevel();
     } else if (tag == "add_turn_limit") {
-        LevelManager::AddMoreTurns();
+        if (canvas) canvas->AddMoreTurns();
     } else if (tag == "rewarded_skiplevel") {
         Brick::SkipLevel();
     } else if (tag == "rewarded_sliceemall") {
         Connection::SliceAll();
     } else if (tag == "retry_level") {
         LevelManager::SelectLevel(rewardedParameter);
+        if (canvas) canvas->SetState(UICanvas::UIState::Home);
     } else if (tag == "store_get250") {
         MoneyManager::SetCrystals(MoneyManager::Crystals() + 250);
-        UICanvas::UpdateCrystalsCountText();
+        if (canvas) canvas->UpdateCrystalsCountText();
+    } else if (tag == "rewarded_unlockmeshskin") {
+        SkinManager::UnlockBrickByIndex(rewardedParameter);
     }
     // "extra_coupons" is granted by the nine-chests screen's own one-shot
     // listener; an unknown tag grants nothing.

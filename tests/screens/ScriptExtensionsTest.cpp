@@ -1,7 +1,7 @@
 // Verbs and dump fields that other subsystems teach the script runner.
 #include "screens/ScriptExtensions.h"
 #include "app/ScriptRunner.h"
-#include "platform/core/Engine.h"
+#include "platform/engine/Engine.h"
 
 #include <gtest/gtest.h>
 

@@ -1,0 +1,250 @@
+#include "platform/services/PurchaseStore.h"
+
+#include "platform/content/ContentLibrary.h"
+#include "platform/core/AppInfo.h"
+#include "platform/core/Log.h"
+
+#include <algorithm>
+#include <array>
+#include <fstream>
+#include <iterator>
+
+namespace {
+constexpr std::array<const char*, 4> kTypeNames = {"Other", "Currency", "Item", "Resource"};
+
+bool ReadPayout(const nlohmann::json& j, PurchaseStore::Payout& out, std::string& error) {
+    if (!j.is_object() || !j.contains("type") || !j["type"].is_string()) {
+        error = "a payout needs a \"type\"";
+        return false;
+    }
+    const std::string type = j["type"];
+    const auto it = std::find(kTypeNames.begin(), kTypeNames.end(), type);
+    if (it == kTypeNames.end()) {
+        error = "unknown payout type \"" + type + "\"";
+        return false;
+    }
+    out.type = static_cast<PurchaseStore::Payout::Type>(it - kTypeNames.begin());
+    out.subtype = j.value("subtype", "");
+    out.typeText = j.value("typeText", type);
+    out.quantity = j.value("quantity", 0.0);
+    return true;
+}
+
+bool ReadProduct(const nlohmann::json& j, PurchaseStore::Product& out, std::string& error) {
+    if (!j.is_object() || !j.contains("id") || !j["id"].is_string() || j["id"].get<std::string>().empty()) {
+        error = "a product needs an \"id\"";
+        return false;
+    }
+    out.id = j["id"];
+    out.consumable = j.value("consumable", true);
+    out.titleKey = j.value("titleKey", "");
+    if (j.contains("prices") && j["prices"].is_object())
+        for (const auto& [language, text] : j["prices"].items())
+            if (text.is_string()) out.prices.emplace_back(language, text.get<std::string>());
+    if (j.contains("payouts")) {
+        if (!j["payouts"].is_array()) {
+            error = "\"payouts\" of " + out.id + " is not a list";
+            return false;
+        }
+        for (const auto& p : j["payouts"]) {
+            PurchaseStore::Payout payout;
+            if (!ReadPayout(p, payout, error)) {
+                error = out.id + ": " + error;
+                return false;
+            }
+            out.payouts.push_back(payout);
+        }
+    }
+    return true;
+}
+} // namespace
+
+PurchaseStore& PurchaseStore::Instance() {
+    static PurchaseStore store;
+    return store;
+}
+
+const char* PurchaseStore::TypeName(Payout::Type type) {
+    return kTypeNames[static_cast<std::size_t>(type)];
+}
+
+const char* PurchaseStore::FailureName(Failure failure) {
+    switch (failure) {
+    case Failure::Cancelled:
+        return "Cancelled";
+    case Failure::PaymentDeclined:
+        return "PaymentDeclined";
+    case Failure::AlreadyOwned:
+        return "AlreadyOwned";
+    case Failure::Unavailable:
+        return "Unavailable";
+    }
+    return "Unavailable";
+}
+
+bool PurchaseStore::Initialise(const std::filesystem::path& contentRoot) {
+    const std::filesystem::path path = contentRoot / "purchases" / "catalogue.json";
+    std::ifstream in(path);
+    if (!in) {
+        Log::Error("purchase store: no catalogue at " + path.string());
+        return false;
+    }
+    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    return InitialiseFromText(text, path.string());
+}
+
+bool PurchaseStore::InitialiseFromText(const std::string& catalogueText, const std::string& file) {
+    const ContentLibrary::Document doc = ContentLibrary::Parse(catalogueText, file);
+    if (!doc.json) {
+        Log::Error("purchase store: " + ToString(doc.errors));
+        return false;
+    }
+    const nlohmann::json& root = *doc.json;
+    if (!root.is_object() || !root.contains("products") || !root["products"].is_array()) {
+        Log::Error("purchase store: " + file + ": needs a \"products\" list");
+        return false;
+    }
+    std::vector<Product> products;
+    for (const auto& p : root["products"]) {
+        Product product;
+        std::string error;
+        if (!ReadProduct(p, product, error)) {
+            Log::Error("purchase store: " + file + ": " + error);
+            return false;
+        }
+        products.push_back(std::move(product));
+    }
+    products_ = std::move(products);
+    LoadOwned();
+    initialised_ = true;
+    return true;
+}
+
+bool PurchaseStore::HasProduct(const std::string& id) const {
+    return FindProduct(id) != nullptr;
+}
+
+const PurchaseStore::Product* PurchaseStore::FindProduct(const std::string& id) const {
+    for (const Product& p : products_)
+        if (p.id == id) return &p;
+    return nullptr;
+}
+
+bool PurchaseStore::IsOwned(const std::string& id) const {
+    return std::find(owned_.begin(), owned_.end(), id) != owned_.end();
+}
+
+bool PurchaseStore::IsAvailableToPurchase(const std::string& id) const {
+    const Product* p = FindProduct(id);
+    return initialised_ && p && (p->consumable || !IsOwned(id));
+}
+
+std::string PurchaseStore::LocalizedPriceText(const std::string& id) const {
+    const Product* p = FindProduct(id);
+    if (!p) return "";
+    const std::string* english = nullptr;
+    for (const auto& [language, text] : p->prices) {
+        if (language == language_) return text;
+        if (language == "en") english = &text;
+    }
+    return english ? *english : "";
+}
+
+void PurchaseStore::InitiatePurchase(const std::string& id) {
+    const Product* p = FindProduct(id);
+    if (!initialised_ || !p) {
+        Log::Warning("purchase store: no product \"" + id + "\"");
+        return;
+    }
+    // One question at a time: a second purchase replaces an unanswered one,
+    // which is reported cancelled.
+    if (const Product* earlier = Pending()) Fail(*earlier, Failure::Cancelled);
+    if (!p->consumable && IsOwned(id)) {
+        Fail(*p, Failure::AlreadyOwned);
+        return;
+    }
+    pending_ = id;
+}
+
+void PurchaseStore::RestorePurchases() {
+    const std::vector<std::string> owned = owned_;
+    for (const std::string& id : owned)
+        if (const Product* p = FindProduct(id)) {
+            const Product restored = *p;
+            purchaseCompleted.Raise(restored);
+        }
+}
+
+const PurchaseStore::Product* PurchaseStore::Pending() const {
+    return pending_ ? FindProduct(*pending_) : nullptr;
+}
+
+void PurchaseStore::Confirm() {
+    const Product* p = Pending();
+    pending_.reset();
+    if (!p) return;
+    if (switches.declinePayments) {
+        Fail(*p, Failure::PaymentDeclined);
+        return;
+    }
+    if (!p->consumable) {
+        owned_.push_back(p->id);
+        SaveOwned();
+    }
+    const Product completed = *p;
+    purchaseCompleted.Raise(completed);
+}
+
+void PurchaseStore::Cancel() {
+    const Product* p = Pending();
+    pending_.reset();
+    if (p) Fail(*p, Failure::Cancelled);
+}
+
+void PurchaseStore::Fail(const Product& product, Failure failure) {
+    const Product failed = product;
+    purchaseFailed.Raise(failed, failure);
+}
+
+void PurchaseStore::Reset() {
+    *this = PurchaseStore();
+}
+
+std::string PurchaseStore::OwnedFile() {
+    if (AppInfo::DataPath().empty()) return {};
+    return (std::filesystem::path(AppInfo::DataPath()) / "purchases.json").string();
+}
+
+void PurchaseStore::LoadOwned() {
+    owned_.clear();
+    const std::string file = OwnedFile();
+    if (file.empty()) return;
+    std::ifstream in(file);
+    if (!in) return;
+    const nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
+    if (!j.is_object() || !j.contains("owned") || !j["owned"].is_array()) {
+        Log::Warning("purchase store: " + file + " is not readable; no product counts as owned");
+        return;
+    }
+    for (const auto& id : j["owned"])
+        if (id.is_string()) owned_.push_back(id);
+}
+
+void PurchaseStore::SaveOwned() const {
+    const std::string file = OwnedFile();
+    if (file.empty()) return;
+    // Written beside and renamed, so a kill mid-write keeps the old list.
+    const std::string temp = file + ".tmp";
+    {
+        std::ofstream out(temp, std::ios::trunc);
+        out << nlohmann::json{{"owned", owned_}}.dump(2) << "\n";
+        out.flush();
+        if (!out) {
+            Log::Warning("purchase store: cannot write " + temp);
+            return;
+        }
+    }
+    std::error_code ec;
+    std::filesystem::rename(temp, file, ec);
+    if (ec) Log::Warning("purchase store: cannot replace " + file + ": " + ec.message());
+}

@@ -1,0 +1,91 @@
+#pragma once
+// Our own purchase store. Its catalogue (product identifiers, price texts
+// per language, payouts) is content: purchases/catalogue.json. A purchase
+// asks the player first: the confirm dialog shows the pending product and
+// answers with Confirm or Cancel. A completed purchase is reported with the
+// product and its payouts; a cancelled or failed one is reported with the
+// reason and grants nothing. Products that are not consumable stay owned
+// (kept in purchases.json in the data folder) and cannot be bought again.
+#include "platform/core/Event.h"
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+class PurchaseStore {
+  public:
+    struct Payout {
+        enum class Type { Other = 0, Currency = 1, Item = 2, Resource = 3 };
+        Type type = Type::Other;
+        std::string subtype;
+        std::string typeText;
+        double quantity = 0;
+    };
+    struct Product {
+        std::string id;
+        bool consumable = true;
+        // A localisation key of the product's name, for the dialog.
+        std::string titleKey;
+        // Price text by language code; "en" is the fallback.
+        std::vector<std::pair<std::string, std::string>> prices;
+        std::vector<Payout> payouts;
+    };
+    enum class Failure { Cancelled, PaymentDeclined, AlreadyOwned, Unavailable };
+
+    struct Switches {
+        // Every confirmed purchase fails as a declined payment.
+        bool declinePayments = false;
+    };
+
+    static PurchaseStore& Instance();
+    static const char* TypeName(Payout::Type type);
+    static const char* FailureName(Failure failure);
+
+    // Reads the catalogue under `contentRoot`; problems go to the log and
+    // leave the store uninitialised (no product can be bought then).
+    bool Initialise(const std::filesystem::path& contentRoot);
+    // A catalogue given as JSON text, for tests; false with the reason logged.
+    bool InitialiseFromText(const std::string& catalogueText, const std::string& file);
+    bool IsInitialised() const { return initialised_; }
+
+    bool HasProduct(const std::string& id) const;
+    const Product* FindProduct(const std::string& id) const;
+    const std::vector<Product>& Products() const { return products_; }
+    bool IsAvailableToPurchase(const std::string& id) const;
+    bool IsOwned(const std::string& id) const;
+    // The price text in the language set with SetLanguage, else in English.
+    std::string LocalizedPriceText(const std::string& id) const;
+    void SetLanguage(const std::string& code) { language_ = code; }
+
+    // Starts a purchase: the product waits for the player's answer.
+    void InitiatePurchase(const std::string& id);
+
+    // Reports every owned product again as completed (a new device, or the
+    // player asking): their payouts are granted again by the game's rules.
+    void RestorePurchases();
+
+    // ---- The confirm dialog's side ------------------------------------------------
+    const Product* Pending() const;
+    void Confirm();
+    void Cancel();
+
+    Event<const Product&> purchaseCompleted;
+    Event<const Product&, Failure> purchaseFailed;
+
+    Switches switches;
+    // Forgets catalogue, ownership and listeners, for tests.
+    void Reset();
+
+  private:
+    void Fail(const Product& product, Failure failure);
+    void LoadOwned();
+    void SaveOwned() const;
+    static std::string OwnedFile();
+
+    bool initialised_ = false;
+    std::vector<Product> products_;
+    std::vector<std::string> owned_;
+    std::optional<std::string> pending_;
+    std::string language_ = "en";
+};

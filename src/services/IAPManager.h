@@ -1,0 +1,28 @@
+#pragma once
+// Grants completed purchases by their payouts. What a product gives is data
+// of the purchase store's catalogue; the game understands five kinds of
+// payout, and names one product itself: "premium", whose crystals are
+// granted once per installation.
+#include "platform/core/Behaviour.h"
+#include "platform/core/Ref.h"
+#include "platform/services/PurchaseStore.h"
+#include "platform/ui/Button.h"
+#include "services/PurchaseListener.h"
+
+class IAPManager : public Behaviour {
+  public:
+    static inline Ref<IAPManager> instance;
+
+    Ref<PurchaseListener> listener;
+    Ref<Button> noAdsButton;
+    Ref<Button> premiumPackButton;
+
+    void Fields(FieldVisitor& v) override;
+    void OnCreate() override;
+    void OnDestroy() override;
+
+    void OnPurchaseComplete(const PurchaseStore::Product& product);
+
+  private:
+    void GrantPayout(const PurchaseStore::Product& product, const PurchaseStore::Payout& payout);
+};

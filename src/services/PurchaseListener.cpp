@@ -1,0 +1,19 @@
+#include "services/PurchaseListener.h"
+
+#include "platform/content/ContentLibrary.h"
+#include "platform/core/World.h"
+
+void PurchaseListener::OnEnable() {
+    PurchaseStore& store = PurchaseStore::Instance();
+    if (!store.IsInitialised()) store.Initialise(world().content().root());
+    store.purchaseCompleted.AddListener(
+        [this](const PurchaseStore::Product& p) { onPurchaseComplete.Raise(p); }, this);
+    store.purchaseFailed.AddListener(
+        [this](const PurchaseStore::Product& p, PurchaseStore::Failure f) { onPurchaseFailed.Raise(p, f); },
+        this);
+}
+
+void PurchaseListener::OnDisable() {
+    PurchaseStore::Instance().purchaseCompleted.RemoveListenersOf(this);
+    PurchaseStore::Instance().purchaseFailed.RemoveListenersOf(this);
+}
