@@ -17,14 +17,22 @@ bool ArgReader::Value(const std::string& option, std::string& out) {
     return true;
 }
 
-bool ArgReader::IntValue(const std::string& option, long long& out) {
+bool ArgReader::IntValue(const std::string& option, long long& out, long long lo, long long hi) {
     std::string text;
     if (!Value(option, text)) return false;
-    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
-    if (ec != std::errc() || end != text.data() + text.size()) {
+    long long value = 0;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    const bool number = ec != std::errc::invalid_argument && end == text.data() + text.size();
+    if (!number) {
         error_ = option + " needs a whole number, not \"" + text + "\"";
         return false;
     }
+    // A number too wide for 64 bits is as far out of range as one that fits.
+    if (ec == std::errc::result_out_of_range || value < lo || value > hi) {
+        error_ = option + " must be from " + std::to_string(lo) + " to " + std::to_string(hi) + ", not " + text;
+        return false;
+    }
+    out = value;
     return true;
 }
 

@@ -18,7 +18,9 @@ public:
     std::string Next() { return args_[pos_++]; }
     // The value after an option; false (and an error message) when missing.
     bool Value(const std::string& option, std::string& out);
-    bool IntValue(const std::string& option, long long& out);
+    // A whole number from `lo` to `hi`; anything else (also a number too wide to read) is an error that
+    // names the option and its range.
+    bool IntValue(const std::string& option, long long& out, long long lo, long long hi);
     const std::string& Error() const { return error_; }
     void Fail(const std::string& message) { error_ = message; }
 
@@ -27,6 +29,11 @@ private:
     std::size_t pos_;
     std::string error_;
 };
+
+// The ranges the numbers of the command line are held to.
+constexpr long long kMaxFrameCount = 100'000'000; // frames run, waited for or shot: over 19 days at 60 a second
+constexpr long long kMaxLevelNumber = 100'000;
+constexpr long long kMaxSeed = 9'223'372'036'854'775'807; // any non-negative 64-bit number
 
 constexpr int kExitOk = 0;
 constexpr int kExitUsage = 2;

@@ -19,11 +19,11 @@ int RunHeadlessCommand(const Args& args) {
         if (a == "--scene")
             ok = r.Value(a, scene);
         else if (a == "--frames")
-            ok = r.IntValue(a, frames);
+            ok = r.IntValue(a, frames, 0, kMaxFrameCount);
         else if (a == "--data-dir")
             ok = r.Value(a, dataDir);
         else if (a == "--seed")
-            ok = r.IntValue(a, seed);
+            ok = r.IntValue(a, seed, 0, kMaxSeed);
         else if (a == "--content")
             ok = r.Value(a, contentDir);
         else {
@@ -32,7 +32,6 @@ int RunHeadlessCommand(const Args& args) {
         }
     }
     if (ok && scene.empty()) r.Fail("--headless needs --scene NAME"), ok = false;
-    if (ok && frames < 0) r.Fail("--frames must not be negative"), ok = false;
     if (!ok) {
         std::fprintf(stderr, "kerf: %s\nusage: kerf --headless --scene NAME --frames N [--data-dir DIR] [--seed N] [--content DIR]\n",
                      r.Error().c_str());

@@ -35,7 +35,7 @@ bool ReadScriptOptions(const Args& args, ScriptOptions& o, std::string& error) {
         if (a == "--data-dir")
             ok = r.Value(a, o.dataDir);
         else if (a == "--seed")
-            ok = r.IntValue(a, o.seed);
+            ok = r.IntValue(a, o.seed, 0, kMaxSeed);
         else if (a.size() > 1 && a[0] == '-')
             r.Fail("unknown argument \"" + a + "\""), ok = false;
         else if (o.file.empty())

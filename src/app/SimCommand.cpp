@@ -35,6 +35,12 @@ struct SimOptions {
     bool dataDirGiven = false;
 };
 
+// The two challenge modes count their levels from 0, every other mode from 1.
+long long FirstLevel(LevelManager::GameMode mode) {
+    using M = LevelManager::GameMode;
+    return mode == M::BonusSwipesLimit || mode == M::BonusTimeLimit ? 0 : 1;
+}
+
 bool ReadSimOptions(const Args& args, SimOptions& o, std::string& error) {
     ArgReader r(args);
     while (!r.Done()) {
@@ -44,13 +50,13 @@ bool ReadSimOptions(const Args& args, SimOptions& o, std::string& error) {
         if (a == "--swipes")
             ok = r.Value(a, text) && LevelRunner::ParseSwipes(text, error, o.swipes);
         else if (a == "--seed")
-            ok = r.IntValue(a, o.seed);
+            ok = r.IntValue(a, o.seed, 0, kMaxSeed);
         else if (a == "--max-frames")
-            ok = r.IntValue(a, o.maxFrames);
+            ok = r.IntValue(a, o.maxFrames, 1, kMaxFrameCount);
         else if (a == "--mode")
             ok = r.Value(a, o.mode);
         else if (a == "--level")
-            ok = r.IntValue(a, o.catalogueLevel);
+            ok = r.IntValue(a, o.catalogueLevel, 0, kMaxLevelNumber);
         else if (a == "--data-dir")
             ok = r.Value(a, o.dataDir), o.dataDirGiven = true;
         else if (!a.empty() && a[0] == '-')
@@ -75,8 +81,9 @@ bool ReadSimOptions(const Args& args, SimOptions& o, std::string& error) {
         error = "--data-dir goes with --mode and --level";
     else if (o.level.empty() && o.mode.empty())
         error = "sim needs a LEVEL (a level file or a scene name)";
-    else if (o.maxFrames < 1 || o.maxFrames > 100'000'000)
-        error = "--max-frames must be from 1 to 100000000";
+    else if (!o.mode.empty() && o.catalogueLevel < FirstLevel(mode))
+        error = "--level must be from " + std::to_string(FirstLevel(mode)) + " to " +
+                std::to_string(kMaxLevelNumber) + " for " + o.mode + ", not " + std::to_string(o.catalogueLevel);
     return error.empty();
 }
 

@@ -27,12 +27,10 @@ bool ReadSolveOptions(const Args& args, std::string& level, Solver::Options& opt
         const std::string a = r.Next();
         long long n = 0;
         if (a == "--max-moves") {
-            if (!r.IntValue(a, n)) return error = r.Error(), false;
-            if (n < 0 || n > 200) return error = "--max-moves must be from 0 to 200", false;
+            if (!r.IntValue(a, n, 0, 200)) return error = r.Error(), false;
             options.maxMoves = static_cast<int>(n);
         } else if (a == "--workers" || a == "--max-states") {
-            if (!r.IntValue(a, n)) return error = r.Error(), false;
-            if (n < 0 || n > 1000000) return error = a + " must be from 0 to 1000000", false;
+            if (!r.IntValue(a, n, 0, 1000000)) return error = r.Error(), false;
             (a == "--workers" ? options.workers : options.maxStates) = static_cast<int>(n);
         } else if (a == "--graph") {
             options.explore = true;

@@ -53,6 +53,26 @@ TEST(CommandLine, BadArgumentsPrintUsageAndExitTwo) {
     }
 }
 
+// Out-of-range numbers are usage errors naming the option and its range; the window checks its
+// options before it looks for a display.
+TEST(CommandLine, NumbersOutsideTheirRangeAreUsageErrors) {
+    struct Case {
+        const char* args;
+        const char* says;
+    };
+    for (const Case& c : {Case{"--headless --scene Good --frames 2147483648", "--frames must be from 0 to 100000000"},
+                          Case{"--headless --scene Good --frames -1", "--frames must be from 0"},
+                          Case{"--level 0", "--level must be from 1 to 100000"},
+                          Case{"--frames 4294967296", "--frames must be from 0 to 100000000"},
+                          Case{"--screenshot a.png --at-frame -5", "--at-frame must be from 0"},
+                          Case{"--size 4294967297x960", "--size needs WIDTHxHEIGHT, each from 1 to 16384"},
+                          Case{"--size 540x0", "--size needs WIDTHxHEIGHT"}}) {
+        const Result r = RunKerf(c.args, "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER");
+        EXPECT_EQ(r.code, 2) << c.args << "\n" << r.out;
+        EXPECT_NE(r.out.find(c.says), std::string::npos) << c.args << "\n" << r.out;
+    }
+}
+
 TEST(CommandLine, HelpListsTheCommands) {
     const Result r = RunKerf("--help");
     EXPECT_EQ(r.code, 0);

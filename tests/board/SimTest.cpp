@@ -141,7 +141,19 @@ INSTANTIATE_TEST_SUITE_P(
                       BadArgs{"UnknownMode", "sim --mode Nope --level 1", "unknown mode"},
                       BadArgs{"ModeWithoutLevel", "sim --mode Classic", "go together"},
                       BadArgs{"LevelAndMode", "sim a.json --mode Classic --level 1", "either LEVEL"},
-                      BadArgs{"DataDirWithoutMode", "sim a.json --data-dir /tmp", "--data-dir goes with"}),
+                      BadArgs{"DataDirWithoutMode", "sim a.json --data-dir /tmp", "--data-dir goes with"},
+                      // Numbers outside an option's range are refused, never wrapped or cut to fit.
+                      BadArgs{"LevelPastAnInt", "sim --mode Classic --level 2147483648",
+                              "--level must be from 0 to 100000"},
+                      BadArgs{"LevelZeroOfAModeFromOne", "sim --mode Classic --level 0",
+                              "--level must be from 1 to 100000 for Classic"},
+                      BadArgs{"MaxFramesPastAnInt", "sim a.json --max-frames 2147483648",
+                              "--max-frames must be from 1 to 100000000"},
+                      BadArgs{"NegativeSeed", "sim a.json --seed -1", "--seed must be from 0"},
+                      BadArgs{"SeedPast64Bits", "sim a.json --seed 99999999999999999999",
+                              "--seed must be from 0 to 9223372036854775807"},
+                      BadArgs{"MoveLimitPastAnInt", "solve a.json --max-moves 4294967297",
+                              "--max-moves must be from 0 to 200"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(SimTest, BadLevelFileExitsThreeNamingFileRowAndReason) {

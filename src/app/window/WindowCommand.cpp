@@ -16,6 +16,7 @@
 #include "platform/storage/Prefs.h"
 #include "platform/window/sdl/Window.h"
 
+#include <charconv>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -44,8 +45,18 @@ struct WindowArgs {
     bool Scripted() const { return !shots.empty() || !swipes.empty() || !taps.empty() || frames >= 0; }
 };
 
+// WIDTHxHEIGHT with each side from 1 to kMaxWindowSide pixels.
+constexpr int kMaxWindowSide = 16384;
 bool ParseSize(const std::string& text, int& w, int& h) {
-    return std::sscanf(text.c_str(), "%dx%d", &w, &h) == 2 && w > 0 && h > 0;
+    const char* end = text.data() + text.size();
+    int width = 0, height = 0;
+    auto first = std::from_chars(text.data(), end, width);
+    if (first.ec != std::errc() || first.ptr == end || *first.ptr != 'x') return false;
+    auto second = std::from_chars(first.ptr + 1, end, height);
+    if (second.ec != std::errc() || second.ptr != end) return false;
+    if (width < 1 || width > kMaxWindowSide || height < 1 || height > kMaxWindowSide) return false;
+    w = width, h = height;
+    return true;
 }
 
 bool ParseArgs(const Args& args, WindowArgs& out, std::string& error) {
@@ -59,27 +70,28 @@ bool ParseArgs(const Args& args, WindowArgs& out, std::string& error) {
         else if (a == "--scene") ok = r.Value(a, out.scene);
         else if (a == "--level-file") ok = r.Value(a, out.levelFile);
         else if (a == "--ui-scene") ok = r.Value(a, out.uiScene);
-        else if (a == "--level") ok = r.IntValue(a, out.level);
+        else if (a == "--level") ok = r.IntValue(a, out.level, 1, kMaxLevelNumber);
         else if (a == "--mode") ok = r.Value(a, v); // chosen by the home screen; accepted for scripts
-        else if (a == "--seed") ok = r.IntValue(a, out.seed);
-        else if (a == "--frames") ok = r.IntValue(a, out.frames);
+        else if (a == "--seed") ok = r.IntValue(a, out.seed, 0, kMaxSeed);
+        else if (a == "--frames") ok = r.IntValue(a, out.frames, 0, kMaxFrameCount);
         else if (a == "--fullscreen") out.fullscreen = true;
         else if (a == "--size") {
             ok = r.Value(a, v) && ParseSize(v, out.width, out.height);
-            if (!ok && r.Error().empty()) r.Fail("--size needs WIDTHxHEIGHT, such as 540x960");
+            if (!ok && r.Error().empty())
+                r.Fail("--size needs WIDTHxHEIGHT, each from 1 to " + std::to_string(kMaxWindowSide) +
+                       ", such as 540x960");
         } else if (a == "--screenshot") {
             ok = r.Value(a, v);
             out.shots.push_back({v, -1});
         } else if (a == "--at-frame") {
             long long n = 0;
-            ok = r.IntValue(a, n);
+            ok = r.IntValue(a, n, 0, kMaxFrameCount);
             if (ok && (out.shots.empty() || out.shots.back().frame >= 0)) r.Fail("--at-frame follows a --screenshot FILE"), ok = false;
             if (ok) out.shots.back().frame = n;
         } else if (a == "--supersize") {
             long long n = 1;
-            ok = r.IntValue(a, n);
+            ok = r.IntValue(a, n, 1, 8);
             if (ok && out.shots.empty()) r.Fail("--supersize follows a --screenshot FILE"), ok = false;
-            if (ok && (n < 1 || n > 8)) r.Fail("--supersize takes 1 to 8"), ok = false;
             if (ok) out.shots.back().supersize = n;
         } else if (a == "--swipes") ok = r.Value(a, out.swipes);
         else if (a == "--tap") {
