@@ -40,7 +40,7 @@ void CouponsManager::SetCoupons(int value) {
         SoundManager::PlaySound(SoundManager::Sound::PickUp);
     }
     coupons = value;
-    if (UICanvas* ui = UICanvas::Instance()) ui->UpdateCrystalsCountText();
+    UICanvas::UpdateCrystalsCountText();
     Prefs::SetInt("coupons", value);
 }
 

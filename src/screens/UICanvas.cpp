@@ -344,9 +344,11 @@ void UICanvas::UpdateBrickCounter() {
 }
 
 void UICanvas::UpdateCrystalsCountText() {
-    if (crystalsCounting_) StopSequence(crystalsCounting_);
-    crystalsCounting_ = StartSequence(CrystalsCounting());
-    RefreshCouponIcons();
+    UICanvas* ui = sInstance;
+    if (!ui) return;
+    if (ui->crystalsCounting_) ui->StopSequence(ui->crystalsCounting_);
+    ui->crystalsCounting_ = ui->StartSequence(ui->CrystalsCounting());
+    ui->RefreshCouponIcons();
 }
 
 void UICanvas::RefreshCouponIcons() {

@@ -116,7 +116,9 @@ class UICanvas : public Behaviour {
     void SetState(UIState state);
     void SetState(int state) { SetState(static_cast<UIState>(state)); }
     static void GoToMenu();
-    void UpdateCrystalsCountText();
+    // Restarts the crystal roll and refreshes the coupon icons (nothing
+    // without an instance), for everyone who changes crystals or coupons.
+    static void UpdateCrystalsCountText();
     void ShowStore() { SetState(UIState::StoreScreen); }
     void SetExtraShitShown(bool shown) { extraShitShown = shown; }
     bool ExtraShitShown() const { return extraShitShown; }
