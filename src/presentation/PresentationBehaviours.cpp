@@ -11,6 +11,7 @@
 #include "presentation/SurroundObject.h"
 #include "presentation/AnimSound.h"
 #include "presentation/PaletteManager.h"
+#include "presentation/DontDestroyOnLoadBehaviour.h"
 #include "presentation/DynamicFontsManager.h"
 #include "presentation/LocalizationManager.h"
 #include "presentation/LocalizedText.h"
@@ -31,6 +32,7 @@ void RegisterPresentationBehaviours() {
     BehaviourRegistry::Add<LocalizationManager>("LocalizationManager");
     BehaviourRegistry::Add<LocalizedText>("LocalizedText");
     BehaviourRegistry::Add<DynamicFontsManager>("DynamicFontsManager");
+    BehaviourRegistry::Add<DontDestroyOnLoadBehaviour>("DontDestroyOnLoadBehaviour");
     BehaviourRegistry::Add<CamFOV>("CamFOV");
     BehaviourRegistry::Add<SurroundObject>("SurroundObject");
     BehaviourRegistry::Add<AnimatedWall>("AnimatedWall");

@@ -20,11 +20,13 @@ struct Font::StbFont {
 void Font::SetContentRoot(const std::filesystem::path& contentRoot) { gContentRoot = contentRoot; }
 
 std::filesystem::path Font::DefaultPath(const std::filesystem::path& contentRoot) {
-    if (!contentRoot.empty()) {
-        const std::filesystem::path own = contentRoot / "fonts" / "Font.ttf";
-        std::error_code ec;
-        if (std::filesystem::exists(own, ec)) return own;
-    }
+    // The game's own display font ships in content (with its licence beside
+    // it); the system's DejaVu only stands in when content has none. It must
+    // have TrueType outlines: the distance-field baker draws no cubic curves.
+    const std::filesystem::path root = contentRoot.empty() ? std::filesystem::path(KERF_CONTENT_DIR) : contentRoot;
+    const std::filesystem::path own = root / "fonts" / "Font.ttf";
+    std::error_code ec;
+    if (std::filesystem::exists(own, ec)) return own;
     return "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
 }
 

@@ -1,5 +1,6 @@
 #pragma once
-// The UI font: DejaVu Sans Bold (content/fonts/Font.ttf when present)
+// The UI font: the display font content ships (content/fonts/Font.ttf;
+// DejaVu Sans Bold without one)
 // baked on demand into a signed-distance atlas, so one atlas draws every
 // size crisply and outlines come free. The character "§" is the crystal
 // sign; it is laid out like a letter but drawn with the "crystal" sprite.
