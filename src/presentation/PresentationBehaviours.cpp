@@ -11,6 +11,15 @@
 #include "presentation/SurroundObject.h"
 #include "presentation/AnimSound.h"
 #include "presentation/PaletteManager.h"
+#include "presentation/PaletteElement.h"
+#include "presentation/PaletteElementImage.h"
+#include "presentation/PaletteElementLabel.h"
+#include "presentation/PaletteElementMaterial.h"
+#include "presentation/FallingCrystals.h"
+#include "presentation/Rotate.h"
+#include "presentation/ConstantRotation.h"
+#include "presentation/GridLayoutExpander.h"
+#include "presentation/RewardedIndicator.h"
 #include "presentation/DontDestroyOnLoadBehaviour.h"
 #include "presentation/DynamicFontsManager.h"
 #include "presentation/LocalizationManager.h"
@@ -29,6 +38,15 @@ void RegisterPresentationBehaviours() {
     BehaviourRegistry::Add<SettingsButton>("SettingsButton");
     BehaviourRegistry::Add<AnimSound>("AnimSound");
     BehaviourRegistry::Add<PaletteManager>("PaletteManager");
+    BehaviourRegistry::Add<PaletteElement>("PaletteElement");
+    BehaviourRegistry::Add<PaletteElementImage>("PaletteElementImage");
+    BehaviourRegistry::Add<PaletteElementLabel>("PaletteElementLabel");
+    BehaviourRegistry::Add<PaletteElementMaterial>("PaletteElementMaterial");
+    BehaviourRegistry::Add<FallingCrystals>("FallingCrystals");
+    BehaviourRegistry::Add<Rotate>("Rotate");
+    BehaviourRegistry::Add<ConstantRotation>("ConstantRotation");
+    BehaviourRegistry::Add<GridLayoutExpander>("GridLayoutExpander");
+    BehaviourRegistry::Add<RewardedIndicator>("RewardedIndicator");
     BehaviourRegistry::Add<LocalizationManager>("LocalizationManager");
     BehaviourRegistry::Add<LocalizedText>("LocalizedText");
     BehaviourRegistry::Add<DynamicFontsManager>("DynamicFontsManager");
