@@ -1,6 +1,7 @@
 #include "screens/ScreensBehaviours.h"
 
 #include "platform/core/BehaviourRegistry.h"
+#include "screens/CanvasButton.h"
 #include "screens/Cupbar.h"
 #include "screens/RateUsScreen.h"
 #include "screens/TutorialCanvas.h"
@@ -8,6 +9,7 @@
 
 void RegisterScreensBehaviours() {
     BehaviourRegistry::Add<UICanvas>("UICanvas");
+    BehaviourRegistry::Add<CanvasButton>("CanvasButton");
     BehaviourRegistry::Add<Cupbar>("Cupbar");
     BehaviourRegistry::Add<RateUsScreen>("RateUsScreen");
     BehaviourRegistry::Add<TutorialCanvas>("TutorialCanvas");

@@ -14,6 +14,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/UiFade.h"
+#include "presentation/LocalizationManager.h"
 #include "presentation/SettingsButton.h"
 #include "services/TimedAds.h"
 
@@ -53,38 +54,6 @@ bool IsBonusChallenge(LevelManager::GameMode m) {
 std::string CrystalText(int amount) {
     return std::to_string(amount) + "\u00a7";
 }
-
-// Stand-ins until the texts table lands: the key itself is the text.
-namespace ScreenTexts {
-std::string Get(const std::string& key) {
-    return key;
-}
-std::string Format(const std::string& key, const std::vector<std::string>& args) {
-    std::string out = key;
-    for (const std::string& a : args)
-        out += " " + a;
-    return out;
-}
-} // namespace ScreenTexts
-
-// The screens' calls into the ads, in one place.
-namespace AdsBridge {
-void SetBannerState(bool show) {
-    TimedAds::SetBannerState(show);
-}
-void ResetRewardButtonTimer() {
-    TimedAds::ResetRewardButtonTimer();
-}
-bool IsRewardedVideoAvailable() {
-    return TimedAds::IsRewardedVideoAvailable();
-}
-void TryShowInterstitial(const std::function<void()>& then) {
-    TimedAds::TryShowInterstitial(then);
-}
-void ShowRewarded(const std::string& tag) {
-    if (TimedAds* ads = TimedAds::Instance()) ads->ShowRewarded(tag);
-}
-} // namespace AdsBridge
 
 // Until the shared easing helpers land.
 namespace Easings {
@@ -192,7 +161,8 @@ void UICanvas::HideAllScreens() {
 void UICanvas::BuildCompliments() {
     compliments.clear();
     for (int i = 1; i <= 7; ++i)
-        compliments.push_back(ScreenTexts::Get("finish_compliments_" + std::to_string(i)));
+        compliments.push_back(
+            LocalizationManager::GetLocalizedString("finish_compliments_" + std::to_string(i)));
 }
 
 void UICanvas::FillLevelBubbles() {
@@ -229,7 +199,7 @@ void UICanvas::SetState(UIState state) {
     RunEntryAction(state);
     // A path that ends in another change leaves the banner to that one, so
     // the banner always follows the final state.
-    if (sStateChanges == before) AdsBridge::SetBannerState(state == UIState::Ingame);
+    if (sStateChanges == before) TimedAds::SetBannerState(state == UIState::Ingame);
 }
 
 void UICanvas::RunEntryAction(UIState state) {
@@ -280,10 +250,10 @@ void UICanvas::EnterIngame() {
     extraShitShown = false;
     const LevelManager::GameMode mode = LevelManager::CurrentGameMode();
     SetShown(restartButton, !IsBonusChallenge(mode));
-    SetText(levelText, IsBonusChallenge(mode) ? ScreenTexts::Get("ingame_challenge")
-                                              : ScreenTexts::Get("common_level") + " " +
-                                                    std::to_string(LevelManager::CurrentLevel()));
-    AdsBridge::ResetRewardButtonTimer();
+    SetText(levelText, IsBonusChallenge(mode) ? LocalizationManager::GetLocalizedString("ingame_challenge")
+                                              : LocalizationManager::GetLocalizedString("common_level") +
+                                                    " " + std::to_string(LevelManager::CurrentLevel()));
+    TimedAds::ResetRewardButtonTimer();
     MoveUnder(couponsIndicator, UIState::Ingame);
 }
 
@@ -429,7 +399,7 @@ Sequence UICanvas::LockButton(Ref<Button> button, double seconds) {
 }
 
 void UICanvas::UpdateLevelRewardText() {
-    if (!LevelManager::CanIncreaseReward() || !AdsBridge::IsRewardedVideoAvailable()) {
+    if (!LevelManager::CanIncreaseReward() || !TimedAds::IsRewardedVideoAvailable()) {
         SetShown(tripleAdsButton, false);
         SetShown(add100AdsButton, false);
     } else {
@@ -479,7 +449,8 @@ Sequence UICanvas::StatisticsText() {
     for (float t = 0; t < 5; t += Time::FrameTime()) {
         if (onlyXPlayersText)
             onlyXPlayersText->SetText(
-                ScreenTexts::Format("finish_only_x_passed", {std::to_string(static_cast<int>(x))}));
+                LocalizationManager::Format(LocalizationManager::GetLocalizedString("finish_only_x_passed"),
+                                            {std::to_string(static_cast<int>(x))}));
         co_await NextFrame();
         x += (target - x) * 0.05f;
     }
@@ -501,7 +472,7 @@ float UICanvas::PlayersFinishedAt(float progress) const {
 }
 
 void UICanvas::OnNextLevelButtonClick() {
-    AdsBridge::TryShowInterstitial([] {
+    TimedAds::TryShowInterstitial([] {
         if (sInstance) sInstance->PlayNextLevel();
     });
 }
@@ -585,7 +556,7 @@ void UICanvas::AddMoreTurns() {
 }
 
 void UICanvas::SkipLevel() {
-    AdsBridge::ShowRewarded("rewarded_skiplevel");
+    if (TimedAds* ads = TimedAds::Instance()) ads->ShowRewarded("rewarded_skiplevel");
 }
 
 void UICanvas::SkipBonusLevel() {
