@@ -6,10 +6,10 @@
 #include "levels/LevelManager.h"
 #include "levels/MoneyManager.h"
 #include "platform/audio/AudioClip.h"
-#include "platform/engine/Engine.h"
+#include "platform/content/Material.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
-#include "platform/content/Material.h"
+#include "platform/engine/Engine.h"
 #include "platform/storage/Prefs.h"
 #include "presentation/SoundManager.h"
 #include "skins/SkinRecord.h"
@@ -219,6 +219,10 @@ void SkinManager::PutBrickTexture(const std::string& texture) {
     if (material.mainTexture != lastSkinTexture_) baseTexture_ = material.mainTexture;
     material.mainTexture = texture.empty() ? baseTexture_ : texture;
     lastSkinTexture_ = material.mainTexture;
+}
+
+void SkinManager::NoteSkinTexture(const std::string& texture) {
+    if (M()) M()->lastSkinTexture_ = texture;
 }
 
 // ---- Catalogue lookups ------------------------------------------------------------------

@@ -118,6 +118,10 @@ class SkinManager : public Behaviour {
     static void SelectTrailSkin(int index, bool ignoreSpecialRestriction);
     static void ApplySkins(bool ignoreSpecialRestriction);
 
+    // A texture a skin's own behaviour put on the brick material, so that it
+    // is not taken for the level's palette at the next skin change.
+    static void NoteSkinTexture(const std::string& texture);
+
     // Back to a first start's statics, for tests and a fresh run.
     static void ResetStatics();
 

@@ -1,8 +1,10 @@
 #include "platform/render/MeshLibrary.h"
 
 #include <cmath>
+#include <fstream>
 #include <functional>
 #include <map>
+#include <sstream>
 
 namespace {
 constexpr float kPi = 3.14159265f;
@@ -34,11 +36,12 @@ MeshData Plane() {
 MeshData Brick() {
     MeshBuilder b;
     // A touch of shade towards the base grounds the block without a texture.
-    b.RoundedBox(Vec3(-0.48f, 0.0f, -0.48f), Vec3(0.48f, 0.7f, 0.48f), 0.11f, 1, [](const Vec3& p, const Vec3&) {
-        const float t = std::clamp(p.y / 0.7f, 0.0f, 1.0f);
-        const float shade = 0.86f + 0.14f * t;
-        return glm::vec4(shade, shade, shade, 1);
-    });
+    b.RoundedBox(Vec3(-0.48f, 0.0f, -0.48f), Vec3(0.48f, 0.7f, 0.48f), 0.11f, 1,
+                 [](const Vec3& p, const Vec3&) {
+                     const float t = std::clamp(p.y / 0.7f, 0.0f, 1.0f);
+                     const float shade = 0.86f + 0.14f * t;
+                     return glm::vec4(shade, shade, shade, 1);
+                 });
     return b.Build();
 }
 
@@ -82,7 +85,8 @@ MeshData Spikes() {
     b.RoundedBox(Vec3(-0.46f, -0.08f, -0.46f), Vec3(0.46f, 0.0f, 0.46f), 0.03f, 2);
     b.SetColor({1, 1, 1, 1});
     for (int x = -1; x <= 1; ++x)
-        for (int z = -1; z <= 1; ++z) b.Pyramid(Vec3(x * 0.29f, 0.0f, z * 0.29f), 0.11f, 0.46f);
+        for (int z = -1; z <= 1; ++z)
+            b.Pyramid(Vec3(x * 0.29f, 0.0f, z * 0.29f), 0.11f, 0.46f);
     return b.Build();
 }
 
@@ -174,12 +178,14 @@ MeshData Press() {
 
 MeshData Coupon() {
     MeshBuilder b;
-    b.RoundedBox(Vec3(-0.3f, -0.025f, -0.18f), Vec3(0.3f, 0.025f, 0.18f), 0.04f, 3, [](const Vec3& p, const Vec3&) {
-        // The stub end of the ticket is a lighter band.
-        return p.x > 0.14f ? glm::vec4(1.35f, 1.35f, 1.35f, 1) : glm::vec4(1, 1, 1, 1);
-    });
+    b.RoundedBox(Vec3(-0.3f, -0.025f, -0.18f), Vec3(0.3f, 0.025f, 0.18f), 0.04f, 3,
+                 [](const Vec3& p, const Vec3&) {
+                     // The stub end of the ticket is a lighter band.
+                     return p.x > 0.14f ? glm::vec4(1.35f, 1.35f, 1.35f, 1) : glm::vec4(1, 1, 1, 1);
+                 });
     b.SetColor({1.5f, 1.5f, 1.5f, 1});
-    for (int i = 0; i < 4; ++i) b.Box(Vec3(0.1f, 0.025f, -0.13f + 0.075f * i), Vec3(0.125f, 0.035f, -0.09f + 0.075f * i));
+    for (int i = 0; i < 4; ++i)
+        b.Box(Vec3(0.1f, 0.025f, -0.13f + 0.075f * i), Vec3(0.125f, 0.035f, -0.09f + 0.075f * i));
     return b.Build();
 }
 
@@ -190,7 +196,8 @@ MeshData Crystal() {
     const float r = 0.32f, crownTop = 0.16f, girdle = 0.05f, tip = -0.38f, table = 0.17f;
     for (int i = 0; i < sides; ++i) {
         const float a0 = 2 * kPi * i / sides, a1 = 2 * kPi * (i + 1) / sides;
-        const Vec3 g0(std::sin(a0) * r, girdle, std::cos(a0) * r), g1(std::sin(a1) * r, girdle, std::cos(a1) * r);
+        const Vec3 g0(std::sin(a0) * r, girdle, std::cos(a0) * r),
+            g1(std::sin(a1) * r, girdle, std::cos(a1) * r);
         const Vec3 t0(std::sin(a0) * table, crownTop, std::cos(a0) * table);
         const Vec3 t1(std::sin(a1) * table, crownTop, std::cos(a1) * table);
         const Vec3 bottom(0, tip, 0);
@@ -208,11 +215,23 @@ MeshData Crystal() {
 
 const std::map<std::string, std::function<MeshData()>>& Makers() {
     static const std::map<std::string, std::function<MeshData()>> makers = {
-        {"cube", Cube},       {"sphere", Sphere},     {"quad", Quad},       {"plane", Plane},
-        {"brick", Brick},     {"wall", Wall},         {"tile", Tile},       {"hole", Hole},
-        {"spikes", Spikes},   {"saw", Saw},           {"door", Door},       {"key", Key},
-        {"button_arrow", ButtonArrow}, {"button_group", ButtonGroup}, {"press", Press},
-        {"coupon", Coupon},   {"crystal", Crystal},
+        {"cube", Cube},
+        {"sphere", Sphere},
+        {"quad", Quad},
+        {"plane", Plane},
+        {"brick", Brick},
+        {"wall", Wall},
+        {"tile", Tile},
+        {"hole", Hole},
+        {"spikes", Spikes},
+        {"saw", Saw},
+        {"door", Door},
+        {"key", Key},
+        {"button_arrow", ButtonArrow},
+        {"button_group", ButtonGroup},
+        {"press", Press},
+        {"coupon", Coupon},
+        {"crystal", Crystal},
     };
     return makers;
 }
@@ -226,6 +245,88 @@ std::optional<MeshData> MeshLibrary::Build(const std::string& name) {
 
 std::vector<std::string> MeshLibrary::Names() {
     std::vector<std::string> names;
-    for (const auto& [name, fn] : Makers()) names.push_back(name);
+    for (const auto& [name, fn] : Makers())
+        names.push_back(name);
     return names;
+}
+
+namespace {
+
+// One "a/b/c" corner of an OBJ face: 1-based indices, negative from the end.
+bool ParseCorner(const std::string& text, std::size_t counts[3], int out[3]) {
+    std::istringstream in(text);
+    std::string part;
+    for (int k = 0; k < 3; ++k) {
+        out[k] = -1;
+        if (!std::getline(in, part, '/')) continue;
+        if (part.empty()) continue;
+        long v = 0;
+        try {
+            v = std::stol(part);
+        } catch (...) {
+            return false;
+        }
+        const long n = static_cast<long>(counts[k]);
+        if (v < 0) v = n + v + 1;
+        if (v < 1 || v > n) return false;
+        out[k] = static_cast<int>(v - 1);
+    }
+    return out[0] >= 0;
+}
+
+} // namespace
+
+std::optional<MeshData> MeshLibrary::LoadObj(const std::filesystem::path& file) {
+    std::ifstream in(file);
+    if (!in) return std::nullopt;
+    std::vector<Vec3> positions, normals;
+    std::vector<glm::vec4> colors;
+    std::vector<Vec2> uvs;
+    MeshData mesh;
+    std::string line;
+    while (std::getline(in, line)) {
+        std::istringstream ls(line);
+        std::string tag;
+        ls >> tag;
+        if (tag == "v") {
+            Vec3 p{0.0f};
+            glm::vec4 c{1.0f};
+            if (!(ls >> p.x >> p.y >> p.z)) return std::nullopt;
+            if (ls >> c.r >> c.g >> c.b) c.a = 1;
+            positions.push_back(p);
+            colors.push_back(c);
+        } else if (tag == "vt") {
+            Vec2 t{0.0f};
+            if (!(ls >> t.x >> t.y)) return std::nullopt;
+            uvs.push_back(t);
+        } else if (tag == "vn") {
+            Vec3 n{0.0f};
+            if (!(ls >> n.x >> n.y >> n.z)) return std::nullopt;
+            normals.push_back(n);
+        } else if (tag == "f") {
+            std::size_t counts[3] = {positions.size(), uvs.size(), normals.size()};
+            std::vector<std::uint32_t> corners;
+            std::string corner;
+            while (ls >> corner) {
+                int idx[3];
+                if (!ParseCorner(corner, counts, idx)) return std::nullopt;
+                MeshVertex v;
+                v.position = positions[static_cast<std::size_t>(idx[0])];
+                v.color = colors[static_cast<std::size_t>(idx[0])];
+                if (idx[1] >= 0) v.uv = uvs[static_cast<std::size_t>(idx[1])];
+                if (idx[2] >= 0) v.normal = normals[static_cast<std::size_t>(idx[2])];
+                corners.push_back(static_cast<std::uint32_t>(mesh.vertices.size()));
+                mesh.vertices.push_back(v);
+            }
+            if (corners.size() < 3) return std::nullopt;
+            for (std::size_t i = 1; i + 1 < corners.size(); ++i) {
+                mesh.indices.push_back(corners[0]);
+                mesh.indices.push_back(corners[i]);
+                mesh.indices.push_back(corners[i + 1]);
+            }
+        }
+    }
+    if (mesh.indices.empty()) return std::nullopt;
+    mesh.ComputeBounds();
+    return mesh;
 }

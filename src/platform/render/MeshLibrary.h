@@ -21,6 +21,7 @@
 //   crystal           a cut gem standing on its tip, centred on the origin
 #include "platform/render/MeshBuilder.h"
 
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -30,4 +31,8 @@ public:
     // The model of that name; none for a name the library does not make.
     static std::optional<MeshData> Build(const std::string& name);
     static std::vector<std::string> Names();
+    // A model file of content/meshes: Wavefront OBJ with triangle or polygon
+    // faces, texture coordinates, normals and optional vertex colours
+    // ("v x y z r g b"). None when the file is missing or malformed.
+    static std::optional<MeshData> LoadObj(const std::filesystem::path& file);
 };

@@ -1,5 +1,7 @@
 #include "platform/render/gl/GlRenderer.h"
 
+#include "platform/content/ContentLibrary.h"
+
 #include "platform/render/Camera.h"
 #include "platform/window/Display.h"
 #include "platform/render/gl/GlMesh.h"
@@ -238,7 +240,9 @@ const GlMesh* GlRenderer::MeshFor(const std::string& name) {
     auto it = meshes_.find(name);
     if (it != meshes_.end()) return it->second.get();
     std::optional<MeshData> data = MeshLibrary::Build(name);
-    if (!data) Log::Warning("Mesh \"" + name + "\" is not one the mesh library makes; not drawn");
+    if (!data && ContentLibrary::IsLoadableName(name))
+        data = MeshLibrary::LoadObj(contentRoot_ / "meshes" / (name + ".obj"));
+    if (!data) Log::Warning("Mesh \"" + name + "\" is neither made by the mesh library nor a file of content/meshes; not drawn");
     auto& slot = meshes_[name];
     if (data) slot = std::make_unique<GlMesh>(*data);
     return slot.get();
