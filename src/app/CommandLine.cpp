@@ -3,6 +3,7 @@
 #include "platform/core/AppInfo.h"
 
 #include "app/Commands.h"
+#include "app/WindowProgram.h"
 
 #include <charconv>
 #include <cstdio>
@@ -61,6 +62,8 @@ const std::map<std::string, Command>& SubCommands() {
     return commands;
 }
 
+} // namespace
+
 void PrintUsage(std::FILE* out) {
     std::fprintf(out,
                  "Kerf, a swipe puzzle game.\n\n"
@@ -75,8 +78,6 @@ void PrintUsage(std::FILE* out) {
                       "  kerf --help                      this text\n"
                       "\nSaves live in $XDG_DATA_HOME/kerf (or ~/.local/share/kerf) unless --data-dir is given.\n");
 }
-
-} // namespace
 
 int RunCommandLine(const Args& args) {
     if (!args.empty() && (args[0] == "--help" || args[0] == "-h")) {
@@ -93,7 +94,5 @@ int RunCommandLine(const Args& args) {
         for (const auto& a : args)
             if (a == "--headless") return RunHeadlessCommand(args);
     }
-    const int code = RunWindowCommand(args);
-    if (code == kExitUsage) PrintUsage(stderr);
-    return code;
+    return StartWindowProgram(args);
 }

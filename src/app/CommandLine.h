@@ -2,12 +2,15 @@
 // The command line: `kerf [options]` opens the window, `kerf --headless ...`
 // runs frames without one, and the sub-commands serve tools and checks.
 // Exit codes: 0 run, 2 bad arguments, 3 bad content.
+#include <cstdio>
 #include <string>
 #include <vector>
 
 using Args = std::vector<std::string>;
 
 int RunCommandLine(const Args& args);
+// The usage text, for `--help` and for bad arguments.
+void PrintUsage(std::FILE* out);
 
 // Reads `--name VALUE` style options; unknown ones are reported.
 class ArgReader {

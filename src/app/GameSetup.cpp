@@ -2,7 +2,7 @@
 
 #include "board/BoardBehaviours.h"
 #include "levels/LevelsBehaviours.h"
-#include "platform/core/BehaviourRegistry.h"
+#include "platform/PlatformBehaviours.h"
 #include "presentation/PresentationBehaviours.h"
 #include "screens/ScreensBehaviours.h"
 #include "services/ServicesBehaviours.h"

@@ -2,6 +2,7 @@
 // a free floor cell, and collection by a brick.
 #include "LevelsFixture.h"
 
+#include "platform/physics/Physics.h"
 #include "levels/Coupon.h"
 #include "levels/CouponsManager.h"
 #include "levels/MoneyManager.h"

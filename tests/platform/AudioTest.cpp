@@ -4,6 +4,7 @@
 #include "platform/audio/AudioDevice.h"
 #include "platform/audio/AudioListener.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/PlatformBehaviours.h"
 #include "platform/core/BehaviourRegistry.h"
 #include "platform/window/sdl/GamepadRumble.h"
 #include "platform/core/Log.h"

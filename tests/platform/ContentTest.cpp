@@ -1,4 +1,5 @@
 #include "platform/core/Behaviour.h"
+#include "platform/PlatformBehaviours.h"
 #include "platform/core/BehaviourRegistry.h"
 #include "platform/physics/Collider.h"
 #include "platform/content/ContentLibrary.h"
@@ -93,6 +94,7 @@ public:
 class ContentMarker : public Behaviour {};
 
 void RegisterTestBehaviours() {
+    RegisterPlatformBehaviours();
     BehaviourRegistry::Add<ContentProbe>("ContentProbe");
     BehaviourRegistry::Add<ContentMarker>("ContentMarker");
 }

@@ -1,6 +1,7 @@
 #include "platform/audio/AudioDevice.h"
 #include "platform/audio/AudioListener.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/PlatformBehaviours.h"
 #include "platform/core/BehaviourRegistry.h"
 #include "platform/engine/Engine.h"
 #include "platform/storage/Prefs.h"

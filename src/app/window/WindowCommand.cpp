@@ -5,6 +5,7 @@
 #include "board/LevelFile.h"
 #include "board/LevelSceneBuilder.h"
 #include "platform/audio/AudioDevice.h"
+#include "platform/audio/openal/OpenAlAudioDevice.h"
 #include "platform/storage/DataFolder.h"
 #include "platform/window/Display.h"
 #include "platform/engine/Engine.h"
@@ -190,7 +191,7 @@ int RunWindowCommand(const Args& args) {
         GlRenderer& gl = *renderer;
         engine.SetRenderer(std::move(renderer));
         std::unique_ptr<GamepadRumble> rumble = GamepadRumble::Install();
-        AudioDevice::Install(AudioDevice::OpenSystem());
+        AudioDevice::Install(OpenAlAudioDevice::OpenOrSilent());
         Display::Install(*window, engine);
         window->PumpEvents(engine.input(), engine.screen());
 

@@ -28,9 +28,6 @@ public:
     // the listener volume to it. Voices of the previous output are forgotten;
     // sources notice the change and make new ones.
     static void Install(std::unique_ptr<AudioDevice> device);
-    // The sound hardware through the system's audio library, or, when none
-    // can be opened, the silent twin (the reason is logged once).
-    static std::unique_ptr<AudioDevice> OpenSystem();
 
     // Identifies this output, so a voice made on an earlier one is never
     // used on a later one at the same address.

@@ -3,6 +3,7 @@
 #include "platform/core/BehaviourRegistry.h"
 #include "platform/content/JsonFieldReader.h"
 #include "platform/core/Log.h"
+#include "platform/core/World.h"
 #include "platform/content/SceneBuilder.h"
 
 #include <algorithm>
@@ -46,11 +47,11 @@ bool IsFile(const std::filesystem::path& path) {
 }
 } // namespace
 
-ContentLibrary::ContentLibrary(std::filesystem::path root) : root_(std::move(root)) {
-    RegisterPlatformBehaviours();
-}
+ContentLibrary::ContentLibrary(std::filesystem::path root) : root_(std::move(root)) {}
 
 ContentLibrary::~ContentLibrary() = default;
+
+ContentLibrary* ContentLibrary::Of(const World& world) { return dynamic_cast<ContentLibrary*>(&world.scenes()); }
 
 bool ContentLibrary::IsLoadableName(const std::string& name) {
     // A control character could end the name early where the system reads it (a NUL cuts off the

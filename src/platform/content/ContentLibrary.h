@@ -3,8 +3,9 @@
 // folder, sources added in memory, and scene providers that generate scenes
 // (the level builder). Files are parsed once and kept; bad content comes back
 // as ContentErrors, never as an exception.
-#include "platform/core/ContentError.h"
 #include "platform/content/Material.h"
+#include "platform/core/ContentError.h"
+#include "platform/core/SceneSource.h"
 
 #include <nlohmann/json.hpp>
 
@@ -19,7 +20,7 @@
 class GameObject;
 class World;
 
-class ContentLibrary {
+class ContentLibrary final : public SceneSource {
 public:
     // Generates scenes for names that are not files. `has` must be cheap: it
     // answers "can this name be loaded"; `build` is asked only on a load.
@@ -38,9 +39,12 @@ public:
 
     // `root` is the content folder; an empty path means no files (tests).
     explicit ContentLibrary(std::filesystem::path root);
-    ~ContentLibrary();
+    ~ContentLibrary() override;
     ContentLibrary(const ContentLibrary&) = delete;
     ContentLibrary& operator=(const ContentLibrary&) = delete;
+
+    // The library `world` loads from, or null when its scenes come from elsewhere.
+    static ContentLibrary* Of(const World& world);
 
     const std::filesystem::path& root() const { return root_; }
 
@@ -51,16 +55,17 @@ public:
     // could reach outside its folder, so every content name that becomes a file path
     // is checked with this first.
     static bool IsLoadableName(const std::string& name);
-    bool HasScene(const std::string& name) const;
+    bool HasScene(const std::string& name) const override;
     bool HasTemplate(const std::string& name) const;
 
     // Builds every object of the scene into `world` as one build. On any
     // error nothing is built and the errors are returned.
-    ContentErrors BuildScene(World& world, const std::string& name);
+    ContentErrors BuildScene(World& world, const std::string& name) override;
     // Instantiates a template (its root object and children) under `parent`
     // as one build; on any error nothing is built, null is returned and the
     // errors are appended to `errors`.
-    GameObject* BuildTemplate(World& world, const std::string& name, GameObject* parent, ContentErrors& errors);
+    GameObject* BuildTemplate(World& world, const std::string& name, GameObject* parent,
+                              ContentErrors& errors) override;
 
     // In-memory sources (tests, generated content). A JSON string value is
     // taken as JSON text and parsed now, with errors kept for the load.

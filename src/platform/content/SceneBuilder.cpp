@@ -2,7 +2,7 @@
 
 #include "platform/core/Behaviour.h"
 #include "platform/core/BehaviourRegistry.h"
-#include "platform/physics/Physics.h"
+#include "platform/core/Layers.h"
 #include "platform/core/World.h"
 
 #include <algorithm>
@@ -180,7 +180,7 @@ void SceneBuilder::ApplyObjectKeys(const json& obj, const Source& src, int index
     str("name", o.name);
     str("tag", o.tag);
     if (auto it = obj.find("layer"); it != obj.end()) {
-        const int layer = it->is_string() ? Physics::LayerIndex(it->get<std::string>()) : -1;
+        const int layer = it->is_string() ? Layers::Index(it->get<std::string>()) : -1;
         if (layer >= 0)
             o.layer = layer;
         else

@@ -1,23 +1,6 @@
 #include "platform/core/BehaviourRegistry.h"
 
-#include "platform/render/Animator.h"
-#include "platform/audio/AudioSource.h"
-#include "platform/render/Camera.h"
-#include "platform/physics/Collider.h"
-#include "platform/render/Light.h"
 #include "platform/core/Log.h"
-#include "platform/render/MeshFilter.h"
-#include "platform/render/MeshRenderer.h"
-#include "platform/render/ParticleSystem.h"
-#include "platform/physics/Rigidbody.h"
-#include "platform/ui/Button.h"
-#include "platform/ui/Canvas.h"
-#include "platform/ui/GridLayoutGroup.h"
-#include "platform/ui/HorizontalLayoutGroup.h"
-#include "platform/ui/Image.h"
-#include "platform/ui/Label.h"
-#include "platform/ui/RectTransform.h"
-#include "platform/ui/Slider.h"
 
 #include <algorithm>
 #include <unordered_map>
@@ -67,25 +50,4 @@ std::vector<std::string> BehaviourRegistry::Types() {
     for (const auto& [name, entry] : Table()) names.push_back(name);
     std::sort(names.begin(), names.end());
     return names;
-}
-
-void RegisterPlatformBehaviours() {
-    BehaviourRegistry::Add<BoxCollider>("BoxCollider");
-    BehaviourRegistry::Add<SphereCollider>("SphereCollider");
-    BehaviourRegistry::Add<Rigidbody>("Rigidbody");
-    BehaviourRegistry::Add<Animator>("Animator");
-    BehaviourRegistry::Add<RectTransform>("RectTransform");
-    BehaviourRegistry::Add<Canvas>("Canvas");
-    BehaviourRegistry::Add<Image>("Image");
-    BehaviourRegistry::Add<Label>("Label");
-    BehaviourRegistry::Add<Button>("Button");
-    BehaviourRegistry::Add<Slider>("Slider");
-    BehaviourRegistry::Add<HorizontalLayoutGroup>("HorizontalLayoutGroup");
-    BehaviourRegistry::Add<GridLayoutGroup>("GridLayoutGroup");
-    BehaviourRegistry::Add<AudioSource>("AudioSource");
-    BehaviourRegistry::Add<Camera>("Camera");
-    BehaviourRegistry::Add<Light>("Light");
-    BehaviourRegistry::Add<MeshFilter>("MeshFilter");
-    BehaviourRegistry::Add<MeshRenderer>("MeshRenderer");
-    BehaviourRegistry::Add<ParticleSystem>("ParticleSystem");
 }

@@ -1,7 +1,7 @@
 #pragma once
 // Behaviours are named in content by type; this is where those names meet
 // the classes. Each game folder registers its own behaviours once at start
-// (the platform's through RegisterPlatformBehaviours); content then creates
+// (the engine layer's through RegisterPlatformBehaviours, one function per library); content then creates
 // them by name.
 #include "platform/core/Behaviour.h"
 
@@ -31,7 +31,3 @@ public:
     static std::string TypeName(const Behaviour& behaviour);
     static std::vector<std::string> Types();
 };
-
-// The platform's own behaviours (colliders, rigid body, camera, light, mesh,
-// animation, particles, audio), under their class names.
-void RegisterPlatformBehaviours();

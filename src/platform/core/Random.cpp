@@ -1,7 +1,5 @@
 #include "platform/core/Random.h"
 
-#include "platform/engine/Engine.h"
-
 int Random::NextInt(int a, int b) {
     if (b <= a) return a;
     // Rejection sampling keeps every value equally likely and, unlike the
@@ -19,7 +17,3 @@ float Random::NextValue() {
     const std::uint64_t bits = engine_() >> 40;
     return static_cast<float>(static_cast<double>(bits) / 16777215.0);
 }
-
-int Random::Range(int a, int b) { return Engine::Current().random().NextInt(a, b); }
-float Random::Range(float a, float b) { return Engine::Current().random().NextFloat(a, b); }
-float Random::Value() { return Engine::Current().random().NextValue(); }

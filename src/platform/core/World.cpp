@@ -1,13 +1,17 @@
 #include "platform/core/World.h"
 
 #include "platform/core/Behaviour.h"
-#include "platform/content/ContentLibrary.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
 
 #include <algorithm>
 
-World::World(Time& time, ContentLibrary& content) : time_(time), content_(content), sequences_(time) {}
+World::World(Time& time, SceneSource& scenes) : time_(time), scenes_(scenes), sequences_(time) {}
+
+std::size_t World::NextSystemSlot() {
+    static std::size_t next = 0;
+    return next++;
+}
 
 World::~World() { Clear(); }
 
@@ -121,7 +125,7 @@ void World::KeepAcrossLoads(GameObject& obj) {
 
 GameObject* World::Instantiate(const std::string& templateName, GameObject* parent) {
     ContentErrors errors;
-    GameObject* obj = content_.BuildTemplate(*this, templateName, parent, errors);
+    GameObject* obj = scenes_.BuildTemplate(*this, templateName, parent, errors);
     if (!errors.empty()) Log::Error(ToString(errors));
     return obj;
 }
@@ -132,7 +136,7 @@ GameObject* World::Instantiate(const std::string& templateName, const Vec3& posi
     // had been made there.
     BeginBuild();
     ContentErrors errors;
-    GameObject* obj = content_.BuildTemplate(*this, templateName, parent, errors);
+    GameObject* obj = scenes_.BuildTemplate(*this, templateName, parent, errors);
     if (!errors.empty()) Log::Error(ToString(errors));
     if (obj) {
         obj->SetPosition(position);
@@ -142,7 +146,7 @@ GameObject* World::Instantiate(const std::string& templateName, const Vec3& posi
     return obj;
 }
 
-bool World::CanLoadScene(const std::string& name) const { return content_.HasScene(name); }
+bool World::CanLoadScene(const std::string& name) const { return scenes_.HasScene(name); }
 
 ContentErrors World::LoadSceneNow(const std::string& name) {
     if (!CanLoadScene(name)) {
@@ -154,7 +158,7 @@ ContentErrors World::LoadSceneNow(const std::string& name) {
         if (!root->persistent_) MarkDestroyed(*root, marked);
     DestroyMarked(marked);
     sceneName_ = name;
-    lastLoadErrors_ = content_.BuildScene(*this, name);
+    lastLoadErrors_ = scenes_.BuildScene(*this, name);
     return lastLoadErrors_;
 }
 
@@ -200,7 +204,8 @@ void World::RunPhysicsStep() {
         Behaviour* b = behaviours_[i];
         if (b && b->started_ && Usable(*b)) b->OnPhysicsStep();
     }
-    physics_.DetectTriggerContacts();
+    for (std::size_t i = 0; i < systems_.size(); ++i)
+        if (systems_[i]) systems_[i]->AfterPhysicsStep();
     sequences_.ResumePhysicsStep();
 }
 

@@ -4,30 +4,44 @@
 // are driven from here in the order the frame loop asks for.
 #include "platform/core/ContentError.h"
 #include "platform/core/GameObject.h"
-#include "platform/physics/Physics.h"
+#include "platform/core/SceneSource.h"
 #include "platform/core/SequenceScheduler.h"
+#include "platform/core/WorldSystem.h"
 
 #include <functional>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 class Behaviour;
-class ContentLibrary;
+class Physics;
 class Time;
 class Template;
 
 class World {
 public:
-    World(Time& time, ContentLibrary& content);
+    World(Time& time, SceneSource& scenes);
     ~World();
     World(const World&) = delete;
     World& operator=(const World&) = delete;
 
     Time& time() const { return time_; }
-    ContentLibrary& content() const { return content_; }
+    SceneSource& scenes() const { return scenes_; }
     SequenceScheduler& sequences() { return sequences_; }
-    Physics& physics() { return physics_; }
+
+    // The world's system of kind T, made on first use.
+    template <class T>
+        requires std::is_base_of_v<WorldSystem, T> && std::is_default_constructible_v<T>
+    T& System() const {
+        const std::size_t slot = SystemSlot<T>();
+        if (slot >= systems_.size()) systems_.resize(slot + 1);
+        if (!systems_[slot]) systems_[slot] = std::make_unique<T>();
+        return static_cast<T&>(*systems_[slot]);
+    }
+    // Colliders and their queries. Physics is a library above this one; the
+    // template lets callers that include it write `world.physics()`.
+    template <class P = Physics> P& physics() const { return System<P>(); }
 
     // Objects made by code. Behaviours added to a live object run their
     // creation and enable steps at once.
@@ -104,11 +118,19 @@ private:
     void RemoveFromQueries(GameObject& obj);
     void Detach(GameObject& obj);
     void Compact();
+    // One slot per system kind, numbered on first use in the process.
+    static std::size_t NextSystemSlot();
+    template <class T> static std::size_t SystemSlot() {
+        static const std::size_t slot = NextSystemSlot();
+        return slot;
+    }
 
     Time& time_;
-    ContentLibrary& content_;
+    SceneSource& scenes_;
     SequenceScheduler sequences_;
-    Physics physics_;
+    // Declared before the objects so that colliders leaving at the world's
+    // end still find their system.
+    mutable std::vector<std::unique_ptr<WorldSystem>> systems_;
     std::vector<std::shared_ptr<GameObject>> objects_;
     std::vector<std::shared_ptr<GameObject>> graveyard_;
     std::vector<Behaviour*> behaviours_; // creation order; null where removed

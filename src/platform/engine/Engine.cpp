@@ -32,6 +32,10 @@ const Time& Time::Now() {
 
 const Screen& Screen::Current() { return gCurrent ? gCurrent->screen() : gNoScreen; }
 
+int Random::Range(int a, int b) { return Engine::Current().random().NextInt(a, b); }
+float Random::Range(float a, float b) { return Engine::Current().random().NextFloat(a, b); }
+float Random::Value() { return Engine::Current().random().NextValue(); }
+
 void Engine::SetRenderer(std::unique_ptr<Renderer> renderer) {
     renderer_ = renderer ? std::move(renderer) : std::make_unique<NullRenderer>();
 }

@@ -1,5 +1,6 @@
 #include "platform/physics/Collider.h"
 
+#include "platform/physics/Physics.h"
 #include "platform/core/FieldVisitor.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/core/World.h"

@@ -1,6 +1,7 @@
 #include "platform/physics/Physics.h"
 
 #include "platform/core/Behaviour.h"
+#include "platform/core/Layers.h"
 #include "platform/physics/Collider.h"
 
 #include <algorithm>
@@ -11,9 +12,6 @@
 
 namespace {
 
-// Content names layers by these strings; their indices are the mask bits.
-const std::array<std::string, 9> kLayerNames = {
-    "Default", "Bricks", "Walls", "Floor Cells", "SubWalls", "Connections", "Triggers", "Decorations", "UI"};
 constexpr float kTol = Physics::kTouchTolerance;
 
 float DistanceToBox(const Vec3& p, const Vec3& min, const Vec3& max) {
@@ -90,16 +88,9 @@ bool BoxesTouch(const Vec3& aMin, const Vec3& aMax, const Vec3& bMin, const Vec3
 
 Physics::Physics() = default;
 
-int Physics::LayerIndex(const std::string& name) {
-    const auto it = std::find(kLayerNames.begin(), kLayerNames.end(), name);
-    return it == kLayerNames.end() ? -1 : static_cast<int>(it - kLayerNames.begin());
-}
+int Physics::LayerIndex(const std::string& name) { return Layers::Index(name); }
 
-const std::string& Physics::LayerName(int index) {
-    static const std::string unnamed;
-    if (index < 0 || index >= static_cast<int>(kLayerNames.size())) return unnamed;
-    return kLayerNames[static_cast<std::size_t>(index)];
-}
+const std::string& Physics::LayerName(int index) { return Layers::Name(index); }
 
 LayerMask Physics::Mask(std::initializer_list<const char*> layerNames) {
     LayerMask mask = 0;

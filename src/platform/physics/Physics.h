@@ -10,6 +10,7 @@
 // share a face are in contact. A tolerance of `kTouchTolerance` absorbs the
 // rounding of transformed positions.
 #include "platform/core/Math.h"
+#include "platform/core/WorldSystem.h"
 
 #include <cstdint>
 #include <initializer_list>
@@ -27,7 +28,7 @@ struct RaycastHit {
     float distance = 0;
 };
 
-class Physics {
+class Physics final : public WorldSystem {
 public:
     Physics();
     // The named layers; index 0 is "Default". Unknown names get -1.
@@ -58,6 +59,7 @@ public:
     // After the physics-step methods: finds the contacts that began during
     // this step and reports them to both sides' behaviours.
     void DetectTriggerContacts();
+    void AfterPhysicsStep() override { DetectTriggerContacts(); }
 
 private:
     using Serial = std::uint64_t;

@@ -212,8 +212,9 @@ void Animator::SetController(std::shared_ptr<const Controller> clips) {
 void Animator::LoadController() {
     loaded_ = true;
     if (controller.empty()) return;
-    const std::filesystem::path root = world().content().root();
-    if (root.empty()) return;
+    const ContentLibrary* content = ContentLibrary::Of(world());
+    if (!content || content->root().empty()) return;
+    const std::filesystem::path& root = content->root();
     // The name comes from content and becomes a path: only a plain name stays in the animations folder.
     if (!ContentLibrary::IsLoadableName(controller)) {
         Log::Warning("Animator on \"" + gameObject().name + "\": controller \"" + Printable(controller) +

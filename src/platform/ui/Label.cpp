@@ -19,7 +19,8 @@ void Label::Fields(FieldVisitor& v) {
 }
 
 void Label::OnCreate() {
-    if (!fontMaterial) fontMaterial = world().content().FindMaterial("Font");
+    if (fontMaterial) return;
+    if (ContentLibrary* content = ContentLibrary::Of(world())) fontMaterial = content->FindMaterial("Font");
 }
 
 float Label::FittedFontSize() const {

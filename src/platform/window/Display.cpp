@@ -1,16 +1,16 @@
 #include "platform/window/Display.h"
 
 #include "platform/engine/Engine.h"
-#include "platform/window/sdl/Window.h"
+#include "platform/window/DisplayBackend.h"
 
 #include <algorithm>
 
 namespace {
-Window* gWindow = nullptr;
+DisplayBackend* gWindow = nullptr;
 std::vector<Display::CaptureRequest> gRequests;
 } // namespace
 
-void Display::Install(Window& window, Engine&) { gWindow = &window; }
+void Display::Install(DisplayBackend& window, Engine&) { gWindow = &window; }
 void Display::Uninstall() { gWindow = nullptr; }
 
 void Display::SetResolution(int width, int height, bool fullscreen) {

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
+class DisplayBackend;
 class Engine;
-class Window;
 
 class Display {
 public:
@@ -28,7 +28,7 @@ public:
     static void CaptureScreenshot(const std::string& path, int supersize = 1);
 
     // Backend side.
-    static void Install(Window& window, Engine& engine);
+    static void Install(DisplayBackend& window, Engine& engine);
     static void Uninstall();
     // Requests not yet written; the renderer takes them after drawing a frame.
     static std::vector<CaptureRequest> TakeCaptureRequests();

@@ -150,7 +150,7 @@ void OpenAlAudioDevice::SetListenerVolume(float volume) {
     alListenerf(AL_GAIN, volume);
 }
 
-std::unique_ptr<AudioDevice> AudioDevice::OpenSystem() {
+std::unique_ptr<AudioDevice> OpenAlAudioDevice::OpenOrSilent() {
     std::string why;
     if (auto device = OpenAlAudioDevice::Open(why)) return device;
     // Said once per process: a machine without sound stays without it.

@@ -10,6 +10,9 @@ class OpenAlAudioDevice final : public AudioDevice {
 public:
     // Null when no output device or context can be had; `why` says which.
     static std::unique_ptr<OpenAlAudioDevice> Open(std::string& why);
+    // The sound hardware, or, when none can be opened, the silent twin (the
+    // reason is logged once).
+    static std::unique_ptr<AudioDevice> OpenOrSilent();
     ~OpenAlAudioDevice() override;
 
     bool IsSilent() const override { return false; }

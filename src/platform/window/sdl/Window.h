@@ -4,6 +4,7 @@
 // `Screen` in step with the drawable size, and presents each frame in step
 // with the display (vsync) where the driver allows it.
 #include "platform/core/Math.h"
+#include "platform/window/DisplayBackend.h"
 
 #include <memory>
 #include <string>
@@ -30,11 +31,11 @@ struct WindowEvents {
     bool exposed = false; // the desktop needs the picture again
 };
 
-class Window {
+class Window final : public DisplayBackend {
 public:
     // Null with `error` set when there is no display or no suitable GL.
     static std::unique_ptr<Window> Open(const WindowOptions& options, std::string& error);
-    ~Window();
+    ~Window() override;
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;
 
@@ -53,12 +54,11 @@ public:
     int RefreshRate() const;
     bool VsyncActive() const { return vsyncActive_; }
     bool IsFullscreen() const;
-    void SetFullscreen(bool fullscreen);
-    void SetSize(int width, int height);
-    // The display mode of the screen the window is on, in pixels.
-    Vec2i DisplayResolution() const;
+    void SetFullscreen(bool fullscreen) override;
+    void SetSize(int width, int height) override;
+    Vec2i DisplayResolution() const override;
     // Pixels per window point (2 on a typical high-DPI laptop).
-    float PixelScale() const;
+    float PixelScale() const override;
 
 private:
     struct Impl;

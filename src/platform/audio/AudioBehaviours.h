@@ -1,0 +1,3 @@
+#pragma once
+// The audio source, under its class name.
+void RegisterAudioBehaviours();

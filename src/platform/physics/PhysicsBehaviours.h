@@ -1,0 +1,3 @@
+#pragma once
+// Colliders and the rigid body, under their class names.
+void RegisterPhysicsBehaviours();

@@ -1,0 +1,3 @@
+#pragma once
+// Camera, light, meshes, animation and particles, under their class names.
+void RegisterRenderBehaviours();

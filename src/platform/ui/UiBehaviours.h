@@ -1,0 +1,3 @@
+#pragma once
+// The UI toolkit's behaviours, under their class names.
+void RegisterUiBehaviours();

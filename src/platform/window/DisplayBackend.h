@@ -1,0 +1,16 @@
+#pragma once
+// What `Display` asks of a real window. The SDL window is one; headless
+// there is none, and `Display` answers for the virtual screen itself.
+#include "platform/core/Math.h"
+
+class DisplayBackend {
+  public:
+    virtual ~DisplayBackend() = default;
+    virtual void SetFullscreen(bool fullscreen) = 0;
+    // In window points.
+    virtual void SetSize(int width, int height) = 0;
+    // The display mode of the screen the window is on, in pixels.
+    virtual Vec2i DisplayResolution() const = 0;
+    // Pixels per window point.
+    virtual float PixelScale() const = 0;
+};
