@@ -29,7 +29,7 @@ void LocalizationManager::OnCreate() {
     if (localizationSource.empty()) return;
     // The asset name comes from content, but it still must not walk out of the locales folder.
     std::string text;
-    const fs::path root = world().content().root();
+    const fs::path root = ContentLibrary::RootOf(world());
     if (!IsPlainFileName(localizationSource) ||
         !ReadText(root / "locales" / (localizationSource + ".json"), text) || !LoadTable(text))
         Log::Warning("Localisation table \"" + localizationSource + "\" cannot be read; texts read " + kMissing);

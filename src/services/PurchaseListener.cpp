@@ -5,7 +5,7 @@
 
 void PurchaseListener::OnEnable() {
     PurchaseStore& store = PurchaseStore::Instance();
-    if (!store.IsInitialised()) store.Initialise(world().content().root());
+    if (!store.IsInitialised()) store.Initialise(ContentLibrary::RootOf(world()));
     store.purchaseCompleted.AddListener(
         [this](const PurchaseStore::Product& p) { onPurchaseComplete.Raise(p); }, this);
     store.purchaseFailed.AddListener(

@@ -1,3 +1,4 @@
+#include "platform/PlatformBehaviours.h"
 #include "platform/content/ContentLibrary.h"
 #include "platform/core/AppInfo.h"
 #include "platform/engine/Engine.h"

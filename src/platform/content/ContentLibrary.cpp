@@ -53,6 +53,11 @@ ContentLibrary::~ContentLibrary() = default;
 
 ContentLibrary* ContentLibrary::Of(const World& world) { return dynamic_cast<ContentLibrary*>(&world.scenes()); }
 
+std::filesystem::path ContentLibrary::RootOf(const World& world) {
+    const ContentLibrary* library = Of(world);
+    return library ? library->root() : std::filesystem::path();
+}
+
 bool ContentLibrary::IsLoadableName(const std::string& name) {
     // A control character could end the name early where the system reads it (a NUL cuts off the
     // suffix the folder's files carry) or hide what it says in a log line.

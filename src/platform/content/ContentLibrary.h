@@ -45,6 +45,8 @@ public:
 
     // The library `world` loads from, or null when its scenes come from elsewhere.
     static ContentLibrary* Of(const World& world);
+    // Its content folder; empty when it has none or the world has no library.
+    static std::filesystem::path RootOf(const World& world);
 
     const std::filesystem::path& root() const { return root_; }
 
