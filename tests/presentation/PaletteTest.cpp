@@ -1,3 +1,4 @@
+#include "platform/PlatformBehaviours.h"
 #include "platform/content/Material.h"
 #include "platform/core/BehaviourRegistry.h"
 #include "platform/engine/Engine.h"
