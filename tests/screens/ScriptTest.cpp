@@ -121,3 +121,23 @@ TEST(ScriptTest, BadArgumentsAndUnreadableFilesExitTwo) {
         EXPECT_THAT(run.err, HasSubstr("kerf script: "));
     }
 }
+
+TEST(ScriptTest, TheNextLevelButtonRefusesTapsUntilItsLockEndsThenPlaysTheNextLevelBehindHome) {
+    const CommandRun run = Script("swipe R\n"
+                                  "tap UI Canvas/LevelFinished/Main/Next Button\n"
+                                  "dump\n"
+                                  "wait 2.5\n"
+                                  "tap UI Canvas/LevelFinished/Main/Next Button\n"
+                                  "dump\n");
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_THAT(run.err, HasSubstr("Next Button: not interactable, nothing happens"));
+    const auto dumps = Dumps(run);
+    ASSERT_EQ(dumps.size(), 2u);
+    EXPECT_EQ(dumps[0]["state"], "LevelFinished");
+    EXPECT_EQ(dumps[0]["buttons"]["UI Canvas/LevelFinished/Main/Next Button"],
+              (nlohmann::json{{"text", "NEXT"}, {"interactable", false}}));
+    EXPECT_EQ(dumps[1]["state"], "Home");
+    EXPECT_EQ(dumps[1]["level"], 2);
+    EXPECT_FALSE(dumps[1]["buttons"].contains("UI Canvas/LevelFinished/Main/Next Button"))
+        << "hidden with its screen";
+}

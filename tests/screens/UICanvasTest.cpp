@@ -1,0 +1,361 @@
+// The screen state machine and the finish and failure screens on the
+// shipped first scene, headless, through direct calls.
+#include "screens/UICanvas.h"
+#include "app/GameSetup.h"
+#include "board/Brick.h"
+#include "board/BrickCutGame.h"
+#include "board/LevelSceneBuilder.h"
+#include "levels/CouponsManager.h"
+#include "levels/LevelManager.h"
+#include "levels/MoneyManager.h"
+#include "platform/engine/Engine.h"
+#include "platform/services/LocalAdNetwork.h"
+#include "platform/storage/Prefs.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Label.h"
+#include "services/TimedAds.h"
+#include "skins/SkinManager.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using UIState = UICanvas::UIState;
+using GameMode = LevelManager::GameMode;
+
+class UICanvasTest : public ::testing::Test {
+  protected:
+    UICanvasTest() {
+        RegisterGameBehaviours();
+        Prefs::OpenInMemory();
+        LevelManager::ResetStatics();
+        MoneyManager::ResetStatics();
+        CouponsManager::ResetStatics();
+        UICanvas::ResetStatics();
+        TimedAds::ResetStatics();
+        SkinManager::ResetStatics();
+        LocalAdNetwork::Local().Reset();
+        LevelSceneBuilder::AddLevelScenes(engine.content());
+        const ContentErrors errors = engine.world().LoadSceneNow("Main");
+        EXPECT_TRUE(errors.empty()) << ToString(errors);
+        engine.RunUntil(
+            [&] {
+                return UICanvas::StartedUp() && !engine.world().SceneLoadPending() &&
+                       BrickCutGame::instance && Brick::IsInitialized();
+            },
+            600);
+        ui = UICanvas::Instance();
+    }
+    ~UICanvasTest() override {
+        engine.world().Clear();
+        Prefs::Close();
+    }
+
+    static std::string Text(const Ref<Label>& l) { return l ? l->text : "<none>"; }
+    static bool Shown(const Ref<GameObject>& o) { return o && o->ActiveInHierarchy(); }
+    static bool Shown(const Ref<Label>& l) { return l && l->gameObject().ActiveInHierarchy(); }
+    // Plays a swipe as the board would take it from a finger.
+    void Swipe(Brick::Direction d) {
+        ASSERT_NE(BrickCutGame::instance.get(), nullptr);
+        const Vec2 v = d == Brick::Direction::Right  ? Vec2(1, 0)
+                       : d == Brick::Direction::Left ? Vec2(-1, 0)
+                       : d == Brick::Direction::Up   ? Vec2(0, 1)
+                                                     : Vec2(0, -1);
+        BrickCutGame::instance->OnSwipe(v);
+        engine.RunUntil(
+            [] {
+                return Brick::MovingBricksCount() == 0 && BrickCutGame::instance &&
+                       BrickCutGame::instance->swipeQueue.empty();
+            },
+            600);
+    }
+
+    Engine engine{
+        EngineOptions{.contentRoot = KERF_CONTENT_DIR, .seed = 3, .headlessFrameTime = 1.0f / 60.0f}};
+    UICanvas* ui = nullptr;
+};
+
+TEST_F(UICanvasTest, StartUpShowsHomeOverTheFirstLevelWithItsBubblesAndCompliments) {
+    ASSERT_NE(ui, nullptr);
+    EXPECT_EQ(UICanvas::CurrentState(), UIState::Home);
+    EXPECT_EQ(LevelManager::CurrentLevel(), 1);
+    ASSERT_EQ(UICanvas::compliments.size(), 7u);
+    for (const std::string& c : UICanvas::compliments)
+        EXPECT_NE(c, "NO STRING");
+    EXPECT_FALSE(Shown(ui->tryAgainScreen));
+    EXPECT_FALSE(Shown(ui->tryBonusAgainScreen));
+    for (std::size_t i = 1; i < ui->screens.size(); ++i)
+        if (ui->screens[i]) {
+            EXPECT_FALSE(ui->screens[i]->ActiveSelf()) << "screen " << i;
+        }
+}
+
+TEST_F(UICanvasTest, LevelBubblesShowTheFiveLevelsAroundTheCurrentOne) {
+    for (const auto& [level, first] :
+         std::vector<std::pair<int, int>>{{1, 1}, {5, 1}, {6, 6}, {7, 6}, {10, 6}, {11, 11}}) {
+        LevelManager::SetCurrentLevel(level);
+        std::vector<Ref<GameObject>> bubbles;
+        for (int i = 0; i < 5; ++i) {
+            GameObject& o = engine.world().CreateObject("Bubble");
+            o.Add<Label>();
+            bubbles.emplace_back(&o);
+        }
+        ui->levelBubblesTexts = bubbles;
+        ui->FillLevelBubbles();
+        for (int i = 0; i < 5; ++i)
+            EXPECT_EQ(bubbles[static_cast<std::size_t>(i)]->Get<Label>()->text, std::to_string(first + i))
+                << "level " << level;
+    }
+}
+
+TEST_F(UICanvasTest, LastStateGoesBackToTheStateBeforeTheStoreAndShowsThePersistentScreenAgain) {
+    ui->SetState(UIState::Ingame);
+    ui->SetState(UIState::StoreScreen);
+    EXPECT_FALSE(ui->persistentScreen->ActiveSelf());
+    EXPECT_EQ(ui->LastState(), UIState::Ingame);
+    ui->SetState(UIState::LastState);
+    EXPECT_EQ(UICanvas::CurrentState(), UIState::Ingame);
+    EXPECT_TRUE(ui->persistentScreen->ActiveSelf());
+    EXPECT_TRUE(Shown(ui->screens[1]));
+    // Going back leaves lastState alone, so a second back stays put.
+    ui->SetState(-1);
+    EXPECT_EQ(UICanvas::CurrentState(), UIState::Ingame);
+}
+
+TEST_F(UICanvasTest, HomeWithThreeCouponsShowsTheNineChestsInsteadAndRemembersHome) {
+    ui->SetState(UIState::Ingame);
+    CouponsManager::SetCoupons(3);
+    ui->SetState(UIState::Home);
+    EXPECT_EQ(UICanvas::CurrentState(), UIState::NineChestsScreen);
+    EXPECT_EQ(ui->LastState(), UIState::Home);
+    EXPECT_TRUE(ui->ExtraShitShown());
+    CouponsManager::SetCoupons(2);
+    ui->SetState(UIState::Home);
+    EXPECT_EQ(UICanvas::CurrentState(), UIState::Home);
+}
+
+TEST_F(UICanvasTest, TheBannerIsUpExactlyWhileTheFinalStateIsIngame) {
+    struct Step {
+        UIState state;
+        bool banner;
+    };
+    // The skin offer cannot be made, so it ends on home; the chests are reached from home.
+    for (const Step& s : {Step{UIState::Ingame, true}, Step{UIState::Home, false},
+                          Step{UIState::Ingame, true}, Step{UIState::LevelFinished, false},
+                          Step{UIState::Ingame, true}, Step{UIState::SkinOfferScreen, false},
+                          Step{UIState::Ingame, true}, Step{UIState::StoreScreen, false},
+                          Step{UIState::LastState, true}, Step{UIState::LevelSelect, false}}) {
+        ui->SetState(s.state);
+        EXPECT_EQ(LocalAdNetwork::Local().IsBannerVisible(), s.banner) << UICanvas::StateName(s.state);
+    }
+    EXPECT_EQ(UICanvas::CurrentState(), UIState::LevelSelect);
+    ui->SetState(UIState::Ingame);
+    CouponsManager::SetCoupons(3);
+    ui->SetState(UIState::Home);
+    EXPECT_FALSE(LocalAdNetwork::Local().IsBannerVisible()) << "redirected to the chests";
+}
+
+TEST_F(UICanvasTest, CrystalsRollForOneSecondAndASecondChangeRestartsFromTheLastValueShownInFull) {
+    auto shown = [&] { return std::stoi(Text(ui->crystalsCountText)); };
+    ui->currentCrystalsIndicatorValue = -1; // never shown: the first change shows at once
+    MoneyManager::SetCrystals(100);
+    UICanvas::UpdateCrystalsCountText();
+    engine.RunFrames(2);
+    ASSERT_EQ(shown(), 100);
+
+    MoneyManager::SetCrystals(180);
+    UICanvas::UpdateCrystalsCountText();
+    std::vector<int> values;
+    int rollFrames = 0;
+    for (int f = 0; f < 70; ++f) {
+        values.push_back(shown());
+        if (ui->currentCrystalsIndicatorValue != 180) ++rollFrames;
+        engine.RunFrames(1);
+    }
+    EXPECT_GE(rollFrames, 59) << "one second";
+    EXPECT_LE(rollFrames, 61);
+    EXPECT_EQ(values.front(), 100);
+    EXPECT_EQ(values.back(), 180);
+    EXPECT_TRUE(std::is_sorted(values.begin(), values.end()));
+    const auto between =
+        std::count_if(values.begin(), values.end(), [](int v) { return v > 100 && v < 180; });
+    EXPECT_GT(between, 40) << "it rolls through the values in between";
+    // Eased: slow at both ends, fast in the middle.
+    EXPECT_LT(values[6] - values[0], values[33] - values[27]);
+
+    MoneyManager::SetCrystals(300);
+    UICanvas::UpdateCrystalsCountText();
+    engine.RunFrames(30);
+    MoneyManager::SetCrystals(400);
+    UICanvas::UpdateCrystalsCountText();
+    EXPECT_EQ(shown(), 180) << "the roll starts again from the last value shown in full";
+    engine.RunFrames(70);
+    EXPECT_EQ(shown(), 400);
+}
+
+TEST_F(UICanvasTest, CouponIconsShowTheCouponsHeld) {
+    for (int coupons = 0; coupons <= 3; ++coupons) {
+        CouponsManager::SetCoupons(coupons);
+        UICanvas::UpdateCrystalsCountText();
+        for (std::size_t i = 0; i < 3; ++i)
+            EXPECT_EQ(ui->couponsIndicator->Child(i)->ActiveSelf(), static_cast<int>(i) < coupons)
+                << coupons << " coupons, icon " << i;
+    }
+}
+
+TEST_F(UICanvasTest, TheFirstSwipeOfALevelLeavesHomeForTheLevelButNotTheStore) {
+    ui->SetState(UIState::StoreScreen);
+    Swipe(Brick::Direction::Up);
+    ASSERT_GT(Brick::MovesCount(), 0) << "the swipe moved something";
+    EXPECT_EQ(UICanvas::CurrentState(), UIState::StoreScreen);
+
+    ui->RestartLevel();
+    engine.RunFrames(1);
+    engine.RunUntil([] { return Brick::IsInitialized() && Brick::MovesCount() == 0; }, 600);
+    ASSERT_EQ(UICanvas::CurrentState(), UIState::Home);
+    Swipe(Brick::Direction::Up);
+    EXPECT_EQ(UICanvas::CurrentState(), UIState::Ingame);
+    EXPECT_EQ(Text(ui->levelText), "LEVEL 1");
+    EXPECT_TRUE(Shown(ui->restartButton));
+}
+
+TEST_F(UICanvasTest, TheRewardCountsOneCrystalPerFrameAndABoostCountsAgainWithTheOffersHidden) {
+    LevelManager::canIncreaseReward = true;
+    LevelManager::SetLevelReward(40);
+    ui->SetState(UIState::LevelFinished);
+    std::vector<std::string> texts;
+    for (int f = 0; f < 45; ++f) {
+        texts.push_back(Text(ui->levelRewardText));
+        engine.RunFrames(1);
+    }
+    EXPECT_EQ(texts[0], "+0\u00a7");
+    EXPECT_EQ(texts[1], "+1\u00a7");
+    EXPECT_EQ(texts[40], "+40\u00a7");
+    EXPECT_EQ(texts[44], "+40\u00a7");
+    // With an advert available exactly one boost offer is up.
+    EXPECT_NE(Shown(ui->tripleAdsButton), Shown(ui->add100AdsButton));
+
+    LevelManager::TripleReward(); // the grant of the boost advert
+    EXPECT_EQ(LevelManager::LevelReward(), 120);
+    EXPECT_EQ(Text(ui->levelRewardText), "+0\u00a7");
+    EXPECT_FALSE(Shown(ui->tripleAdsButton));
+    EXPECT_FALSE(Shown(ui->add100AdsButton));
+    engine.RunFrames(125);
+    EXPECT_EQ(Text(ui->levelRewardText), "+120\u00a7");
+}
+
+TEST_F(UICanvasTest, WithoutARewardedAdvertNoBoostIsOffered) {
+    LocalAdNetwork::Local().switches.rewardedAvailable = false;
+    LevelManager::canIncreaseReward = true;
+    ui->SetState(UIState::LevelFinished);
+    EXPECT_FALSE(Shown(ui->tripleAdsButton));
+    EXPECT_FALSE(Shown(ui->add100AdsButton));
+}
+
+TEST_F(UICanvasTest, TheFinishScreenShowsGoalsMovesAndTheStatisticsOnEveryFifthLevel) {
+    struct Case {
+        GameMode mode;
+        int level;
+        bool statistics;
+    };
+    for (const Case& c : {Case{GameMode::Classic, 5, true}, Case{GameMode::Classic, 10, true},
+                          Case{GameMode::Classic, 4, false}, Case{GameMode::Classic, 6, false},
+                          Case{GameMode::SwipeLimit, 15, true}, Case{GameMode::BonusSwipesLimit, 5, false}}) {
+        SCOPED_TRACE(std::string(LevelManager::ModeName(c.mode)) + " " + std::to_string(c.level));
+        LevelManager::SetCurrentGameMode(c.mode);
+        LevelManager::SetCurrentLevel(c.level);
+        ui->SetState(UIState::Ingame);
+        ui->SetState(UIState::LevelFinished);
+        engine.RunFrames(2);
+        EXPECT_EQ(Shown(ui->onlyXPlayersText), c.statistics);
+        if (c.statistics) {
+            engine.RunFrames(300);
+            const std::string text = Text(ui->onlyXPlayersText);
+            EXPECT_NE(text.find("% of players"), std::string::npos) << text;
+        }
+    }
+    LevelManager::SetCurrentGameMode(GameMode::Classic);
+    LevelManager::SetCurrentLevel(3);
+    ui->SetState(UIState::LevelFinished);
+    const int goal = LevelManager::GetGoalForLevel(3);
+    auto goalText = [&](std::size_t i) { return ui->levelGoalsTexts[i]->Get<Label>()->text; };
+    EXPECT_EQ(goalText(0), std::to_string(2 * goal));
+    EXPECT_EQ(goalText(1), std::to_string(goal));
+    EXPECT_EQ(goalText(2), std::to_string(Brick::MovesCount()));
+    EXPECT_NE(std::find(UICanvas::compliments.begin(), UICanvas::compliments.end(), Text(ui->complimentText)),
+              UICanvas::compliments.end());
+}
+
+TEST_F(UICanvasTest, FailureShowsTheContinueOfferOnlyInTheTurnLimitModeAndLocksTheControlsFor2Point5Seconds) {
+    struct Case {
+        GameMode mode;
+        bool bonus;
+        bool continueOffer;
+    };
+    for (const Case& c :
+         {Case{GameMode::SwipeLimit, false, true}, Case{GameMode::Classic, false, false},
+          Case{GameMode::ButtonsAndBoosters, false, false}, Case{GameMode::SpecialLevel, false, false},
+          Case{GameMode::BonusSwipesLimit, true, false}, Case{GameMode::BonusTimeLimit, true, false}}) {
+        SCOPED_TRACE(LevelManager::ModeName(c.mode));
+        LevelManager::SetCurrentGameMode(c.mode);
+        ui->SetState(UIState::Ingame);
+        UICanvas::LevelFailed();
+        EXPECT_EQ(UICanvas::CurrentState(), UIState::Ingame) << "the overlays are not states";
+        EXPECT_EQ(Shown(ui->tryAgainScreen), !c.bonus);
+        EXPECT_EQ(Shown(ui->tryBonusAgainScreen), c.bonus);
+        const Ref<Button>& locked = c.bonus ? ui->rejectChallengeButton : ui->tryAgainButton;
+        if (!c.bonus) {
+            EXPECT_EQ(ui->addTurnsAdsButton->gameObject().ActiveInHierarchy(), c.continueOffer);
+        }
+        engine.RunFrames(148);
+        EXPECT_FALSE(locked->IsInteractable()) << "still locked at 2.47 s";
+        engine.RunFrames(4);
+        EXPECT_TRUE(locked->IsInteractable());
+        ui->tryAgainScreen->SetActive(false);
+        ui->tryBonusAgainScreen->SetActive(false);
+    }
+}
+
+TEST_F(UICanvasTest, TheNextLevelButtonIsLockedForTheFirst2Point5SecondsOfTheFinishScreen) {
+    ui->SetState(UIState::LevelFinished);
+    EXPECT_FALSE(ui->nextLevelButton->IsInteractable());
+    engine.RunFrames(148);
+    EXPECT_FALSE(ui->nextLevelButton->IsInteractable());
+    engine.RunFrames(4);
+    EXPECT_TRUE(ui->nextLevelButton->IsInteractable());
+}
+
+TEST_F(UICanvasTest, TheBonusFinishCountsByFivesThenTwosAndShowsItsButtonsAtTheEnd) {
+    LevelManager::bonusReward = 500;
+    ui->SetState(UIState::BonusFinishScreen);
+    std::vector<std::string> texts;
+    while (!Shown(ui->bonusFinishButtonsRoot) && texts.size() < 200) {
+        texts.push_back(Text(ui->bonusCrystalsText));
+        engine.RunFrames(1);
+    }
+    std::vector<std::string> expected;
+    for (int i = 0; i < 450; i += 5)
+        expected.push_back(std::to_string(i) + "\u00a7");
+    for (int i = 450; i < 500; i += 2)
+        expected.push_back(std::to_string(i) + "\u00a7");
+    EXPECT_EQ(texts, expected);
+    EXPECT_EQ(Text(ui->bonusCrystalsText), "500\u00a7");
+}
+
+TEST_F(UICanvasTest, ControlsOfTheFailureOverlaysRestartContinueOrGiveUp) {
+    LevelManager::SetCurrentGameMode(GameMode::Classic);
+    Swipe(Brick::Direction::Up);
+    UICanvas::LevelFailed();
+    ui->RestartLevel();
+    EXPECT_FALSE(Shown(ui->tryAgainScreen));
+    EXPECT_EQ(UICanvas::CurrentState(), UIState::Home);
+    engine.RunFrames(2);
+    EXPECT_EQ(Brick::MovesCount(), 0) << "the level was loaded again";
+
+    UICanvas::LevelFailed();
+    const int limitBefore = LevelManager::MovesOrTimeLimit();
+    ui->AddMoreTurns();
+    EXPECT_FALSE(Shown(ui->tryAgainScreen));
+    EXPECT_EQ(LevelManager::MovesOrTimeLimit(), limitBefore + 3);
+}
