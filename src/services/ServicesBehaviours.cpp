@@ -1,10 +1,17 @@
 #include "services/ServicesBehaviours.h"
 
 #include "platform/core/BehaviourRegistry.h"
+#include "services/AdBanner.h"
+#include "services/AdOverlay.h"
 #include "services/FBEvents.h"
 #include "services/IAPManager.h"
+#include "services/IAPStoreScreen.h"
+#include "services/LocalServices.h"
 #include "services/NoIAPDisabler.h"
+#include "services/PurchaseButton.h"
+#include "services/PurchaseDialog.h"
 #include "services/PurchaseListener.h"
+#include "services/ServicesScript.h"
 #include "services/TimedAds.h"
 
 void RegisterServicesBehaviours() {
@@ -13,4 +20,11 @@ void RegisterServicesBehaviours() {
     BehaviourRegistry::Add<IAPManager>("IAPManager");
     BehaviourRegistry::Add<PurchaseListener>("PurchaseListener");
     BehaviourRegistry::Add<NoIAPDisabler>("NoIAPDisabler");
+    BehaviourRegistry::Add<LocalServices>("LocalServices");
+    BehaviourRegistry::Add<AdOverlay>("AdOverlay");
+    BehaviourRegistry::Add<AdBanner>("AdBanner");
+    BehaviourRegistry::Add<PurchaseButton>("PurchaseButton");
+    BehaviourRegistry::Add<PurchaseDialog>("PurchaseDialog");
+    BehaviourRegistry::Add<IAPStoreScreen>("IAPStoreScreen");
+    ServicesScript::Register();
 }

@@ -15,7 +15,9 @@ namespace {
 nlohmann::json FirstScene() {
     return nlohmann::json::parse(R"({ "objects": [
       { "name": "Level Manager", "behaviours": [ { "type": "LevelManager", "fields": {
-          "classicLevelScenes": ["Level A", "Level B", "Level C"] } } ] },
+          "classicLevelScenes": ["Level 1", "Level 2", "Level 3", "Level 4", "Level 5", "Level 6", "Level 7", "Level 8"],
+          "classicLevelsGoals.level": ["Level 1", "Level 2", "Level 3", "Level 4", "Level 5", "Level 6", "Level 7", "Level 8"],
+          "classicLevelsGoals.swipes": [3, 3, 3, 3, 3, 3, 3, 3] } } ] },
       { "name": "Money Manager", "behaviours": [ { "type": "MoneyManager" } ] },
       { "name": "Analytics", "behaviours": [ { "type": "FBEvents" } ] },
       { "name": "Timed Ads", "behaviours": [ { "type": "TimedAds", "fields": {
@@ -40,8 +42,9 @@ ServicesFixture::ServicesFixture() {
     AppEventLog::Reset();
     ProgressEventLog::Reset();
     Brick::movesCount = 0;
-    for (const char* level : {"Level A", "Level B", "Level C"})
-        engine.content().AddScene(level, nlohmann::json{{"objects", nlohmann::json::array()}});
+    for (int level = 1; level <= 8; ++level)
+        engine.content().AddScene("Level " + std::to_string(level),
+                                  nlohmann::json{{"objects", nlohmann::json::array()}});
 }
 
 ServicesFixture::~ServicesFixture() {

@@ -61,6 +61,10 @@ const std::vector<nlohmann::ordered_json>& AppEventLog::Logged() {
     return S().file.Kept();
 }
 
+const std::vector<std::uint64_t>& AppEventLog::LoggedOrder() {
+    return S().file.KeptOrder();
+}
+
 void AppEventLog::Reset() {
     S().initialised = false;
     S().initialisedAt = 0;

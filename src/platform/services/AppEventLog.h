@@ -7,6 +7,7 @@
 // Initialise, so that the game's waiting for it can be seen and tested.
 #include <nlohmann/json.hpp>
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <variant>
@@ -27,6 +28,8 @@ class AppEventLog {
 
     // The lines logged since start (bounded), for tools and tests.
     static const std::vector<nlohmann::ordered_json>& Logged();
+    // Where each logged line stands among the lines of both event logs.
+    static const std::vector<std::uint64_t>& LoggedOrder();
     // Never initialised, nothing logged; the file is opened afresh.
     static void Reset();
 };

@@ -19,6 +19,7 @@ std::string JsonLinesFile::Path() const {
 
 void JsonLinesFile::Reset() {
     kept_.clear();
+    order_.clear();
     file_.reset();
     openPath_.clear();
     reported_ = false;
@@ -43,8 +44,13 @@ bool JsonLinesFile::EnsureOpen() {
 void JsonLinesFile::Append(const nlohmann::ordered_json& line) {
     // Bounded so that a long unattended run cannot grow without end.
     constexpr std::size_t kMaxKept = 4096;
-    if (kept_.size() >= kMaxKept) kept_.erase(kept_.begin());
+    static std::uint64_t written = 0;
+    if (kept_.size() >= kMaxKept) {
+        kept_.erase(kept_.begin());
+        order_.erase(order_.begin());
+    }
     kept_.push_back(line);
+    order_.push_back(++written);
     if (!EnsureOpen()) return;
     const std::string text = line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
     std::fwrite(text.data(), 1, text.size(), file_.get());

@@ -6,6 +6,7 @@
 // are also kept in memory, bounded, for tools and tests.
 #include <nlohmann/json.hpp>
 
+#include <cstdint>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -18,6 +19,9 @@ class JsonLinesFile {
 
     void Append(const nlohmann::ordered_json& line);
     const std::vector<nlohmann::ordered_json>& Kept() const { return kept_; }
+    // For each kept line, its place among the lines of every such file of
+    // the process: the order in which two logs were written.
+    const std::vector<std::uint64_t>& KeptOrder() const { return order_; }
     // The file's full path, empty while no data folder is chosen.
     std::string Path() const;
     // Forgets the kept lines and the open file (the data folder may have changed).
@@ -34,6 +38,7 @@ class JsonLinesFile {
     std::unique_ptr<std::FILE, Closer> file_;
     bool reported_ = false;
     std::vector<nlohmann::ordered_json> kept_;
+    std::vector<std::uint64_t> order_;
 };
 
 // The game time an event line carries: seconds to the millisecond (the

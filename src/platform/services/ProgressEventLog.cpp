@@ -43,6 +43,10 @@ const std::vector<nlohmann::ordered_json>& ProgressEventLog::Logged() {
     return S().file.Kept();
 }
 
+const std::vector<std::uint64_t>& ProgressEventLog::LoggedOrder() {
+    return S().file.KeptOrder();
+}
+
 void ProgressEventLog::Reset() {
     S().initialised = false;
     S().file.Reset();

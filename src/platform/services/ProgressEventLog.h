@@ -6,6 +6,7 @@
 //   {"t": ..., "kind": "design", "name": "...", "value": <float>}
 #include <nlohmann/json.hpp>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -20,5 +21,7 @@ class ProgressEventLog {
     static void Design(const std::string& name, float value);
 
     static const std::vector<nlohmann::ordered_json>& Logged();
+    // Where each logged line stands among the lines of both event logs.
+    static const std::vector<std::uint64_t>& LoggedOrder();
     static void Reset();
 };

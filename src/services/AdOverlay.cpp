@@ -1,0 +1,100 @@
+#include "services/AdOverlay.h"
+
+#include "platform/core/FieldVisitor.h"
+#include "platform/core/World.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Label.h"
+#include "presentation/LocalizationManager.h"
+
+#include <cmath>
+
+namespace {
+std::string Text(const std::string& key) {
+    return LocalizationManager::GetLocalizedString(key);
+}
+
+template <class T> const T* At(const std::vector<T>& list, int i) {
+    return i >= 0 && i < static_cast<int>(list.size()) ? &list[static_cast<std::size_t>(i)] : nullptr;
+}
+} // namespace
+
+void AdOverlay::Fields(FieldVisitor& v) {
+    v.Field("panel", panel);
+    v.Field("titleText", titleText);
+    v.Field("bodyText", bodyText);
+    v.Field("callToActionText", callToActionText);
+    v.Field("picture", picture);
+    v.Field("card", card);
+    v.Field("countdownText", countdownText);
+    v.Field("closeButton", closeButton);
+    v.Field("advertButton", advertButton);
+    v.Field("advertTitles", advertTitles);
+    v.Field("advertBodies", advertBodies);
+    v.Field("advertActions", advertActions);
+    v.Field("advertPictures", advertPictures);
+    v.Field("advertColors", advertColors);
+}
+
+void AdOverlay::OnStart() {
+    world().KeepAcrossLoads(gameObject());
+    if (closeButton) closeButton->onClick.AddListener([] { LocalAdNetwork::Local().Close(); }, this);
+    if (advertButton) advertButton->onClick.AddListener([] { LocalAdNetwork::Local().Click(); }, this);
+    Hide();
+}
+
+void AdOverlay::OnDestroy() {
+    if (closeButton) closeButton->onClick.RemoveListenersOf(this);
+    if (advertButton) advertButton->onClick.RemoveListenersOf(this);
+}
+
+void AdOverlay::OnFrame() {
+    LocalAdNetwork& network = LocalAdNetwork::Local();
+    network.Update();
+    const LocalAdNetwork::Showing showing = network.CurrentlyShowing();
+    if (showing != shown_) {
+        if (showing == LocalAdNetwork::Showing::None) {
+            Hide();
+        } else {
+            ShowAdvert(showing);
+        }
+        shown_ = showing;
+    }
+    if (showing != LocalAdNetwork::Showing::None) UpdateCountdown(showing);
+}
+
+void AdOverlay::ShowAdvert(LocalAdNetwork::Showing) {
+    const int count = static_cast<int>(advertTitles.size());
+    current_ = count > 0 ? next_ % count : -1;
+    next_ = count > 0 ? (current_ + 1) % count : 0;
+    if (panel) panel->SetActive(true);
+    if (const std::string* key = At(advertTitles, current_); key && titleText) titleText->SetText(Text(*key));
+    if (const std::string* key = At(advertBodies, current_); key && bodyText) bodyText->SetText(Text(*key));
+    if (const std::string* key = At(advertActions, current_); key && callToActionText)
+        callToActionText->SetText(Text(*key));
+    if (const std::string* sprite = At(advertPictures, current_); sprite && picture)
+        picture->sprite = *sprite;
+    if (const Rgba* color = At(advertColors, current_); color && card) card->color = *color;
+}
+
+void AdOverlay::UpdateCountdown(LocalAdNetwork::Showing showing) {
+    const LocalAdNetwork& network = LocalAdNetwork::Local();
+    const int seconds = static_cast<int>(std::ceil(network.Remaining()));
+    const bool rewarded = showing == LocalAdNetwork::Showing::Rewarded;
+    std::string text;
+    if (rewarded) {
+        text = network.RewardEarned()
+                   ? Text("ads_reward_earned")
+                   : LocalizationManager::Format(Text("ads_reward_in"), {std::to_string(seconds)});
+    } else if (seconds > 0) {
+        text = LocalizationManager::Format(Text("ads_skip_in"), {std::to_string(seconds)});
+    }
+    if (countdownText) countdownText->SetText(text);
+    // The close control of an interstitial waits for the countdown.
+    if (closeButton) closeButton->gameObject().SetActive(rewarded || seconds <= 0);
+}
+
+void AdOverlay::Hide() {
+    current_ = -1;
+    if (panel) panel->SetActive(false);
+}

@@ -1,0 +1,103 @@
+#include "services/PurchaseDialog.h"
+
+#include "platform/core/FieldVisitor.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Label.h"
+#include "presentation/LocalizationManager.h"
+
+#include <cmath>
+
+namespace {
+std::string Text(const std::string& key) {
+    return LocalizationManager::GetLocalizedString(key);
+}
+
+void SetShown(const Ref<GameObject>& object, bool shown) {
+    if (object && object->ActiveSelf() != shown) object->SetActive(shown);
+}
+} // namespace
+
+void PurchaseDialog::Fields(FieldVisitor& v) {
+    v.Field("questionPanel", questionPanel);
+    v.Field("questionText", questionText);
+    v.Field("buyButton", buyButton);
+    v.Field("cancelButton", cancelButton);
+    v.Field("resultPanel", resultPanel);
+    v.Field("resultText", resultText);
+    v.Field("okButton", okButton);
+}
+
+void PurchaseDialog::OnStart() {
+    PurchaseStore& store = PurchaseStore::Instance();
+    if (buyButton) buyButton->onClick.AddListener([] { PurchaseStore::Instance().Confirm(); }, this);
+    if (cancelButton) cancelButton->onClick.AddListener([] { PurchaseStore::Instance().Cancel(); }, this);
+    if (okButton) okButton->onClick.AddListener([this] { ShowResult(""); }, this);
+    store.purchaseCompleted.AddListener(
+        [this](const PurchaseStore::Product& p) { ShowResult(ResultText(p)); }, this);
+    store.purchaseFailed.AddListener(
+        [this](const PurchaseStore::Product&, PurchaseStore::Failure f) { ShowResult(FailureText(f)); },
+        this);
+    ShowQuestion(nullptr);
+    ShowResult("");
+}
+
+void PurchaseDialog::OnDestroy() {
+    PurchaseStore::Instance().purchaseCompleted.RemoveListenersOf(this);
+    PurchaseStore::Instance().purchaseFailed.RemoveListenersOf(this);
+    if (buyButton) buyButton->onClick.RemoveListenersOf(this);
+    if (cancelButton) cancelButton->onClick.RemoveListenersOf(this);
+    if (okButton) okButton->onClick.RemoveListenersOf(this);
+}
+
+void PurchaseDialog::OnFrame() {
+    const PurchaseStore::Product* pending = PurchaseStore::Instance().Pending();
+    const std::string id = pending ? pending->id : "";
+    if (id != pendingShown_) ShowQuestion(pending);
+}
+
+void PurchaseDialog::ShowQuestion(const PurchaseStore::Product* pending) {
+    pendingShown_ = pending ? pending->id : "";
+    SetShown(questionPanel, pending != nullptr);
+    if (!pending) return;
+    ShowResult("");
+    if (questionText)
+        questionText->SetText(LocalizationManager::Format(
+            Text("purchase_question"),
+            {Text(pending->titleKey), PurchaseStore::Instance().LocalizedPriceText(pending->id)}));
+}
+
+void PurchaseDialog::ShowResult(const std::string& text) {
+    result_ = text;
+    if (resultText) resultText->SetText(text);
+    SetShown(resultPanel, !text.empty());
+}
+
+std::string PurchaseDialog::ResultText(const PurchaseStore::Product& product) {
+    std::string granted;
+    for (const PurchaseStore::Payout& p : product.payouts) {
+        const int whole = static_cast<int>(std::trunc(p.quantity));
+        std::string part;
+        if (p.subtype == "Crystals") part = "+" + std::to_string(whole) + "§";
+        if (p.subtype == "LevelSkip")
+            part = LocalizationManager::Format(Text("purchase_granted_skips"), {std::to_string(whole)});
+        if (p.subtype == "NoAds") part = Text("purchase_granted_noads");
+        if (p.subtype == "PremiumSkin" || p.subtype == "Legendary Skin") part = Text("purchase_granted_skin");
+        if (part.empty()) continue;
+        granted += (granted.empty() ? "" : "\n") + part;
+    }
+    return Text("purchase_complete") + (granted.empty() ? "" : "\n" + granted);
+}
+
+std::string PurchaseDialog::FailureText(PurchaseStore::Failure failure) {
+    switch (failure) {
+    case PurchaseStore::Failure::Cancelled:
+        return Text("purchase_cancelled");
+    case PurchaseStore::Failure::PaymentDeclined:
+        return Text("purchase_declined");
+    case PurchaseStore::Failure::AlreadyOwned:
+        return Text("purchase_owned");
+    case PurchaseStore::Failure::Unavailable:
+        return Text("purchase_unavailable");
+    }
+    return Text("purchase_unavailable");
+}

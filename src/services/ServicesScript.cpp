@@ -1,0 +1,80 @@
+#include "services/ServicesScript.h"
+
+#include "platform/services/LocalAdNetwork.h"
+#include "platform/services/PurchaseStore.h"
+#include "screens/ScriptExtensions.h"
+#include "services/TimedAds.h"
+
+#include <iostream>
+
+namespace {
+bool OneWord(const std::vector<std::string>& words, const char* verb, std::string& error) {
+    if (words.size() == 1) return true;
+    error = std::string(verb) + " takes one product id";
+    return false;
+}
+
+void AnswerAdvert(const std::string& answer) {
+    LocalAdNetwork& network = LocalAdNetwork::Local();
+    if (network.CurrentlyShowing() == LocalAdNetwork::Showing::None) {
+        std::cerr << "ad " << answer << ": no advert is showing\n";
+        return;
+    }
+    if (answer == "reward") network.WatchToEnd();
+    if (answer == "close") network.Close();
+    if (answer == "fail") network.FailShowing();
+}
+
+// Answers the dialog for that product, asking for it first when another
+// one (or none) is waiting, as a tap on its button would.
+void AnswerPurchase(const std::string& id, bool buy) {
+    PurchaseStore& store = PurchaseStore::Instance();
+    const PurchaseStore::Product* pending = store.Pending();
+    if (!pending || pending->id != id) store.InitiatePurchase(id);
+    pending = store.Pending();
+    if (!pending || pending->id != id) {
+        std::cerr << (buy ? "purchase " : "purchase-cancel ") << id << ": the store did not ask about it\n";
+        return;
+    }
+    if (buy) {
+        store.Confirm();
+    } else {
+        store.Cancel();
+    }
+}
+
+nlohmann::json AdField() {
+    const LocalAdNetwork& network = LocalAdNetwork::Local();
+    nlohmann::json showing = nullptr;
+    if (network.CurrentlyShowing() == LocalAdNetwork::Showing::Interstitial) showing = "interstitial";
+    if (network.CurrentlyShowing() == LocalAdNetwork::Showing::Rewarded)
+        showing = "rewarded:" + TimedAds::currentRV;
+    nlohmann::ordered_json ad;
+    ad["showing"] = showing;
+    ad["banner"] = network.IsBannerVisible();
+    return ad;
+}
+} // namespace
+
+void ServicesScript::Register() {
+    ScriptExtensions::AddAction(
+        "ad",
+        {.parse =
+             [](const std::vector<std::string>& words, std::string& error) {
+                 if (words.size() == 1 && (words[0] == "reward" || words[0] == "close" || words[0] == "fail"))
+                     return true;
+                 error = "ad takes reward, close or fail";
+                 return false;
+             },
+         .run = [](const std::vector<std::string>& words) { AnswerAdvert(words[0]); }});
+    ScriptExtensions::AddAction(
+        "purchase",
+        {.parse = [](const std::vector<std::string>& w, std::string& e) { return OneWord(w, "purchase", e); },
+         .run = [](const std::vector<std::string>& words) { AnswerPurchase(words[0], true); }});
+    ScriptExtensions::AddAction(
+        "purchase-cancel",
+        {.parse = [](const std::vector<std::string>& w,
+                     std::string& e) { return OneWord(w, "purchase-cancel", e); },
+         .run = [](const std::vector<std::string>& words) { AnswerPurchase(words[0], false); }});
+    ScriptExtensions::AddDumpField("ad", AdField);
+}

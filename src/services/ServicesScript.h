@@ -1,0 +1,8 @@
+#pragma once
+// What `kerf script` can do with the services: answer the advert on screen
+// (`ad reward`, `ad close`, `ad fail`), answer the purchase dialog
+// (`purchase ID`, `purchase-cancel ID`), and the dump's "ad" field.
+class ServicesScript {
+  public:
+    static void Register();
+};
