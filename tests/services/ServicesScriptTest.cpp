@@ -1,0 +1,103 @@
+// The services through `kerf script`: adverts answered on screen, purchases
+// answered in the dialog, the dump's "ad" field, and the event logs the run
+// leaves in its data folder.
+#include "../board/KerfCommand.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+namespace {
+
+struct ScriptRun {
+    CommandRun run;
+    std::vector<nlohmann::json> dumps;
+    std::string dataDir;
+    std::vector<nlohmann::json> Log(const char* name) const {
+        std::vector<nlohmann::json> lines;
+        std::ifstream in(dataDir + "/events/" + name);
+        for (std::string line; std::getline(in, line);) lines.push_back(nlohmann::json::parse(line));
+        return lines;
+    }
+    std::vector<std::string> AppEventNames() const {
+        std::vector<std::string> names;
+        for (const auto& line : Log("app-events.jsonl")) names.push_back(line["name"]);
+        return names;
+    }
+};
+
+ScriptRun Play(const std::string& text) {
+    static int n = 0;
+    const std::string stem = testing::TempDir() + "kerf_services_" + std::to_string(::getpid()) + "_" + std::to_string(++n);
+    std::filesystem::remove_all(stem);
+    std::ofstream(stem + ".txt") << text;
+    ScriptRun r;
+    r.dataDir = stem;
+    r.run = Kerf("script " + Quote(stem + ".txt") + " --data-dir " + Quote(stem));
+    std::istringstream in(r.run.out);
+    for (std::string line; std::getline(in, line);) r.dumps.push_back(nlohmann::json::parse(line));
+    return r;
+}
+
+// The first level falls to one swipe right; its finish screen offers the
+// tripled reward for a rewarded advert.
+constexpr const char* kToTheFinishScreen = "swipe R\nwait 4\n";
+constexpr const char* kTriple = "tap UI Canvas/LevelFinished/Main/Triple Button\n";
+
+TEST(ServicesScriptTest, ARewardedAdvertWatchedToTheEndGrantsAndClosedEarlyGrantsNothing) {
+    const ScriptRun closed = Play(std::string(kToTheFinishScreen) + "dump\n" + kTriple + "dump\nad close\ndump\n");
+    ASSERT_EQ(closed.run.exitCode, 0) << closed.run.err;
+    ASSERT_EQ(closed.dumps.size(), 3u);
+    EXPECT_EQ(closed.dumps[0]["ad"], (nlohmann::json{{"showing", nullptr}, {"banner", false}}));
+    EXPECT_EQ(closed.dumps[1]["ad"]["showing"], "rewarded:triple_reward");
+    EXPECT_EQ(closed.dumps[2]["ad"]["showing"], nullptr);
+    const int paid = closed.dumps[0]["crystals"];
+    EXPECT_EQ(closed.dumps[2]["crystals"], paid);
+
+    const ScriptRun watched = Play(std::string(kToTheFinishScreen) + kTriple + "ad reward\ndump\n");
+    ASSERT_EQ(watched.run.exitCode, 0) << watched.run.err;
+    EXPECT_EQ(watched.dumps[0]["crystals"], 3 * paid);
+    EXPECT_EQ(watched.AppEventNames(), (std::vector<std::string>{"Level_Start", "Level_Complete",
+                                                                 "fb_mobile_level_achieved", "fb_ad_impression",
+                                                                 "fb_rewarded_ad_open"}));
+}
+
+TEST(ServicesScriptTest, AdvertAnswersWithNothingOnScreenChangeNothing) {
+    const ScriptRun r = Play("ad reward\nad fail\ndump\n");
+    ASSERT_EQ(r.run.exitCode, 0) << r.run.err;
+    EXPECT_NE(r.run.err.find("no advert is showing"), std::string::npos) << r.run.err;
+    EXPECT_EQ(r.dumps[0]["crystals"], 0);
+}
+
+TEST(ServicesScriptTest, PurchasesAnsweredInTheDialog) {
+    const ScriptRun r = Play("purchase crystals_500\ndump\npurchase-cancel crystals_1500\ndump\n"
+                             "purchase skips_3\npurchase noads\npurchase noads\ndump\n");
+    ASSERT_EQ(r.run.exitCode, 0) << r.run.err;
+    ASSERT_EQ(r.dumps.size(), 3u);
+    EXPECT_EQ(r.dumps[0]["crystals"], 500);
+    EXPECT_EQ(r.dumps[1]["crystals"], 500) << "a cancelled purchase grants nothing";
+    // The dialog says what happened.
+    const auto& labels = r.dumps[1]["labels"];
+    bool saysCancelled = false;
+    for (const auto& [path, text] : labels.items())
+        saysCancelled = saysCancelled || text.get<std::string>().find("Nothing was charged") != std::string::npos;
+    EXPECT_TRUE(saysCancelled) << labels.dump();
+    EXPECT_NE(r.run.err.find("purchase noads: the store did not ask about it"), std::string::npos) << r.run.err;
+    const CommandRun prefs = Kerf("prefs --data-dir " + Quote(r.dataDir));
+    ASSERT_EQ(prefs.exitCode, 0);
+    const nlohmann::json stored = prefs.Json();
+    EXPECT_EQ(stored.value("noads", 0), 1);
+    EXPECT_EQ(stored.value("skipsCount", 0), 3);
+    EXPECT_EQ(stored.value("crystals", 0), 500);
+}
+
+TEST(ServicesScriptTest, ScriptLinesForTheServicesAreChecked) {
+    for (const char* line : {"ad\n", "ad watch\n", "purchase\n", "purchase a b\n", "purchase-cancel\n"}) {
+        const ScriptRun r = Play(line);
+        EXPECT_NE(r.run.exitCode, 0) << line;
+        EXPECT_NE(r.run.err.find("line 1"), std::string::npos) << line << r.run.err;
+    }
+}
+
+} // namespace
