@@ -6,6 +6,7 @@ void Material::Fields(FieldVisitor& v) {
     v.Field("mainTexture", mainTexture);
     v.Field("color", color);
     v.Field("outlineWidth", outlineWidth);
+    v.Field("faceDilate", faceDilate);
 }
 
 float Material::GetFloat(const std::string& property, float fallback) const {

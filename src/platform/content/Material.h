@@ -15,6 +15,9 @@ public:
     std::string mainTexture;
     Rgba color;
     float outlineWidth = 0;
+    // Font materials: how much bolder than the font's own outlines the text
+    // is drawn (distance-field units, 0 = as designed).
+    float faceDilate = 0;
 
     // Named shader values set at run time. "_UnderlayDilate" scales the
     // outline a font material draws (1 when unset).

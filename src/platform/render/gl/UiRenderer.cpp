@@ -38,6 +38,7 @@ uniform sampler2D uTexture;
 uniform int uText;
 uniform vec4 uOutlineColor;
 uniform float uOutlineWidth;
+uniform float uFaceDilate;
 out vec4 fragColor;
 void main() {
     vec4 t = texture(uTexture, vUv);
@@ -48,8 +49,9 @@ void main() {
     // The atlas keeps distance in alpha: 0.5 on the glyph's edge.
     float d = t.a;
     float w = max(fwidth(d) * 0.75, 0.01);
-    float fill = smoothstep(0.5 - w, 0.5 + w, d);
-    float edge = 0.5 - uOutlineWidth * 0.5;
+    float face = 0.5 - uFaceDilate * 0.5;
+    float fill = smoothstep(face - w, face + w, d);
+    float edge = face - uOutlineWidth * 0.5;
     float outline = uOutlineWidth > 0.0 ? smoothstep(edge - w, edge + w, d) : fill;
     vec3 color = mix(uOutlineColor.rgb, vColor.rgb, fill);
     float alpha = max(fill, outline * uOutlineColor.a) * vColor.a;
@@ -131,6 +133,7 @@ struct UiRenderer::Impl {
             AtlasTexture().Bind(0);
             const Material* m = batch.key.fontMaterial;
             shader->Set("uOutlineWidth", m ? m->DrawnOutlineWidth() : 0.0f);
+            shader->Set("uFaceDilate", m ? m->faceDilate : 0.0f);
             shader->Set("uOutlineColor", m ? glm::vec4(m->color.r, m->color.g, m->color.b, m->color.a) : glm::vec4(0, 0, 0, 0));
         } else {
             textures.Get(batch.key.texture).Bind(0);
@@ -168,6 +171,7 @@ std::uint64_t UiRenderer::Build(World& world) {
             if (b.key.fontMaterial) {
                 const float outline = b.key.fontMaterial->DrawnOutlineWidth();
                 mix(&outline, sizeof(float));
+                mix(&b.key.fontMaterial->faceDilate, sizeof(float));
                 mix(&b.key.fontMaterial->color, sizeof(Rgba));
             }
             mix(b.vertices.data(), b.vertices.size() * sizeof(UiVertex));
