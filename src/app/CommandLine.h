@@ -1,7 +1,7 @@
 #pragma once
 // The command line: `kerf [options]` opens the window, `kerf --headless ...`
 // runs frames without one, and the sub-commands serve tools and checks.
-// Exit codes: 0 run, 2 bad arguments, 3 bad content.
+// Exit codes: 0 run, 2 bad arguments, 3 bad content, 4 saves not kept, 5 data folder in use.
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -41,3 +41,7 @@ constexpr long long kMaxSeed = 9'223'372'036'854'775'807; // any non-negative 64
 constexpr int kExitOk = 0;
 constexpr int kExitUsage = 2;
 constexpr int kExitBadContent = 3;
+// The command's saves could not be kept (the store cannot be made or written where it was asked for).
+constexpr int kExitSaveFailed = 4;
+// Another process is writing the same data folder.
+constexpr int kExitDataFolderBusy = 5;

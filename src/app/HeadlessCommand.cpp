@@ -1,5 +1,6 @@
 #include "app/Commands.h"
 #include "app/GameSetup.h"
+#include "app/Saves.h"
 #include "board/LevelSceneBuilder.h"
 #include "platform/storage/DataFolder.h"
 #include "platform/engine/Engine.h"
@@ -39,7 +40,9 @@ int RunHeadlessCommand(const Args& args) {
     }
 
     RegisterGameBehaviours();
-    Prefs::Open(DataFolder::Resolve(dataDir));
+    int code = kExitOk;
+    auto saves = Saves::OpenForWriting(dataDir, "kerf", Saves::Kept::Required, code);
+    if (!saves) return code;
     EngineOptions options;
     options.seed = static_cast<std::uint64_t>(seed);
     if (!contentDir.empty()) options.contentRoot = contentDir;
@@ -53,6 +56,7 @@ int RunHeadlessCommand(const Args& args) {
     }
     engine.RunFrames(static_cast<int>(frames));
     engine.Quit();
+    code = saves->Finish();
     Prefs::Close();
-    return kExitOk;
+    return code;
 }

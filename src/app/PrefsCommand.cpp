@@ -1,6 +1,7 @@
 // `kerf prefs [--data-dir DIR]`: every stored key and its value as one JSON
 // object, ordered by key, so that a save can be read without the game.
 #include "app/Commands.h"
+#include "app/Saves.h"
 #include "platform/storage/DataFolder.h"
 #include "platform/core/Log.h"
 #include "platform/storage/Prefs.h"
@@ -25,7 +26,9 @@ int RunPrefsCommand(const Args& args) {
         return kExitUsage;
     }
     Log::SetQuiet(true);
-    Prefs::Open(DataFolder::Resolve(dataDir));
+    // Only read: nothing is made, changed or repaired, and a game may be playing on the same folder.
+    int code = kExitOk;
+    if (!Saves::OpenForReading(dataDir, "kerf prefs", code)) return code;
     // Built as text: the values are JSON already, and a JSON object would
     // sort keys its own way rather than keep the store's order.
     std::string out = "{";

@@ -2,6 +2,7 @@
 // actions on the first scene, headless, with the fixed 1/60 s frame (FILE
 // "-" reads standard input). The end of the script is the app quitting.
 #include "app/Commands.h"
+#include "app/Saves.h"
 #include "app/GameSetup.h"
 #include "app/ScriptRunner.h"
 #include "board/LevelSceneBuilder.h"
@@ -76,10 +77,10 @@ int RunScriptCommand(const Args& args) {
         return kExitUsage;
     }
     Log::SetQuiet(true);
-    const std::string dataPath = DataFolder::Resolve(o.dataDir);
-    AppInfo::SetDataPath(dataPath);
-    Prefs::Open(dataPath);
     int code = kExitOk;
+    auto saves = Saves::OpenForWriting(o.dataDir, "kerf script", Saves::Kept::Required, code);
+    if (!saves) return code;
+    AppInfo::SetDataPath(saves->Folder());
     {
         EngineOptions options;
         options.seed = static_cast<std::uint64_t>(o.seed);
@@ -95,6 +96,7 @@ int RunScriptCommand(const Args& args) {
             // The end of the script is the player leaving: the app pauses, then quits.
             engine.Pause(true);
             engine.Quit();
+            code = saves->Finish();
         }
     }
     Prefs::Close();

@@ -5,6 +5,7 @@
 #include "app/Commands.h"
 #include "app/LevelLoad.h"
 #include "app/GameSetup.h"
+#include "app/Saves.h"
 #include "board/BoardState.h"
 #include "board/LevelRunner.h"
 #include "levels/CatalogueRun.h"
@@ -112,11 +113,15 @@ int RunSim(const SimOptions& o) {
     RegisterGameBehaviours();
     Log::SetQuiet(true);
     // A level file never touches the player's saves; a catalogue level
-    // saves into the data folder it is given.
-    if (o.mode.empty())
+    // saves into the data folder it is given, and fails when it cannot.
+    std::unique_ptr<Saves> saves;
+    if (o.mode.empty()) {
         Prefs::OpenInMemory();
-    else
-        Prefs::Open(DataFolder::Resolve(o.dataDir));
+    } else {
+        int code = kExitOk;
+        saves = Saves::OpenForWriting(o.dataDir, "kerf sim", Saves::Kept::Required, code);
+        if (!saves) return code;
+    }
     EngineOptions options;
     options.seed = static_cast<std::uint64_t>(o.seed);
     Engine engine(options);
@@ -143,8 +148,9 @@ int RunSim(const SimOptions& o) {
     BoardState::Read(engine.world()).WriteJson(out);
     out["frames"] = run.Frames();
     std::printf("%s\n", out.dump().c_str());
+    const int kept = saves ? saves->Finish() : kExitOk;
     Prefs::Close();
-    return kExitOk;
+    return kept;
 }
 
 } // namespace

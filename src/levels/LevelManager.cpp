@@ -323,10 +323,26 @@ void LevelManager::OpenFinishedLevels() {
         stars[static_cast<std::size_t>(lastFinished)] = 0;
 }
 
+// The list is read, merged and written in one transaction: what anyone else stored since this game read
+// the list (a rating, an opened level) stays, and the level just finished takes this game's rating.
 void LevelManager::SaveProgress() {
     if (!instance) return;
-    const nlohmann::json j = {{"list", instance->levelStars.list}};
-    Prefs::SetString("levelprogress", j.dump());
+    auto& held = instance->levelStars.list;
+    const std::string text = Prefs::UpdateString("levelprogress", "", [&](const std::string& stored) {
+        std::vector<int> merged = held;
+        const nlohmann::json j = nlohmann::json::parse(stored, nullptr, false);
+        if (j.is_object() && j.contains("list") && j["list"].is_array())
+            for (std::size_t p = 0; p < j["list"].size() && p < merged.size(); ++p) {
+                const nlohmann::json& e = j["list"][p];
+                // The level just finished keeps this game's rating, even a lower one.
+                if (!e.is_number_integer() || static_cast<int>(p) == currentLevel - 1) continue;
+                const long long other = e.get<long long>();
+                if (other > merged[p] && other <= 3) merged[p] = static_cast<int>(other);
+            }
+        return nlohmann::json({{"list", merged}}).dump();
+    });
+    const nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
+    if (j.is_object() && j.contains("list")) held = j["list"].get<std::vector<int>>();
 }
 
 // ---- Loading --------------------------------------------------------------------

@@ -411,6 +411,103 @@ TEST_F(PrefsFileTest, SetterLandsWhenTheOpenStoreIsFoundDamaged) {
     EXPECT_EQ(KeptFiles().size(), 1u);
 }
 
+TEST_F(PrefsFileTest, ASaveProblemIsHeldUntilTheNextOpen) {
+    struct Case {
+        const char* name;
+        bool (*open)(const fs::path& dir);
+        bool problem;
+    };
+    const Case cases[] = {
+        {"a writable folder", [](const fs::path& dir) { return Prefs::Open(dir.string()); }, false},
+        {"a plain file as the folder", [](const fs::path& dir) {
+             WriteBytes(dir / "plain-file", "occupied");
+             return Prefs::Open((dir / "plain-file").string());
+         }, true},
+        {"a folder where the store goes", [](const fs::path& dir) {
+             fs::create_directories(dir / "nested" / "prefs.sqlite");
+             return Prefs::Open((dir / "nested").string());
+         }, true},
+        {"a store opened to read only", [](const fs::path& dir) {
+             std::string error;
+             return Prefs::OpenReadOnly(dir.string(), error);
+         }, true}, // its first write fails
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.open(dir_);
+        Prefs::SetInt("crystals", 10);
+        EXPECT_EQ(!Prefs::SaveProblem().empty(), c.problem) << Prefs::SaveProblem();
+        Prefs::Close();
+    }
+    Prefs::OpenInMemory(); // chosen on purpose: nothing is promised, nothing is reported
+    Prefs::SetInt("crystals", 10);
+    EXPECT_TRUE(Prefs::SaveProblem().empty());
+}
+
+TEST_F(PrefsFileTest, ReadOnlyOpenChangesNothing) {
+    // No store yet: an empty answer, and no folder or file made for it.
+    std::string error;
+    EXPECT_TRUE(Prefs::OpenReadOnly((dir_ / "never-played").string(), error)) << error;
+    EXPECT_TRUE(Prefs::Dump().empty());
+    EXPECT_FALSE(fs::exists(dir_ / "never-played"));
+
+    // A store another connection keeps open for writing is read as it stands.
+    ASSERT_TRUE(Prefs::Open(dir_.string()));
+    Prefs::SetInt("crystals", 120);
+    Prefs::Close();
+    sqlite3* writer = nullptr;
+    ASSERT_EQ(sqlite3_open(StoreFile().c_str(), &writer), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(writer, "INSERT INTO prefs VALUES ('coupons', 'int', 2)", nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    ASSERT_TRUE(Prefs::OpenReadOnly(dir_.string(), error)) << error;
+    EXPECT_EQ(Prefs::GetInt("crystals"), 120);
+    EXPECT_EQ(Prefs::GetInt("coupons"), 2);
+    Prefs::Close();
+    sqlite3_close(writer);
+
+    // A damaged store is reported, and left where and as it is: repairs are for the game.
+    MakeGarbage(StoreFile());
+    const std::string damaged = ReadBytes(StoreFile());
+    EXPECT_FALSE(Prefs::OpenReadOnly(dir_.string(), error));
+    EXPECT_NE(error.find(StoreFile().string()), std::string::npos) << error;
+    EXPECT_EQ(ReadBytes(StoreFile()), damaged);
+    EXPECT_TRUE(KeptFiles().empty());
+}
+
+// Each writer adds one at a time from its own process; a read and a write apart would lose some.
+TEST_F(PrefsFileTest, UpdatesFromTwoProcessesAddUpInOneTransactionEach) {
+    ASSERT_TRUE(Prefs::Open(dir_.string()));
+    Prefs::SetInt("crystals", 0);
+    Prefs::SetString("log", "");
+    Prefs::Close();
+    constexpr int kEach = 60;
+    pid_t children[2];
+    for (pid_t& child : children) {
+        child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            Prefs::Open(dir_.string());
+            for (int i = 0; i < kEach; ++i) {
+                Prefs::UpdateInt("crystals", 0, [](int stored) { return stored + 1; });
+                Prefs::UpdateString("log", "", [](const std::string& stored) { return stored + "x"; });
+            }
+            Prefs::Close();
+            _exit(Prefs::SaveProblem().empty() ? 0 : 1);
+        }
+    }
+    for (pid_t child : children) {
+        int status = 0;
+        waitpid(child, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    ASSERT_TRUE(Prefs::Open(dir_.string()));
+    EXPECT_EQ(Prefs::GetInt("crystals"), 2 * kEach);
+    EXPECT_EQ(Prefs::GetString("log"), std::string(2 * kEach, 'x'));
+    // The value goes in as the change gives it, and the change sees the fallback on a missing key.
+    EXPECT_EQ(Prefs::UpdateInt("fresh", 7, [](int stored) { return stored * 3; }), 21);
+    EXPECT_EQ(Prefs::GetInt("fresh"), 21);
+}
+
 // Reads the child's reports of committed values until the deadline (or the first report, when asked),
 // keeping the latest.
 int DrainReports(int fd, std::chrono::steady_clock::time_point deadline, std::string& pending, int last,

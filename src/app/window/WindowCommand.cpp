@@ -1,5 +1,6 @@
 #include "app/Commands.h"
 #include "app/GameSetup.h"
+#include "app/Saves.h"
 #include "app/ScriptedInput.h"
 #include "board/Brick.h"
 #include "board/LevelFile.h"
@@ -15,6 +16,7 @@
 #include "platform/input/InputButtons.h"
 #include "platform/core/Log.h"
 #include "platform/storage/Prefs.h"
+#include "platform/ui/NoticeBanner.h"
 #include "platform/window/sdl/Window.h"
 
 #include <charconv>
@@ -137,6 +139,15 @@ bool LoadOverlay(Engine& engine, const std::string& file) {
     return true;
 }
 
+// The player hears once, on screen, that saving failed: playing on is still possible, but what is won
+// now is gone when the game closes. The game's screens may later carry this in their own style.
+void TellOnceThatProgressIsNotKept(World& world, bool& shown) {
+    if (shown || Prefs::SaveProblem().empty()) return;
+    shown = true;
+    NoticeBanner::Show(world, "Progress cannot be saved on this device: what you play now is lost when "
+                              "Kerf closes.");
+}
+
 int NoDisplay(const std::string& why) {
     std::fprintf(stderr,
                  "kerf: cannot open the game window (%s).\n"
@@ -162,6 +173,17 @@ int RunWindowCommand(const Args& args) {
         return kExitUsage;
     }
 
+    // Another game on this data folder: two writers would lose each other's progress, so this one
+    // explains and closes before it opens a window.
+    int code = kExitOk;
+    std::unique_ptr<Saves> saves = Saves::OpenForWriting(a.dataDir, "kerf", Saves::Kept::Reported, code);
+    if (!saves) {
+        if (!a.Scripted())
+            Window::ShowMessage("Kerf", "Kerf is already running with these saves. This copy closes; "
+                                        "go on playing in the one that is open.");
+        return code;
+    }
+
     WindowOptions wo;
     wo.width = a.width;
     wo.height = a.height;
@@ -173,13 +195,10 @@ int RunWindowCommand(const Args& args) {
     if (!window) return NoDisplay(error);
 
     RegisterGameBehaviours();
-    const std::string dataPath = DataFolder::Resolve(a.dataDir);
-    AppInfo::SetDataPath(dataPath);
-    Prefs::Open(dataPath);
+    AppInfo::SetDataPath(saves->Folder());
     EngineOptions eo;
     eo.seed = static_cast<std::uint64_t>(a.seed);
     if (!a.contentDir.empty()) eo.contentRoot = a.contentDir;
-    int code = kExitOk;
     {
         Engine engine(eo);
         auto renderer = std::make_unique<GlRenderer>(eo.contentRoot);
@@ -222,6 +241,7 @@ int RunWindowCommand(const Args& args) {
         const double frameBudget = 1.0 / (refresh > 0 ? refresh : engine.time().targetFrameRate);
         std::size_t nextShot = 0;
         long long frame = 0;
+        bool saveNoticeShown = false;
         Clock::time_point last = Clock::now();
         while (code == kExitOk) {
             const WindowEvents events = window->PumpEvents(engine.input(), engine.screen());
@@ -241,6 +261,7 @@ int RunWindowCommand(const Args& args) {
             last = now;
             engine.Step(delta);
             ++frame;
+            TellOnceThatProgressIsNotKept(engine.world(), saveNoticeShown);
             if (frame == 1)
                 Log::Info("First frame drawn " +
                           std::to_string(std::chrono::duration<double, std::milli>(Clock::now() - started).count()) +

@@ -24,9 +24,13 @@ std::string HomeFromPasswordDatabase() {
 } // namespace
 
 std::string DataFolder::Resolve(const std::string& overrideDir) {
-    const std::string dir = overrideDir.empty() ? (fs::path(DefaultBase()) / "kerf").string() : overrideDir;
+    const std::string dir = Locate(overrideDir);
     Create(dir);
     return dir;
+}
+
+std::string DataFolder::Locate(const std::string& overrideDir) {
+    return overrideDir.empty() ? (fs::path(DefaultBase()) / "kerf").string() : overrideDir;
 }
 
 std::string DataFolder::DefaultBase() {

@@ -8,6 +8,8 @@ class DataFolder {
     // else $XDG_DATA_HOME/kerf, else $HOME/.local/share/kerf. A folder that cannot be created is
     // reported and still returned, so the stores that use it fall back on their own.
     static std::string Resolve(const std::string& overrideDir);
+    // The same folder, without making it: for those who only read.
+    static std::string Locate(const std::string& overrideDir);
 
   private:
     static std::string DefaultBase();

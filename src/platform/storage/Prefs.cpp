@@ -12,9 +12,11 @@
 #include <functional>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <string>
 #include <system_error>
 #include <utility>
+#include <unistd.h>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -56,6 +58,8 @@ struct Attempt {
 };
 
 std::unique_ptr<Connection> gStore;
+// Why values set since the last open may not be kept; empty while they are.
+std::string gSaveProblem;
 // Write failures (a full disk, a read-only folder) tend to repeat on every call; one line until the
 // store works again says enough.
 bool gFailureReported = false;
@@ -195,13 +199,53 @@ int PrepareStatements(Connection& c) {
     return SQLITE_OK;
 }
 
-// Opens `file` (an empty name opens the in-memory store) and decides whether it can be used.
-Attempt TryOpen(const std::string& file) {
+enum class Access { ReadWrite, ReadOnly };
+
+// Opens `file` (an empty name opens the in-memory store) and decides whether it can be used. A
+// read-only store is only judged: its journal mode stays as found and no table is made.
+// The file as an SQLite URI that opens it as it stands: no journal is read or made, no lock taken.
+std::string ImmutableUri(const std::string& file) {
+    std::string uri = "file:";
+    for (const char c : fs::absolute(file).string()) {
+        if (c == '%' || c == '?' || c == '#') {
+            static const char* digits = "0123456789ABCDEF";
+            uri += '%';
+            uri += digits[(c >> 4) & 0xf];
+            uri += digits[c & 0xf];
+        } else {
+            uri += c;
+        }
+    }
+    return uri + "?immutable=1";
+}
+
+bool FolderWritable(const std::string& file) {
+    const fs::path folder = fs::path(file).parent_path();
+    return ::access(folder.empty() ? "." : folder.c_str(), W_OK) == 0;
+}
+
+// A journal with something in it, or its index: then the file alone is not the whole store.
+bool JournalBeside(const std::string& file) {
+    std::error_code ec;
+    const auto walSize = fs::file_size(file + "-wal", ec);
+    return (!ec && walSize > 0) || fs::exists(file + "-shm", ec);
+}
+
+Attempt TryOpen(const std::string& file, Access access = Access::ReadWrite) {
     auto c = std::make_unique<Connection>();
     c->file = file;
     sqlite3* raw = nullptr;
-    const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | (file.empty() ? SQLITE_OPEN_MEMORY : 0);
-    int rc = sqlite3_open_v2(file.empty() ? ":memory:" : file.c_str(), &raw, flags, nullptr);
+    int flags = access == Access::ReadOnly
+                    ? SQLITE_OPEN_READONLY
+                    : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | (file.empty() ? SQLITE_OPEN_MEMORY : 0);
+    std::string name = file.empty() ? ":memory:" : file;
+    // Reading a journaled store needs its shared index beside it. In a folder this process may not write,
+    // a store without a journal (every game closed cleanly) is read as the file stands.
+    if (access == Access::ReadOnly && !FolderWritable(file) && !JournalBeside(file)) {
+        name = ImmutableUri(file);
+        flags |= SQLITE_OPEN_URI;
+    }
+    int rc = sqlite3_open_v2(name.c_str(), &raw, flags, nullptr);
     c->db.reset(raw);
     if (rc != SQLITE_OK) return Judge(std::move(c), rc, "open");
     sqlite3_extended_result_codes(c->db.get(), 1);
@@ -215,7 +259,14 @@ Attempt TryOpen(const std::string& file) {
     bool empty = false;
     if (rc = CheckSchema(*c, empty, problem); !Succeeded(rc)) return Judge(std::move(c), rc, "schema check");
     if (!problem.empty()) return Corrupt("schema check: " + problem);
-    if (rc = ConfigureDurability(*c); !Succeeded(rc)) return Judge(std::move(c), rc, "journal setup");
+    if (access == Access::ReadOnly && empty) {
+        Attempt attempt;
+        attempt.reason = "empty";
+        attempt.verdict = Verdict::Corrupt; // never written: read as an empty store by the caller
+        return attempt;
+    }
+    if (access == Access::ReadWrite && (rc = ConfigureDurability(*c), !Succeeded(rc)))
+        return Judge(std::move(c), rc, "journal setup");
     if (empty && (rc = Execute(c->db.get(), kCreateTable)) != SQLITE_OK)
         return Judge(std::move(c), rc, "table creation");
     if (rc = PrepareStatements(*c); rc != SQLITE_OK) return Judge(std::move(c), rc, "prepare");
@@ -288,14 +339,17 @@ bool Adopt(Attempt attempt, const std::string& file) {
         gFailureReported = false;
         return true;
     }
-    Log::Error("Preferences cannot be stored in " + file + " (" + attempt.reason +
-               "); they are kept in memory until the game quits");
+    const std::string problem = "Preferences cannot be stored in " + file + " (" + attempt.reason +
+                                "); they are kept in memory until the game quits";
+    Log::Error(problem);
     Prefs::OpenInMemory();
+    gSaveProblem = problem;
     return false;
 }
 
 bool OpenFile(const std::string& file) {
     gStore.reset();
+    gSaveProblem.clear();
     Attempt attempt = TryOpen(file);
     if (attempt.verdict == Verdict::Corrupt) {
         attempt.connection.reset(); // the file must be closed before it can be moved
@@ -310,10 +364,14 @@ Connection* Current() {
 }
 
 void ReportFailure(const char* action, const std::string& key, int rc) {
+    sqlite3* db = gStore ? gStore->db.get() : nullptr;
+    const std::string line = std::string("Preferences could not ") + action + " \"" + key + "\": " + Describe(db, rc);
+    // A value that did not reach the file is lost when the game quits, whatever later writes do.
+    const bool writes = std::string(action) != "read" && std::string(action) != "list";
+    if (writes && gSaveProblem.empty()) gSaveProblem = line;
     if (gFailureReported) return;
     gFailureReported = true;
-    sqlite3* db = gStore ? gStore->db.get() : nullptr;
-    Log::Error(std::string("Preferences could not ") + action + " \"" + key + "\": " + Describe(db, rc));
+    Log::Error(line);
 }
 
 // Runs one call against the store. A store found corrupt while in use is handled like one found at
@@ -392,14 +450,82 @@ std::string ValueJson(sqlite3_stmt* statement, int column) {
 }
 } // namespace
 
+namespace {
+// Runs `readAndWrite` inside one write transaction, taken before the read so no other connection can
+// write in between; anything that fails rolls the whole change back.
+int InTransaction(Connection& c, const std::function<int()>& readAndWrite) {
+    int rc = Execute(c.db.get(), "BEGIN IMMEDIATE");
+    if (rc != SQLITE_OK) return rc;
+    rc = readAndWrite();
+    if (Succeeded(rc)) rc = Execute(c.db.get(), "COMMIT");
+    if (!Succeeded(rc)) Execute(c.db.get(), "ROLLBACK");
+    return rc;
+}
+
+// Reads the key's value stored with `type` inside a transaction already begun; `read` sees the value
+// column only when such a row exists.
+int ReadInTransaction(Connection& c, const std::string& key, const char* type,
+                      const std::function<void(sqlite3_stmt*)>& read) {
+    sqlite3_stmt* statement = c.get.get();
+    ResetOnExit reset(statement);
+    BindText(statement, 1, key);
+    sqlite3_bind_text(statement, 2, type, -1, SQLITE_STATIC);
+    const int rc = sqlite3_step(statement);
+    if (rc == SQLITE_ROW) read(statement);
+    return rc == SQLITE_ROW ? SQLITE_OK : rc;
+}
+
+int WriteInTransaction(Connection& c, const std::string& key, const char* type,
+                       const std::function<void(sqlite3_stmt*)>& bindValue) {
+    sqlite3_stmt* statement = c.set.get();
+    ResetOnExit reset(statement);
+    BindText(statement, 1, key);
+    sqlite3_bind_text(statement, 2, type, -1, SQLITE_STATIC);
+    bindValue(statement);
+    return sqlite3_step(statement);
+}
+
+std::optional<int> IntColumn(sqlite3_stmt* statement) {
+    if (sqlite3_column_type(statement, 0) != SQLITE_INTEGER) return std::nullopt;
+    const sqlite3_int64 stored = sqlite3_column_int64(statement, 0);
+    if (stored < std::numeric_limits<int>::min() || stored > std::numeric_limits<int>::max()) return std::nullopt;
+    return static_cast<int>(stored);
+}
+} // namespace
+
 bool Prefs::Open(const std::string& dataDir) {
     std::error_code ec;
     fs::create_directories(dataDir, ec); // a failure shows up as an open failure with the real reason
     return OpenFile((fs::path(dataDir) / kStoreFileName).string());
 }
 
+bool Prefs::OpenReadOnly(const std::string& dataDir, std::string& error) {
+    gStore.reset();
+    gSaveProblem.clear();
+    const std::string file = (fs::path(dataDir) / kStoreFileName).string();
+    std::error_code ec;
+    if (!fs::exists(file, ec)) {
+        OpenInMemory();
+        return true;
+    }
+    Attempt attempt = TryOpen(file, Access::ReadOnly);
+    if (attempt.verdict == Verdict::Ready) {
+        gStore = std::move(attempt.connection);
+        gFailureReported = false;
+        return true;
+    }
+    if (attempt.verdict == Verdict::Corrupt && attempt.reason == "empty") {
+        OpenInMemory();
+        return true;
+    }
+    error = "the preferences store " + file + " cannot be read (" + attempt.reason + ")";
+    OpenInMemory();
+    return false;
+}
+
 void Prefs::OpenInMemory() {
     gStore.reset();
+    gSaveProblem.clear();
     Attempt attempt = TryOpen("");
     if (attempt.verdict == Verdict::Ready)
         gStore = std::move(attempt.connection);
@@ -413,12 +539,7 @@ void Prefs::Close() {
 
 int Prefs::GetInt(const std::string& key, int fallback) {
     int value = fallback;
-    Lookup(key, "int", [&](sqlite3_stmt* statement) {
-        if (sqlite3_column_type(statement, 0) != SQLITE_INTEGER) return;
-        const sqlite3_int64 stored = sqlite3_column_int64(statement, 0);
-        if (stored >= std::numeric_limits<int>::min() && stored <= std::numeric_limits<int>::max())
-            value = static_cast<int>(stored);
-    });
+    Lookup(key, "int", [&](sqlite3_stmt* statement) { value = IntColumn(statement).value_or(fallback); });
     return value;
 }
 
@@ -461,6 +582,42 @@ void Prefs::SetFloat(const std::string& key, float value) {
 
 void Prefs::SetString(const std::string& key, const std::string& value) {
     Save(key, "string", [&](sqlite3_stmt* statement) { BindText(statement, 3, value); });
+}
+
+
+int Prefs::UpdateInt(const std::string& key, int fallback, const std::function<int(int)>& change) {
+    int result = change(fallback);
+    Run("write", key, [&](Connection& c) {
+        return InTransaction(c, [&] {
+            int stored = fallback;
+            const int rc = ReadInTransaction(c, key, "int", [&](sqlite3_stmt* s) { stored = IntColumn(s).value_or(fallback); });
+            if (!Succeeded(rc)) return rc;
+            result = change(stored);
+            return WriteInTransaction(c, key, "int", [&](sqlite3_stmt* s) { sqlite3_bind_int(s, 3, result); });
+        });
+    });
+    return result;
+}
+
+std::string Prefs::UpdateString(const std::string& key, const std::string& fallback,
+                                const std::function<std::string(const std::string&)>& change) {
+    std::string result = change(fallback);
+    Run("write", key, [&](Connection& c) {
+        return InTransaction(c, [&] {
+            std::string stored = fallback;
+            const int rc = ReadInTransaction(c, key, "string", [&](sqlite3_stmt* s) {
+                if (sqlite3_column_type(s, 0) == SQLITE_TEXT) stored = ColumnText(s, 0);
+            });
+            if (!Succeeded(rc)) return rc;
+            result = change(stored);
+            return WriteInTransaction(c, key, "string", [&](sqlite3_stmt* s) { BindText(s, 3, result); });
+        });
+    });
+    return result;
+}
+
+const std::string& Prefs::SaveProblem() {
+    return gSaveProblem;
 }
 
 bool Prefs::HasKey(const std::string& key) {

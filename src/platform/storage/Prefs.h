@@ -10,6 +10,7 @@
 // store lives in `<data folder>/prefs.sqlite`; a file that cannot be read is kept aside as
 // `prefs.sqlite.corrupt-<time>`, reported once in the log and replaced by an empty store.
 // Nothing here throws; before Open (or when no file can be made) the store lives in memory.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,10 @@ class Prefs {
     // Opens (or re-opens) the store in `dataDir`. Returns false only when even a fresh store cannot be
     // made; an in-memory store is used then.
     static bool Open(const std::string& dataDir);
+    // Opens the store in `dataDir` to read it only: nothing is created, written, repaired or moved
+    // aside, so a tool may look at a store another process is using. A folder without a store reads as
+    // an empty one. False, with the reason in `error`, when a store is there but cannot be read.
+    static bool OpenReadOnly(const std::string& dataDir, std::string& error);
     // A store that forgets everything when closed: for tests and the solver.
     static void OpenInMemory();
     static void Close();
@@ -35,6 +40,18 @@ class Prefs {
     static void SetInt(const std::string& key, int value);
     static void SetFloat(const std::string& key, float value);
     static void SetString(const std::string& key, const std::string& value);
+
+    // Read-modify-write in one transaction: `change` gets the stored int (or `fallback`) and its result
+    // is stored before any other connection can write the key. Returns the result; it is kept in memory
+    // only when the store cannot be written (see SaveProblem).
+    static int UpdateInt(const std::string& key, int fallback, const std::function<int(int)>& change);
+    static std::string UpdateString(const std::string& key, const std::string& fallback,
+                                    const std::function<std::string(const std::string&)>& change);
+
+    // Empty while every value set since the store was opened has been kept. Otherwise why not: the
+    // store could not be opened where it was asked for and lives in memory, or a write failed. A store
+    // opened in memory on purpose keeps nothing and says nothing.
+    static const std::string& SaveProblem();
 
     static bool HasKey(const std::string& key);
     static void DeleteKey(const std::string& key);

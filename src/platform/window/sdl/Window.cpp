@@ -253,3 +253,7 @@ WindowEvents Window::PumpEvents(Input& input, Screen& screen) {
     }
     return out;
 }
+
+bool Window::ShowMessage(const std::string& title, const std::string& text) {
+    return SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, title.c_str(), text.c_str(), nullptr) == 0;
+}

@@ -35,6 +35,9 @@ class Window final : public DisplayBackend {
 public:
     // Null with `error` set when there is no display or no suitable GL.
     static std::unique_ptr<Window> Open(const WindowOptions& options, std::string& error);
+    // A message in a box of its own that waits for the player to close it; false when no display can
+    // show one.
+    static bool ShowMessage(const std::string& title, const std::string& text);
     ~Window() override;
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;

@@ -1,0 +1,65 @@
+#include "app/Saves.h"
+
+#include "app/CommandLine.h"
+#include "platform/storage/DataFolder.h"
+#include "platform/storage/Prefs.h"
+
+#include <cstdio>
+
+namespace {
+void Say(const std::string& command, const std::string& text) {
+    std::fprintf(stderr, "%s: %s\n", command.c_str(), text.c_str());
+}
+} // namespace
+
+Saves::Saves(std::string folder, std::string command, std::unique_ptr<DataFolderLock> lock)
+    : folder_(std::move(folder)), command_(std::move(command)), lock_(std::move(lock)) {}
+
+Saves::~Saves() {
+    Prefs::Close(); // before the lock goes: the last write is done when another process may begin
+}
+
+std::unique_ptr<Saves> Saves::OpenForWriting(const std::string& dataDirOption, const char* command, Kept kept,
+                                             int& exitCode) {
+    const std::string folder = DataFolder::Resolve(dataDirOption);
+    std::string error;
+    auto lock = DataFolderLock::Acquire(folder, DataFolderLock::Wait::No, error);
+    if (!lock) {
+        // A folder that cannot even hold a lock file cannot hold saves either; the store says why below.
+        const bool busy = error.find("in use") != std::string::npos;
+        if (busy || kept == Kept::Required) {
+            Say(command, busy ? error + "; progress is saved by one game at a time"
+                              : "progress cannot be saved: " + error);
+            exitCode = busy ? kExitDataFolderBusy : kExitSaveFailed;
+            return nullptr;
+        }
+    }
+    Prefs::Open(folder);
+    if (kept == Kept::Required && !Prefs::SaveProblem().empty()) {
+        Say(command, Prefs::SaveProblem());
+        Prefs::Close();
+        exitCode = kExitSaveFailed;
+        return nullptr;
+    }
+    exitCode = kExitOk;
+    return std::unique_ptr<Saves>(new Saves(folder, command, std::move(lock)));
+}
+
+bool Saves::OpenForReading(const std::string& dataDirOption, const char* command, int& exitCode) {
+    // The default folder is only looked at, never made, by a command that reads.
+    const std::string folder = DataFolder::Locate(dataDirOption);
+    std::string error;
+    if (!Prefs::OpenReadOnly(folder, error)) {
+        Say(command, error);
+        exitCode = kExitSaveFailed;
+        return false;
+    }
+    exitCode = kExitOk;
+    return true;
+}
+
+int Saves::Finish() const {
+    if (Prefs::SaveProblem().empty()) return kExitOk;
+    Say(command_, Prefs::SaveProblem() + "; what this run changed is not kept");
+    return kExitSaveFailed;
+}

@@ -1,0 +1,38 @@
+#pragma once
+// What a command does with the player's saves. A command that writes takes its data folder's lock for
+// as long as it runs, so that no two processes write one folder, and opens the preferences store there;
+// a command that only reads opens the store read-only and needs no lock.
+#include "platform/storage/DataFolderLock.h"
+
+#include <memory>
+#include <string>
+
+class Saves {
+  public:
+    enum class Kept {
+        Required, // a store that cannot be opened ends the command (sim, script, headless)
+        Reported  // the game goes on and tells the player (the window)
+    };
+
+    // Resolves the folder (`dataDirOption` or the default), takes its lock and opens the store. On
+    // failure says why on stderr as `command` and returns null with the exit code in `exitCode`.
+    static std::unique_ptr<Saves> OpenForWriting(const std::string& dataDirOption, const char* command, Kept kept,
+                                                 int& exitCode);
+    // Opens the store read-only; false (said on stderr, exit code set) when a store is there but cannot
+    // be read.
+    static bool OpenForReading(const std::string& dataDirOption, const char* command, int& exitCode);
+
+    // After the command's work: kExitOk, or kExitSaveFailed (said on stderr) when a value set was not kept.
+    int Finish() const;
+    ~Saves();
+    Saves(const Saves&) = delete;
+    Saves& operator=(const Saves&) = delete;
+
+    const std::string& Folder() const { return folder_; }
+
+  private:
+    Saves(std::string folder, std::string command, std::unique_ptr<DataFolderLock> lock);
+    std::string folder_;
+    std::string command_;
+    std::unique_ptr<DataFolderLock> lock_;
+};
