@@ -17,6 +17,7 @@
 #include "presentation/LocalizationManager.h"
 #include "presentation/SettingsButton.h"
 #include "services/TimedAds.h"
+#include "skins/SkinManager.h"
 
 #include <algorithm>
 #include <cmath>
@@ -480,8 +481,8 @@ void UICanvas::OnNextLevelButtonClick() {
 void UICanvas::PlayNextLevel() {
     LevelManager::NextNotFinished(true);
     --skinOfferCooldown;
-    // The offer screen itself decides whether an offer can be made.
-    SetState(skinOfferCooldown <= 0 ? UIState::SkinOfferScreen : UIState::Home);
+    const bool offer = skinOfferCooldown <= 0 && SkinManager::GenerateSpecialOfferID() >= 1;
+    SetState(offer ? UIState::SkinOfferScreen : UIState::Home);
     FillLevelBubbles();
 }
 
