@@ -2,6 +2,7 @@
 
 #include "platform/core/BehaviourRegistry.h"
 #include "screens/CanvasButton.h"
+#include "screens/CanvasFit.h"
 #include "screens/Cupbar.h"
 #include "screens/RateUsScreen.h"
 #include "screens/TutorialCanvas.h"
@@ -10,6 +11,7 @@
 void RegisterScreensBehaviours() {
     BehaviourRegistry::Add<UICanvas>("UICanvas");
     BehaviourRegistry::Add<CanvasButton>("CanvasButton");
+    BehaviourRegistry::Add<CanvasFit>("CanvasFit");
     BehaviourRegistry::Add<Cupbar>("Cupbar");
     BehaviourRegistry::Add<RateUsScreen>("RateUsScreen");
     BehaviourRegistry::Add<TutorialCanvas>("TutorialCanvas");
