@@ -2,8 +2,9 @@
 BUILD ?= build
 PRESET ?= release
 JOBS ?= $(shell nproc)
+PREFIX ?= /usr/local
 
-.PHONY: all deps configure run test bench clean
+.PHONY: all deps configure run test bench install package clean
 
 all: configure
 	cmake --build $(BUILD) -j $(JOBS) --target kerf
@@ -24,6 +25,12 @@ test: configure
 bench: configure
 	cmake --build $(BUILD) -j $(JOBS)
 	for b in $(BUILD)/bench/*_bench; do $$b; done
+
+install: all
+	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
+
+package: all
+	cd $(BUILD) && cpack -G DEB
 
 clean:
 	rm -rf $(BUILD)

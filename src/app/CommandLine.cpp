@@ -1,5 +1,6 @@
 #include "app/CommandLine.h"
 
+#include "platform/content/ContentLocator.h"
 #include "platform/core/AppInfo.h"
 
 #include "app/Commands.h"
@@ -7,6 +8,7 @@
 
 #include <charconv>
 #include <cstdio>
+#include <filesystem>
 #include <map>
 
 bool ArgReader::Value(const std::string& option, std::string& out) {
@@ -50,16 +52,30 @@ const std::map<std::string, Command>& SubCommands() {
                                       "                                   every mode's levels: goal, limit or seconds, fewest swipes"}},
         {"prefs", {RunPrefsCommand, "prefs [--data-dir DIR]\n"
                                     "                                   the stored keys and values as JSON"}},
-        {"script", {RunScriptCommand, "script FILE [--data-dir DIR] [--seed N]\n"
+        {"script", {RunScriptCommand, "script FILE [--data-dir DIR] [--seed N] [--content DIR]\n"
                                       "                                   play a script of taps and swipes headless (FILE - = stdin);\n"
                                       "                                   lines: swipe U|R|D|L, tap PATH, wait SECONDS, frames N, dump"}},
-        {"sim", {RunSimCommand, "sim LEVEL [--swipes SEQ] [--seed N] [--max-frames N]\n"
+        {"sim", {RunSimCommand, "sim LEVEL [--swipes SEQ] [--seed N] [--max-frames N] [--content DIR]\n"
                                 "  kerf sim --mode NAME --level N [--data-dir DIR] [--swipes SEQ] ...\n"
                                 "                                   play a level headless, print the board as JSON"}},
-        {"solve", {RunSolveCommand, "solve LEVEL [--max-moves N]\n"
+        {"solve", {RunSolveCommand, "solve LEVEL [--max-moves N] [--content DIR]\n"
                                     "                                   the fewest swipes that complete a level"}},
     };
     return commands;
+}
+
+// Every command but `prefs` reads content. Without --content it is looked for
+// beside the program; when it is nowhere, say where it was looked for.
+bool ContentFoundFor(const Args& args) {
+    if (!args.empty() && args[0] == "prefs") return true;
+    for (const std::string& a : args)
+        if (a == "--content") return true;
+    if (!ContentLocator::Default().empty()) return true;
+    std::fprintf(stderr, "kerf: cannot find the game's content (a folder holding scenes/Main.json); looked in:\n");
+    for (const std::filesystem::path& p : ContentLocator::Candidates(AppInfo::ProgramFolder()))
+        std::fprintf(stderr, "  %s\n", p.lexically_normal().c_str());
+    std::fprintf(stderr, "Give the folder with --content DIR.\n");
+    return false;
 }
 
 } // namespace
@@ -76,7 +92,8 @@ void PrintUsage(std::FILE* out) {
     for (const auto& [name, cmd] : SubCommands()) std::fprintf(out, "  kerf %s\n", cmd.usage);
     std::fprintf(out, "  kerf --version                   the version\n"
                       "  kerf --help                      this text\n"
-                      "\nSaves live in $XDG_DATA_HOME/kerf (or ~/.local/share/kerf) unless --data-dir is given.\n");
+                      "\nSaves live in $XDG_DATA_HOME/kerf (or ~/.local/share/kerf) unless --data-dir is given.\n"
+                      "Content is found beside the program (content/, ../share/kerf/, ../content/) unless --content is given.\n");
 }
 
 int RunCommandLine(const Args& args) {
@@ -88,6 +105,7 @@ int RunCommandLine(const Args& args) {
         std::printf("kerf %s\n", AppInfo::Version());
         return kExitOk;
     }
+    if (!ContentFoundFor(args)) return kExitBadContent;
     if (!args.empty()) {
         auto it = SubCommands().find(args[0]);
         if (it != SubCommands().end()) return it->second.run(Args(args.begin() + 1, args.end()));

@@ -6,6 +6,7 @@
 #include "app/GameSetup.h"
 #include "app/ScriptRunner.h"
 #include "board/LevelSceneBuilder.h"
+#include "platform/content/ContentLocator.h"
 #include "platform/core/AppInfo.h"
 #include "platform/engine/Engine.h"
 #include "platform/core/Log.h"
@@ -37,7 +38,11 @@ bool ReadScriptOptions(const Args& args, ScriptOptions& o, std::string& error) {
             ok = r.Value(a, o.dataDir);
         else if (a == "--seed")
             ok = r.IntValue(a, o.seed, 0, kMaxSeed);
-        else if (a.size() > 1 && a[0] == '-')
+        else if (a == "--content") {
+            std::string folder;
+            ok = r.Value(a, folder);
+            ContentLocator::Use(folder);
+        } else if (a.size() > 1 && a[0] == '-')
             r.Fail("unknown argument \"" + a + "\""), ok = false;
         else if (o.file.empty())
             o.file = a;

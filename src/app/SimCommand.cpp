@@ -9,6 +9,7 @@
 #include "board/BoardState.h"
 #include "board/LevelRunner.h"
 #include "levels/CatalogueRun.h"
+#include "platform/content/ContentLocator.h"
 #include "platform/storage/DataFolder.h"
 #include "platform/engine/Engine.h"
 #include "platform/core/Log.h"
@@ -20,7 +21,7 @@
 
 namespace {
 
-constexpr const char* kSimUsage = "usage: kerf sim LEVEL [--swipes SEQ] [--seed N] [--max-frames N]\n"
+constexpr const char* kSimUsage = "usage: kerf sim LEVEL [--swipes SEQ] [--seed N] [--max-frames N] [--content DIR]\n"
                                   "       kerf sim --mode NAME --level N [--data-dir DIR] [--swipes SEQ] ...\n";
 constexpr long long kDefaultMaxFrames = 36000; // ten minutes of play
 
@@ -60,6 +61,8 @@ bool ReadSimOptions(const Args& args, SimOptions& o, std::string& error) {
             ok = r.IntValue(a, o.catalogueLevel, 0, kMaxLevelNumber);
         else if (a == "--data-dir")
             ok = r.Value(a, o.dataDir), o.dataDirGiven = true;
+        else if (a == "--content")
+            ok = r.Value(a, text), ContentLocator::Use(text);
         else if (!a.empty() && a[0] == '-')
             r.Fail("unknown argument \"" + a + "\""), ok = false;
         else if (o.level.empty())

@@ -7,6 +7,7 @@
 #include "board/BoardState.h"
 #include "board/LevelRunner.h"
 #include "board/Solver.h"
+#include "platform/content/ContentLocator.h"
 #include "platform/engine/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/storage/Prefs.h"
@@ -18,7 +19,7 @@
 namespace {
 
 constexpr const char* kSolveUsage =
-    "usage: kerf solve LEVEL [--max-moves N] [--workers N] [--graph [--max-states N]]\n";
+    "usage: kerf solve LEVEL [--max-moves N] [--workers N] [--graph [--max-states N]] [--content DIR]\n";
 constexpr int kStartFrames = 36000;
 
 bool ReadSolveOptions(const Args& args, std::string& level, Solver::Options& options, std::string& error) {
@@ -34,6 +35,10 @@ bool ReadSolveOptions(const Args& args, std::string& level, Solver::Options& opt
             (a == "--workers" ? options.workers : options.maxStates) = static_cast<int>(n);
         } else if (a == "--graph") {
             options.explore = true;
+        } else if (a == "--content") {
+            std::string folder;
+            if (!r.Value(a, folder)) return error = r.Error(), false;
+            ContentLocator::Use(folder);
         } else if (!a.empty() && a[0] == '-') {
             return error = "unknown argument \"" + a + "\"", false;
         } else if (level.empty()) {

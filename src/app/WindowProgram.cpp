@@ -11,11 +11,15 @@
 
 namespace {
 
+// Beside `kerf` in the build tree and a copied folder; in libexec/kerf/ when
+// installed under a prefix.
 std::filesystem::path WindowProgramPath() {
     std::error_code ec;
     const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
     if (ec) return "kerf-window";
-    return self.parent_path() / "kerf-window";
+    const std::filesystem::path beside = self.parent_path() / "kerf-window";
+    if (std::filesystem::exists(beside, ec)) return beside;
+    return self.parent_path().parent_path() / "libexec" / "kerf" / "kerf-window";
 }
 
 } // namespace

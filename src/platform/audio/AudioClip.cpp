@@ -1,5 +1,7 @@
 #include "platform/audio/AudioClip.h"
 
+#include "platform/content/ContentLocator.h"
+
 #include "platform/content/ContentLibrary.h"
 #include "platform/engine/Engine.h"
 #include "platform/core/Log.h"
@@ -85,7 +87,7 @@ std::string ContentRoot() {
         const auto& root = Engine::Current().content().root();
         if (!root.empty()) return root.string();
     }
-    return KERF_CONTENT_DIR;
+    return ContentLocator::Default().string();
 }
 } // namespace
 

@@ -1,6 +1,8 @@
 #pragma once
 // Facts about the running application that game code may ask for: where it
-// keeps its files (the data folder chosen at start) and its version.
+// keeps its files (the data folder chosen at start), where its program lives,
+// and its version.
+#include <filesystem>
 #include <string>
 
 class AppInfo {
@@ -9,4 +11,7 @@ public:
     static const std::string& DataPath();
     static void SetDataPath(const std::string& path);
     static const char* Version();
+    // The folder of the running executable; the working folder when the
+    // system cannot say.
+    static std::filesystem::path ProgramFolder();
 };

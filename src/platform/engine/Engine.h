@@ -4,6 +4,7 @@
 // differs. Game code reaches the running engine through `Engine::Current()`
 // (a service locator: there is one engine per process at a time).
 #include "platform/content/ContentLibrary.h"
+#include "platform/content/ContentLocator.h"
 #include "platform/input/Input.h"
 #include "platform/core/Random.h"
 #include "platform/engine/Renderer.h"
@@ -17,7 +18,7 @@
 #include <memory>
 
 struct EngineOptions {
-    std::filesystem::path contentRoot = KERF_CONTENT_DIR;
+    std::filesystem::path contentRoot = ContentLocator::Default();
     std::uint64_t seed = 1;
     float headlessFrameTime = 1.0f / 60.0f;
 };

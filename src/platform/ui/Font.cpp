@@ -1,5 +1,7 @@
 #include "platform/ui/Font.h"
 
+#include "platform/content/ContentLocator.h"
+
 #include "platform/core/Log.h"
 
 #include <stb_truetype.h>
@@ -23,7 +25,7 @@ std::filesystem::path Font::DefaultPath(const std::filesystem::path& contentRoot
     // The game's own display font ships in content (with its licence beside
     // it); the system's DejaVu only stands in when content has none. It must
     // have TrueType outlines: the distance-field baker draws no cubic curves.
-    const std::filesystem::path root = contentRoot.empty() ? std::filesystem::path(KERF_CONTENT_DIR) : contentRoot;
+    const std::filesystem::path root = contentRoot.empty() ? ContentLocator::Default() : contentRoot;
     const std::filesystem::path own = root / "fonts" / "Font.ttf";
     std::error_code ec;
     if (std::filesystem::exists(own, ec)) return own;
