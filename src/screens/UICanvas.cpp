@@ -14,6 +14,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/UiFade.h"
+#include "presentation/Easings.h"
 #include "presentation/LocalizationManager.h"
 #include "presentation/SettingsButton.h"
 #include "services/TimedAds.h"
@@ -56,12 +57,6 @@ std::string CrystalText(int amount) {
     return std::to_string(amount) + "\u00a7";
 }
 
-// Until the shared easing helpers land.
-namespace Easings {
-float EaseInOutCubic(float t) {
-    return t < 0.5f ? 4 * t * t * t : 1 - std::pow(-2 * t + 2, 3.0f) / 2;
-}
-} // namespace Easings
 } // namespace
 
 const char* UICanvas::StateName(UIState state) {
