@@ -17,7 +17,22 @@ std::filesystem::path gContentRoot;
 
 struct Font::StbFont {
     stbtt_fontinfo info;
+    // Characters the display font lacks (signs such as stars) come from here.
+    stbtt_fontinfo fallback;
+    std::vector<unsigned char> fallbackData;
+    float fallbackScale = 0;
+
+    bool Has(const stbtt_fontinfo& f, char32_t cp) const { return stbtt_FindGlyphIndex(&f, static_cast<int>(cp)) != 0; }
+    bool FromFallback(char32_t cp) const { return !fallbackData.empty() && !Has(info, cp) && Has(fallback, cp); }
 };
+
+namespace {
+std::vector<unsigned char> ReadFontFile(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+constexpr const char* kSystemFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+} // namespace
 
 void Font::SetContentRoot(const std::filesystem::path& contentRoot) { gContentRoot = contentRoot; }
 
@@ -29,15 +44,16 @@ std::filesystem::path Font::DefaultPath(const std::filesystem::path& contentRoot
     const std::filesystem::path own = root / "fonts" / "Font.ttf";
     std::error_code ec;
     if (std::filesystem::exists(own, ec)) return own;
-    return "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+    return kSystemFont;
 }
 
 Font& Font::Default() {
-    static Font font(DefaultPath(gContentRoot));
+    static Font font(DefaultPath(gContentRoot), kSystemFont);
     return font;
 }
 
-Font::Font(const std::filesystem::path& ttfFile) : font_(std::make_unique<StbFont>()) {
+Font::Font(const std::filesystem::path& ttfFile, const std::filesystem::path& fallbackFile)
+    : font_(std::make_unique<StbFont>()) {
     atlas_.width = atlas_.height = kAtlasSize;
     atlas_.channels = 1;
     atlas_.pixels.assign(static_cast<std::size_t>(kAtlasSize) * kAtlasSize, 0);
@@ -56,6 +72,21 @@ Font::Font(const std::filesystem::path& ttfFile) : font_(std::make_unique<StbFon
     ascent_ = static_cast<float>(a) * scale_;
     descent_ = static_cast<float>(d) * scale_;
     lineGap_ = static_cast<float>(g) * scale_;
+    LoadFallback(fallbackFile, ttfFile);
+}
+
+void Font::LoadFallback(const std::filesystem::path& fallbackFile, const std::filesystem::path& ttfFile) {
+    std::error_code ec;
+    if (fallbackFile.empty() || std::filesystem::equivalent(fallbackFile, ttfFile, ec)) return;
+    std::vector<unsigned char> bytes = ReadFontFile(fallbackFile);
+    if (bytes.empty()) return;
+    font_->fallbackData = std::move(bytes);
+    const unsigned char* data = font_->fallbackData.data();
+    if (!stbtt_InitFont(&font_->fallback, data, stbtt_GetFontOffsetForIndex(data, 0))) {
+        font_->fallbackData.clear();
+        return;
+    }
+    font_->fallbackScale = stbtt_ScaleForPixelHeight(&font_->fallback, kBakeSize);
 }
 
 Font::~Font() = default;
@@ -103,11 +134,14 @@ bool Font::Reserve(int w, int h, int& x, int& y) {
 }
 
 void Font::Bake(char32_t cp, Glyph& g) {
+    const bool fallback = font_->FromFallback(cp);
+    const stbtt_fontinfo& info = fallback ? font_->fallback : font_->info;
+    const float scale = fallback ? font_->fallbackScale : scale_;
     int advance = 0, lsb = 0;
-    stbtt_GetCodepointHMetrics(&font_->info, static_cast<int>(cp), &advance, &lsb);
-    g.advance = static_cast<float>(advance) * scale_;
+    stbtt_GetCodepointHMetrics(&info, static_cast<int>(cp), &advance, &lsb);
+    g.advance = static_cast<float>(advance) * scale;
     int w = 0, h = 0, xoff = 0, yoff = 0;
-    unsigned char* sdf = stbtt_GetCodepointSDF(&font_->info, scale_, static_cast<int>(cp), kPadding, 128,
+    unsigned char* sdf = stbtt_GetCodepointSDF(&info, scale, static_cast<int>(cp), kPadding, 128,
                                                128.0f / kPadding, &w, &h, &xoff, &yoff);
     if (!sdf) return; // a space: advance only
     int ax = 0, ay = 0;
@@ -147,7 +181,7 @@ const Font::Glyph& Font::GetGlyph(char32_t cp) {
 }
 
 float Font::Kerning(char32_t a, char32_t b) const {
-    if (!Loaded() || a == kCrystal || b == kCrystal) return 0;
+    if (!Loaded() || a == kCrystal || b == kCrystal || font_->FromFallback(a) || font_->FromFallback(b)) return 0;
     return static_cast<float>(stbtt_GetCodepointKernAdvance(&font_->info, static_cast<int>(a), static_cast<int>(b))) * scale_;
 }
 

@@ -43,7 +43,8 @@ public:
     // The shared font, loaded on first use; a font that cannot be read lays
     // out nothing (and says so once).
     static Font& Default();
-    explicit Font(const std::filesystem::path& ttfFile);
+    // Characters `ttfFile` lacks are taken from `fallbackFile` when given.
+    explicit Font(const std::filesystem::path& ttfFile, const std::filesystem::path& fallbackFile = {});
     ~Font();
     Font(const Font&) = delete;
     Font& operator=(const Font&) = delete;
@@ -65,6 +66,7 @@ public:
 private:
     const Glyph& GetGlyph(char32_t cp);
     void Bake(char32_t cp, Glyph& g);
+    void LoadFallback(const std::filesystem::path& fallbackFile, const std::filesystem::path& ttfFile);
     bool Reserve(int w, int h, int& x, int& y);
     float Kerning(char32_t a, char32_t b) const;
 
