@@ -1,7 +1,7 @@
 // The still layer is a shortcut: a frame drawn through it must look like the
 // frame drawn whole, and the layer must be redrawn only when what stands
-// still changes. Needs a display; without one the test runs itself again
-// under a virtual display.
+// still changes. Needs a display (a virtual one when there is none).
+#include "VirtualDisplay.h"
 #include "app/GameSetup.h"
 #include "board/LevelFile.h"
 #include "board/LevelSceneBuilder.h"
@@ -43,29 +43,6 @@ const char* kLevel = R"({
     "......"
   ]
 })";
-
-enum class Where { Here, RanElsewhere, Nowhere };
-
-// Without a display the current test runs in a fresh copy of this binary
-// under xvfb-run, and its outcome counts here.
-Where RunWhereThereIsADisplay() {
-    if (std::getenv("DISPLAY")) return Where::Here;
-    if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) return Where::Nowhere;
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
-    const std::string cmd = "xvfb-run -a -s \"-screen 0 800x800x24\" \"" + self + "\" --gtest_filter=" +
-                            info->test_suite_name() + "." + info->name();
-    const int status = std::system(cmd.c_str());
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << cmd;
-    return Where::RanElsewhere;
-}
-
-#define RUN_WITH_A_DISPLAY()                                                   \
-    switch (RunWhereThereIsADisplay()) {                                       \
-    case Where::Nowhere: GTEST_SKIP() << "no display and no xvfb-run";         \
-    case Where::RanElsewhere: return;                                          \
-    case Where::Here: break;                                                   \
-    }
 
 struct Stage {
     std::unique_ptr<Window> window;

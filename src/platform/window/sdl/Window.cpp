@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 namespace {
 // Mouse button presses use this finger id; touches use their own ids above it.
@@ -33,17 +34,54 @@ bool KeySwipeDirection(SDL_Keycode key, Vec2& direction) {
     default: return false;
     }
 }
+
+// A gamepad plays as the keys do: the pad's arrows or a push of the left
+// stick swipe, A confirms, B (or Back) backs out.
+bool PadSwipeDirection(Uint8 button, Vec2& direction) {
+    switch (button) {
+    case SDL_CONTROLLER_BUTTON_DPAD_UP: direction = Vec2(0, 1); return true;
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN: direction = Vec2(0, -1); return true;
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT: direction = Vec2(-1, 0); return true;
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: direction = Vec2(1, 0); return true;
+    default: return false;
+    }
+}
+
+// A stick push swipes once when it passes most of its travel and again only
+// after it has come back near the middle.
+constexpr int kStickPush = 24000;
+constexpr int kStickRest = 8000;
 } // namespace
 
 struct Window::Impl {
     SDL_Window* window = nullptr;
     SDL_GLContext context = nullptr;
     bool mouseDown = false;
+    bool padsUp = false;
+    std::vector<SDL_GameController*> pads;
+    Sint16 stickX = 0, stickY = 0;
+    bool stickArmed = true;
 
     ~Impl() {
+        for (SDL_GameController* pad : pads) SDL_GameControllerClose(pad);
+        if (padsUp) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
         if (context) SDL_GL_DeleteContext(context);
         if (window) SDL_DestroyWindow(window);
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+
+    // The stick's swipe, if this motion pushed it out from rest.
+    bool StickSwipe(Vec2& direction) {
+        const int x = stickX, y = stickY;
+        if (!stickArmed) {
+            if (std::abs(x) < kStickRest && std::abs(y) < kStickRest) stickArmed = true;
+            return false;
+        }
+        if (std::max(std::abs(x), std::abs(y)) < kStickPush) return false;
+        stickArmed = false;
+        // The stick's y grows downwards.
+        direction = std::abs(x) > std::abs(y) ? Vec2(x > 0 ? 1.0f : -1.0f, 0) : Vec2(0, y > 0 ? -1.0f : 1.0f);
+        return true;
     }
 };
 
@@ -114,6 +152,9 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& 
     SDL_SetHint(SDL_HINT_VIDEO_HIGHDPI_DISABLED, "0");
     std::unique_ptr<Impl> impl = CreateSurface(options, std::max(0, options.msaaSamples), error);
     if (!impl) return nullptr;
+    // Pads connected now or later announce themselves with an added event.
+    impl->padsUp = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
+    if (!impl->padsUp) Log::Info(std::string("No gamepads: ") + SDL_GetError());
     std::unique_ptr<Window> w(new Window(std::move(impl)));
     if (options.vsync) {
         // Adaptive sync first, so a late frame tears instead of halving the rate.
@@ -218,6 +259,33 @@ WindowEvents Window::PumpEvents(Input& input, Screen& screen) {
             if (e.key.keysym.sym == SDLK_F11)
                 SetFullscreen(!IsFullscreen());
             else if (KeySwipeDirection(e.key.keysym.sym, dir)) {
+                const float shorter = static_cast<float>(std::min(drawable.x, drawable.y));
+                input.InjectSwipe(dir, shorter * kKeySwipeFraction, Vec2(drawable) * 0.5f);
+            }
+            break;
+        }
+        case SDL_CONTROLLERDEVICEADDED:
+            if (SDL_GameController* pad = SDL_GameControllerOpen(e.cdevice.which)) impl_->pads.push_back(pad);
+            break;
+        case SDL_CONTROLLERBUTTONDOWN: {
+            Vec2 dir;
+            if (PadSwipeDirection(e.cbutton.button, dir)) {
+                const float shorter = static_cast<float>(std::min(drawable.x, drawable.y));
+                input.InjectSwipe(dir, shorter * kKeySwipeFraction, Vec2(drawable) * 0.5f);
+            } else if (e.cbutton.button == SDL_CONTROLLER_BUTTON_A) {
+                InputButtons::Press("Submit");
+            } else if (e.cbutton.button == SDL_CONTROLLER_BUTTON_B || e.cbutton.button == SDL_CONTROLLER_BUTTON_BACK) {
+                InputButtons::Press("Cancel");
+                out.back = true;
+            }
+            break;
+        }
+        case SDL_CONTROLLERAXISMOTION: {
+            if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX) impl_->stickX = e.caxis.value;
+            else if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY) impl_->stickY = e.caxis.value;
+            else break;
+            Vec2 dir;
+            if (impl_->StickSwipe(dir)) {
                 const float shorter = static_cast<float>(std::min(drawable.x, drawable.y));
                 input.InjectSwipe(dir, shorter * kKeySwipeFraction, Vec2(drawable) * 0.5f);
             }
