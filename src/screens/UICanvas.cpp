@@ -371,8 +371,10 @@ void UICanvas::EnterLevelFinished() {
             SetText(LabelOf(levelGoalsTexts[i]), std::to_string(shown[i]));
         if (finishScreenAnimator) {
             finishScreenAnimator->SetTrigger("reset");
-            finishScreenAnimator->SetFloat("fillamount",
-                                           static_cast<float>(goal) / static_cast<float>(moves));
+            // A level finished without a move of the player's own (a skipped
+            // level) has met its goal: the fill is full rather than infinite.
+            const float fill = moves > 0 ? static_cast<float>(goal) / static_cast<float>(moves) : 1.0f;
+            finishScreenAnimator->SetFloat("fillamount", fill);
         }
     }
     lastActiveBricks = -1;

@@ -359,3 +359,19 @@ TEST_F(UICanvasTest, ControlsOfTheFailureOverlaysRestartContinueOrGiveUp) {
     EXPECT_FALSE(Shown(ui->tryAgainScreen));
     EXPECT_EQ(LevelManager::MovesOrTimeLimit(), limitBefore + 3);
 }
+
+TEST_F(UICanvasTest, TheStarFillIsGoalOverMovesAndFullForALevelFinishedWithoutMoves) {
+    LevelManager::SetCurrentGameMode(GameMode::Classic);
+    LevelManager::SetCurrentLevel(6);
+    const int goal = LevelManager::GetGoalForLevel(6);
+    ASSERT_GT(goal, 1);
+    ui->SetState(UIState::LevelFinished);
+    EXPECT_EQ(Brick::MovesCount(), 0);
+    EXPECT_FLOAT_EQ(ui->finishScreenAnimator->GetFloat("fillamount"), 1.0f);
+    ui->SetState(UIState::Ingame);
+    Swipe(Brick::Direction::Up);
+    ASSERT_GT(Brick::MovesCount(), 0);
+    ui->SetState(UIState::LevelFinished);
+    EXPECT_FLOAT_EQ(ui->finishScreenAnimator->GetFloat("fillamount"),
+                    static_cast<float>(goal) / static_cast<float>(Brick::MovesCount()));
+}
