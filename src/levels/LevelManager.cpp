@@ -52,28 +52,6 @@ int ReadModeProgress(const char* prefix, GameMode mode) {
     return 0;
 }
 
-// Content fields are flat, so a list of records is one array per record field.
-void VisitSwipesList(FieldVisitor& v, const std::string& name, std::vector<LevelSwipesInfo>& list) {
-    std::vector<std::string> levels;
-    std::vector<int> swipes;
-    for (const LevelSwipesInfo& e : list) {
-        levels.push_back(e.level);
-        swipes.push_back(e.swipes);
-    }
-    const std::string levelKey = name + ".level";
-    const std::string swipesKey = name + ".swipes";
-    v.Field(levelKey.c_str(), levels);
-    v.Field(swipesKey.c_str(), swipes);
-    if (!levels.empty() && !swipes.empty() && levels.size() != swipes.size())
-        Log::Warning("LevelManager: " + levelKey + " and " + swipesKey +
-                     " differ in length; missing values read as empty and 0");
-    list.assign(std::max(levels.size(), swipes.size()), LevelSwipesInfo{});
-    for (std::size_t i = 0; i < list.size(); ++i) {
-        if (i < levels.size()) list[i].level = levels[i];
-        if (i < swipes.size()) list[i].swipes = swipes[i];
-    }
-}
-
 const LevelSwipesInfo* EntryAt(const std::vector<LevelSwipesInfo>& list, int position) {
     if (position < 0 || position >= Count(list)) return nullptr;
     return &list[static_cast<std::size_t>(position)];
@@ -127,6 +105,11 @@ int classicSkips = 0;
 
 // ---- Content and creation ---------------------------------------------------
 
+void LevelManager::LevelSwipesInfo::Fields(FieldVisitor& v) {
+    v.Field("level", level);
+    v.Field("swipes", swipes);
+}
+
 void LevelManager::Fields(FieldVisitor& v) {
     v.Field("lastLevelIndex", lastLevelIndex);
     v.Field("sceneNamePrefix", sceneNamePrefix);
@@ -135,10 +118,10 @@ void LevelManager::Fields(FieldVisitor& v) {
     v.Field("figureLevelScenes", figureLevelScenes);
     v.Field("buttonsAndBoostersScenes", buttonsAndBoostersScenes);
     v.Field("specialLevelScenes", specialLevelScenes);
-    VisitSwipesList(v, "swipesCountPerLevel", swipesCountPerLevel);
-    VisitSwipesList(v, "bonusLevels", bonusLevels);
-    VisitSwipesList(v, "bonusTimeLimitLevels", bonusTimeLimitLevels);
-    VisitSwipesList(v, "classicLevelsGoals", classicLevelsGoals);
+    v.Field("swipesCountPerLevel", swipesCountPerLevel);
+    v.Field("bonusLevels", bonusLevels);
+    v.Field("bonusTimeLimitLevels", bonusTimeLimitLevels);
+    v.Field("classicLevelsGoals", classicLevelsGoals);
     v.Field("swipesLimitDebugMode", swipesLimitDebugMode);
     v.Field("swipesCountText", swipesCountText);
     v.Field("timeLeftText", timeLeftText);

@@ -39,13 +39,14 @@ class LevelManager : public Behaviour {
     struct LevelSwipesInfo {
         std::string level;
         int swipes = 0;
+        void Fields(FieldVisitor& v);
     };
 
     template <class T> struct SerializableList { std::vector<T> list; };
 
     // ---- Content fields ---------------------------------------------------
-    // Lists of records are written in content as parallel arrays, one per
-    // record field: "swipesCountPerLevel.level" and "swipesCountPerLevel.swipes".
+    // Lists of records are written in content as arrays of objects:
+    // "swipesCountPerLevel": [{"level": "Swipe Level 1", "swipes": 4}, ...].
     int lastLevelIndex = 0;
     std::string sceneNamePrefix = "Level ";
     LevelOutOfBoundsAction outOfBoundsAction = LevelOutOfBoundsAction::Loop;

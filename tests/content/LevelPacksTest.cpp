@@ -52,19 +52,21 @@ constexpr int kMinWidth = 5, kMinHeight = 5, kMaxWidth = 9, kMaxHeight = 11;
 struct ModePack {
     const char* mode;      // the game mode
     int minimumLevels;
-    const char* sceneList; // LevelManager field naming the scenes
-    const char* numbers;   // LevelManager field holding goals, turn limits or seconds
+    // LevelManager field naming the scenes: names, or records {"level", "swipes"}
+    // when the mode has numbers and no `numbers` field.
+    const char* sceneList;
+    const char* numbers;   // records {"swipes"} (goals) apart from a list of names
     enum { None, Goal, Turns, Time } number;
     const char* folder;    // its levels' folder under content/levels/
 };
 
 const std::vector<ModePack>& Packs() {
     static const std::vector<ModePack> packs = {
-        {"Classic", 100, "classicLevelScenes", "classicLevelsGoals.swipes", ModePack::Goal, "Classic"},
-        {"SwipeLimit", 30, "swipesCountPerLevel.level", "swipesCountPerLevel.swipes", ModePack::Turns, "SwipeLimit"},
+        {"Classic", 100, "classicLevelScenes", "classicLevelsGoals", ModePack::Goal, "Classic"},
+        {"SwipeLimit", 30, "swipesCountPerLevel", nullptr, ModePack::Turns, "SwipeLimit"},
         {"ButtonsAndBoosters", 30, "buttonsAndBoostersScenes", nullptr, ModePack::None, "ButtonsAndBoosters"},
-        {"BonusSwipesLimit", 10, "bonusLevels.level", "bonusLevels.swipes", ModePack::Turns, "BonusSwipesLimit"},
-        {"BonusTimeLimit", 10, "bonusTimeLimitLevels.level", "bonusTimeLimitLevels.swipes", ModePack::Time, "BonusTimeLimit"},
+        {"BonusSwipesLimit", 10, "bonusLevels", nullptr, ModePack::Turns, "BonusSwipesLimit"},
+        {"BonusTimeLimit", 10, "bonusTimeLimitLevels", nullptr, ModePack::Time, "BonusTimeLimit"},
         {"SpecialLevel", 6, "specialLevelScenes", nullptr, ModePack::None, "Picture"},
     };
     return packs;
@@ -145,12 +147,28 @@ json LevelManagerFields() {
     return json();
 }
 
+bool ListsRecords(const ModePack& pack) { return pack.number != ModePack::None && !pack.numbers; }
+
+std::vector<std::string> ListedScenes(const json& fields, const ModePack& pack) {
+    if (!ListsRecords(pack)) return fields.value(pack.sceneList, std::vector<std::string>{});
+    std::vector<std::string> scenes;
+    for (const json& record : fields.value(pack.sceneList, json::array())) scenes.push_back(record.value("level", ""));
+    return scenes;
+}
+
+std::vector<int> ListedNumbers(const json& fields, const ModePack& pack) {
+    std::vector<int> numbers;
+    for (const json& record : fields.value(ListsRecords(pack) ? pack.sceneList : pack.numbers, json::array()))
+        numbers.push_back(record.value("swipes", 0));
+    return numbers;
+}
+
 // The goal, turn limit or seconds the first scene lists for a scene.
 std::optional<int> ListedNumber(const ModePack& pack, const std::string& scene) {
     static const json fields = LevelManagerFields();
-    if (!fields.is_object() || !pack.numbers) return std::nullopt;
-    const auto scenes = fields.value(pack.sceneList, std::vector<std::string>{});
-    const auto numbers = fields.value(pack.numbers, std::vector<int>{});
+    if (!fields.is_object() || pack.number == ModePack::None) return std::nullopt;
+    const auto scenes = ListedScenes(fields, pack);
+    const auto numbers = ListedNumbers(fields, pack);
     const auto it = std::find(scenes.begin(), scenes.end(), scene);
     const auto i = static_cast<std::size_t>(it - scenes.begin());
     if (it == scenes.end() || i >= numbers.size()) return std::nullopt;
@@ -370,9 +388,9 @@ TEST(LevelPacksTest, MainSceneListsMatchThePacks) {
             scenes.push_back(level.scene);
             numbers.push_back(NumberFor(pack, level.optimum));
         }
-        EXPECT_EQ(fields.value(pack.sceneList, std::vector<std::string>{}), scenes) << pack.sceneList;
-        if (pack.numbers) {
-            EXPECT_EQ(fields.value(pack.numbers, std::vector<int>{}), numbers) << pack.numbers;
+        EXPECT_EQ(ListedScenes(fields, pack), scenes) << pack.sceneList;
+        if (pack.number != ModePack::None) {
+            EXPECT_EQ(ListedNumbers(fields, pack), numbers) << pack.sceneList;
         }
     }
 }

@@ -29,7 +29,7 @@ constexpr const char* kScene = R"(// The first scene.
           "fields": {
             "sceneNamePrefix": "Level ",
             "classicLevelScenes": ["Old 1", "Old [2]"],
-            "classicLevelsGoals.swipes": [1, 2], // goals
+            "classicLevelsGoals": [{"swipes": 1}, {"swipes": 2}], // goals
             "swipesLimitDebugMode": false
           }
         }
@@ -42,9 +42,11 @@ constexpr const char* kScene = R"(// The first scene.
 TEST(SceneListSync, ReplacesOnlyTheListAndKeepsCommentsAndNeighbours) {
     std::string text = kScene, error;
     ASSERT_TRUE(SceneListSync::ReplaceArray(text, "classicLevelScenes", json{"Level 1", "Level 2"}, error)) << error;
-    ASSERT_TRUE(SceneListSync::ReplaceArray(text, "classicLevelsGoals.swipes", json{3, 4}, error)) << error;
+    ASSERT_TRUE(SceneListSync::ReplaceArray(text, "classicLevelsGoals", json::parse(R"([{"swipes": 3}, {"swipes": 4}])"),
+                                            error))
+        << error;
     EXPECT_THAT(text, HasSubstr("\"classicLevelScenes\": [\"Level 1\", \"Level 2\"],"));
-    EXPECT_THAT(text, HasSubstr("\"classicLevelsGoals.swipes\": [3, 4], // goals"));
+    EXPECT_THAT(text, HasSubstr("\"classicLevelsGoals\": [{\"swipes\": 3}, {\"swipes\": 4}], // goals"));
     EXPECT_THAT(text, HasSubstr("// The first scene."));
     EXPECT_THAT(text, HasSubstr("\"swipesLimitDebugMode\": false"));
     const auto doc = ContentLibrary::Parse(text, "Main.json");

@@ -120,8 +120,7 @@ TEST_F(CatalogueTest, LegacyPairOpensClassicLevelsButNotTheModeQuery) {
 
 TEST_F(CatalogueTest, EmptySwipeLimitListIsGeneratedForAuthoring) {
     StartCatalogue([](nlohmann::json& f) {
-        f.erase("swipesCountPerLevel.level");
-        f.erase("swipesCountPerLevel.swipes");
+        f.erase("swipesCountPerLevel");
         f["lastLevelIndex"] = 3;
         f["sceneNamePrefix"] = "Lvl ";
     });
@@ -227,7 +226,8 @@ TEST_F(CatalogueTest, UnloadableScenesFallBack) {
     LogCapture log;
     StartCatalogue([](nlohmann::json& f) {
         f["classicLevelScenes"] = {"Classic 1", "Missing", "Classic 3"};
-        f["swipesCountPerLevel.level"] = {"Swipe 1", "Missing"};
+        f["swipesCountPerLevel"] =
+            nlohmann::json::parse(R"([{"level": "Swipe 1", "swipes": 5}, {"level": "Missing", "swipes": 7}])");
     });
     // Classic skips forward to the next level number.
     LevelManager::LoadLevel(2);
@@ -288,7 +288,7 @@ TEST_F(CatalogueTest, MalformedStarsAreDroppedAndProgressReopensLevels) {
 
 TEST_F(CatalogueTest, ShortGoalListIsPaddedAndTheFirstResultBecomesTheGoal) {
     LogCapture log;
-    StartCatalogue([](nlohmann::json& f) { f["classicLevelsGoals.swipes"] = {4}; });
+    StartCatalogue([](nlohmann::json& f) { f["classicLevelsGoals"] = nlohmann::json::parse(R"([{"swipes": 4}])"); });
     EXPECT_TRUE(log.Mentions("goals"));
     ASSERT_EQ(Manager().classicLevelsGoals.size(), 3u);
     EXPECT_EQ(Manager().levelStars.list.size(), 3u);

@@ -30,9 +30,9 @@ nlohmann::json PlayCatalogue() {
                 {{{"type", "LevelManager"},
                   {"fields",
                    {{"classicLevelScenes", {"Play Two Turns"}},
-                    {"classicLevelsGoals.swipes", {2}},
-                    {"swipesCountPerLevel.level", {"Play Two Turns", "Play Two Turns"}},
-                    {"swipesCountPerLevel.swipes", {2, 1}}}}}}}},
+                    {"classicLevelsGoals", nlohmann::json::parse(R"([{"swipes": 2}])")},
+                    {"swipesCountPerLevel", nlohmann::json::parse(R"([{"level": "Play Two Turns", "swipes": 2},
+                                                                      {"level": "Play Two Turns", "swipes": 1}])")}}}}}}},
               {{"name", "UI Canvas"}, {"behaviours", {{{"type", "UICanvas"}}}}},
               {{"name", "Money Manager"}, {"behaviours", {{{"type", "MoneyManager"}}}}}}}};
 }

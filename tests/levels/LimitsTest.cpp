@@ -154,8 +154,9 @@ TEST_F(LimitsTest, LeavingATimedLevelForAnotherStopsItsClock) {
 TEST_F(LimitsTest, AuthoringModeRecordsTheBestResultAsTheLimit) {
     StartCatalogue([](nlohmann::json& f) {
         f["swipesLimitDebugMode"] = true;
-        f["swipesCountPerLevel.swipes"] = {0, 7};
-        f["bonusTimeLimitLevels.swipes"] = {0, 20, 30};
+        f["swipesCountPerLevel"][0]["swipes"] = 0;
+        f["swipesCountPerLevel"][1]["swipes"] = 7;
+        for (int i = 0; i < 3; ++i) f["bonusTimeLimitLevels"][i]["swipes"] = std::vector<int>{0, 20, 30}[i];
     });
     LevelManager::SetGameMode(GameMode::SwipeLimit, false);
     struct Case {

@@ -5,11 +5,11 @@
 
 const std::vector<PackCatalogue::Mode>& PackCatalogue::Modes() {
     static const std::vector<Mode> modes = {
-        {"Classic", "classicLevelScenes", Number::Goal, "classicLevelsGoals.swipes", "Classic"},
-        {"SwipeLimit", "swipesCountPerLevel.level", Number::TurnLimit, "swipesCountPerLevel.swipes", "SwipeLimit"},
+        {"Classic", "classicLevelScenes", Number::Goal, "classicLevelsGoals", "Classic"},
+        {"SwipeLimit", "swipesCountPerLevel", Number::TurnLimit, nullptr, "SwipeLimit"},
         {"ButtonsAndBoosters", "buttonsAndBoostersScenes", Number::None, nullptr, "ButtonsAndBoosters"},
-        {"BonusSwipesLimit", "bonusLevels.level", Number::TurnLimit, "bonusLevels.swipes", "BonusSwipesLimit"},
-        {"BonusTimeLimit", "bonusTimeLimitLevels.level", Number::Seconds, "bonusTimeLimitLevels.swipes", "BonusTimeLimit"},
+        {"BonusSwipesLimit", "bonusLevels", Number::TurnLimit, nullptr, "BonusSwipesLimit"},
+        {"BonusTimeLimit", "bonusTimeLimitLevels", Number::Seconds, nullptr, "BonusTimeLimit"},
         {"SpecialLevel", "specialLevelScenes", Number::None, nullptr, "Picture"},
     };
     return modes;

@@ -15,9 +15,11 @@ class PackCatalogue {
     // One game mode's pack and the LevelManager list it fills.
     struct Mode {
         const char* name;     // the game mode
-        const char* list;     // the LevelManager field naming the scenes
-        Number number;        // what the list's "swipes" holds
-        const char* numbers;  // the field holding those numbers, when apart from the scenes
+        // The LevelManager field naming the scenes: a list of names, or, when the
+        // mode has numbers and no `numbers` field, records {"level", "swipes"}.
+        const char* list;
+        Number number;        // what the records' "swipes" hold
+        const char* numbers;  // records {"swipes"} apart from the scenes, when the list is of names
         const char* folder;   // its levels' folder under content/levels/
     };
 

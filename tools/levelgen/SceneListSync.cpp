@@ -40,11 +40,19 @@ std::size_t SceneListSync::ArrayEnd(const std::string& text, std::size_t open) {
     return std::string::npos;
 }
 
+std::string SceneListSync::ItemText(const json& value) {
+    if (!value.is_object()) return value.dump();
+    std::string out = "{";
+    for (auto it = value.begin(); it != value.end(); ++it)
+        out += (it == value.begin() ? "" : ", ") + json(it.key()).dump() + ": " + ItemText(it.value());
+    return out + "}";
+}
+
 std::string SceneListSync::ArrayText(const json& values, std::size_t indent, std::size_t column) {
     std::vector<std::string> items;
     std::size_t total = 2;
     for (const auto& v : values) {
-        items.push_back(v.dump());
+        items.push_back(ItemText(v));
         total += items.back().size() + 2;
     }
     if (column + total <= kLineWidth) {
@@ -94,13 +102,16 @@ bool SceneListSync::Write(const std::string& contentDir, std::string& error) {
     std::string text;
     if (!ReadText(path, text)) return error = path + " cannot be read", false;
     for (const auto& pack : packs) {
-        json scenes = json::array(), numbers = json::array();
+        json scenes = json::array(), numbers = json::array(), records = json::array();
         for (const auto& level : pack.levels) {
             scenes.push_back(level.draft.scene);
             if (!level.draft.optimum) return error = level.path + " has no proved \"optimum\"", false;
-            numbers.push_back(PackCatalogue::NumberFor(pack.mode->number, *level.draft.optimum));
+            const int number = PackCatalogue::NumberFor(pack.mode->number, *level.draft.optimum);
+            numbers.push_back({{"swipes", number}});
+            records.push_back({{"level", level.draft.scene}, {"swipes", number}});
         }
-        if (!ReplaceArray(text, pack.mode->list, scenes, error)) return false;
+        const bool listHoldsRecords = pack.mode->number != PackCatalogue::Number::None && !pack.mode->numbers;
+        if (!ReplaceArray(text, pack.mode->list, listHoldsRecords ? records : scenes, error)) return false;
         if (pack.mode->numbers && !ReplaceArray(text, pack.mode->numbers, numbers, error)) return false;
     }
     std::ofstream out(path, std::ios::binary);

@@ -17,6 +17,8 @@ class SceneListSync {
                              std::string& error);
 
   private:
+    // A list item as the scene files write it: records as {"key": value, ...}.
+    static std::string ItemText(const nlohmann::json& value);
     // `indent` is the key's column, `column` where the list opens.
     static std::string ArrayText(const nlohmann::json& values, std::size_t indent, std::size_t column);
     static std::size_t ArrayEnd(const std::string& text, std::size_t open);

@@ -216,6 +216,40 @@ void JsonFieldReader::Field(const char* name, std::vector<Rgba>& v) {
     ReadList(name, v, "a colour: [r, g, b, a] or \"#rrggbb[aa]\"", ParseRgba);
 }
 
+void JsonFieldReader::RecordListField(const char* name, const RecordList& list) {
+    // Records may hold references, so the list is seen in both passes.
+    const json* j = ValueFor(name, true);
+    if (!j) return;
+    const std::string where = PathOf(name);
+    if (pass_ == Pass::References) {
+        // The values pass replaced the list and reported what was wrong.
+        if (!j->is_array() || j->size() != list.size) return;
+        for (std::size_t i = 0; i < j->size(); ++i) {
+            if (!(*j)[i].is_object()) continue;
+            JsonFieldReader record((*j)[i], file_, where + "/" + std::to_string(i), errors_, pass_, context_);
+            list.visit(i, record);
+        }
+        return;
+    }
+    if (!j->is_array()) {
+        Fail(where, "expected a list of objects");
+        return;
+    }
+    const std::size_t errorsBefore = errors_.size();
+    list.start(j->size());
+    for (std::size_t i = 0; i < j->size(); ++i) {
+        const std::string at = where + "/" + std::to_string(i);
+        if (!(*j)[i].is_object()) {
+            Fail(at, "expected an object of the record's fields");
+            continue;
+        }
+        JsonFieldReader record((*j)[i], file_, at, errors_, pass_, context_);
+        list.visit(i, record);
+        record.ReportUnknownFields(std::string("a record of ") + name);
+    }
+    if (errors_.size() == errorsBefore) list.commit();
+}
+
 bool JsonFieldReader::ParseTemplateRef(const json& j, TemplateRef& out, const std::string& where) {
     const json* nameValue = &j;
     if (j.is_object() && j.size() == 1 && j.contains("template")) nameValue = &j["template"];

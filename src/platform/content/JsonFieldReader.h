@@ -67,6 +67,7 @@ public:
     using FieldVisitor::Field;
 
 protected:
+    void RecordListField(const char* name, const RecordList& list) override;
     void EnumField(const char* name, int& v, std::span<const char* const> names, int first) override;
     void EnumListField(const char* name, std::vector<int>& v, std::span<const char* const> names,
                        int first) override;

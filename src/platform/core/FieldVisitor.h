@@ -6,6 +6,8 @@
 #include "platform/core/Math.h"
 #include "platform/core/Ref.h"
 
+#include <cstddef>
+#include <functional>
 #include <span>
 #include <string>
 #include <type_traits>
@@ -62,6 +64,27 @@ public:
         v.clear();
         for (int i : ints) v.push_back(static_cast<E>(i));
     }
+    // A list of records, written in content as an array of objects whose
+    // keys are the fields the record names in its own `Fields`. A member an
+    // object leaves out keeps the record's default; the list as a whole is
+    // replaced, or kept as it was when any element is wrong.
+    template <class R>
+        requires requires(R& r, FieldVisitor& v) { r.Fields(v); } && std::is_default_constructible_v<R>
+    void Field(const char* name, std::vector<R>& v) {
+        std::vector<R> fresh;
+        bool started = false;
+        RecordList list{
+            v.size(),
+            [&](std::size_t n) {
+                fresh.clear();
+                fresh.resize(n);
+                started = true;
+            },
+            [&](std::size_t i, FieldVisitor& fields) { (started ? fresh : v)[i].Fields(fields); },
+            [&] { v = std::move(fresh); },
+        };
+        RecordListField(name, list);
+    }
     // A behaviour of type T on the referenced object.
     template <class T>
         requires std::is_base_of_v<Behaviour, T>
@@ -75,6 +98,18 @@ public:
     }
 
 protected:
+    // A record list seen without its record type.
+    struct RecordList {
+        std::size_t size; // records the list holds now
+        // Makes `n` default records to fill, apart from the list.
+        std::function<void(std::size_t n)> start;
+        // Visits the fields of record `i`: of the new records once started,
+        // else of the list's own.
+        std::function<void(std::size_t i, FieldVisitor& fields)> visit;
+        // The new records replace the list.
+        std::function<void()> commit;
+    };
+    virtual void RecordListField(const char* name, const RecordList& list) = 0;
     virtual void EnumField(const char* name, int& v, std::span<const char* const> names, int first) = 0;
     virtual void EnumListField(const char* name, std::vector<int>& v, std::span<const char* const> names,
                                int first) = 0;
