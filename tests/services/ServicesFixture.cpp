@@ -16,8 +16,12 @@ nlohmann::json FirstScene() {
     return nlohmann::json::parse(R"({ "objects": [
       { "name": "Level Manager", "behaviours": [ { "type": "LevelManager", "fields": {
           "classicLevelScenes": ["Level 1", "Level 2", "Level 3", "Level 4", "Level 5", "Level 6", "Level 7", "Level 8"],
-          "classicLevelsGoals.level": ["Level 1", "Level 2", "Level 3", "Level 4", "Level 5", "Level 6", "Level 7", "Level 8"],
-          "classicLevelsGoals.swipes": [3, 3, 3, 3, 3, 3, 3, 3] } } ] },
+          "classicLevelsGoals": [
+            {"level": "Level 1", "swipes": 3}, {"level": "Level 2", "swipes": 3},
+            {"level": "Level 3", "swipes": 3}, {"level": "Level 4", "swipes": 3},
+            {"level": "Level 5", "swipes": 3}, {"level": "Level 6", "swipes": 3},
+            {"level": "Level 7", "swipes": 3}, {"level": "Level 8", "swipes": 3}
+          ] } } ] },
       { "name": "Money Manager", "behaviours": [ { "type": "MoneyManager" } ] },
       { "name": "Analytics", "behaviours": [ { "type": "FBEvents" } ] },
       { "name": "Timed Ads", "behaviours": [ { "type": "TimedAds", "fields": {
