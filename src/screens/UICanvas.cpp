@@ -18,7 +18,11 @@
 #include "presentation/LocalizationManager.h"
 #include "presentation/SettingsButton.h"
 #include "services/TimedAds.h"
+#include "skins/FreeSkinGauge.h"
+#include "skins/NineChestsScreen.h"
 #include "skins/SkinManager.h"
+#include "skins/SkinOfferScreen.h"
+#include "skins/StoreScreen.h"
 
 #include <algorithm>
 #include <cmath>
@@ -217,19 +221,21 @@ void UICanvas::RunEntryAction(UIState state) {
         EnterLevelFinished();
         break;
     case UIState::FreeskinGauge:
+        FreeSkinGauge::Run();
         break;
     case UIState::StoreScreen:
         MoveUnder(crystalsIndicator, UIState::StoreScreen);
         SetShown(persistentScreen, false);
+        if (StoreScreen* store = StoreScreen::Instance()) store->ShowStore();
         break;
     case UIState::BonusFinishScreen:
         EnterBonusFinishScreen();
         break;
     case UIState::NineChestsScreen:
+        if (NineChestsScreen* chests = NineChestsScreen::Instance()) chests->ShowScreen();
         break;
     case UIState::SkinOfferScreen:
-        // No skin offer can be made yet: the offer screen falls back to home.
-        SetState(UIState::Home);
+        if (!SkinOfferScreen::Enter()) SetState(UIState::Home);
         break;
     case UIState::IAPStore:
         MoveUnder(crystalsIndicator, UIState::IAPStore);
@@ -384,6 +390,7 @@ void UICanvas::EnterLevelFinished() {
                 compliments[static_cast<std::size_t>(Random::Range(0, 7)) % compliments.size()]);
     UpdateLevelRewardText();
     if (startStatisticsOnFinish) StartStatisticsText();
+    FreeSkinGauge::Run();
 }
 
 void UICanvas::StartNextButtonLock() {

@@ -13,6 +13,7 @@
 #include "platform/storage/Prefs.h"
 #include "presentation/SoundManager.h"
 #include "skins/SkinRecord.h"
+#include "skins/SkinStoreButton.h"
 
 #include <nlohmann/json.hpp>
 
@@ -506,6 +507,7 @@ void SkinManager::UnlockIAPBrickSkin(const std::string& id) {
         const int index = entry.id;
         UnlockBrickByIndex(index);
         SelectBrickSkin(index, false);
+        SkinStoreButton::UpdateButtonsAll(false);
         return;
     }
 }

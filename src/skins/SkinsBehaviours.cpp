@@ -1,17 +1,27 @@
 #include "skins/SkinsBehaviours.h"
 
 #include "platform/core/BehaviourRegistry.h"
+#include "screens/ScriptExtensions.h"
+#include "screens/UICanvas.h"
 #include "skins/DiceSkinCustomActions.h"
+#include "skins/FreeSkinGauge.h"
 #include "skins/LaserSawAnimatedMaterial.h"
 #include "skins/LegoSkinCustomActions.h"
+#include "skins/NineChestScreenButton.h"
+#include "skins/NineChestsScreen.h"
 #include "skins/PremiumSkinCustomActions.h"
 #include "skins/RubikSkinCustomActions.h"
 #include "skins/SawSkinAnimatorBool.h"
 #include "skins/SawSkinAnimatorFloat.h"
 #include "skins/SkinCustomActions.h"
 #include "skins/SkinManager.h"
+#include "skins/SkinOfferScreen.h"
 #include "skins/SkinRecord.h"
+#include "skins/SkinStoreButton.h"
+#include "skins/StoreScreen.h"
 #include "skins/TrailReplaceSkinCustomAction.h"
+
+#include <cstdio>
 
 void RegisterSkinsBehaviours() {
     BehaviourRegistry::Add<SkinManager>("SkinManager");
@@ -27,4 +37,54 @@ void RegisterSkinsBehaviours() {
     BehaviourRegistry::Add<SawSkinAnimatorBool>("SawSkinAnimatorBool");
     BehaviourRegistry::Add<SawSkinAnimatorFloat>("SawSkinAnimatorFloat");
     BehaviourRegistry::Add<LaserSawAnimatedMaterial>("LaserSawAnimatedMaterial");
+    BehaviourRegistry::Add<SkinStoreButton>("SkinStoreButton");
+    BehaviourRegistry::Add<StoreScreen>("StoreScreen");
+    BehaviourRegistry::Add<NineChestsScreen>("NineChestsScreen");
+    BehaviourRegistry::Add<NineChestScreenButton>("NineChestScreenButton");
+    BehaviourRegistry::Add<FreeSkinGauge>("FreeSkinGauge");
+    BehaviourRegistry::Add<SkinOfferScreen>("SkinOfferScreen");
+
+    // What `kerf script` prints in every dump: the selected skins, and the
+    // store's tab and page while it is open (null when it is not).
+    ScriptExtensions::AddDumpField("skins", [] {
+        return nlohmann::json{{"brick", SkinManager::ActiveBrickSkin()},
+                              {"mesh", SkinManager::ActiveMeshSkin()},
+                              {"saw", SkinManager::ActiveSawSkin()},
+                              {"trail", SkinManager::ActiveTrailSkin()}};
+    });
+    // "store open|close|tab N|page N": what the home screen's store button,
+    // the back button, the tabs and the dots do; tiles are tapped by path.
+    ScriptExtensions::AddAction(
+        "store",
+        {.parse =
+             [](const std::vector<std::string>& words, std::string& error) {
+                 const bool one = words.size() == 1 && (words[0] == "open" || words[0] == "close");
+                 const bool two =
+                     words.size() == 2 && (words[0] == "tab" || words[0] == "page") && !words[1].empty() &&
+                     words[1].find_first_not_of("-0123456789") == std::string::npos && words[1].size() < 4;
+                 if (one || two) return true;
+                 error = "store takes open, close, tab N or page N";
+                 return false;
+             },
+         .run =
+             [](const std::vector<std::string>& words) {
+                 StoreScreen* store = StoreScreen::Instance();
+                 if (words[0] == "open") {
+                     if (UICanvas* canvas = UICanvas::Instance()) canvas->ShowStore();
+                 } else if (!store) {
+                     std::fprintf(stderr, "kerf script: store %s: there is no store\n", words[0].c_str());
+                 } else if (words[0] == "close") {
+                     store->HideStore();
+                 } else if (words[0] == "tab") {
+                     store->SetTab(std::stoi(words[1]));
+                 } else {
+                     store->SetPage(std::stoi(words[1]), false);
+                 }
+             }});
+    ScriptExtensions::AddDumpField("store", []() -> nlohmann::json {
+        const StoreScreen* store = StoreScreen::Instance();
+        if (!store || !store->IsOpen()) return nullptr;
+        return {{"tab", StoreScreen::kStoreTabNames[static_cast<std::size_t>(store->currentTab)]},
+                {"page", store->currentPage}};
+    });
 }

@@ -1,0 +1,49 @@
+#pragma once
+// The free-skin gauge on the finish screen: every finished level fills it
+// a step; when it is full a random locked skin is won and presented with an
+// equip control.
+#include "platform/core/Behaviour.h"
+#include "platform/core/Ref.h"
+
+class Label;
+class Slider;
+class SkinStoreButton;
+
+class FreeSkinGauge : public Behaviour {
+  public:
+    // What one finish won. TryUnlockFreeSkin's number alone cannot tell a
+    // won brick skin 0 from "nothing" (both 0), nor "no skin could be
+    // unlocked" (-1) from saw skin 1, so the gauge reads the unlocked lists.
+    struct Win {
+        enum class Kind { Nothing, Brick, Saw } kind = Kind::Nothing;
+        int index = -1;
+    };
+
+    Ref<Slider> freeskinProgressSlider;
+    Ref<Label> freeskinProgressPercentsText;
+    Ref<SkinStoreButton> freeskinButton;
+    Ref<GameObject> equipFreeSkinButton;
+    Ref<GameObject> spotlight;
+    Ref<GameObject> finishMainSubScreen;
+    Ref<GameObject> finishNewSkinSubScreen;
+
+    static inline Ref<FreeSkinGauge> instance;
+    // Starts the gauge sequence on the finish screen (nothing without one).
+    static void Run();
+    // One step of the gauge through SkinManager::TryUnlockFreeSkin, with
+    // what it unlocked.
+    static Win Advance();
+    void HideFreeskinOverlay();
+    const Win& LastWin() const { return lastWin_; }
+
+    void Fields(FieldVisitor& v) override;
+    void OnCreate() override;
+    void OnDestroy() override;
+
+  private:
+    Sequence GaugeSequence();
+    void ShowPercent(float fraction, bool roundUp);
+    void EquipWonSkin();
+    Win lastWin_;
+    SequenceHandle running_ = 0;
+};

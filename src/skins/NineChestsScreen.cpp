@@ -1,0 +1,140 @@
+#include "skins/NineChestsScreen.h"
+
+#include "levels/CouponsManager.h"
+#include "levels/MoneyManager.h"
+#include "platform/core/FieldVisitor.h"
+#include "platform/core/Random.h"
+#include "platform/render/Animator.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Slider.h"
+#include "presentation/CrossFadeExtensions.h"
+#include "screens/UICanvas.h"
+#include "services/TimedAds.h"
+#include "skins/NineChestScreenButton.h"
+#include "skins/SkinManager.h"
+
+namespace {
+
+void Show(const Ref<GameObject>& o, bool shown) {
+    if (GameObject* g = o.get()) g->SetActive(shown);
+}
+
+void ListenToClick(const Ref<GameObject>& o, const void* owner, std::function<void()> fn) {
+    if (GameObject* g = o.get())
+        if (Button* b = g->Get<Button>()) b->onClick.AddListener(std::move(fn), owner);
+}
+
+void StopListening(const Ref<GameObject>& o, const void* owner) {
+    if (GameObject* g = o.get())
+        if (Button* b = g->Get<Button>()) b->onClick.RemoveListenersOf(owner);
+}
+
+} // namespace
+
+void NineChestsScreen::Fields(FieldVisitor& v) {
+    v.Field("openScreen", openScreen);
+    v.Field("proceedButton", proceedButton);
+    v.Field("adsButton", adsButton);
+    v.Field("bestRewardPanel", bestRewardPanel);
+    v.Field("couponsSlider", couponsSlider);
+    v.Field("specialSkinImage", specialSkinImage);
+    v.Field("couponsIndicatorAnimator", couponsIndicatorAnimator);
+}
+
+void NineChestsScreen::OnCreate() {
+    instance = Ref<NineChestsScreen>(this);
+    ListenToClick(proceedButton, this, [this] { HideScreen(); });
+    ListenToClick(adsButton, this, [this] { WatchAdsForCoupons(); });
+}
+
+void NineChestsScreen::OnDestroy() {
+    StopListening(proceedButton, this);
+    StopListening(adsButton, this);
+    TimedAds::onRewardedEndOnce.RemoveListenersOf(this);
+}
+
+void NineChestsScreen::ShowCoupons() {
+    const int coupons = CouponsManager::Coupons();
+    if (Slider* s = couponsSlider.get()) s->SetValue(static_cast<float>(coupons));
+    if (Animator* a = couponsIndicatorAnimator.get()) a->SetInteger("state", coupons);
+}
+
+void NineChestsScreen::ShowScreen() {
+    specialToUnlock = SkinManager::GetRandomLockedID(true);
+    Show(bestRewardPanel, specialToUnlock >= 0);
+    if (specialToUnlock >= 0)
+        if (Image* image = specialSkinImage.get())
+            image->sprite = SkinManager::GetBrickSkinByIndex(specialToUnlock).uiSprite;
+    cardsOpened = 0;
+    ShowCoupons();
+    canWatchAds = true;
+    Show(proceedButton, false);
+    Show(adsButton, false);
+    for (NineChestScreenButton* card : gameObject().GetAllInChildren<NineChestScreenButton>(true))
+        card->Initialize();
+}
+
+void NineChestsScreen::HideScreen() {
+    if (UICanvas* canvas = UICanvas::Instance()) canvas->SetState(UICanvas::UIState::Home);
+}
+
+void NineChestsScreen::UnlockSomething(NineChestScreenButton& card) {
+    CouponsManager::SetCoupons(CouponsManager::Coupons() - 1);
+    if (CouponsManager::Coupons() >= 0) {
+        if (specialToUnlock >= 0 && Random::Value() < 0.01f * cardsOpened + 0.01f) {
+            SkinManager::UnlockBrickByIndex(specialToUnlock);
+            card.Unlock(SkinManager::GetBrickSkinByIndex(specialToUnlock));
+            specialToUnlock = -1;
+        } else if (Random::Value() < 0.07f && SkinManager::NormalLockedSkinsCount() > 0) {
+            card.Unlock(SkinManager::GetBrickSkinByIndex(SkinManager::UnlockRandomBrickSkin(-1)));
+        } else {
+            int amount = 30;
+            if (Random::Value() < 0.05f * cardsOpened + 0.25f) amount = 10 * Random::Range(5, 10) + 30;
+            MoneyManager::SetCrystals(MoneyManager::Crystals() + amount);
+            card.Unlock(amount);
+        }
+        ShowCoupons();
+    }
+    if (CouponsManager::Coupons() == 0) {
+        Show(proceedButton, true);
+        if (canWatchAds && TimedAds::IsRewardedVideoAvailable()) Show(adsButton, true);
+    }
+    cardsOpened += 1;
+}
+
+void NineChestsScreen::WatchAdsForCoupons() {
+    Show(proceedButton, false);
+    TimedAds* ads = TimedAds::Instance();
+    // With nothing to show there is no advert to wait for: the proceed
+    // button must come back, or the player is stuck on this screen.
+    if (!ads || !TimedAds::IsRewardedVideoAvailable()) {
+        OnAdsEnd(false);
+        return;
+    }
+    TimedAds::onRewardedEndOnce.AddListener(
+        [this](const std::string& /*tag*/, bool success) { OnAdsEnd(success); }, this);
+    ads->ShowRewarded("extra_coupons");
+}
+
+void NineChestsScreen::OnAdsEnd(bool success) {
+    if (success) {
+        canWatchAds = false;
+        Show(adsButton, false);
+        CouponsManager::SetCoupons(CouponsManager::Coupons() + 3);
+    } else {
+        Show(proceedButton, true);
+    }
+    ShowCoupons();
+}
+
+Sequence NineChestsScreen::OpenCoroutine() {
+    GameObject* overlay = openScreen.get();
+    if (!overlay) co_return;
+    CrossFadeExtensions::SetAlphaRecursively(*overlay, 1);
+    overlay->SetActive(true);
+    co_await Seconds(1.0);
+    CrossFadeExtensions::CrossFadeAlphaRecursively(*overlay, 0, 0.5f, false);
+    co_await Seconds(0.5);
+    overlay->SetActive(false);
+}

@@ -1,0 +1,84 @@
+#include "skins/SkinOfferScreen.h"
+
+#include "platform/core/FieldVisitor.h"
+#include "platform/render/Animator.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Label.h"
+#include "presentation/LocalizationManager.h"
+#include "screens/UICanvas.h"
+#include "services/TimedAds.h"
+#include "skins/SkinManager.h"
+
+void SkinOfferScreen::Fields(FieldVisitor& v) {
+    v.Field("skinOfferAnimator", skinOfferAnimator);
+    v.Field("offeredSkinImage", offeredSkinImage);
+    v.Field("closeOfferButton", closeOfferButton);
+    v.Field("unlockButton", unlockButton);
+}
+
+GameObject* SkinOfferScreen::CloseControl() const {
+    Label* l = closeOfferButton.get();
+    return l ? &l->gameObject() : nullptr;
+}
+
+void SkinOfferScreen::OnCreate() {
+    instance = Ref<SkinOfferScreen>(this);
+    if (GameObject* close = CloseControl())
+        if (Button* b = close->Get<Button>()) b->onClick.AddListener([this] { CloseSkinOffer(); }, this);
+    if (GameObject* unlock = unlockButton.get())
+        if (Button* b = unlock->Get<Button>()) b->onClick.AddListener([this] { UnlockOfferedSkin(); }, this);
+}
+
+void SkinOfferScreen::OnDestroy() {
+    if (GameObject* close = CloseControl())
+        if (Button* b = close->Get<Button>()) b->onClick.RemoveListenersOf(this);
+    if (GameObject* unlock = unlockButton.get())
+        if (Button* b = unlock->Get<Button>()) b->onClick.RemoveListenersOf(this);
+}
+
+bool SkinOfferScreen::Enter() {
+    SkinOfferScreen* s = instance.get();
+    if (!s || SkinManager::GenerateSpecialOfferID() <= 0 || !TimedAds::IsRewardedVideoAvailable())
+        return false;
+    s->SetUp();
+    return true;
+}
+
+void SkinOfferScreen::SetUp() {
+    UICanvas::skinOfferCooldown = 5;
+    if (Image* image = offeredSkinImage.get())
+        image->sprite = SkinManager::GetBrickSkinByIndex(SkinManager::NextSpecialOfferSkin()).uiSprite;
+    if (GameObject* close = CloseControl()) close->SetActive(false);
+    if (Label* l = closeOfferButton.get())
+        l->SetText(LocalizationManager::GetLocalizedString("specialoffer_miss"));
+    StopSequence(closeTimer_);
+    closeTimer_ = Invoke([this] { ShowCloseOfferButton(); }, 3.0);
+    if (Animator* a = skinOfferAnimator.get()) a->SetTrigger("reset");
+}
+
+void SkinOfferScreen::ShowCloseOfferButton() {
+    if (GameObject* close = CloseControl()) close->SetActive(true);
+}
+
+bool SkinOfferScreen::CloseShown() const {
+    const GameObject* close = CloseControl();
+    return close && close->ActiveSelf();
+}
+
+void SkinOfferScreen::CloseSkinOffer() {
+    if (UICanvas* canvas = UICanvas::Instance()) canvas->SetState(UICanvas::UIState::Home);
+}
+
+void SkinOfferScreen::UnlockOfferedSkin() {
+    if (TimedAds* ads = TimedAds::Instance()) ads->ShowRewarded("rewarded_skinoffer");
+}
+
+void SkinOfferScreen::OnSpecialOfferSkinUnlocked() {
+    SkinOfferScreen* s = instance.get();
+    if (!s) return;
+    s->ShowCloseOfferButton();
+    if (Label* l = s->closeOfferButton.get())
+        l->SetText(LocalizationManager::GetLocalizedString("specialoffer_proceed"));
+    if (Animator* a = s->skinOfferAnimator.get()) a->SetTrigger("unlock");
+}

@@ -1,0 +1,298 @@
+// The store, the nine chests and the free-skin gauge on the shipped first
+// scene, headless: the lower panel by page type, page wrapping, the
+// roulette's hops, chest rewards, and the gauge's fill, wrap and win.
+#include "app/GameSetup.h"
+#include "board/LevelSceneBuilder.h"
+#include "levels/CouponsManager.h"
+#include "levels/LevelManager.h"
+#include "levels/MoneyManager.h"
+#include "platform/core/World.h"
+#include "platform/engine/Engine.h"
+#include "platform/services/LocalAdNetwork.h"
+#include "platform/storage/Prefs.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/Slider.h"
+#include "screens/UICanvas.h"
+#include "services/TimedAds.h"
+#include "skins/FreeSkinGauge.h"
+#include "skins/NineChestScreenButton.h"
+#include "skins/NineChestsScreen.h"
+#include "skins/SkinManager.h"
+#include "skins/SkinStoreButton.h"
+#include "skins/StoreScreen.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <set>
+
+namespace {
+
+using Type = BrickSkinProperties::SkinType;
+
+class SkinScreensTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        RegisterGameBehaviours();
+        Prefs::OpenInMemory();
+        SkinManager::ResetStatics();
+        LevelManager::ResetStatics();
+        MoneyManager::ResetStatics();
+        CouponsManager::ResetStatics();
+        UICanvas::ResetStatics();
+        TimedAds::ResetStatics();
+        LocalAdNetwork::Local().switches = {};
+        LevelSceneBuilder::AddLevelScenes(engine.content());
+        const ContentErrors errors = engine.world().LoadSceneNow("Main");
+        ASSERT_TRUE(errors.empty()) << ToString(errors);
+        engine.RunFrames(3);
+    }
+    void TearDown() override {
+        engine.world().Clear();
+        SkinManager::ResetStatics();
+        Prefs::Close();
+    }
+    StoreScreen& Store() { return *StoreScreen::Instance(); }
+    static SkinManager& Manager() { return *SkinManager::instance; }
+    void OpenStore() {
+        UICanvas::Instance()->ShowStore();
+        engine.RunFrames(60);
+        ASSERT_NE(StoreScreen::Instance(), nullptr);
+    }
+    // Screens make themselves known once first shown, as in the game.
+    NineChestsScreen& OpenChests() {
+        UICanvas::Instance()->SetState(UICanvas::UIState::NineChestsScreen);
+        return *NineChestsScreen::Instance();
+    }
+    FreeSkinGauge& OpenFinish() {
+        UICanvas::Instance()->SetState(UICanvas::UIState::LevelFinished);
+        return *FreeSkinGauge::instance;
+    }
+    bool NoteShown() { return Store().noteText->gameObject().ActiveSelf(); }
+    std::string Note() { return Store().noteText->text; }
+    bool RandomShown() { return Store().unlockRandomButton->gameObject().ActiveSelf(); }
+    bool AdsShown() { return Store().getCrystalsAdsButton->gameObject().ActiveSelf(); }
+    SkinStoreButton& Slot(int k) {
+        return *Store().buttons[4 + static_cast<std::size_t>(k)]->Get<SkinStoreButton>();
+    }
+
+    Engine engine{
+        EngineOptions{.contentRoot = KERF_CONTENT_DIR, .seed = 21, .headlessFrameTime = 1.0f / 60.0f}};
+};
+
+TEST_F(SkinScreensTest, TheLowerPanelFollowsThePageType) {
+    OpenStore();
+    EXPECT_EQ(Store().currentTab, StoreScreen::StoreTab::BricksTab);
+    EXPECT_EQ(Store().blobs.size(), 6u);
+    struct Case {
+        int page;
+        bool random;
+        const char* note;
+    };
+    for (const Case& c :
+         {Case{0, true, ""}, Case{1, true, ""}, Case{2, true, ""},
+          Case{3, false, "Special skins come with special offers"},
+          Case{4, false, "WATCH ADS TO GET THE SKIN"}, Case{5, false, "PREMIUM PACK EXCLUSIVE"}}) {
+        SCOPED_TRACE("page " + std::to_string(c.page));
+        Store().SetPage(c.page, false);
+        EXPECT_EQ(RandomShown(), c.random);
+        EXPECT_EQ(NoteShown(), !c.random);
+        if (!c.random) {
+            EXPECT_EQ(Note(), c.note);
+        }
+        EXPECT_EQ(AdsShown(), c.random) << "the crystals advert only beside the random unlock";
+    }
+    // Prices by crystals held.
+    Store().SetPage(0, false);
+    EXPECT_FALSE(Store().unlockRandomButton->IsInteractable());
+    EXPECT_EQ(Store().unlockRandomText->text, "500");
+    MoneyManager::SetCrystals(500);
+    Store().UpdateLowerPanel();
+    EXPECT_TRUE(Store().unlockRandomButton->IsInteractable());
+    // A saw page with one skin left is never sold at random.
+    Store().SetTab(1);
+    EXPECT_TRUE(RandomShown());
+    for (int i = 1; i < 8; ++i)
+        SkinManager::UnlockSawByIndex(i);
+    Store().UpdateLowerPanel();
+    EXPECT_FALSE(RandomShown());
+}
+
+TEST_F(SkinScreensTest, PagesWrapBothWaysAndShowOnlyTheSkinsThereAre) {
+    OpenStore();
+    Store().SetPage(5, false);
+    Store().OnSwipe(Vec2(-1, 0));
+    EXPECT_EQ(Store().currentPage, 0) << "left past the last page";
+    Store().OnSwipe(Vec2(1, 0));
+    EXPECT_EQ(Store().currentPage, 5) << "right past the first";
+    Store().OnSwipe(Vec2(0, 1));
+    EXPECT_EQ(Store().currentPage, 5);
+    engine.RunFrames(60);
+    int shown = 0;
+    for (int k = 0; k < 9; ++k)
+        if (Slot(k).gameObject().ActiveSelf() && Slot(k).isInitialized) ++shown;
+    EXPECT_EQ(shown, 1) << "the premium page holds one skin among empty slots";
+    EXPECT_EQ(Slot(4).AttachedSkinID(), SkinManager::PremiumSkinIndex());
+}
+
+TEST_F(SkinScreensTest, TheRouletteHopsEightTimesThenTicksThreeTimesOnTheNewSkin) {
+    OpenStore();
+    MoneyManager::SetCrystals(500);
+    Store().UpdateLowerPanel();
+    GameObject& indicator = *Store().rouletteIndicator;
+    Store().UnlockRandomOnPage(true);
+    EXPECT_EQ(MoneyManager::Crystals(), 0);
+    ASSERT_TRUE(Store().rouletteRoutineRunning);
+    EXPECT_FALSE(RandomShown());
+    const int won = Manager().newBrickSkins.ids.back();
+    std::vector<int> shownFrames; // frames at which the indicator appears
+    bool was = indicator.ActiveSelf();
+    if (was) shownFrames.push_back(0);
+    int frame = 0;
+    for (; frame < 400 && Store().rouletteRoutineRunning; ++frame) {
+        engine.RunFrames(1);
+        const bool now = indicator.ActiveSelf();
+        if (now && !was) shownFrames.push_back(frame + 1);
+        was = now;
+    }
+    ASSERT_FALSE(Store().rouletteRoutineRunning);
+    EXPECT_EQ(shownFrames.size(), 9u) << "eight hops, then the target (it stays up for its three ticks)";
+    // Each hop lasts 1.5 t with t shrinking by 1.5: 0.75 s, 0.5 s, 0.33 s...
+    ASSERT_GE(shownFrames.size(), 3u);
+    EXPECT_NEAR(shownFrames[1] - shownFrames[0], 45, 2);
+    EXPECT_NEAR(shownFrames[2] - shownFrames[1], 30, 2);
+    EXPECT_NEAR(frame / 60.0, 2.16 + 0.3, 0.1);
+    EXPECT_FALSE(indicator.ActiveSelf());
+    bool shownUnlocked = false;
+    for (int k = 0; k < 9; ++k)
+        if (Slot(k).AttachedSkinID() == won) shownUnlocked = Slot(k).IsSkinUnlocked();
+    EXPECT_TRUE(shownUnlocked) << "the tiles are refreshed at the end";
+}
+
+TEST_F(SkinScreensTest, ChestsGiveAtMostOneSpecialSkinAVisitAndCrystalsOfTheTable) {
+    NineChestsScreen& screen = OpenChests();
+    std::vector<NineChestScreenButton*> cards =
+        screen.gameObject().GetAllInChildren<NineChestScreenButton>(true);
+    ASSERT_EQ(cards.size(), 9u);
+    std::map<int, int> amounts;
+    int specials = 0, visits = 0;
+    for (; visits < 300; ++visits) {
+        SkinManager* m = SkinManager::instance.get();
+        m->unlockedBrickSkins = SkinManager::SkinsInfo{{-1}};
+        CouponsManager::SetCoupons(9);
+        screen.ShowScreen();
+        ASSERT_GE(screen.specialToUnlock, 0);
+        int before = MoneyManager::Crystals();
+        int specialsThisVisit = 0;
+        for (NineChestScreenButton* card : cards) {
+            const std::size_t unlockedBefore = m->unlockedBrickSkins.ids.size();
+            const int special = screen.specialToUnlock;
+            card->OnClick();
+            const int gained = MoneyManager::Crystals() - before;
+            before = MoneyManager::Crystals();
+            if (gained > 0) ++amounts[gained];
+            if (special >= 0 && SkinManager::IsBrickSkinUnlocked(special)) ++specialsThisVisit;
+            EXPECT_TRUE(gained > 0 || m->unlockedBrickSkins.ids.size() == unlockedBefore + 1);
+        }
+        EXPECT_LE(specialsThisVisit, 1);
+        specials += specialsThisVisit;
+        EXPECT_EQ(CouponsManager::Coupons(), 0);
+    }
+    for (const auto& [amount, n] : amounts)
+        EXPECT_TRUE(std::set<int>({30, 80, 90, 100, 110, 120}).count(amount)) << amount;
+    EXPECT_EQ(amounts.size(), 6u);
+    // The special chance grows 1 % a card: 45 % over nine cards, less once won.
+    EXPECT_NEAR(specials / static_cast<double>(visits), 0.36, 0.08);
+}
+
+TEST_F(SkinScreensTest, SpentCouponsBringProceedAndOneAdvertForThreeMore) {
+    NineChestsScreen& screen = OpenChests();
+    std::vector<NineChestScreenButton*> cards =
+        screen.gameObject().GetAllInChildren<NineChestScreenButton>(true);
+    CouponsManager::SetCoupons(3);
+    screen.ShowScreen();
+    for (int i = 0; i < 4; ++i)
+        cards[static_cast<std::size_t>(i)]->OnClick();
+    EXPECT_FALSE(cards[3]->isClicked) << "a fourth card needs a fourth coupon";
+    EXPECT_TRUE(screen.proceedButton->ActiveSelf());
+    EXPECT_EQ(screen.adsButton->ActiveSelf(), TimedAds::IsRewardedVideoAvailable());
+    screen.OnAdsEnd(false);
+    EXPECT_TRUE(screen.proceedButton->ActiveSelf()) << "an advert without reward gives the way out back";
+    screen.WatchAdsForCoupons();
+    EXPECT_FALSE(screen.proceedButton->ActiveSelf());
+    screen.OnAdsEnd(true);
+    EXPECT_EQ(CouponsManager::Coupons(), 3);
+    EXPECT_FALSE(screen.adsButton->ActiveSelf());
+    for (int i = 3; i < 6; ++i)
+        cards[static_cast<std::size_t>(i)]->OnClick();
+    EXPECT_TRUE(screen.proceedButton->ActiveSelf());
+    EXPECT_FALSE(screen.adsButton->ActiveSelf()) << "one advert a visit";
+    LocalAdNetwork::Local().switches.rewardedAvailable = false;
+    screen.ShowScreen();
+    CouponsManager::SetCoupons(0);
+    screen.WatchAdsForCoupons();
+    EXPECT_TRUE(screen.proceedButton->ActiveSelf()) << "no advert to show: proceed at once";
+}
+
+TEST_F(SkinScreensTest, TheGaugeFillsTowardsTheNewValueAndPresentsAWin) {
+    FreeSkinGauge& gauge = OpenFinish();
+    Label& percent = *gauge.freeskinProgressPercentsText;
+    Slider& slider = *gauge.freeskinProgressSlider;
+    SkinManager::freeSkinProgress = 0.6f;
+    FreeSkinGauge::Run();
+    engine.RunFrames(150 + 10);
+    EXPECT_EQ(percent.text, "60%");
+    engine.RunFrames(30 + 30);
+    EXPECT_GT(slider.Value(), 0.6f);
+    EXPECT_LT(slider.Value(), 0.7f);
+    engine.RunFrames(60);
+    EXPECT_EQ(percent.text, "70%");
+    EXPECT_FLOAT_EQ(slider.Value(), SkinManager::FreeSkinProgress());
+    EXPECT_FALSE(gauge.finishNewSkinSubScreen->ActiveSelf());
+
+    // A win, of brick skin 0 itself: told apart from "nothing won".
+    SkinManager* m = SkinManager::instance.get();
+    for (int i = 1; i < 9; ++i)
+        SkinManager::UnlockBrickByIndex(i);
+    m->unlockedSawSkins = SkinManager::SkinsInfo{{0, 1, 2, 3, 4, 5, 6}};
+    SkinManager::freeSkinProgress = 0.95f;
+    FreeSkinGauge::Run();
+    engine.RunFrames(150 + 2);
+    EXPECT_EQ(percent.text, "90%") << "a wrapped gauge fills up to the full one";
+    engine.RunFrames(30 + 60 + 2);
+    EXPECT_EQ(percent.text, "100%");
+    EXPECT_EQ(gauge.LastWin().kind, FreeSkinGauge::Win::Kind::Brick);
+    EXPECT_EQ(gauge.LastWin().index, 0);
+    engine.RunFrames(60 + 30);
+    EXPECT_TRUE(gauge.finishNewSkinSubScreen->ActiveSelf());
+    EXPECT_FALSE(gauge.finishMainSubScreen->ActiveSelf());
+    EXPECT_TRUE(gauge.equipFreeSkinButton->ActiveSelf());
+    EXPECT_EQ(gauge.freeskinButton->AttachedSkinID(), 0);
+    EXPECT_TRUE(UICanvas::Instance()->ExtraShitShown());
+    gauge.equipFreeSkinButton->Get<Button>()->Click();
+    EXPECT_EQ(SkinManager::ActiveBrickSkin(), 0);
+    EXPECT_TRUE(gauge.finishMainSubScreen->ActiveSelf());
+}
+
+TEST_F(SkinScreensTest, AFullGaugeWithNothingLeftToUnlockPresentsNothing) {
+    OpenFinish();
+    SkinManager* m = SkinManager::instance.get();
+    // Ordinary skins still locked past the pages the gauge scans, none on them.
+    for (int i = 0; i < SkinManager::BrickSkinsCount(); ++i)
+        if (SkinManager::GetBrickSkinByIndex(i).skinType != Type::Normal || i < 9)
+            SkinManager::UnlockBrickByIndex(i);
+    for (int i = 0; i < 9; ++i)
+        SkinManager::UnlockSawByIndex(i);
+    ASSERT_GT(SkinManager::NormalLockedSkinsCount(), 0);
+    const std::size_t before = m->unlockedBrickSkins.ids.size();
+    SkinManager::freeSkinProgress = 0.95f;
+    const FreeSkinGauge::Win win = FreeSkinGauge::Advance();
+    if (m->unlockedBrickSkins.ids.size() == before) {
+        EXPECT_EQ(win.kind, FreeSkinGauge::Win::Kind::Nothing) << "-1 is not saw skin 1";
+    } else {
+        EXPECT_EQ(win.kind, FreeSkinGauge::Win::Kind::Brick);
+    }
+}
+
+} // namespace

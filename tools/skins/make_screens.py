@@ -1,0 +1,250 @@
+#!/usr/bin/env python3
+"""Writes the skin screens' templates: the store with its tiles and page
+dots, the nine chests with their cards, the skin offer, and the free-skin
+gauge pieces of the finish screen (content/templates/ui/).
+
+    python3 tools/skins/make_screens.py      (from the repository root)
+
+Layouts are for the 1080 x 1920 reference canvas. The files are committed.
+"""
+import json
+import os
+
+ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+UI = os.path.join(ROOT, "content", "templates", "ui")
+
+
+def rect(pos=(0, 0), size=(100, 100), amin=(0.5, 0.5), amax=None, pivot=(0.5, 0.5)):
+    return {"type": "RectTransform", "fields": {"anchorMin": list(amin), "anchorMax": list(amax or amin),
+                                                "anchoredPosition": list(pos), "sizeDelta": list(size),
+                                                "pivot": list(pivot)}}
+
+
+def full():
+    return {"type": "RectTransform", "fields": {"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]}}
+
+
+def image(sprite="", color="#ffffff", sliced=0, raycast=True, aspect=False):
+    f = {"sprite": sprite, "color": color}
+    if sliced:
+        f.update({"type": "Sliced", "border": sliced, "borderUv": 0.375})
+    if not raycast:
+        f["raycastTarget"] = False
+    if aspect:
+        f["preserveAspect"] = True
+    return {"type": "Image", "fields": f}
+
+
+def label(text, size=56, key=True, color=None, align=None):
+    f = {"text": text, "fontSize": size, "raycastTarget": False}
+    if color:
+        f["color"] = color
+    if align:
+        f["alignment"] = align
+    b = [{"type": "Label", "fields": f}]
+    if key:
+        b.append({"type": "LocalizedText"})
+    return b
+
+
+def obj(name, behaviours, children=None, oid=None, active=True):
+    o = {"name": name, "behaviours": behaviours}
+    if children:
+        o["children"] = children
+    if oid:
+        o["id"] = oid
+    if not active:
+        o["active"] = False
+    return o
+
+
+def button(name, pos, size, sprite, text, amin=(0.5, 0.5), oid=None, key=True, size_text=56, active=True,
+           icon=None):
+    children = [obj("Label", [full()] + label(text, size_text, key))]
+    if icon:
+        children.insert(0, obj("Icon", [rect((-size[0] / 2 + 70, 0), (80, 80)), image(icon, raycast=False, aspect=True)]))
+        children[1]["behaviours"][0] = rect((40, 0), (size[0] - 120, size[1]), (0.5, 0.5))
+    return obj(name, [rect(pos, size, amin), image(sprite, sliced=60), {"type": "Button"}], children, oid, active)
+
+
+def write(name, tree, comment):
+    os.makedirs(UI, exist_ok=True)
+    with open(os.path.join(UI, name + ".json"), "w") as f:
+        f.write("// " + comment + "\n// Made by tools/skins/make_screens.py; edit the tool, not this file.\n")
+        f.write(json.dumps(tree, indent=1) + "\n")
+
+
+def skin_tile():
+    tile = obj("Tile", [full(), image("panel_inner", "#ffffff", sliced=40)], [
+        obj("Outline", [rect((0, 0), (12, 12), (0, 0), (1, 1)), image("ui_round", "#ffffff60", sliced=40, raycast=False)],
+            oid="outline"),
+        obj("Selected", [rect((0, 0), (16, 16), (0, 0), (1, 1)), image("ui_round", "#5ee07a", sliced=40, raycast=False)],
+            [obj("Check", [rect((-26, -26), (64, 64), (1, 1)), image("icon_check", raycast=False, aspect=True)])],
+            oid="selected", active=False),
+        obj("Icon", [rect((0, 6), (-24, -24), (0, 0), (1, 1)), image("", raycast=False, aspect=True)], oid="icon"),
+        obj("New", [rect((-40, -24), (110, 54), (1, 1)), image("badge", "#ff5a7a", raycast=False)],
+            [obj("Label", [full()] + label("NEW", 34, key=False))], oid="new", active=False),
+        obj("Cost", [rect((20, 34), (-40, 56), (0, 0), (1, 0))] + label("0", 44, key=False, color="#4a3fa0"),
+            [obj("Crystal", [rect((30, 0), (44, 44), (0, 0.5)), image("crystal", raycast=False, aspect=True)])],
+            oid="cost", active=False),
+        obj("Skips", [rect((36, -30), (90, 50), (0, 1))] + label("x0", 38, key=False, color="#ffd54a"),
+            oid="skips", active=False),
+        obj("Price", [rect((0, 28), (-30, 56), (0, 0), (1, 0))] + label("", 38, key=False, color="#ffd54a"),
+            oid="price", active=False),
+    ])
+    root = obj("Skin Tile", [rect((0, 0), (270, 270)), {"type": "Button", "fields": {"targetGraphic": {"ref": "tile"}}},
+                             {"type": "SkinStoreButton", "fields": {
+                                 "root": {"ref": "tile"}, "skinIconRenderer": {"ref": "icon"},
+                                 "activeColor": "#ffffff", "inactiveColor": "#b9bfd3", "lockedSkinSprite": "icon_lock",
+                                 "newSkinIndicator": {"ref": "new"}, "selectedIndicator": {"ref": "selected"},
+                                 "outlineImage": {"ref": "outline"}, "costText": {"ref": "cost"},
+                                 "skipsCountText": {"ref": "skips"}, "iapCostText": {"ref": "price"}}}], [tile])
+    tile["id"] = "tile"
+    write("SkinTile", root, "One skin tile of the store and of the finish screen's won skin.")
+
+
+def fix_cost_plate(tree):
+    """SkinStoreButton shows or hides the cost label's own object; the plate
+    around it follows because the label is the plate here."""
+    return tree
+
+
+def store():
+    tiles = []
+    for k in range(9):
+        x = [-290, 0, 290][k % 3]
+        y = [1020, 730, 440][k // 3]
+        tiles.append({"id": "slot%d" % k, "template": "SkinTile", "name": "Slot %d" % (k + 1),
+                      "behaviours": [rect((x, y), (270, 270), (0.5, 0))]})
+    content = obj("Content", [full()], [
+        obj("Shade", [rect((0, 650), (0, 1300), (0, 0), (1, 0)), image("panel", "#f4f6ffee", sliced=80)]),
+        obj("Title", [rect((0, -110), (700, 110), (0.5, 1))] + label("store_title", 90)),
+        button("Back Button", (100, -110), (140, 140), "button_round_grey", "", (0, 1), oid="back"),
+        button("Bricks Tab", (-330, 1340), (310, 110), "button_blue", "store_tab_bricks", (0.5, 0), oid="tabBricks",
+               size_text=46),
+        button("Saws Tab", (0, 1340), (310, 110), "button_blue", "store_tab_saws", (0.5, 0), oid="tabSaws",
+               size_text=46),
+        button("Trails Tab", (330, 1340), (310, 110), "button_blue", "store_tab_trails", (0.5, 0), oid="tabTrails",
+               size_text=46),
+        obj("Rarity", [rect((0, 1210), (800, 80), (0.5, 0))] + label("store_rarity_common", 54, key=False,
+                                                                    color="#4a3fa0"), oid="rarity"),
+    ] + tiles + [
+        obj("Page Dots", [rect((0, 265), (900, 50), (0.5, 0)),
+                          {"type": "HorizontalLayoutGroup", "fields": {"spacing": 18, "childAlignment": "Center"}}],
+            oid="dots"),
+        button("Unlock Random Button", (-150, 130), (560, 140), "button_green", "", (0.5, 0), oid="random", key=False,
+               icon="crystal"),
+        obj("Note", [rect((0, 130), (960, 140), (0.5, 0))] + label("", 46, key=False, color="#4a3fa0"), oid="note",
+            active=False),
+        button("Crystals Ad Button", (330, 130), (300, 140), "button_orange", "store_get_crystals", (0.5, 0), oid="ads",
+               size_text=42, icon="icon_ad"),
+        obj("Roulette", [rect((0, 0), (300, 300)), image("ui_round", "#ffd54a", sliced=50, raycast=False)],
+            oid="roulette", active=False),
+        obj("Chest", [full(), image("", "#0d1030d0"), {"type": "Animator"}], [
+            obj("Panel", [rect((0, 80), (760, 900)), image("panel", sliced=80)], [
+                obj("Chest Icon", [rect((0, 250), (260, 260)), image("icon_chest", raycast=False, aspect=True)]),
+                obj("Skin", [rect((0, -40), (320, 320)), image("", raycast=False, aspect=True)], oid="chestSkin"),
+                button("Equip Button", (0, -320), (460, 140), "button_green", "store_select", oid="equip"),
+            ])], oid="chest", active=False),
+        obj("Tick", [{"type": "AudioSource", "fields": {"clip": "Hit", "volume": 0.5}}], oid="tick"),
+        obj("Swipes", [{"type": "SwipeDirection"}], oid="swipes"),
+    ])
+    # The random button's label shows the price; the crystal icon stands beside it.
+    rnd = content["children"][content["children"].index(next(c for c in content["children"] if c.get("id") == "random"))]
+    rnd["children"][1]["id"] = "randomPrice"
+    root = obj("StoreScreen", [full(), {"type": "StoreScreen", "fields": {
+        "buttons": [None, None, None, None] + [{"ref": "slot%d" % k} for k in range(9)],
+        "blobsPanel": {"ref": "dots"}, "pageBlobButton": "StorePageDot",
+        "equipButtonChestScreen": {"ref": "equip"}, "bricksTabButton": {"ref": "tabBricks"},
+        "sawsTabButton": {"ref": "tabSaws"}, "trailsTabButton": {"ref": "tabTrails"},
+        "blobActiveColor": "#5b4fd6", "blobInactiveColor": "#b9bfd3",
+        "unlockRandomButton": {"ref": "random"}, "getCrystalsAdsButton": {"ref": "ads"},
+        "unlockRandomText": {"ref": "randomPrice"}, "noteText": {"ref": "note"}, "titleText": {"ref": "rarity"},
+        "chestScreen": {"ref": "chest"}, "chestSkin": {"ref": "chestSkin"}, "rouletteIndicator": {"ref": "roulette"},
+        "tickSource": {"ref": "tick"}, "backButton": {"ref": "back"}, "swipeDetector": {"ref": "swipes"}}}],
+        [dict(content, active=False)])
+    back = next(c for c in content["children"] if c.get("id") == "back")
+    back["children"] = [obj("Icon", [rect((0, 0), (80, 80)), image("icon_back", raycast=False, aspect=True)])]
+    write("StoreScreen", root, "The skin store: tabs, pages of nine tiles with dots, the random unlock, the chest panel.")
+    write("StorePageDot", obj("Page Dot", [rect((0, 0), (40, 40)), image("ui_circle"), {"type": "Button"}]),
+          "One page dot of the store.")
+
+
+def chests():
+    cards = []
+    for k in range(9):
+        x = [-300, 0, 300][k % 3]
+        y = [250, -70, -390][k // 3]
+        cards.append({"template": "ChestCard", "name": "Card %d" % (k + 1), "behaviours": [rect((x, y), (270, 290))]})
+    root = obj("NineChestsScreen", [full(), image("", "#1b1f4af0"), {"type": "NineChestsScreen", "fields": {
+        "openScreen": {"ref": "intro"}, "proceedButton": {"ref": "proceed"}, "adsButton": {"ref": "moreKeys"},
+        "bestRewardPanel": {"ref": "best"}, "couponsSlider": {"ref": "keys"}, "specialSkinImage": {"ref": "bestSkin"}}}],
+        [obj("Title", [rect((0, -140), (900, 120), (0.5, 1))] + label("chests_title", 86)),
+         obj("Best Reward", [rect((0, -400), (820, 300), (0.5, 1)), image("panel", "#fff3c4", sliced=70)], [
+             obj("Ribbon", [rect((0, 120), (600, 110)), image("ribbon", raycast=False, aspect=True)],
+                 [obj("Label", [full()] + label("store_rarity_legendary", 46))]),
+             obj("Skin", [rect((0, -30), (200, 200)), image("", raycast=False, aspect=True)], oid="bestSkin")],
+             oid="best")] + cards +
+        [obj("Keys", [rect((0, 330), (600, 40), (0.5, 0)), image("bar_back", sliced=20),
+                      {"type": "Slider", "fields": {"interactable": False, "maxValue": 9, "fillRect": {"ref": "keysFill"}}}],
+             [obj("Fill", [{"type": "RectTransform", "fields": {"anchorMin": [0, 0], "anchorMax": [0, 1], "sizeDelta": [0, 0]}},
+                           image("bar_fill", "#ffd54a", sliced=20, raycast=False)], oid="keysFill"),
+              obj("Caption", [rect((0, 60), (600, 60))] + label("chests_keys_left", 40))], oid="keys"),
+         button("Proceed Button", (-190, 150), (340, 140), "button_green", "chests_done", (0.5, 0), oid="proceed",
+                active=False),
+         button("More Keys Button", (190, 150), (340, 140), "button_orange", "chests_more_keys", (0.5, 0),
+                oid="moreKeys", active=False, icon="icon_ad"),
+         obj("Intro", [full(), image("", "#0d1030e0")],
+             [obj("Label", [rect((0, 0), (900, 200))] + label("chests_title", 100))], oid="intro", active=False)])
+    write("NineChestsScreen", root, "Nine chests: a coupon opens a card; skins and crystals to win.")
+    card = obj("Chest Card", [rect((0, 0), (270, 290)), {"type": "NineChestScreenButton", "fields": {
+        "skinImage": {"ref": "skin"}, "crystalsText": {"ref": "crystals"}, "tickSource": {"ref": "tick"},
+        "prewarmSource": {"ref": "tick"}}}], [
+        obj("Face", [full(), image("panel_inner", "#ffe9b0", sliced=40), {"type": "Button"}],
+            [obj("Chest", [rect((0, 0), (190, 190)), image("icon_chest", raycast=False, aspect=True)])]),
+        obj("Skin", [rect((0, 0), (220, 220)), image("", raycast=False, aspect=True)], oid="skin", active=False),
+        obj("Crystals", [rect((0, -100), (250, 70))] + label("0", 60, key=False, color="#5b4fd6"), oid="crystals",
+            active=False),
+        obj("Tick", [{"type": "AudioSource", "fields": {"clip": "Hit", "volume": 0.35}}], oid="tick")])
+    write("ChestCard", card, "One card of the nine chests.")
+
+
+def offer():
+    root = obj("SkinOfferScreen", [full(), image("", "#1b1f4af0"), {"type": "Animator"}, {"type": "SkinOfferScreen", "fields": {
+        "offeredSkinImage": {"ref": "skin"}, "closeOfferButton": {"ref": "closeLabel"}, "unlockButton": {"ref": "watch"}}}],
+        [obj("Title", [rect((0, -220), (900, 130), (0.5, 1))] + label("specialoffer_title", 96)),
+         obj("Spotlight", [rect((0, 150), (900, 900)), image("spotlight", "#fff59dc0", raycast=False, aspect=True)]),
+         obj("Skin", [rect((0, 150), (520, 520)), image("", raycast=False, aspect=True)], oid="skin"),
+         button("Watch Button", (0, 520), (620, 160), "button_green", "specialoffer_watch", (0.5, 0), oid="watch",
+                icon="icon_ad"),
+         obj("Close", [rect((0, 300), (500, 110), (0.5, 0)), {"type": "Button"}] +
+             label("specialoffer_miss", 50, key=False, color="#c5cae9"), oid="closeLabel", active=False)])
+    root["behaviours"][3]["fields"]["skinOfferAnimator"] = None
+    write("SkinOfferScreen", root, "The special skin offer between levels.")
+
+
+def gauge():
+    write("FreeSkinGauge", obj("Free Skin Gauge", [rect((0, 515), (760, 150), (0.5, 0))], [
+        obj("Caption", [rect((0, 50), (760, 60))] + label("freeskin_title", 44)),
+        obj("Bar", [rect((-60, -20), (600, 44)), image("bar_back", sliced=22),
+                    {"type": "Slider", "fields": {"interactable": False, "fillRect": {"ref": "fill"}}}],
+            [obj("Fill", [{"type": "RectTransform", "fields": {"anchorMin": [0, 0], "anchorMax": [0, 1], "sizeDelta": [0, 0]}},
+                          image("bar_fill", "#5ee07a", sliced=22, raycast=False)], oid="fill")], oid="bar"),
+        obj("Percent", [rect((320, -20), (140, 60))] + label("50%", 44, key=False))]),
+        "The free-skin gauge of the finish screen.")
+    write("FreeSkinWon", obj("Free Skin Won", [full()], [
+        obj("Title", [rect((0, -300), (900, 130), (0.5, 1))] + label("freeskin_title", 96)),
+        obj("Spotlight", [rect((0, 120), (900, 900)), image("spotlight", "#fff59dc0", raycast=False, aspect=True)],
+            active=False),
+        {"template": "SkinTile", "name": "Won Skin", "behaviours": [rect((0, 120), (420, 420))]},
+        button("Equip Button", (0, -330), (480, 150), "button_green", "store_select", active=False)]),
+        "The won skin on the finish screen, with its equip control.")
+
+
+if __name__ == "__main__":
+    skin_tile()
+    store()
+    chests()
+    offer()
+    gauge()
+    print("skin screens written")
