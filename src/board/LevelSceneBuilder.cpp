@@ -265,4 +265,7 @@ void LevelSceneBuilder::AddLevelScenes(ContentLibrary& content, const std::files
 void LevelSceneBuilder::AddLevelScenes(ContentLibrary& content) {
     if (content.root().empty()) return;
     AddLevelScenes(content, content.root() / "levels");
+    // Boards in the level format that are no level of any mode (the store's
+    // demo board): loadable by scene name, never played for progress.
+    AddLevelScenes(content, content.root() / "boards");
 }

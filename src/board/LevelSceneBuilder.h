@@ -20,7 +20,8 @@ class LevelSceneBuilder {
     // Makes every level file of `folder` loadable by its scene name. The
     // folder is read on the first question, each file again on each load.
     static void AddLevelScenes(ContentLibrary& content, const std::filesystem::path& folder);
-    // The same for the levels under the content library's own root.
+    // The same for the levels under the content library's own root, and for
+    // its boards folder (boards that are no level of any mode).
     static void AddLevelScenes(ContentLibrary& content);
 
     // World centre of a grid cell of a board of `size` inner cells.

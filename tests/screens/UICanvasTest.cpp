@@ -206,6 +206,7 @@ TEST_F(UICanvasTest, CouponIconsShowTheCouponsHeld) {
 
 TEST_F(UICanvasTest, TheFirstSwipeOfALevelLeavesHomeForTheLevelButNotTheStore) {
     ui->SetState(UIState::StoreScreen);
+    engine.RunFrames(2); // the store's demo board replaces the level
     Swipe(Brick::Direction::Up);
     ASSERT_GT(Brick::MovesCount(), 0) << "the swipe moved something";
     EXPECT_EQ(UICanvas::CurrentState(), UIState::StoreScreen);
