@@ -100,4 +100,33 @@ TEST(ServicesScriptTest, ScriptLinesForTheServicesAreChecked) {
     }
 }
 
+bool HasButton(const nlohmann::json& dump, const std::string& path) {
+    return dump["buttons"].contains(path);
+}
+
+TEST(ServicesScriptTest, AnInterstitialOffersItsCloseControlAfterTheCountdownAndThenPlaysOn) {
+    const std::string close = "Timed Ads/Ad Overlay/Panel/Close Button";
+    const ScriptRun r = Play(std::string(kToTheFinishScreen) +
+                             "wait 42\ntap UI Canvas/LevelFinished/Main/Next Button\ndump\nwait 5.1\ndump\n"
+                             "tap " + close + "\nwait 1\ndump\n");
+    ASSERT_EQ(r.run.exitCode, 0) << r.run.err;
+    ASSERT_EQ(r.dumps.size(), 3u);
+    EXPECT_EQ(r.dumps[0]["ad"]["showing"], "interstitial");
+    EXPECT_FALSE(HasButton(r.dumps[0], close));
+    EXPECT_TRUE(HasButton(r.dumps[1], close));
+    EXPECT_EQ(r.dumps[2]["ad"]["showing"], nullptr);
+    EXPECT_EQ(r.dumps[2]["level"], 2) << "the next level waits for the close";
+    EXPECT_EQ(r.AppEventNames().back(), "Level_Start");
+}
+
+TEST(ServicesScriptTest, TheRewardedCloseControlIsThereAtOnceAndGrantsNothingEarly) {
+    const std::string close = "Timed Ads/Ad Overlay/Panel/Close Button";
+    const ScriptRun r = Play(std::string(kToTheFinishScreen) + "dump\n" + kTriple + "dump\ntap " + close + "\ndump\n");
+    ASSERT_EQ(r.run.exitCode, 0) << r.run.err;
+    ASSERT_EQ(r.dumps.size(), 3u);
+    EXPECT_TRUE(HasButton(r.dumps[1], close));
+    EXPECT_EQ(r.dumps[2]["ad"]["showing"], nullptr);
+    EXPECT_EQ(r.dumps[2]["crystals"], r.dumps[0]["crystals"]);
+}
+
 } // namespace
