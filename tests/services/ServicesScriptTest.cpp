@@ -17,26 +17,30 @@ struct ScriptRun {
     std::vector<nlohmann::json> Log(const char* name) const {
         std::vector<nlohmann::json> lines;
         std::ifstream in(dataDir + "/events/" + name);
-        for (std::string line; std::getline(in, line);) lines.push_back(nlohmann::json::parse(line));
+        for (std::string line; std::getline(in, line);)
+            lines.push_back(nlohmann::json::parse(line));
         return lines;
     }
     std::vector<std::string> AppEventNames() const {
         std::vector<std::string> names;
-        for (const auto& line : Log("app-events.jsonl")) names.push_back(line["name"]);
+        for (const auto& line : Log("app-events.jsonl"))
+            names.push_back(line["name"]);
         return names;
     }
 };
 
 ScriptRun Play(const std::string& text) {
     static int n = 0;
-    const std::string stem = testing::TempDir() + "kerf_services_" + std::to_string(::getpid()) + "_" + std::to_string(++n);
+    const std::string stem =
+        testing::TempDir() + "kerf_services_" + std::to_string(::getpid()) + "_" + std::to_string(++n);
     std::filesystem::remove_all(stem);
     std::ofstream(stem + ".txt") << text;
     ScriptRun r;
     r.dataDir = stem;
     r.run = Kerf("script " + Quote(stem + ".txt") + " --data-dir " + Quote(stem));
     std::istringstream in(r.run.out);
-    for (std::string line; std::getline(in, line);) r.dumps.push_back(nlohmann::json::parse(line));
+    for (std::string line; std::getline(in, line);)
+        r.dumps.push_back(nlohmann::json::parse(line));
     return r;
 }
 
@@ -46,7 +50,8 @@ constexpr const char* kToTheFinishScreen = "swipe R\nwait 4\n";
 constexpr const char* kTriple = "tap UI Canvas/LevelFinished/Main/Triple Button\n";
 
 TEST(ServicesScriptTest, ARewardedAdvertWatchedToTheEndGrantsAndClosedEarlyGrantsNothing) {
-    const ScriptRun closed = Play(std::string(kToTheFinishScreen) + "dump\n" + kTriple + "dump\nad close\ndump\n");
+    const ScriptRun closed =
+        Play(std::string(kToTheFinishScreen) + "dump\n" + kTriple + "dump\nad close\ndump\n");
     ASSERT_EQ(closed.run.exitCode, 0) << closed.run.err;
     ASSERT_EQ(closed.dumps.size(), 3u);
     EXPECT_EQ(closed.dumps[0]["ad"], (nlohmann::json{{"showing", nullptr}, {"banner", false}}));
@@ -58,9 +63,9 @@ TEST(ServicesScriptTest, ARewardedAdvertWatchedToTheEndGrantsAndClosedEarlyGrant
     const ScriptRun watched = Play(std::string(kToTheFinishScreen) + kTriple + "ad reward\ndump\n");
     ASSERT_EQ(watched.run.exitCode, 0) << watched.run.err;
     EXPECT_EQ(watched.dumps[0]["crystals"], 3 * paid);
-    EXPECT_EQ(watched.AppEventNames(), (std::vector<std::string>{"Level_Start", "Level_Complete",
-                                                                 "fb_mobile_level_achieved", "fb_ad_impression",
-                                                                 "fb_rewarded_ad_open"}));
+    EXPECT_EQ(watched.AppEventNames(),
+              (std::vector<std::string>{"Level_Start", "Level_Complete", "fb_mobile_level_achieved",
+                                        "fb_ad_impression", "fb_rewarded_ad_open"}));
 }
 
 TEST(ServicesScriptTest, AdvertAnswersWithNothingOnScreenChangeNothing) {
@@ -81,9 +86,11 @@ TEST(ServicesScriptTest, PurchasesAnsweredInTheDialog) {
     const auto& labels = r.dumps[1]["labels"];
     bool saysCancelled = false;
     for (const auto& [path, text] : labels.items())
-        saysCancelled = saysCancelled || text.get<std::string>().find("Nothing was charged") != std::string::npos;
+        saysCancelled =
+            saysCancelled || text.get<std::string>().find("Nothing was charged") != std::string::npos;
     EXPECT_TRUE(saysCancelled) << labels.dump();
-    EXPECT_NE(r.run.err.find("purchase noads: the store did not ask about it"), std::string::npos) << r.run.err;
+    EXPECT_NE(r.run.err.find("purchase noads: the store did not ask about it"), std::string::npos)
+        << r.run.err;
     const CommandRun prefs = Kerf("prefs --data-dir " + Quote(r.dataDir));
     ASSERT_EQ(prefs.exitCode, 0);
     const nlohmann::json stored = prefs.Json();
@@ -108,7 +115,8 @@ TEST(ServicesScriptTest, AnInterstitialOffersItsCloseControlAfterTheCountdownAnd
     const std::string close = "Timed Ads/Ad Overlay/Panel/Close Button";
     const ScriptRun r = Play(std::string(kToTheFinishScreen) +
                              "wait 42\ntap UI Canvas/LevelFinished/Main/Next Button\ndump\nwait 5.1\ndump\n"
-                             "tap " + close + "\nwait 1\ndump\n");
+                             "tap " +
+                             close + "\nwait 1\ndump\n");
     ASSERT_EQ(r.run.exitCode, 0) << r.run.err;
     ASSERT_EQ(r.dumps.size(), 3u);
     EXPECT_EQ(r.dumps[0]["ad"]["showing"], "interstitial");
@@ -121,7 +129,8 @@ TEST(ServicesScriptTest, AnInterstitialOffersItsCloseControlAfterTheCountdownAnd
 
 TEST(ServicesScriptTest, TheRewardedCloseControlIsThereAtOnceAndGrantsNothingEarly) {
     const std::string close = "Timed Ads/Ad Overlay/Panel/Close Button";
-    const ScriptRun r = Play(std::string(kToTheFinishScreen) + "dump\n" + kTriple + "dump\ntap " + close + "\ndump\n");
+    const ScriptRun r =
+        Play(std::string(kToTheFinishScreen) + "dump\n" + kTriple + "dump\ntap " + close + "\ndump\n");
     ASSERT_EQ(r.run.exitCode, 0) << r.run.err;
     ASSERT_EQ(r.dumps.size(), 3u);
     EXPECT_TRUE(HasButton(r.dumps[1], close));

@@ -1,0 +1,193 @@
+// Every rewarded tag's grant on the game's own first scene: each case sets
+// up what its owner needs, earns the reward (a bought skip stands in for the
+// advert, so the grant runs at once), and looks at the effect.
+#include "app/GameSetup.h"
+#include "board/Brick.h"
+#include "board/Connection.h"
+#include "board/LevelSceneBuilder.h"
+#include "levels/CouponsManager.h"
+#include "levels/LevelManager.h"
+#include "levels/MoneyManager.h"
+#include "platform/engine/Engine.h"
+#include "platform/services/AppEventLog.h"
+#include "platform/services/LocalAdNetwork.h"
+#include "platform/services/ProgressEventLog.h"
+#include "platform/storage/Prefs.h"
+#include "screens/UICanvas.h"
+#include "services/TimedAds.h"
+#include "skins/SkinManager.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+class GrantTableTest : public ::testing::Test {
+  public:
+    GrantTableTest() {
+        RegisterGameBehaviours();
+        Prefs::OpenInMemory();
+        LevelManager::ResetStatics();
+        MoneyManager::ResetStatics();
+        CouponsManager::ResetStatics();
+        SkinManager::ResetStatics();
+        TimedAds::ResetStatics();
+        LocalAdNetwork::Local().Reset();
+        AppEventLog::Reset();
+        ProgressEventLog::Reset();
+    }
+    ~GrantTableTest() override {
+        engine.world().Clear();
+        TimedAds::ResetStatics();
+        LocalAdNetwork::Local().Reset();
+        Prefs::Close();
+    }
+    void StartGame() {
+        LevelSceneBuilder::AddLevelScenes(engine.content());
+        ASSERT_TRUE(engine.world().LoadSceneNow("Main").empty());
+        engine.RunFrames(5);
+        ASSERT_NE(TimedAds::Instance(), nullptr);
+        ASSERT_TRUE(Brick::IsInitialized());
+    }
+    void LoadAndSettle(int level) {
+        LevelManager::LoadLevel(level);
+        engine.RunFrames(5);
+    }
+    // Earns the reward of `tag` through a bought skip.
+    void Earn(const std::string& tag) {
+        TimedAds::SetSkipsCount(1);
+        TimedAds::Instance()->ShowRewarded(tag);
+        ASSERT_EQ(TimedAds::SkipsCount(), 0) << tag << " was not granted";
+    }
+    static int LockedBrickSkin() {
+        for (int i = 0; i < SkinManager::BrickSkinsCount(); ++i)
+            if (!SkinManager::IsBrickSkinUnlocked(i)) return i;
+        return -1;
+    }
+
+    Engine engine{
+        EngineOptions{.contentRoot = KERF_CONTENT_DIR, .seed = 11, .headlessFrameTime = 1.0f / 60.0f}};
+};
+
+TEST_F(GrantTableTest, EveryTagGrantsWhatItStandsFor) {
+    struct Case {
+        const char* tag;
+        std::function<void(GrantTableTest&)> arrange;
+        std::function<void(GrantTableTest&)> earn; // empty: Earn(tag)
+        std::function<void(GrantTableTest&)> check;
+    };
+    int before = 0;
+    int skin = -1;
+    std::vector<std::string> oneShot;
+    const std::vector<Case> cases = {
+        {"store_get250",
+         [&](auto&) { before = MoneyManager::Crystals(); },
+         {},
+         [&](auto&) { EXPECT_EQ(MoneyManager::Crystals(), before + 250); }},
+        {"add100_reward",
+         [&](auto& t) {
+             t.LoadAndSettle(1);
+             before = MoneyManager::Crystals();
+         },
+         {},
+         [&](auto&) { EXPECT_EQ(MoneyManager::Crystals(), before + 100); }},
+        {"triple_reward",
+         [&](auto& t) {
+             t.LoadAndSettle(1);
+             LevelManager::SetLevelReward(40);
+             before = MoneyManager::Crystals();
+         },
+         {},
+         [&](auto&) { EXPECT_EQ(MoneyManager::Crystals(), before + 80); }},
+        {"add_turn_limit",
+         [&](auto&) { before = LevelManager::MovesOrTimeLimit(); },
+         {},
+         [&](auto&) { EXPECT_EQ(LevelManager::MovesOrTimeLimit(), before + 3); }},
+        {"bonus_retry",
+         [&](auto& t) {
+             t.LoadAndSettle(2);
+             ProgressEventLog::Reset();
+         },
+         {},
+         [&](auto&) {
+             ASSERT_FALSE(ProgressEventLog::Logged().empty()) << "the level is loaded again";
+             EXPECT_EQ(ProgressEventLog::Logged().back()["levels"][1], "00002");
+         }},
+        {"rewarded_skiplevel",
+         [&](auto& t) {
+             t.LoadAndSettle(1);
+             before = LevelManager::FinishedCount();
+         },
+         {},
+         [&](auto& t) {
+             t.engine.RunFrames(240);
+             EXPECT_EQ(LevelManager::FinishedCount(), before + 1);
+         }},
+        {"rewarded_sliceemall",
+         [&](auto& t) {
+             t.LoadAndSettle(17);
+             ASSERT_GT(Connection::ActiveConnectionsCount(), 0);
+         },
+         {},
+         [&](auto& t) {
+             t.engine.RunFrames(2); // a cut join goes at the end of the frame
+             EXPECT_EQ(Connection::ActiveConnectionsCount(), 0);
+         }},
+        {"retry_level",
+         {},
+         [&](auto&) {
+             TimedAds::SetSkipsCount(1);
+             TimedAds::ShowRewardedToRetryLevel(3);
+         },
+         [&](auto&) {
+             EXPECT_EQ(LevelManager::CurrentLevel(), 3);
+             EXPECT_EQ(UICanvas::CurrentState(), UICanvas::UIState::Home);
+         }},
+        {"rewarded_unlockmeshskin", [&](auto&) { skin = LockedBrickSkin(); },
+         [&](auto&) {
+             ASSERT_GE(skin, 0);
+             TimedAds::SetSkipsCount(1);
+             TimedAds::ShowRewardedToUnlockSkin(skin);
+         },
+         [&](auto&) { EXPECT_TRUE(SkinManager::IsBrickSkinUnlocked(skin)); }},
+        {"rewarded_skinoffer",
+         [&](auto&) { skin = SkinManager::GenerateSpecialOfferID(); },
+         {},
+         [&](auto&) {
+             ASSERT_GE(skin, 0) << "the catalogue has a special offer skin";
+             EXPECT_TRUE(SkinManager::IsBrickSkinUnlocked(skin));
+             EXPECT_EQ(SkinManager::ActiveBrickSkin(), skin);
+         }},
+        {"extra_coupons",
+         [&](auto&) {
+             before = MoneyManager::Crystals();
+             TimedAds::onRewardedEndOnce.AddListener(
+                 [&](const std::string& tag, bool) { oneShot.push_back(tag); });
+         },
+         {},
+         [&](auto&) {
+             EXPECT_EQ(oneShot, std::vector<std::string>{"extra_coupons"});
+             EXPECT_EQ(MoneyManager::Crystals(), before) << "granted by the screen's listener only";
+         }},
+        {"not_a_tag",
+         [&](auto&) { before = MoneyManager::Crystals(); },
+         {},
+         [&](auto&) { EXPECT_EQ(MoneyManager::Crystals(), before); }},
+    };
+    StartGame();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tag);
+        if (c.arrange) c.arrange(*this);
+        if (c.earn) {
+            c.earn(*this);
+            EXPECT_EQ(TimedAds::currentRV, c.tag);
+        } else {
+            Earn(c.tag);
+        }
+        c.check(*this);
+        engine.RunFrames(2);
+    }
+}
+
+} // namespace
