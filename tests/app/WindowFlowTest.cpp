@@ -1,0 +1,99 @@
+// The level flow in a real window under a virtual display, played with
+// real mouse events as a player would: the first drag on home plays the
+// level, the finish screen's next button (once it unlocks) plays the next
+// level behind home, and Esc on home closes the game. What the player did
+// is read back from the saves afterwards.
+#include "VirtualDisplay.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <array>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <thread>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string Shell(const std::string& cmd) {
+    std::string out;
+    FILE* p = popen((cmd + " 2>/dev/null").c_str(), "r");
+    if (!p) return out;
+    std::array<char, 4096> buf{};
+    while (std::fgets(buf.data(), static_cast<int>(buf.size()), p))
+        out += buf.data();
+    pclose(p);
+    return out;
+}
+
+nlohmann::json Saves(const fs::path& dataDir) {
+    const std::string text = Shell(std::string(KERF_BINARY) + " prefs --data-dir '" + dataDir.string() + "'");
+    return nlohmann::json::parse(text, nullptr, false);
+}
+
+int SavedInt(const fs::path& dataDir, const char* key) {
+    const nlohmann::json saves = Saves(dataDir);
+    return saves.is_object() && saves.contains(key) && saves[key].is_number_integer() ? saves[key].get<int>()
+                                                                                      : -1;
+}
+
+// Repeats `act` until `done` or the time is up; the game runs in real time on
+// a machine that may be busy, so nothing is timed to the frame.
+template <class Act, class Done> bool Until(Act act, Done done, double seconds) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (std::chrono::steady_clock::now() < end) {
+        act();
+        for (int i = 0; i < 10; ++i) {
+            if (done()) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+    }
+    return done();
+}
+
+void Xdo(const std::string& args) {
+    Shell("xdotool " + args);
+}
+
+} // namespace
+
+TEST(WindowFlow, ADragPlaysTheLevelAndTheUnlockedNextButtonPlaysTheNextLevelBehindHome) {
+    RUN_WITH_A_DISPLAY();
+    if (Shell("command -v xdotool").empty()) GTEST_SKIP() << "xdotool is not installed";
+    const fs::path dataDir = fs::temp_directory_path() / ("kerf-window-flow-" + std::to_string(::getpid()));
+    fs::remove_all(dataDir);
+    // 450 x 800 is the reference layout at 5/12 scale: canvas unit u is at u * 5/12 pixels.
+    const std::string pid = Shell(std::string(KERF_BINARY) + " --size 450x800 --data-dir '" +
+                                  dataDir.string() + "' >/dev/null 2>&1 & echo $!");
+    ASSERT_FALSE(pid.empty());
+    const std::string window = Shell("xdotool search --sync --onlyvisible --pid " + pid + " | head -1");
+    ASSERT_FALSE(window.empty()) << "the game window did not appear";
+    const std::string w = window.substr(0, window.find('\n'));
+
+    // A drag to the right across the middle clears the first level.
+    const bool finished = Until(
+        [&] {
+            Xdo("mousemove --window " + w + " 150 400 mousedown 1");
+            for (int x = 180; x <= 330; x += 30)
+                Xdo("mousemove --window " + w + " " + std::to_string(x) + " 400");
+            Xdo("mouseup 1");
+        },
+        [&] { return SavedInt(dataDir, "lastFinishedLevelClassic") == 1; }, 40);
+    ASSERT_TRUE(finished) << "the drag did not play the level";
+
+    // The next button sits 345 units above the bottom: y = 800 - 345 * 5/12.
+    const bool next = Until([&] { Xdo("mousemove --window " + w + " 225 656 click 1"); },
+                            [&] { return SavedInt(dataDir, "currentLevelClassic") == 2; }, 40);
+    EXPECT_TRUE(next) << "the next button did not play the next level";
+
+    Xdo("key --window " + w + " Escape");
+    const bool closed = Until([] {}, [&] { return Shell("kill -0 " + pid + " && echo alive").empty(); }, 20);
+    if (!closed) Shell("kill " + pid);
+    EXPECT_TRUE(closed) << "Esc on home closes the game";
+    EXPECT_EQ(SavedInt(dataDir, "crystals"), 80);
+    fs::remove_all(dataDir);
+}
