@@ -6,7 +6,8 @@ needs no rasteriser; run this after adding or changing an SVG.
 
     python3 tools/make_art.py             # every SVG
     python3 tools/make_art.py icon_star   # only these names
-    python3 tools/make_art.py --sheet FILE.png   # also a contact sheet of the kit
+    python3 tools/make_art.py --sheet FILE.png   # also a contact sheet of the UI kit
+    python3 tools/make_art.py --sheet FILE.png --groups skins   # ...of other groups
 
 Needs the Debian package librsvg2-bin. The guide is content/art/README.md.
 """
@@ -79,7 +80,9 @@ def contact_sheet(tool, names, out):
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("names", nargs="*", help="only these art names (default: all)")
-    parser.add_argument("--sheet", type=Path, help="also write a contact sheet of the rasterised kit")
+    parser.add_argument("--sheet", type=Path, help="also write a contact sheet of the rasterised art")
+    parser.add_argument("--groups", nargs="+", default=["ui", "icons"],
+                        help="the content/art folders the sheet shows (default: ui icons)")
     args = parser.parse_args()
     tool = shutil.which("rsvg-convert")
     if not tool:
@@ -92,7 +95,8 @@ def main():
         rasterise(tool, found[name], TEXTURES / f"{name}.png")
         print(f"content/textures/{name}.png")
     if args.sheet:
-        contact_sheet(tool, list(found), args.sheet.resolve())
+        shown = [n for n, svg in found.items() if svg.relative_to(ART).parts[0] in args.groups]
+        contact_sheet(tool, shown, args.sheet.resolve())
 
 
 if __name__ == "__main__":
