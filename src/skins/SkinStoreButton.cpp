@@ -108,6 +108,9 @@ void SkinStoreButton::InitializeWithBrick(int index, bool clickable, bool /*setN
     UpdateSelectedIndicator();
     isInitialized = true;
     isClickable = clickable;
+    // The mark asks whether the tile is initialised: a first initialisation
+    // must show it too.
+    UpdateSelectedIndicator();
     ShowCost(skin.cost, !isUnlocked);
     const std::string product = SkinManager::GetIAPID(index);
     const bool priced = !isUnlocked && skin.skinType == Type::SpecialOffer && PurchasableProduct(product);
@@ -146,6 +149,7 @@ void SkinStoreButton::InitializeWithSawOrTrail(ButtonType kind, int index, bool 
     UpdateSelectedIndicator();
     isInitialized = true;
     isClickable = clickable;
+    UpdateSelectedIndicator();
     ShowCost(cost, !isUnlocked);
     ShowPart(iapCostText, false);
 }

@@ -112,33 +112,33 @@ def fix_cost_plate(tree):
 def store():
     tiles = []
     for k in range(9):
-        x = [-290, 0, 290][k % 3]
-        y = [1020, 730, 440][k // 3]
+        x = [-270, 0, 270][k % 3]
+        y = [850, 600, 350][k // 3]
         tiles.append({"id": "slot%d" % k, "template": "SkinTile", "name": "Slot %d" % (k + 1),
-                      "behaviours": [rect((x, y), (270, 270), (0.5, 0))]})
+                      "fields": {"RectTransform": rect((x, y), (240, 240), (0.5, 0))["fields"]}})
     content = obj("Content", [full()], [
-        obj("Shade", [rect((0, 650), (0, 1300), (0, 0), (1, 0)), image("panel", "#f4f6ffee", sliced=80)]),
+        obj("Shade", [rect((0, 520), (0, 1040), (0, 0), (1, 0)), image("panel", "#f4f6ffe8", sliced=80)]),
         obj("Title", [rect((0, -110), (700, 110), (0.5, 1))] + label("store_title", 90)),
         button("Back Button", (100, -110), (140, 140), "button_round_grey", "", (0, 1), oid="back"),
-        button("Bricks Tab", (-330, 1340), (310, 110), "button_blue", "store_tab_bricks", (0.5, 0), oid="tabBricks",
+        button("Bricks Tab", (-330, 1110), (310, 110), "button_blue", "store_tab_bricks", (0.5, 0), oid="tabBricks",
                size_text=46),
-        button("Saws Tab", (0, 1340), (310, 110), "button_blue", "store_tab_saws", (0.5, 0), oid="tabSaws",
+        button("Saws Tab", (0, 1110), (310, 110), "button_blue", "store_tab_saws", (0.5, 0), oid="tabSaws",
                size_text=46),
-        button("Trails Tab", (330, 1340), (310, 110), "button_blue", "store_tab_trails", (0.5, 0), oid="tabTrails",
+        button("Trails Tab", (330, 1110), (310, 110), "button_blue", "store_tab_trails", (0.5, 0), oid="tabTrails",
                size_text=46),
-        obj("Rarity", [rect((0, 1210), (800, 80), (0.5, 0))] + label("store_rarity_common", 54, key=False,
+        obj("Rarity", [rect((0, 985), (800, 70), (0.5, 0))] + label("store_rarity_common", 54, key=False,
                                                                     color="#4a3fa0"), oid="rarity"),
     ] + tiles + [
-        obj("Page Dots", [rect((0, 265), (900, 50), (0.5, 0)),
+        obj("Page Dots", [rect((0, 205), (900, 50), (0.5, 0)),
                           {"type": "HorizontalLayoutGroup", "fields": {"spacing": 18, "childAlignment": "Center"}}],
             oid="dots"),
-        button("Unlock Random Button", (-150, 130), (560, 140), "button_green", "", (0.5, 0), oid="random", key=False,
+        button("Unlock Random Button", (-150, 100), (560, 130), "button_green", "", (0.5, 0), oid="random", key=False,
                icon="crystal"),
-        obj("Note", [rect((0, 130), (960, 140), (0.5, 0))] + label("", 46, key=False, color="#4a3fa0"), oid="note",
+        obj("Note", [rect((0, 100), (960, 130), (0.5, 0))] + label("", 46, key=False, color="#4a3fa0"), oid="note",
             active=False),
-        button("Crystals Ad Button", (330, 130), (300, 140), "button_orange", "store_get_crystals", (0.5, 0), oid="ads",
+        button("Crystals Ad Button", (330, 100), (300, 130), "button_orange", "store_get_crystals", (0.5, 0), oid="ads",
                size_text=42, icon="icon_ad"),
-        obj("Roulette", [rect((0, 0), (300, 300)), image("ui_round", "#ffd54a", sliced=50, raycast=False)],
+        obj("Roulette", [rect((0, 0), (268, 268)), image("ui_round", "#ffd54a", sliced=50, raycast=False)],
             oid="roulette", active=False),
         obj("Chest", [full(), image("", "#0d1030d0"), {"type": "Animator"}], [
             obj("Panel", [rect((0, 80), (760, 900)), image("panel", sliced=80)], [
@@ -175,7 +175,8 @@ def chests():
     for k in range(9):
         x = [-300, 0, 300][k % 3]
         y = [250, -70, -390][k // 3]
-        cards.append({"template": "ChestCard", "name": "Card %d" % (k + 1), "behaviours": [rect((x, y), (270, 290))]})
+        cards.append({"template": "ChestCard", "name": "Card %d" % (k + 1),
+                      "fields": {"RectTransform": rect((x, y), (270, 290))["fields"]}})
     root = obj("NineChestsScreen", [full(), image("", "#1b1f4af0"), {"type": "NineChestsScreen", "fields": {
         "openScreen": {"ref": "intro"}, "proceedButton": {"ref": "proceed"}, "adsButton": {"ref": "moreKeys"},
         "bestRewardPanel": {"ref": "best"}, "couponsSlider": {"ref": "keys"}, "specialSkinImage": {"ref": "bestSkin"}}}],
@@ -236,7 +237,7 @@ def gauge():
         obj("Title", [rect((0, -300), (900, 130), (0.5, 1))] + label("freeskin_title", 96)),
         obj("Spotlight", [rect((0, 120), (900, 900)), image("spotlight", "#fff59dc0", raycast=False, aspect=True)],
             active=False),
-        {"template": "SkinTile", "name": "Won Skin", "behaviours": [rect((0, 120), (420, 420))]},
+        {"template": "SkinTile", "name": "Won Skin", "fields": {"RectTransform": rect((0, 120), (420, 420))["fields"]}},
         button("Equip Button", (0, -330), (480, 150), "button_green", "store_select", active=False)]),
         "The won skin on the finish screen, with its equip control.")
 

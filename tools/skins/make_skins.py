@@ -511,6 +511,17 @@ def iso_cube(body, extra_top="", lift=0, h=50):
     return s + extra_top
 
 
+LOCK_BADGE = ('<circle cx="150" cy="150" r="30" fill="#5c6680"/>'
+              '<rect x="136" y="146" width="28" height="22" rx="4" fill="#ffffff"/>'
+              '<path d="M142 146 v-6 a8 8 0 0 1 16 0 v6" fill="none" stroke="#ffffff" stroke-width="5"/>')
+
+
+def locked(body):
+    """The skin as it will look, greyed and faded, with a lock badge."""
+    return ('<defs><filter id="grey"><feColorMatrix type="saturate" values="0.15"/></filter></defs>'
+            f'<g filter="url(#grey)" opacity="0.75">{body}</g>' + LOCK_BADGE)
+
+
 def locked_cube():
     grey = '<rect width="128" height="128" fill="#8a94a6"/>'
     q = ('<circle cx="96" cy="92" r="26" fill="#ffffff" opacity="0.92"/>'
@@ -561,7 +572,7 @@ def write_brick_art():
                     f'<rect x="{4 + 42 * (i % 3)}" y="{4 + 42 * (i // 3)}" width="36" height="36" rx="6" fill="{cols[(i * 5 + 1) % 6]}"/>'
                     for i in range(9))
             art(key + "_icon", ICON, ICON, tile_bg(c1, c2, glow) + iso_cube(body, extra))
-            art(key + "_locked", ICON, ICON, tile_bg("#eef1f6", "#c9d1de") + locked_cube())
+            art(key + "_locked", ICON, ICON, tile_bg("#eef1f6", "#c9d1de") + locked(iso_cube(body, extra)))
             records.append(dict(index=index, type=kind, key=key, **s))
     # The default skin keeps the level's palette; its icon shows a plain brick.
     art("skin_brick_default_icon", ICON, ICON,
@@ -606,9 +617,7 @@ def write_saw_art():
     for i, (name, mesh, color, hub, *_rest) in enumerate(SAWS):
         key = "skin_saw_%02d" % i
         art(key + "_icon", ICON, ICON, tile_bg("#eceff1", "#b0bec5") + saw_svg(mesh, color, hub))
-        art(key + "_locked", ICON, ICON, tile_bg("#eef1f6", "#c9d1de") + saw_svg(mesh, "#8a94a6", "#6b7385")
-            + '<circle cx="96" cy="96" r="26" fill="#ffffff" opacity="0.92"/><text x="96" y="112" font-family="DejaVu Sans" '
-              'font-weight="bold" font-size="44" text-anchor="middle" fill="#5c6680">?</text>')
+        art(key + "_locked", ICON, ICON, tile_bg("#eef1f6", "#c9d1de") + locked(saw_svg(mesh, color, hub)))
     for k in range(4):  # laser textures cycled on the laser material
         body = '<rect width="128" height="128" fill="#000000"/>'
         for j in range(8):
@@ -657,9 +666,7 @@ def write_trail_art():
         key = "skin_trail_%02d" % i
         shape = TRAIL_SHAPES.get(name, "dot")
         art(key + "_icon", ICON, ICON, tile_bg(*night) + trail_svg(color, tint, shape))
-        art(key + "_locked", ICON, ICON, tile_bg("#eef1f6", "#c9d1de") + trail_svg("#8a94a6", False, shape)
-            + '<circle cx="60" cy="80" r="26" fill="#ffffff" opacity="0.92"/><text x="60" y="96" font-family="DejaVu Sans" '
-              'font-weight="bold" font-size="44" text-anchor="middle" fill="#5c6680">?</text>')
+        art(key + "_locked", ICON, ICON, tile_bg("#eef1f6", "#c9d1de") + locked(trail_svg(color, tint, shape)))
     art("skin_trail_default_icon", ICON, ICON, tile_bg(*night) + trail_svg("#eceff1", False))
 
 
