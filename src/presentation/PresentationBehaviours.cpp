@@ -24,6 +24,7 @@
 #include "presentation/DynamicFontsManager.h"
 #include "presentation/LocalizationManager.h"
 #include "presentation/LocalizedText.h"
+#include "presentation/InfoButton.h"
 #include "presentation/SettingsButton.h"
 #include "presentation/SoundManager.h"
 #include "presentation/SoundToggleButton.h"
@@ -36,6 +37,7 @@ void RegisterPresentationBehaviours() {
     BehaviourRegistry::Add<SoundToggleButton>("SoundToggleButton");
     BehaviourRegistry::Add<VibrationToggleButton>("VibrationToggleButton");
     BehaviourRegistry::Add<SettingsButton>("SettingsButton");
+    BehaviourRegistry::Add<InfoButton>("InfoButton");
     BehaviourRegistry::Add<AnimSound>("AnimSound");
     BehaviourRegistry::Add<PaletteManager>("PaletteManager");
     BehaviourRegistry::Add<PaletteElement>("PaletteElement");

@@ -212,6 +212,7 @@ void UICanvas::RunEntryAction(UIState state) {
         }
         UpdateCrystalsCountText();
         MoveIndicatorsUnder(UIState::Home);
+        MoveSettingsUnder(UIState::Home);
         SetShown(tryBonusAgainScreen, false);
         break;
     case UIState::Ingame:
@@ -257,6 +258,11 @@ void UICanvas::EnterIngame() {
                                                     " " + std::to_string(LevelManager::CurrentLevel()));
     TimedAds::ResetRewardButtonTimer();
     MoveUnder(couponsIndicator, UIState::Ingame);
+    MoveSettingsUnder(UIState::Ingame);
+}
+
+void UICanvas::MoveSettingsUnder(UIState state) {
+    if (SettingsButton* settings = settingsButton.get()) MoveUnder(Ref<GameObject>(&settings->gameObject()), state);
 }
 
 void UICanvas::MoveUnder(const Ref<GameObject>& indicator, UIState state) {

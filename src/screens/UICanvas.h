@@ -126,6 +126,8 @@ class UICanvas : public Behaviour {
     // keeping their local placement.
     void MoveIndicatorsUnder(UIState state);
     void MoveUnder(const Ref<GameObject>& indicator, UIState state);
+    // One settings panel serves home and the in-level screen: it goes with the one shown.
+    void MoveSettingsUnder(UIState state);
 
     // Finish and failure.
     static void LevelFinished();
