@@ -13,6 +13,8 @@
 #include "screens/UICanvas.h"
 #include "services/FBEvents.h"
 #include "skins/SkinManager.h"
+#include "skins/SkinOfferScreen.h"
+#include "skins/StoreScreen.h"
 
 #include <cmath>
 
@@ -73,6 +75,8 @@ void TimedAds::OnDestroy() {
     n.rewardedAvailabilityChanged.RemoveListenersOf(this);
     n.rewarded.RemoveListenersOf(this);
     n.rewardedClicked.RemoveListenersOf(this);
+    n.rewardedClosed.RemoveListenersOf(this);
+    n.rewardedShowFailed.RemoveListenersOf(this);
     instance = nullptr;
 }
 
@@ -89,6 +93,8 @@ void TimedAds::RegisterCallbacks() {
     n.rewardedAvailabilityChanged.AddListener([this](bool a) { OnRewardedAvailabilityChanged(a); }, this);
     n.rewarded.AddListener([this](const AdNetwork::Placement& p) { OnRewarded(p); }, this);
     n.rewardedClicked.AddListener([this](const AdNetwork::Placement& p) { OnRewardedClicked(p); }, this);
+    n.rewardedClosed.AddListener([this](bool earned) { OnRewardedClosed(earned); }, this);
+    n.rewardedShowFailed.AddListener([] { EndWithoutReward(); }, this);
 }
 
 void TimedAds::OnPause() {
@@ -219,7 +225,10 @@ bool TimedAds::IsRewardedVideoAvailable() {
 
 void TimedAds::ShowRewarded(const std::string& tag) {
     currentRV = tag;
-    if (tag == "rewarded_sliceemall" && Connection::ActiveConnectionsCount() == 0) return;
+    if (tag == "rewarded_sliceemall" && Connection::ActiveConnectionsCount() == 0) {
+        EndWithoutReward();
+        return;
+    }
     if (skipsCount <= 0) {
         Network().ShowRewardedVideo();
         return;
@@ -249,6 +258,17 @@ void TimedAds::OnRewardedOpened(const AdNetwork::Placement&) {
 
 void TimedAds::OnRewardedAvailabilityChanged(bool) {}
 
+void TimedAds::OnRewardedClosed(bool earned) {
+    if (!earned) EndWithoutReward();
+}
+
+// Left registered, a one-shot listener would fire at the next reward of any
+// tag: the chests' extra coupons for a tripled finish reward, say.
+void TimedAds::EndWithoutReward() {
+    onRewardedEndOnce.Raise(currentRV, false);
+    onRewardedEndOnce.RemoveAllListeners();
+}
+
 void TimedAds::OnRewardedClicked(const AdNetwork::Placement&) {
     FBEvents::LogAdClickEvent(currentRV);
 }
@@ -269,7 +289,10 @@ void TimedAds::GrantByTag(const std::string& tag) {
         if (offered >= 0) {
             SkinManager::UnlockBrickByIndex(offered);
             SkinManager::SelectBrickSkin(offered, false);
+            SkinOfferScreen::OnSpecialOfferSkinUnlocked();
         }
+    } else if (tag == "rewarded_unlockrandom") {
+        StoreScreen::OnNewSkinOpened(SkinManager::UnlockRandomBrickSkin(StoreScreen::CurrentPage()));
     } else if (tag == "add100_reward") {
         LevelManager::Add100ToReward();
     } else if (tag == "triple_reward") {
@@ -290,6 +313,7 @@ void TimedAds::GrantByTag(const std::string& tag) {
         if (canvas) canvas->UpdateCrystalsCountText();
     } else if (tag == "rewarded_unlockmeshskin") {
         SkinManager::UnlockBrickByIndex(rewardedParameter);
+        StoreScreen::ShowChestScreenStatic(rewardedParameter);
     }
     // "extra_coupons" is granted by the nine-chests screen's own one-shot
     // listener; an unknown tag grants nothing.

@@ -16,8 +16,10 @@
 
 class TimedAds : public Behaviour {
   public:
-    // Listeners take the tag and a success flag; only ever raised with
-    // success = true, from the grant step.
+    // Listeners take the tag and a success flag: true from the grant step;
+    // false when the rewarded advert ends without its reward (closed early,
+    // not shown, or nothing to show). Either way the listeners are then
+    // removed, so a listener never fires for another advert's reward.
     using AdsEvent = Event<const std::string&, bool>;
 
     // ---- Content fields -------------------------------------------------------
@@ -85,6 +87,8 @@ class TimedAds : public Behaviour {
     void OnRewardedAvailabilityChanged(bool available);
     void OnRewarded(const AdNetwork::Placement& placement);
     void OnRewardedClicked(const AdNetwork::Placement& placement);
+    void OnRewardedClosed(bool earned);
+    static void EndWithoutReward();
     void ScheduleLoadInterstitial();
     static void GrantByTag(const std::string& tag);
     static int WholeGameSeconds();

@@ -60,6 +60,12 @@ class GrantTableTest : public ::testing::Test {
         TimedAds::Instance()->ShowRewarded(tag);
         ASSERT_EQ(TimedAds::SkipsCount(), 0) << tag << " was not granted";
     }
+    static int UnlockedBrickSkins() {
+        int n = 0;
+        for (int i = 0; i < SkinManager::BrickSkinsCount(); ++i)
+            n += SkinManager::IsBrickSkinUnlocked(i) ? 1 : 0;
+        return n;
+    }
     static int LockedBrickSkin() {
         for (int i = 0; i < SkinManager::BrickSkinsCount(); ++i)
             if (!SkinManager::IsBrickSkinUnlocked(i)) return i;
@@ -151,6 +157,10 @@ TEST_F(GrantTableTest, EveryTagGrantsWhatItStandsFor) {
              TimedAds::ShowRewardedToUnlockSkin(skin);
          },
          [&](auto&) { EXPECT_TRUE(SkinManager::IsBrickSkinUnlocked(skin)); }},
+        {"rewarded_unlockrandom",
+         [&](auto&) { before = UnlockedBrickSkins(); },
+         {},
+         [&](auto&) { EXPECT_EQ(UnlockedBrickSkins(), before + 1); }},
         {"rewarded_skinoffer",
          [&](auto&) { skin = SkinManager::GenerateSpecialOfferID(); },
          {},

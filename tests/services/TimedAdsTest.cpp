@@ -67,22 +67,39 @@ TEST_F(TimedAdsTest, GrantedRewardBlocksInterstitialsForAFullCooldown) {
     EXPECT_TRUE(AskAt(230.5, &callbacks));
 }
 
-TEST_F(TimedAdsTest, RewardedClosedEarlyGrantsNothingAndKeepsOneShotListeners) {
+TEST_F(TimedAdsTest, RewardedEndedWithoutRewardGrantsNothingAndTellsTheOneShotListenersOnce) {
     Start();
     const int crystals = MoneyManager::Crystals();
     std::vector<std::string> raised;
-    TimedAds::onRewardedEndOnce.AddListener([&](const std::string& tag, bool ok) {
-        if (ok) raised.push_back(tag);
-    });
+    const auto listen = [&] {
+        TimedAds::onRewardedEndOnce.AddListener([&](const std::string& tag, bool ok) {
+            raised.push_back(tag + (ok ? ":granted" : ":not granted"));
+        });
+    };
+    listen();
     TimedAds::Instance()->ShowRewarded("store_get250");
-    Network().Close();
-    EXPECT_EQ(MoneyManager::Crystals(), crystals);
-    EXPECT_TRUE(raised.empty());
-    EXPECT_EQ(TimedAds::lastShot, 15);
-    // The listener stays until the next granted reward, whatever its tag.
-    TimedAds::Instance()->ShowRewarded("add100_reward");
+    Network().Close(); // before its end
+    listen();
+    TimedAds::Instance()->ShowRewarded("extra_coupons");
+    Network().FailShowing();
+    listen();
+    Network().switches.rewardedAvailable = false;
+    TimedAds::Instance()->ShowRewarded("extra_coupons"); // nothing to show
+    listen();
+    TimedAds::Instance()->ShowRewarded("rewarded_sliceemall"); // no join to cut
+    Network().switches.rewardedAvailable = true;
+    EXPECT_EQ(TimedAds::lastShot, 15) << "only a granted reward restarts the cooldown";
+    // A later granted reward no longer reaches the listeners of those.
+    TimedAds::Instance()->ShowRewarded("store_get250");
     Network().WatchToEnd();
-    EXPECT_EQ(raised, std::vector<std::string>{"add100_reward"});
+    EXPECT_EQ(raised,
+              (std::vector<std::string>{"store_get250:not granted", "extra_coupons:not granted",
+                                        "extra_coupons:not granted", "rewarded_sliceemall:not granted"}));
+    EXPECT_EQ(MoneyManager::Crystals(), crystals + 250) << "the last store_get250 alone was granted";
+    listen();
+    TimedAds::Instance()->ShowRewarded("extra_coupons");
+    Network().WatchToEnd();
+    EXPECT_EQ(raised.back(), "extra_coupons:granted");
     EXPECT_EQ(TimedAds::onRewardedEndOnce.ListenerCount(), 0u);
 }
 

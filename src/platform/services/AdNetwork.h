@@ -55,4 +55,8 @@ class AdNetwork {
     Event<bool> rewardedAvailabilityChanged;
     Event<const Placement&> rewarded;
     Event<const Placement&> rewardedClicked;
+    // A rewarded video went away: closed (with whether it earned its reward),
+    // or it could not be shown at all.
+    Event<bool> rewardedClosed;
+    Event<> rewardedShowFailed;
 };

@@ -84,8 +84,10 @@ bool LocalAdNetwork::IsRewardedVideoAvailable() const {
 }
 
 void LocalAdNetwork::ShowRewardedVideo() {
-    // The game has no callback for a rewarded show failure: nothing opens.
-    if (!IsRewardedVideoAvailable() || switches.failShows) return;
+    if (!IsRewardedVideoAvailable() || switches.failShows) {
+        rewardedShowFailed.Raise();
+        return;
+    }
     rewardedLoaded_ = false;
     rewardedAvailabilityChanged.Raise(false);
     Open(Showing::Rewarded);
@@ -132,10 +134,14 @@ void LocalAdNetwork::WatchToEnd() {
 
 void LocalAdNetwork::Close() {
     const Showing closed = showing_;
+    const bool earned = rewardEarned_;
     showing_ = Showing::None;
     rewardEarned_ = false;
     if (closed == Showing::Interstitial) interstitialClosed.Raise();
-    if (closed == Showing::Rewarded) ReloadRewarded();
+    if (closed == Showing::Rewarded) {
+        ReloadRewarded();
+        rewardedClosed.Raise(earned);
+    }
 }
 
 void LocalAdNetwork::Click() {
@@ -152,7 +158,10 @@ void LocalAdNetwork::FailShowing() {
     showing_ = Showing::None;
     rewardEarned_ = false;
     if (failed == Showing::Interstitial) interstitialShowFailed.Raise();
-    if (failed == Showing::Rewarded) ReloadRewarded();
+    if (failed == Showing::Rewarded) {
+        ReloadRewarded();
+        rewardedClosed.Raise(false);
+    }
 }
 
 void LocalAdNetwork::Reset() {
