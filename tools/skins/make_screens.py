@@ -174,38 +174,49 @@ def chests():
     cards = []
     for k in range(9):
         x = [-300, 0, 300][k % 3]
-        y = [250, -70, -390][k // 3]
+        y = [200, -110, -420][k // 3]
         cards.append({"template": "ChestCard", "name": "Card %d" % (k + 1),
                       "fields": {"RectTransform": rect((x, y), (270, 290))["fields"]}})
     root = obj("NineChestsScreen", [full(), image("", "#1b1f4af0"), {"type": "NineChestsScreen", "fields": {
         "openScreen": {"ref": "intro"}, "proceedButton": {"ref": "proceed"}, "adsButton": {"ref": "moreKeys"},
         "bestRewardPanel": {"ref": "best"}, "couponsSlider": {"ref": "keys"}, "specialSkinImage": {"ref": "bestSkin"}}}],
-        [obj("Title", [rect((0, -140), (900, 120), (0.5, 1))] + label("chests_title", 86)),
-         obj("Best Reward", [rect((0, -400), (820, 300), (0.5, 1)), image("panel", "#fff3c4", sliced=70)], [
+        [obj("Title", [rect((0, -200), (900, 120), (0.5, 1))] + label("chests_title", 86)),
+         obj("Best Reward", [rect((0, -450), (820, 280), (0.5, 1)), image("panel", "#fff3c4", sliced=70)], [
              obj("Ribbon", [rect((0, 120), (600, 110)), image("ribbon", raycast=False, aspect=True)],
                  [obj("Label", [full()] + label("store_rarity_legendary", 46))]),
              obj("Skin", [rect((0, -30), (200, 200)), image("", raycast=False, aspect=True)], oid="bestSkin")],
              oid="best")] + cards +
-        [obj("Keys", [rect((0, 330), (600, 40), (0.5, 0)), image("bar_back", sliced=20),
+        [obj("Keys", [rect((0, 270), (600, 40), (0.5, 0)), image("bar_back", sliced=20),
                       {"type": "Slider", "fields": {"interactable": False, "maxValue": 9, "fillRect": {"ref": "keysFill"}}}],
              [obj("Fill", [{"type": "RectTransform", "fields": {"anchorMin": [0, 0], "anchorMax": [0, 1], "sizeDelta": [0, 0]}},
                            image("bar_fill", "#ffd54a", sliced=20, raycast=False)], oid="keysFill"),
               obj("Caption", [rect((0, 60), (600, 60))] + label("chests_keys_left", 40))], oid="keys"),
-         button("Proceed Button", (-190, 150), (340, 140), "button_green", "chests_done", (0.5, 0), oid="proceed",
+         button("Proceed Button", (-190, 90), (340, 140), "button_green", "chests_done", (0.5, 0), oid="proceed",
                 active=False),
-         button("More Keys Button", (190, 150), (340, 140), "button_orange", "chests_more_keys", (0.5, 0),
+         button("More Keys Button", (190, 90), (340, 140), "button_orange", "chests_more_keys", (0.5, 0),
                 oid="moreKeys", active=False, icon="icon_ad"),
          obj("Intro", [full(), image("", "#0d1030e0")],
              [obj("Label", [rect((0, 0), (900, 200))] + label("chests_title", 100))], oid="intro", active=False)])
     write("NineChestsScreen", root, "Nine chests: a coupon opens a card; skins and crystals to win.")
-    card = obj("Chest Card", [rect((0, 0), (270, 290)), {"type": "NineChestScreenButton", "fields": {
+    anim = os.path.join(ROOT, "content", "animations", "chest_card.json")
+    with open(anim, "w") as f:
+        f.write("// A chest card opens: the chest shrinks away and the prize shows; reset brings it back.\n"
+                "// Made by tools/skins/make_screens.py.\n")
+        f.write(json.dumps({"states": [
+            {"name": "Open", "when": [{"trigger": "open"}], "ease": "back",
+             "keys": [{"time": 0.25, "targets": {"Face/Chest": {"scale": [0, 0, 0]}}}]},
+            {"name": "Reset", "when": [{"trigger": "reset"}], "ease": "smooth",
+             "keys": [{"time": 0.1, "targets": {"Face/Chest": {"scale": [1, 1, 1]}}}]}]}, indent=1) + "\n")
+    card = obj("Chest Card", [rect((0, 0), (270, 290)), {"type": "Animator", "fields": {"controller": "chest_card"}},
+                              {"type": "NineChestScreenButton", "fields": {
         "skinImage": {"ref": "skin"}, "crystalsText": {"ref": "crystals"}, "tickSource": {"ref": "tick"},
         "prewarmSource": {"ref": "tick"}}}], [
         obj("Face", [full(), image("panel_inner", "#ffe9b0", sliced=40), {"type": "Button"}],
             [obj("Chest", [rect((0, 0), (190, 190)), image("icon_chest", raycast=False, aspect=True)])]),
         obj("Skin", [rect((0, 0), (220, 220)), image("", raycast=False, aspect=True)], oid="skin", active=False),
-        obj("Crystals", [rect((0, -100), (250, 70))] + label("0", 60, key=False, color="#5b4fd6"), oid="crystals",
-            active=False),
+        obj("Crystals", [rect((20, 0), (200, 90))] + label("0", 76, key=False, color="#5b4fd6"),
+            [obj("Crystal", [rect((-8, 0), (60, 60), (0, 0.5)), image("crystal", raycast=False, aspect=True)])],
+            oid="crystals", active=False),
         obj("Tick", [{"type": "AudioSource", "fields": {"clip": "Hit", "volume": 0.35}}], oid="tick")])
     write("ChestCard", card, "One card of the nine chests.")
 
@@ -213,10 +224,10 @@ def chests():
 def offer():
     root = obj("SkinOfferScreen", [full(), image("", "#1b1f4af0"), {"type": "Animator"}, {"type": "SkinOfferScreen", "fields": {
         "offeredSkinImage": {"ref": "skin"}, "closeOfferButton": {"ref": "closeLabel"}, "unlockButton": {"ref": "watch"}}}],
-        [obj("Title", [rect((0, -220), (900, 130), (0.5, 1))] + label("specialoffer_title", 96)),
+        [obj("Title", [rect((0, -260), (900, 130), (0.5, 1))] + label("specialoffer_title", 96)),
          obj("Spotlight", [rect((0, 150), (900, 900)), image("spotlight", "#fff59dc0", raycast=False, aspect=True)]),
          obj("Skin", [rect((0, 150), (520, 520)), image("", raycast=False, aspect=True)], oid="skin"),
-         button("Watch Button", (0, 520), (620, 160), "button_green", "specialoffer_watch", (0.5, 0), oid="watch",
+         button("Watch Button", (0, 520), (780, 160), "button_green", "specialoffer_watch", (0.5, 0), oid="watch",
                 icon="icon_ad"),
          obj("Close", [rect((0, 300), (500, 110), (0.5, 0)), {"type": "Button"}] +
              label("specialoffer_miss", 50, key=False, color="#c5cae9"), oid="closeLabel", active=False)])

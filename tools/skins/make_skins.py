@@ -666,7 +666,7 @@ def write_trail_art():
         key = "skin_trail_%02d" % i
         shape = TRAIL_SHAPES.get(name, "dot")
         art(key + "_icon", ICON, ICON, tile_bg(*night) + trail_svg(color, tint, shape))
-        art(key + "_locked", ICON, ICON, tile_bg("#eef1f6", "#c9d1de") + locked(trail_svg(color, tint, shape)))
+        art(key + "_locked", ICON, ICON, tile_bg("#6a7394", "#2f3553") + locked(trail_svg(color, tint, shape)))
     art("skin_trail_default_icon", ICON, ICON, tile_bg(*night) + trail_svg("#eceff1", False))
 
 
