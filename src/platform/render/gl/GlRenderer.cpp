@@ -1,6 +1,7 @@
 #include "platform/render/gl/GlRenderer.h"
 
 #include "platform/content/ContentLibrary.h"
+#include "platform/render/gl/FrameTarget.h"
 
 #include "platform/render/Camera.h"
 #include "platform/window/Display.h"
@@ -173,48 +174,27 @@ GlRenderer::GlRenderer(std::filesystem::path contentRoot, GlRendererOptions opti
         options_.msaaSamples = 0;
 }
 
-void GlRenderer::ReleaseTarget() {
-    if (targetFbo_) glDeleteFramebuffers(1, &targetFbo_);
-    if (targetColor_) glDeleteRenderbuffers(1, &targetColor_);
-    if (targetDepth_) glDeleteRenderbuffers(1, &targetDepth_);
-    targetFbo_ = targetColor_ = targetDepth_ = 0;
-    targetWidth_ = targetHeight_ = 0;
-}
-
 void GlRenderer::PrepareTarget() {
     // Smooth edges come from drawing into a multisampled buffer of the
     // renderer's own; without them the frame goes straight to the window,
     // which a software rasteriser finishes sooner than a copy.
     if (options_.msaaSamples <= 0) return;
-    if (targetFailed_ || (targetFbo_ && targetWidth_ == width_ && targetHeight_ == height_)) return;
-    ReleaseTarget();
+    if (targetFailed_ || (target_ && target_->Width() == width_ && target_->Height() == height_)) return;
     lastSignature_ = 0;
-    const int samples = options_.msaaSamples;
-    glGenRenderbuffers(1, &targetColor_);
-    glBindRenderbuffer(GL_RENDERBUFFER, targetColor_);
-    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, width_, height_);
-    glGenRenderbuffers(1, &targetDepth_);
-    glBindRenderbuffer(GL_RENDERBUFFER, targetDepth_);
-    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, width_, height_);
-    glGenFramebuffers(1, &targetFbo_);
-    glBindFramebuffer(GL_FRAMEBUFFER, targetFbo_);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, targetColor_);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, targetDepth_);
-    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+    target_ = std::make_unique<FrameTarget>(width_, height_, options_.msaaSamples);
+    if (!target_->Complete()) {
         // Drawn straight to the window instead, with hard edges.
         Log::Warning("No multisampled buffer; edges are drawn without smoothing");
-        ReleaseTarget();
+        target_.reset();
         targetFailed_ = true;
-        return;
     }
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    targetWidth_ = width_;
-    targetHeight_ = height_;
 }
 
+unsigned GlRenderer::TargetFramebuffer() const { return target_ ? target_->Framebuffer() : 0; }
+
 void GlRenderer::ResolveTarget() {
-    if (!targetFbo_) return;
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, targetFbo_);
+    if (!target_) return;
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, target_->Framebuffer());
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -223,7 +203,6 @@ void GlRenderer::ResolveTarget() {
 GlRenderer::~GlRenderer() {
     if (emptyVao_) glDeleteVertexArrays(1, &emptyVao_);
     if (instanceBuffer_) glDeleteBuffers(1, &instanceBuffer_);
-    ReleaseTarget();
 }
 
 void GlRenderer::CompileShaders() {
@@ -484,7 +463,7 @@ void GlRenderer::DrawShadows(const Mat4& lightViewProjection) {
         movingShadowMap_ = shadowMap_.get();
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
-    glBindFramebuffer(GL_FRAMEBUFFER, targetFbo_);
+    glBindFramebuffer(GL_FRAMEBUFFER, TargetFramebuffer());
     glViewport(0, 0, width_, height_);
 }
 
@@ -609,7 +588,7 @@ void GlRenderer::DrawScene(const Camera& camera, const Light* light) {
 }
 
 void GlRenderer::BeginFrameTarget() {
-    glBindFramebuffer(GL_FRAMEBUFFER, targetFbo_);
+    glBindFramebuffer(GL_FRAMEBUFFER, TargetFramebuffer());
     glViewport(0, 0, width_, height_);
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -627,7 +606,7 @@ void GlRenderer::BeginOpaque() {
 bool GlRenderer::DrawThroughStillLayer(const Camera& camera, const FrameView& view) {
     // Multisampled frames are drawn whole: a GPU that smooths edges has the
     // speed to spare, and a multisampled layer could not be read back per pixel.
-    if (!stillLayer_ || targetFbo_) return false;
+    if (!stillLayer_ || target_) return false;
     if (stillSignature_ != stillLayerHash_) {
         if (!stillLayer_->BeginWrite(width_, height_)) {
             stillLayer_.reset();
@@ -717,45 +696,18 @@ void GlRenderer::WriteRequestedCaptures(const Camera* camera, const Light* light
     }
 }
 
-namespace {
-// A framebuffer with a colour and a depth buffer of one size, released with it.
-struct OffscreenTarget {
-    unsigned fbo = 0, color = 0, depth = 0;
-    bool Make(int width, int height, int samples) {
-        glGenRenderbuffers(1, &color);
-        glBindRenderbuffer(GL_RENDERBUFFER, color);
-        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, width, height);
-        glGenRenderbuffers(1, &depth);
-        glBindRenderbuffer(GL_RENDERBUFFER, depth);
-        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, width, height);
-        glGenFramebuffers(1, &fbo);
-        glBindFramebuffer(GL_FRAMEBUFFER, fbo);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth);
-        const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
-        return complete;
-    }
-    ~OffscreenTarget() {
-        if (fbo) glDeleteFramebuffers(1, &fbo);
-        if (color) glDeleteRenderbuffers(1, &color);
-        if (depth) glDeleteRenderbuffers(1, &depth);
-    }
-};
-} // namespace
-
 Bitmap GlRenderer::RenderEnlarged(const Camera* camera, const Light* light, int scale) {
     const int width = width_ * scale, height = height_ * scale;
     GLint most = 0;
     glGetIntegerv(GL_MAX_RENDERBUFFER_SIZE, &most);
     if (width <= 0 || height <= 0 || width > most || height > most) return {};
-    OffscreenTarget drawn, resolved;
-    if (!drawn.Make(width, height, 4) || !resolved.Make(width, height, 0)) return {};
+    auto drawn = std::make_unique<FrameTarget>(width, height, 4);
+    FrameTarget resolved(width, height, 0);
+    if (!drawn->Complete() || !resolved.Complete()) return {};
     // The frame's own path, pointed at the big buffer: the still layer is
     // left out (it holds the screen-sized picture) because a target is set.
-    const unsigned screenTarget = targetFbo_;
+    std::swap(target_, drawn);
     const int screenWidth = width_, screenHeight = height_;
-    targetFbo_ = drawn.fbo;
     width_ = width;
     height_ = height;
     if (camera) {
@@ -767,14 +719,14 @@ Bitmap GlRenderer::RenderEnlarged(const Camera* camera, const Light* light, int 
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     ui_->Draw();
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, drawn.fbo);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolved.fbo);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, target_->Framebuffer());
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolved.Framebuffer());
     glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, resolved.fbo);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, resolved.Framebuffer());
     glReadBuffer(GL_COLOR_ATTACHMENT0);
     Bitmap image = ReadPixels(width, height);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    targetFbo_ = screenTarget;
+    std::swap(target_, drawn);
     width_ = screenWidth;
     height_ = screenHeight;
     glViewport(0, 0, width_, height_);

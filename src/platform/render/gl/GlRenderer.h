@@ -37,6 +37,8 @@ struct GlRendererOptions {
     bool stillLayer = true;
 };
 
+class FrameTarget;
+
 class GlRenderer final : public Renderer {
 public:
     // Needs a current GL context. `contentRoot` is where textures and fonts are found.
@@ -106,7 +108,8 @@ private:
     // The multisampled buffer the frame is drawn into, made or resized for the screen.
     void PrepareTarget();
     void ResolveTarget();
-    void ReleaseTarget();
+    // The renderer's own target, 0 (the window) when there is none.
+    unsigned TargetFramebuffer() const;
     const GlMesh* MeshFor(const std::string& name);
     void CollectItems(World& world, const Vec3& eye);
     void DrawBackground(const Camera* camera);
@@ -162,8 +165,7 @@ private:
     bool busy_ = false; // something has moved within the settling time
     std::uint64_t spellStart_ = 0, lastMotion_ = 0;
     std::uint64_t frame_ = 0;
-    unsigned targetFbo_ = 0, targetColor_ = 0, targetDepth_ = 0;
-    int targetWidth_ = 0, targetHeight_ = 0;
+    std::unique_ptr<FrameTarget> target_;
     std::uint64_t lastSignature_ = 0;
     bool targetFailed_ = false;
     bool reused_ = false;
