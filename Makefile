@@ -4,7 +4,17 @@ PRESET ?= release
 JOBS ?= $(shell nproc)
 PREFIX ?= /usr/local
 
-.PHONY: all deps configure run test bench install package clean
+FUZZ_BUILD ?= build-fuzz
+FUZZ_RUNS ?= 1000000
+FUZZ_TARGETS = level_file scene localisation skin_ids star_ratings prefs_values
+ASAN_BUILD ?= build-asan
+# Halt at the first fault; the one known leak (inside the system's D-Bus library, reached through the
+# display under Xvfb) is suppressed in tools/sanitizers/lsan.supp, where the reason is written down.
+SANITIZER_ENV = ASAN_OPTIONS=halt_on_error=1:detect_leaks=1:abort_on_error=0 \
+	UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
+	LSAN_OPTIONS=suppressions=$(CURDIR)/tools/sanitizers/lsan.supp:print_suppressions=0
+
+.PHONY: all deps configure run test bench install package clean fuzz test-asan
 
 all: configure
 	cmake --build $(BUILD) -j $(JOBS) --target kerf
@@ -31,6 +41,22 @@ install: all
 
 package: all
 	cd $(BUILD) && cpack -G DEB
+
+# Each reader of outside bytes under libFuzzer with ASan and UBSan, FUZZ_RUNS executions each.
+fuzz: deps
+	@tools/install-deps.sh tools/packages-fuzz.txt
+	@test -f $(FUZZ_BUILD)/build.ninja || CXX=clang++-16 cmake -S . -B $(FUZZ_BUILD) -G Ninja \
+		-DCMAKE_BUILD_TYPE=RelWithDebInfo -DKERF_FUZZ=ON
+	cmake --build $(FUZZ_BUILD) -j $(JOBS) $(addprefix --target fuzz_,$(FUZZ_TARGETS))
+	$(SANITIZER_ENV) tools/run-fuzz.sh $(FUZZ_BUILD) $(FUZZ_RUNS) $(FUZZ_TARGETS)
+
+# The whole suite built and run under ASan and UBSan. TESTS narrows it to a CTest regex, ASAN_TARGETS
+# the build to the programs those tests need.
+test-asan: deps
+	@test -f $(ASAN_BUILD)/build.ninja || cmake -S . -B $(ASAN_BUILD) -G Ninja \
+		-DCMAKE_BUILD_TYPE=RelWithDebInfo -DKERF_SANITIZE=ON
+	cmake --build $(ASAN_BUILD) -j $(JOBS) $(addprefix --target ,$(ASAN_TARGETS))
+	cd $(ASAN_BUILD) && $(SANITIZER_ENV) ctest --output-on-failure -j $(JOBS) --timeout 1200 $(if $(TESTS),-R '$(TESTS)')
 
 clean:
 	rm -rf $(BUILD)

@@ -10,6 +10,7 @@
 #include <chrono>
 #include <climits>
 #include <cmath>
+#include <cstdlib>
 #include <csignal>
 #include <cstring>
 #include <filesystem>
@@ -18,6 +19,7 @@
 #include <limits>
 #include <ostream>
 #include <poll.h>
+#include <random>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -534,6 +536,65 @@ int DrainReports(int fd, std::chrono::steady_clock::time_point deadline, std::st
         Prefs::SetInt("counter", i);
         if (write(reportFd, &i, sizeof i) != static_cast<ssize_t>(sizeof i)) _exit(1);
     }
+}
+
+// The writer carries on from what the store holds; each step commits three values in order and then
+// reports the step, so a kill can fall between any two of them.
+[[noreturn]] void WriteStepsForever(const std::string& dir, int reportFd) {
+    Prefs::Open(dir);
+    for (int i = Prefs::GetInt("counter", 0) + 1;; ++i) {
+        Prefs::SetInt("counter", i);
+        Prefs::SetString("text", "step " + std::to_string(i));
+        Prefs::UpdateInt("sum", 0, [](int stored) { return stored + 1; });
+        if (write(reportFd, &i, sizeof i) != static_cast<ssize_t>(sizeof i)) _exit(1);
+    }
+}
+
+// Many kills at random moments of a write. The count is KERF_KILL_ROUNDS (1000 by default); a longer
+// run sets it higher.
+TEST_F(PrefsFileTest, AThousandKillsLoseNothingCommittedAndLeaveAReadableStore) {
+    const char* env = std::getenv("KERF_KILL_ROUNDS");
+    const int rounds = env ? std::max(1, std::atoi(env)) : 1000;
+    std::mt19937 random(20261224);
+    int last = 0, lastText = 0, lastSum = 0;
+    for (int round = 0; round < rounds; ++round) {
+        Prefs::Close(); // no connection may cross the fork
+        int fds[2];
+        ASSERT_EQ(pipe(fds), 0);
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            close(fds[0]);
+            WriteStepsForever(dir_.string(), fds[1]);
+        }
+        close(fds[1]);
+        // Kill somewhere in the first few milliseconds: while opening, or in the middle of any write.
+        usleep(std::uniform_int_distribution<int>(0, 6000)(random));
+        kill(child, SIGKILL);
+        int status = 0;
+        waitpid(child, &status, 0);
+        std::string pending;
+        last = DrainReports(fds[0], std::chrono::steady_clock::now() + std::chrono::seconds(1), pending, last);
+        close(fds[0]);
+
+        ASSERT_TRUE(Prefs::Open(dir_.string())) << "round " << round;
+        const int counter = Prefs::GetInt("counter", 0);
+        ASSERT_GE(counter, last) << "round " << round << ": a reported step was lost";
+        ASSERT_LE(counter, last + 1) << "round " << round;
+        // Values land in the order they were set and never go back: the text and the sum may trail the
+        // counter (a kill between them), never lead it.
+        const std::string text = Prefs::GetString("text", "step 0");
+        const int textStep = std::atoi(text.c_str() + 5);
+        ASSERT_TRUE(textStep <= counter && textStep >= lastText) << "round " << round << ": " << text;
+        const int sum = Prefs::GetInt("sum", 0);
+        ASSERT_TRUE(sum <= textStep && sum >= lastSum) << "round " << round << ": sum " << sum;
+        lastText = textStep;
+        lastSum = sum;
+        ASSERT_TRUE(KeptFiles().empty()) << "round " << round << ": the store was found damaged";
+        last = counter;
+    }
+    EXPECT_GT(last, 0) << "no step was ever committed: the kills came too early to test anything";
+    EXPECT_TRUE(Lines("warning").empty());
 }
 
 TEST_F(PrefsFileTest, KilledWriterLosesNoCommittedValue) {

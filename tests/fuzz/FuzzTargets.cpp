@@ -1,0 +1,184 @@
+#include "FuzzTargets.h"
+
+#include "board/LevelFile.h"
+#include "levels/LevelManager.h"
+#include "platform/content/ContentLibrary.h"
+#include "platform/core/Log.h"
+#include "platform/core/Time.h"
+#include "platform/core/World.h"
+#include "platform/storage/Prefs.h"
+#include "presentation/LocalizationManager.h"
+#include "skins/SkinManager.h"
+
+#include <nlohmann/json.hpp>
+
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <string_view>
+
+namespace fuzz {
+namespace {
+
+std::string Text(const std::uint8_t* data, std::size_t size) {
+    return std::string(reinterpret_cast<const char*>(data), size);
+}
+
+// A broken promise of the code under test: stop here so the fuzzer keeps the input.
+void Require(bool holds) {
+    if (!holds) std::abort();
+}
+
+// One in-memory store for every run: opening one costs more than the run itself. Each run leaves it empty.
+void FreshMemoryStore() {
+    static const bool opened = [] {
+        Prefs::OpenInMemory();
+        return true;
+    }();
+    (void)opened;
+    Prefs::DeleteAll();
+}
+
+// The log is quiet while fuzzing: millions of runs, most of them bad content by design.
+void Quiet() {
+    static const bool quiet = [] {
+        Log::SetSink([](const char*, const std::string&) {});
+        return true;
+    }();
+    (void)quiet;
+}
+
+int LevelFileReader(const std::uint8_t* data, std::size_t size) {
+    Quiet();
+    ContentErrors errors;
+    const auto level = LevelFile::Parse(Text(data, size), "fuzz.json", errors);
+    Require(level.has_value() == errors.empty());
+    if (!level) return 0;
+    // A level that reads must describe a board the builder can walk.
+    Require(level->Width() >= 1 && level->Width() <= LevelFile::kMaxSide);
+    Require(level->Height() >= 1 && level->Height() <= LevelFile::kMaxSide);
+    for (const LevelFile::Edge& e : level->Edges()) Require(level->IsInner(e.cell) && level->IsInner(e.OtherCell()));
+    for (int y = 1; y <= level->Height(); ++y)
+        for (int x = 1; x <= level->Width(); ++x) (void)level->BrickAt({x, y});
+    return 0;
+}
+
+// The first NUL splits the input: a scene before it, a template named "Part" after it, so that scenes
+// using a template (and templates with faults) are reached too.
+int SceneReader(const std::uint8_t* data, std::size_t size) {
+    Quiet();
+    const std::string text = Text(data, size);
+    const std::size_t split = text.find('\0');
+    ContentLibrary library{""};
+    library.AddScene("Fuzz", nlohmann::json(text.substr(0, split)));
+    if (split != std::string::npos) library.AddTemplate("Part", nlohmann::json(text.substr(split + 1)));
+    Time time;
+    World world{time, library};
+    const ContentErrors errors = library.BuildScene(world, "Fuzz");
+    // A failed load leaves nothing behind.
+    if (!errors.empty()) Require(world.Roots().empty());
+    for (const ContentError& e : errors) (void)e.ToString();
+    world.Clear();
+    return 0;
+}
+
+int LocalisationTable(const std::uint8_t* data, std::size_t size) {
+    Quiet();
+    LocalizationManager::currentLocalization.reset();
+    if (LocalizationManager::LoadTable(Text(data, size))) {
+        (void)LocalizationManager::GetLocalizedString("");
+        (void)LocalizationManager::GetLocalizedString("common_level");
+    }
+    (void)LocalizationManager::Format(Text(data, size), {"a", "b"});
+    LocalizationManager::currentLocalization.reset();
+    return 0;
+}
+
+int SkinIdList(const std::uint8_t* data, std::size_t size) {
+    Quiet();
+    SkinManager::SkinsInfo info;
+    if (!SkinManager::SkinsInfo::FromText(Text(data, size), info)) return 0;
+    // What reads must write back to text that reads the same.
+    SkinManager::SkinsInfo again;
+    Require(SkinManager::SkinsInfo::FromText(info.ToText(), again));
+    Require(again.ids == info.ids);
+    return 0;
+}
+
+// The stored star list and the last finished level as a save holds them: the first line is the number.
+int StarRatings(const std::uint8_t* data, std::size_t size) {
+    Quiet();
+    const std::string text = Text(data, size);
+    const std::size_t newline = text.find('\n');
+    FreshMemoryStore();
+    if (newline != std::string::npos) {
+        int lastFinished = 0;
+        const std::string number = text.substr(0, std::min<std::size_t>(newline, 11));
+        lastFinished = std::atoi(number.c_str());
+        Prefs::SetInt("lastFinishedLevelClassic", lastFinished);
+    }
+    Prefs::SetString("levelprogress", newline == std::string::npos ? text : text.substr(newline + 1));
+    LevelManager::ResetStatics();
+    LevelManager manager;
+    manager.classicLevelsGoals.resize(8);
+    manager.LoadProgress();
+    for (int stars : manager.levelStars.list) (void)stars;
+    return 0;
+}
+
+// Keys and values of every type as a player's store could hold them: each must read back exactly, and
+// the listing must be JSON.
+int PrefsValues(const std::uint8_t* data, std::size_t size) {
+    Quiet();
+    if (size < 1) return 0;
+    const std::string text = Text(data + 1, size - 1);
+    const std::size_t split = std::min(text.find('\0'), text.size());
+    const std::string key = text.substr(0, split);
+    const std::string value = split < text.size() ? text.substr(split + 1) : std::string();
+    FreshMemoryStore();
+    switch (data[0] % 3) {
+    case 0:
+        Prefs::SetString(key, value);
+        Require(Prefs::GetString(key, "\x01") == value);
+        break;
+    case 1: {
+        int number = 0;
+        std::memcpy(&number, value.data(), std::min(value.size(), sizeof number));
+        Prefs::SetInt(key, number);
+        Require(Prefs::GetInt(key, number ^ 1) == number);
+        Require(Prefs::UpdateInt(key, 0, [](int stored) { return stored / 2; }) == number / 2);
+        break;
+    }
+    default: {
+        float number = 0;
+        std::memcpy(&number, value.data(), std::min(value.size(), sizeof number));
+        Prefs::SetFloat(key, number);
+        const float back = Prefs::GetFloat(key, 0.5f);
+        Require(std::isnan(number) ? std::isnan(back) : back == number);
+        break;
+    }
+    }
+    Require(Prefs::HasKey(key));
+    for (const Prefs::Entry& e : Prefs::Dump()) Require(nlohmann::json::accept(e.json));
+    Prefs::DeleteKey(key);
+    Require(!Prefs::HasKey(key));
+    return 0;
+}
+
+} // namespace
+
+const std::vector<Named>& Targets() {
+    static const std::vector<Named> targets = {
+        {"level_file", LevelFileReader},   {"scene", SceneReader},        {"localisation", LocalisationTable},
+        {"skin_ids", SkinIdList},          {"star_ratings", StarRatings}, {"prefs_values", PrefsValues},
+    };
+    return targets;
+}
+
+Target Find(const std::string& name) {
+    for (const Named& t : Targets())
+        if (name == t.name) return t.run;
+    return nullptr;
+}
+
+} // namespace fuzz
