@@ -11,6 +11,7 @@
 #include "platform/services/LocalAdNetwork.h"
 #include "platform/storage/Prefs.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Slider.h"
 #include "screens/UICanvas.h"
@@ -19,6 +20,7 @@
 #include "skins/NineChestScreenButton.h"
 #include "skins/NineChestsScreen.h"
 #include "skins/SkinManager.h"
+#include "skins/SkinOfferScreen.h"
 #include "skins/SkinStoreButton.h"
 #include "skins/StoreScreen.h"
 
@@ -117,6 +119,79 @@ TEST_F(SkinScreensTest, TheLowerPanelFollowsThePageType) {
         SkinManager::UnlockSawByIndex(i);
     Store().UpdateLowerPanel();
     EXPECT_FALSE(RandomShown());
+}
+
+TEST_F(SkinScreensTest, TilesFollowTheirSkinsTypeCostAndSelection) {
+    OpenStore();
+    SkinStoreButton& tile = Slot(0);
+    auto show = [&](int index) {
+        tile.InitializeWithBrick(index, true, false);
+        return tile.button->IsInteractable();
+    };
+    // A locked ordinary skin without a price cannot be clicked and shows no price.
+    EXPECT_FALSE(show(0));
+    EXPECT_EQ(tile.sr->color, tile.inactiveColor);
+    EXPECT_FALSE(tile.costText->gameObject().ActiveSelf());
+    // With a price it can, and a click without enough crystals changes nothing.
+    MoneyManager::SetCrystals(1999);
+    EXPECT_TRUE(show(9));
+    EXPECT_TRUE(tile.costText->gameObject().ActiveSelf());
+    EXPECT_EQ(tile.costText->text, "2000");
+    tile.OnClick();
+    EXPECT_FALSE(SkinManager::IsBrickSkinUnlocked(9));
+    EXPECT_EQ(MoneyManager::Crystals(), 1999);
+    MoneyManager::SetCrystals(2000);
+    show(9);
+    tile.OnClick();
+    EXPECT_TRUE(SkinManager::IsBrickSkinUnlocked(9));
+    EXPECT_EQ(SkinManager::ActiveBrickSkin(), 9);
+    EXPECT_EQ(MoneyManager::Crystals(), 0);
+    EXPECT_TRUE(tile.selectedIndicator->ActiveSelf());
+    // The selected skin clicked again goes back to the default, whose tile is then marked.
+    tile.OnClick();
+    EXPECT_EQ(SkinManager::ActiveBrickSkin(), -1);
+    EXPECT_FALSE(tile.selectedIndicator->ActiveSelf());
+    EXPECT_TRUE(tile.outlineImage->ActiveSelf());
+    show(-1);
+    EXPECT_TRUE(tile.selectedIndicator->ActiveSelf());
+    // An advert skin shows the skips the player holds.
+    TimedAds::SetSkipsCount(2);
+    EXPECT_TRUE(show(36));
+    EXPECT_TRUE(tile.skipsCountText->gameObject().ActiveSelf());
+    EXPECT_EQ(tile.skipsCountText->text, "x2");
+    TimedAds::SetSkipsCount(0);
+    tile.UpdateSkipsText();
+    EXPECT_FALSE(tile.skipsCountText->gameObject().ActiveSelf());
+    // An empty slot hides its tile.
+    show(45);
+    EXPECT_FALSE(tile.root->ActiveSelf());
+    EXPECT_FALSE(tile.isInitialized);
+    tile.OnClick();
+}
+
+TEST_F(SkinScreensTest, TheOfferCanBeRefusedOnlyAfterThreeSecondsAndIsOnlyMadeWithAnAdvert) {
+    UICanvas& canvas = *UICanvas::Instance();
+    ASSERT_TRUE(TimedAds::IsRewardedVideoAvailable());
+    ASSERT_GE(SkinManager::GenerateSpecialOfferID(), 0);
+    canvas.SetState(UICanvas::UIState::SkinOfferScreen);
+    ASSERT_EQ(UICanvas::CurrentState(), UICanvas::UIState::SkinOfferScreen);
+    SkinOfferScreen& offer = *SkinOfferScreen::instance;
+    EXPECT_EQ(offer.offeredSkinImage->sprite,
+              SkinManager::GetBrickSkinByIndex(SkinManager::NextSpecialOfferSkin()).uiSprite);
+    EXPECT_EQ(UICanvas::skinOfferCooldown, 5);
+    engine.RunFrames(174);
+    EXPECT_FALSE(offer.CloseShown());
+    engine.RunFrames(12);
+    EXPECT_TRUE(offer.CloseShown());
+    EXPECT_EQ(offer.closeOfferButton->text, "NO, THANKS");
+    SkinOfferScreen::OnSpecialOfferSkinUnlocked();
+    EXPECT_EQ(offer.closeOfferButton->text, "CONTINUE");
+    offer.CloseSkinOffer();
+    EXPECT_EQ(UICanvas::CurrentState(), UICanvas::UIState::Home);
+
+    LocalAdNetwork::Local().switches.rewardedAvailable = false;
+    canvas.SetState(UICanvas::UIState::SkinOfferScreen);
+    EXPECT_EQ(UICanvas::CurrentState(), UICanvas::UIState::Home) << "no advert, no offer";
 }
 
 TEST_F(SkinScreensTest, PagesWrapBothWaysAndShowOnlyTheSkinsThereAre) {
