@@ -12,6 +12,7 @@
 #include "platform/services/AppEventLog.h"
 #include "platform/services/LocalAdNetwork.h"
 #include "platform/services/ProgressEventLog.h"
+#include "platform/services/PurchaseStore.h"
 #include "platform/storage/Prefs.h"
 #include "screens/UICanvas.h"
 #include "services/TimedAds.h"
@@ -36,11 +37,13 @@ class GrantTableTest : public ::testing::Test {
         LocalAdNetwork::Local().Reset();
         AppEventLog::Reset();
         ProgressEventLog::Reset();
+        PurchaseStore::Instance().Reset();
     }
     ~GrantTableTest() override {
         engine.world().Clear();
         TimedAds::ResetStatics();
         LocalAdNetwork::Local().Reset();
+        PurchaseStore::Instance().Reset();
         Prefs::Close();
     }
     void StartGame() {
@@ -198,6 +201,28 @@ TEST_F(GrantTableTest, EveryTagGrantsWhatItStandsFor) {
         c.check(*this);
         engine.RunFrames(2);
     }
+}
+
+// The game's two catalogues agree: every legendary skin can be bought, and
+// buying it through the store's dialog unlocks that skin.
+TEST_F(GrantTableTest, EveryLegendarySkinIsAProductThatUnlocksIt) {
+    StartGame();
+    PurchaseStore& store = PurchaseStore::Instance();
+    ASSERT_TRUE(store.IsInitialised());
+    int legendary = 0;
+    for (int i = 0; i < SkinManager::BrickSkinsCount(); ++i) {
+        const std::string id = SkinManager::GetIAPID(i);
+        if (id.empty()) continue;
+        ++legendary;
+        SCOPED_TRACE(id);
+        ASSERT_TRUE(store.IsAvailableToPurchase(id));
+        ASSERT_FALSE(SkinManager::IsBrickSkinUnlocked(i));
+        store.InitiatePurchase(id);
+        store.Confirm();
+        EXPECT_TRUE(SkinManager::IsBrickSkinUnlocked(i));
+        EXPECT_FALSE(store.IsAvailableToPurchase(id)) << "owned now";
+    }
+    EXPECT_GT(legendary, 0);
 }
 
 } // namespace
