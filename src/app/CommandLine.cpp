@@ -58,7 +58,7 @@ const std::map<std::string, Command>& SubCommands() {
         {"sim", {RunSimCommand, "sim LEVEL [--swipes SEQ] [--seed N] [--max-frames N] [--content DIR]\n"
                                 "  kerf sim --mode NAME --level N [--data-dir DIR] [--swipes SEQ] ...\n"
                                 "                                   play a level headless, print the board as JSON"}},
-        {"solve", {RunSolveCommand, "solve LEVEL [--max-moves N] [--content DIR]\n"
+        {"solve", {RunSolveCommand, "solve LEVEL [--max-moves N] [--stats] [--content DIR]\n"
                                     "                                   the fewest swipes that complete a level"}},
     };
     return commands;

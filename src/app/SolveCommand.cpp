@@ -14,15 +14,18 @@
 
 #include <nlohmann/json.hpp>
 
+#include <chrono>
+#include <cmath>
 #include <cstdio>
 
 namespace {
 
 constexpr const char* kSolveUsage =
-    "usage: kerf solve LEVEL [--max-moves N] [--workers N] [--graph [--max-states N]] [--content DIR]\n";
+    "usage: kerf solve LEVEL [--max-moves N] [--workers N] [--stats] [--graph [--max-states N]] [--content DIR]\n";
 constexpr int kStartFrames = 36000;
 
-bool ReadSolveOptions(const Args& args, std::string& level, Solver::Options& options, std::string& error) {
+bool ReadSolveOptions(const Args& args, std::string& level, Solver::Options& options, bool& stats,
+                      std::string& error) {
     ArgReader r(args);
     while (!r.Done()) {
         const std::string a = r.Next();
@@ -33,6 +36,8 @@ bool ReadSolveOptions(const Args& args, std::string& level, Solver::Options& opt
         } else if (a == "--workers" || a == "--max-states") {
             if (!r.IntValue(a, n, 0, 1000000)) return error = r.Error(), false;
             (a == "--workers" ? options.workers : options.maxStates) = static_cast<int>(n);
+        } else if (a == "--stats") {
+            stats = true;
         } else if (a == "--graph") {
             options.explore = true;
         } else if (a == "--content") {
@@ -88,7 +93,8 @@ void WriteGraph(const Solver::Graph& graph, nlohmann::ordered_json& out) {
 int RunSolveCommand(const Args& args) {
     std::string level, error;
     Solver::Options options;
-    if (!ReadSolveOptions(args, level, options, error)) {
+    bool stats = false;
+    if (!ReadSolveOptions(args, level, options, stats, error)) {
         std::fprintf(stderr, "kerf solve: %s\n%s", error.c_str(), kSolveUsage);
         return kExitUsage;
     }
@@ -102,11 +108,21 @@ int RunSolveCommand(const Args& args) {
     if (!run.RunUntilStarted(kStartFrames)) {
         out["solvable"] = false;
     } else {
+        const auto started = std::chrono::steady_clock::now();
         const Solver::Result result = Solver::Solve(run, options);
+        const std::chrono::duration<double> took = std::chrono::steady_clock::now() - started;
         out["solvable"] = result.solvable;
         if (result.solvable) {
             out["moves"] = result.moves;
             out["swipes"] = result.swipes;
+        }
+        if (stats) {
+            // What the search cost: boards reached, swipes played, wall-clock seconds of the search.
+            // Apart from the answer, whose "swipes" is the solution.
+            out["stats"] = {{"boards", result.states},
+                            {"swipes", result.swipesPlayed},
+                            {"seconds", std::round(took.count() * 1000) / 1000},
+                            {"workers", result.workers}};
         }
         if (options.explore) WriteGraph(result.graph, out["graph"]);
     }

@@ -22,6 +22,7 @@
 #include <sys/prctl.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
+#include <sched.h>
 #include <unistd.h>
 
 namespace {
@@ -273,8 +274,8 @@ class PausedState {
 class Coordinator {
   public:
     Coordinator(LevelRunner& run, const Solver::Options& options) : run_(run), options_(options) {
-        workers_ = options.workers > 0 ? options.workers
-                                       : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+        workers_ = options.workers > 0 ? options.workers : Solver::UsableCpus();
+        result_.workers = workers_;
     }
 
     Solver::Result Solve() {
@@ -721,4 +722,11 @@ class ReapingScope {
 Solver::Result Solver::Solve(LevelRunner& run, const Options& options) {
     ReapingScope reaping;
     return Coordinator(run, options).Solve();
+}
+
+int Solver::UsableCpus() {
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof set, &set) == 0) return std::max(1, CPU_COUNT(&set));
+    return static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
 }

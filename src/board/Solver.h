@@ -24,7 +24,8 @@ class Solver {
   public:
     struct Options {
         int maxMoves = 30;
-        // Children playing a swipe at the same time; 0 means one per core.
+        // Children playing a swipe at the same time; 0 means one per CPU this
+        // process may run on (its affinity mask, as taskset or a container sets it).
         int workers = 0;
         // Paused processes kept before states are rebuilt by replay instead.
         int maxPausedStates = 2000;
@@ -73,6 +74,7 @@ class Solver {
         int swipesPlayed = 0;
         int replays = 0; // states rebuilt from the start
         int crashes = 0; // children that ended without a report
+        int workers = 0; // children that could play at once
         Graph graph;     // explore only
     };
 
@@ -81,4 +83,7 @@ class Solver {
     // adopts and reaps every process it forked, and before returning it
     // waits until all of them (and any other child it has) have gone.
     static Result Solve(LevelRunner& run, const Options& options);
+
+    // The CPUs this process may run on, at least 1.
+    static int UsableCpus();
 };
