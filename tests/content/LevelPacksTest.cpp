@@ -15,6 +15,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -48,6 +49,23 @@ constexpr double kFrameSeconds = 1.0 / 60.0; // the headless frame the simulator
 constexpr int kMaxRise = 3;
 constexpr int kRiseWindow = 5;
 constexpr int kMinWidth = 5, kMinHeight = 5, kMaxWidth = 9, kMaxHeight = 11;
+
+// Depth: what levelgen measured with the real board and recorded in
+// "measures" must meet these, and what can be replayed cheaply is replayed.
+constexpr double kMaxRandomWin = 0.05;      // uniform random swipes, optimum + 2 of them
+constexpr double kMaxChangingWin = 0.15;    // random swipes that change the board
+constexpr double kMaxChangingWinFirst = 0.30; // ... on a chapter's first level
+constexpr double kDecisionsPerSwipe = 0.75;
+constexpr int kBoardsPerSwipe = 4;
+constexpr int kSolutionWindow = 10;
+constexpr int kMaxPlateau = 3;
+constexpr double kPlateauBand = 0.10;
+
+// The packs rebuilt under the depth rules.
+const std::set<std::string>& DeepPacks() {
+    static const std::set<std::string> packs = {"Classic"};
+    return packs;
+}
 
 struct ModePack {
     const char* mode;      // the game mode
@@ -255,6 +273,85 @@ std::set<std::string> Features(const json& file) {
     return f;
 }
 
+// ---- Depth --------------------------------------------------------------------------------------
+
+// The eight one-way circles and the eight two-direction zigzags.
+const std::vector<std::string>& Patterns() {
+    static const std::vector<std::string> p = {"URDL", "RDLU", "DLUR", "LURD", "ULDR", "LDRU", "DRUL", "RULD",
+                                               "UR",   "RU",   "UL",   "LU",   "DR",   "RD",   "DL",   "LD"};
+    return p;
+}
+
+int Index(char c) { return static_cast<int>(std::string("URDL").find(c)); }
+
+bool IsRotation(const std::string& s) {
+    if (s.size() < 3) return false;
+    const auto turn = [](char a, char b) { return (Index(b) - Index(a) + 4) % 4; };
+    const int way = turn(s[0], s[1]);
+    if (way != 1 && way != 3) return false;
+    for (std::size_t i = 2; i < s.size(); ++i)
+        if (turn(s[i - 1], s[i]) != way) return false;
+    return true;
+}
+
+// The smallest spelling of a solution over every turn and mirror of the board.
+std::string Canonical(const std::string& s) {
+    std::string best;
+    for (int turn = 0; turn < 4; ++turn)
+        for (int mirror = 0; mirror < 2; ++mirror) {
+            std::string t;
+            for (char c : s) {
+                int d = Index(c);
+                if (mirror && d % 2 == 1) d = 4 - d;
+                t.push_back("URDL"[(d + turn) % 4]);
+            }
+            if (best.empty() || t < best) best = t;
+        }
+    return best;
+}
+
+// The element kinds on a board that levelgen takes away one at a time.
+std::set<std::string> KindsOnBoard(const json& file) {
+    const auto floor = Rows(file, "floor");
+    const auto any = [&](const std::string& tiles) {
+        return Count(floor, [&](char c) { return tiles.find(c) != std::string::npos; }) > 0;
+    };
+    std::set<std::string> kinds;
+    if (any("#")) kinds.insert("walls");
+    if (HasEdge(file, "saw")) kinds.insert("saws");
+    if (HasEdge(file, "door") || any("k")) kinds.insert("doors");
+    if (any("^_")) kinds.insert("spikes");
+    if (any("LRUD")) kinds.insert("buttons");
+    if (any("123456789")) kinds.insert("groups");
+    return kinds;
+}
+
+// Counted swipes a pattern may take: the turn limit where the mode has one, else optimum + 2.
+int PatternLimit(const ModePack& pack, int optimum) {
+    return pack.number == ModePack::Turns ? TurnLimit(optimum) : optimum + 2;
+}
+
+// The one-swipe lessons that open Classic are spared the pattern and random rules.
+bool IsLesson(const ShippedLevel& level) {
+    if (level.mode != "Classic" || level.optimum != 1) return false;
+    for (const ShippedLevel& l : ReadPack("Classic")) {
+        if (l.path == level.path) return true;
+        if (l.optimum != 1) return false;
+    }
+    return false;
+}
+
+double Difficulty(const ShippedLevel& level) {
+    const json m = level.file.value("measures", json::object());
+    return m.value("withinOptimum", 0) * static_cast<double>(m.value("decisions", 0));
+}
+
+double Median(std::vector<double> v) {
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
+}
+
 } // namespace
 
 // ---- One test per shipped level ------------------------------------------------------------
@@ -296,6 +393,49 @@ TEST_P(ShippedLevelTest, LoadsAndIsProvedInItsOptimum) {
         const double travel = played.value("frames", 0) * kFrameSeconds;
         EXPECT_GE(*listed, travel + kSecondsPerSwipe * level.optimum)
             << "the seconds of " << level.scene << " cannot be met; the bricks alone travel " << travel << " s";
+    }
+}
+
+// A level of a rebuilt pack asks for thought: no circle or zigzag wins it
+// (replayed here through the game), its solution is no pure rotation, and
+// what levelgen measured with the real board meets the depth rules.
+TEST_P(ShippedLevelTest, AsksForThought) {
+    const ShippedLevel& level = GetParam();
+    if (!DeepPacks().contains(level.mode)) GTEST_SKIP() << level.mode << " is not yet rebuilt under the depth rules";
+    const json m = level.file.value("measures", json());
+    ASSERT_TRUE(m.is_object()) << level.path << " records no measures; run levelgen measure";
+    const ModePack& pack = PackOf(level.mode);
+    const int limit = PatternLimit(pack, level.optimum);
+    EXPECT_EQ(m.value("limit", -1), limit) << level.path;
+    const bool lesson = IsLesson(level);
+    if (!lesson) {
+        EXPECT_FALSE(IsRotation(level.solution)) << level.path << ": " << level.solution << " only turns one way";
+        for (const std::string& pattern : Patterns()) {
+            std::string swipes;
+            while (swipes.size() < static_cast<std::size_t>(4 * limit + 8)) swipes += pattern;
+            const json played = Kerf("sim " + Quote(level.path) + " --swipes " + swipes);
+            ASSERT_TRUE(played.is_object()) << "kerf sim did not answer for " << level.path;
+            EXPECT_FALSE(played.value("status", "") == "complete" && played.value("moves", 0) <= limit)
+                << level.path << " is won by repeating " << pattern << " in " << played.value("moves", 0) << " moves";
+        }
+        EXPECT_LT(m.value("randomWin", 1.0), kMaxRandomWin) << level.path;
+        const double most = m.value("first", false) ? kMaxChangingWinFirst : kMaxChangingWin;
+        EXPECT_LT(m.value("changingWin", 1.0), most) << level.path;
+    }
+    EXPECT_GE(m.value("decisions", 0), static_cast<int>(std::ceil(kDecisionsPerSwipe * level.optimum - 1e-9)))
+        << level.path;
+    EXPECT_GE(m.value("reachable", 0), kBoardsPerSwipe * level.optimum) << level.path;
+    const json elements = m.value("elements", json::object());
+    for (const std::string& kind : KindsOnBoard(level.file)) {
+        ASSERT_TRUE(elements.contains(kind)) << level.path << ": the " << kind << " were not measured";
+        EXPECT_TRUE(elements[kind].get<bool>()) << level.path << ": removing the " << kind << " changes nothing";
+    }
+    if (HasEdge(level.file, "saw")) {
+        EXPECT_TRUE(m.value("cutsJoin", false)) << level.path << ": no figure is cut";
+    }
+    if (m.contains("withoutNew")) {
+        EXPECT_FALSE(m["withoutNew"].value("solvable", true))
+            << level.path << " can be won without its " << m["withoutNew"].value("kind", "");
     }
 }
 
@@ -391,6 +531,60 @@ TEST(LevelPacksTest, MainSceneListsMatchThePacks) {
         EXPECT_EQ(ListedScenes(fields, pack), scenes) << pack.sceneList;
         if (pack.number != ModePack::None) {
             EXPECT_EQ(ListedNumbers(fields, pack), numbers) << pack.sceneList;
+        }
+    }
+}
+
+// Across a rebuilt pack: no two levels close together share a solution,
+// even turned or mirrored (the one-swipe lessons aside), and the real difficulty never stays flat for
+// long (boards within the optimum times real decisions).
+TEST(LevelPacksTest, DeepPacksVaryTheirSolutionsAndKeepClimbing) {
+    for (const std::string& mode : DeepPacks()) {
+        const auto levels = ReadPack(mode);
+        for (std::size_t i = 0; i < levels.size(); ++i)
+            for (std::size_t j = i + 1; j < levels.size() && j <= i + kSolutionWindow; ++j) {
+                if (IsLesson(levels[i])) continue;
+                EXPECT_NE(Canonical(levels[i].solution), Canonical(levels[j].solution))
+                    << levels[i].path << " and " << levels[j].path << " share a solution";
+            }
+        int run = 1;
+        for (std::size_t i = 1; i < levels.size(); ++i) {
+            const double a = Difficulty(levels[i - 1]), b = Difficulty(levels[i]);
+            run = std::abs(a - b) <= kPlateauBand * std::max(a, b) ? run + 1 : 1;
+            EXPECT_LE(run, kMaxPlateau) << levels[i].path << " ends a run of " << run << " levels of one difficulty";
+        }
+    }
+}
+
+// A chapter of Classic opens on a level that cannot be won without its idea.
+TEST(LevelPacksTest, ClassicChaptersOpenOnALevelThatNeedsTheirIdea) {
+    if (!DeepPacks().contains("Classic")) GTEST_SKIP();
+    const std::map<std::string, std::string> taught = {{"saws", "saws"}, {"doors and keys", "doors"}, {"spikes", "spikes"}};
+    std::set<std::string> known;
+    for (const ShippedLevel& level : ReadPack("Classic"))
+        for (const std::string& f : Features(level.file)) {
+            if (!known.insert(f).second || !taught.contains(f)) continue;
+            const json without = level.file.value("measures", json::object()).value("withoutNew", json());
+            ASSERT_TRUE(without.is_object()) << level.path << " opens " << f << " but was not tried without it";
+            EXPECT_EQ(without.value("kind", ""), taught.at(f)) << level.path;
+            EXPECT_FALSE(without.value("solvable", true)) << level.path << " can be won without its " << f;
+        }
+}
+
+// A challenge comes after every ten Classic levels from the twentieth: it
+// is no easier than the median of the ten levels before it.
+TEST(LevelPacksTest, ChallengesAreNoEasierThanTheLevelsTheyInterrupt) {
+    if (!DeepPacks().contains("Classic")) GTEST_SKIP();
+    const auto classic = ReadPack("Classic");
+    for (const char* mode : {"BonusSwipesLimit", "BonusTimeLimit", "SpecialLevel"}) {
+        if (!DeepPacks().contains(mode)) continue;
+        const auto challenges = ReadPack(mode);
+        for (std::size_t i = 0; i < challenges.size(); ++i) {
+            const std::size_t end = std::min(classic.size(), 10 * (i + 2)), begin = end >= 10 ? end - 10 : 0;
+            std::vector<double> before;
+            for (std::size_t k = begin; k < end; ++k) before.push_back(Difficulty(classic[k]));
+            EXPECT_GE(Difficulty(challenges[i]), Median(before))
+                << challenges[i].path << " is easier than Classic " << begin + 1 << "-" << end;
         }
     }
 }

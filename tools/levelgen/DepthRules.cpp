@@ -55,7 +55,7 @@ std::vector<std::string> DepthRules::BrokenInPack(const std::vector<std::string>
     std::vector<std::string> broken;
     for (std::size_t i = 0; i < solutions.size(); ++i)
         for (std::size_t j = i + 1; j < solutions.size() && j <= i + kSolutionWindow; ++j)
-            if (LevelFigures::Canonical(solutions[i]) == LevelFigures::Canonical(solutions[j]))
+            if (!solutions[i].empty() && LevelFigures::Canonical(solutions[i]) == LevelFigures::Canonical(solutions[j]))
                 broken.push_back("levels " + std::to_string(i + 1) + " and " + std::to_string(j + 1) +
                                  " share a solution (" + solutions[i] + ", " + solutions[j] + ")");
     int run = 1;

@@ -38,7 +38,8 @@ class DepthRules {
     static int DecisionsNeeded(int optimum);
 
     // Pack rules on the levels in play order: solutions shared within the
-    // window (also turned or mirrored) and long plateaus of difficulty.
+    // window (also turned or mirrored) and long plateaus of difficulty. A
+    // lesson's solution is given empty: the lessons are spared that rule.
     static std::vector<std::string> BrokenInPack(const std::vector<std::string>& solutions,
                                                  const std::vector<double>& difficulty);
     // A challenge must be at least as hard as the median of the levels just before it.

@@ -86,6 +86,7 @@ std::optional<LevelDraft> LevelDraft::FromJson(const json& j, std::string& error
     if (auto it = j.find("optimum"); it != j.end() && it->is_number_integer()) d.optimum = it->get<int>();
     d.solution = Get<std::string>(j, "solution", "");
     if (auto it = j.find("measures"); it != j.end() && it->is_object()) d.measures = *it;
+    if (auto it = j.find("tutorial"); it != j.end() && it->is_object()) d.tutorial = *it;
     if (auto it = j.find("edges"); it != j.end() && it->is_array())
         for (const auto& e : *it) {
             if (!e.is_object()) continue;
@@ -150,6 +151,7 @@ std::string LevelDraft::ToFileText() const {
     if (animateAppearance) out += ",\n  \"animateAppearance\": true";
     if (optimum) out += ",\n  \"optimum\": " + std::to_string(*optimum);
     if (!solution.empty()) out += ",\n  \"solution\": " + Quoted(solution);
+    if (tutorial.is_object() && !tutorial.empty()) out += ",\n  \"tutorial\": " + tutorial.dump();
     if (measures.is_object() && !measures.empty()) out += ",\n  \"measures\": " + measures.dump();
     return out + "\n}\n";
 }

@@ -61,6 +61,8 @@ class LevelDraft {
     std::string solution;
     // What levelgen measured of the level's depth with the real board (see LevelJudge).
     nlohmann::ordered_json measures;
+    // The tutorial hand's gestures, kept as the level gives them.
+    nlohmann::ordered_json tutorial;
 
   private:
     std::size_t Row(int y) const { return static_cast<std::size_t>(height_ - y); }

@@ -41,7 +41,7 @@ bool PackBuilder::SolutionTooFamiliar(const std::string& solution) const {
                                  ? solutions_.size() - 2 * DepthRules::kSolutionWindow
                                  : 0;
     for (std::size_t i = from; i < solutions_.size(); ++i)
-        if (LevelFigures::Canonical(solutions_[i]) == LevelFigures::Canonical(solution)) return true;
+        if (!solutions_[i].empty() && LevelFigures::Canonical(solutions_[i]) == LevelFigures::Canonical(solution)) return true;
     return false;
 }
 
@@ -60,9 +60,10 @@ bool PackBuilder::Judge(LevelDraft& draft, const Chapter& chapter, std::string& 
         for (const auto& b : broken) why += (why.empty() ? "" : "; ") + b;
         return false;
     }
-    if (SolutionTooFamiliar(draft.solution)) return why = "its solution " + draft.solution + " is used nearby", false;
+    if (!place.lesson && SolutionTooFamiliar(draft.solution))
+        return why = "its solution " + draft.solution + " is used nearby", false;
     if (place.lesson) ++lessonsSeen_;
-    solutions_.push_back(draft.solution);
+    solutions_.push_back(place.lesson ? std::string() : draft.solution);
     return true;
 }
 

@@ -140,7 +140,7 @@ bool PackSurvey::Report(const Options& options, std::ostream& out) {
             decisions += f.decisions, swipes += optimum;
             boards.push_back(f.reachable);
             difficulty.push_back(f.Difficulty());
-            solutions.push_back(d.solution);
+            solutions.push_back(standings[i].place.lesson ? std::string() : d.solution);
             if (d.measures.contains("elements"))
                 for (const auto& [kind, matters] : d.measures["elements"].items())
                     ++elementsTotal, elementsMatter += matters.get<bool>() ? 1 : 0;
