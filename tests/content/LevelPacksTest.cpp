@@ -63,7 +63,7 @@ constexpr double kPlateauBand = 0.10;
 
 // The packs rebuilt under the depth rules.
 const std::set<std::string>& DeepPacks() {
-    static const std::set<std::string> packs = {"Classic"};
+    static const std::set<std::string> packs = {"Classic", "SwipeLimit", "ButtonsAndBoosters"};
     return packs;
 }
 

@@ -66,6 +66,11 @@ bool GenParams::Set(const std::string& key, const std::string& value, std::strin
         if (!(in >> maxRandomWin)) return error = "--max-random-win takes a chance from 0 to 1", false;
         return true;
     }
+    if (key == "min-difficulty") {
+        std::istringstream in(value);
+        if (!(in >> minDifficulty)) return error = "--min-difficulty takes a number", false;
+        return true;
+    }
     if (key == "animate" || key == "first" || key == "turn-limit" || key == "depth") {
         const bool on = value == "true" || value == "1";
         (key == "animate" ? animate : key == "first" ? first : key == "depth" ? depth : turnLimit) = on;
@@ -110,7 +115,7 @@ std::string GenParams::Keys() {
            "  --saws R --doors R --spikes R --buttons R\n"
            "  --groups R --group-size R --group-sequence R\n"
            "  --animate true|false   (a recipe may also give \"base\": a board to add to)\n"
-           "  --optimum R --max-states N --max-random-win P --max-optimal-first N\n"
+           "  --optimum R --max-states N --max-random-win P --max-optimal-first N --min-difficulty D\n"
            "  --require walls,saws,doors,spikes,buttons,groups\n"
            "  --first true|false --teaches KIND --turn-limit true|false --depth true|false\n"
            "  --seed N --count N --attempts N\n"

@@ -41,6 +41,7 @@ class GenParams {
     std::string teaches;      // saws doors spikes buttons groups, or empty
     bool turnLimit = false;   // patterns get the turn limit instead of optimum + 2
     bool depth = true;        // hold candidates to the depth rules at all
+    double minDifficulty = 0; // real difficulty at least this (a challenge against the levels it follows)
 
     // Search.
     std::uint64_t seed = 1;

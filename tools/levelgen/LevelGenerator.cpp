@@ -77,6 +77,7 @@ std::optional<LevelGenerator::Candidate> LevelGenerator::Judge(LevelDraft draft)
         const auto level = draft.Check(error);
         if (!level || !DeepEnough(draft, *level, *r, difficulty)) return std::nullopt;
     }
+    if (difficulty < params_.minDifficulty) return std::nullopt;
     Candidate c{std::move(draft), *r, difficulty};
     return c;
 }
@@ -105,8 +106,10 @@ bool LevelGenerator::DeepEnough(const LevelDraft& draft, const LevelFile& level,
         std::string error;
         const auto without = taught ? taught->Check(error) : std::nullopt;
         if (!without) return false;
-        const SwipeGraph g = SwipeGraph::FromModel(GridModel(*without), 2 * optimum + 6, 20000);
-        measures["withoutNew"] = {{"kind", params_.teaches}, {"solvable", g.Optimum().has_value() || !g.Whole()}};
+        const SwipeGraph g = SwipeGraph::FromModel(GridModel(*without), LevelJudge::TaughtBound(params_.teaches, optimum), 20000);
+        const auto best = g.Optimum();
+        const bool solvable = (best && *best <= LevelJudge::TaughtBound(params_.teaches, optimum)) || !g.Whole();
+        measures["withoutNew"] = {{"kind", params_.teaches}, {"solvable", solvable}};
     }
     DepthRules::Place place;
     place.chapterFirst = params_.first;

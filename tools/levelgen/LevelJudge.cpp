@@ -114,7 +114,7 @@ bool LevelJudge::Measure(LevelDraft& draft, const Setting& setting, std::string&
     if (setting.first) measures["first"] = true;
     if (!setting.teaches.empty())
         if (const auto taught = WithoutTaught(draft, setting.teaches)) {
-            const auto without = Explore(*taught, 2 * optimum + 6, why);
+            const auto without = Explore(*taught, TaughtBound(setting.teaches, optimum), why);
             if (!without) return false;
             const bool whole = without->graph.value("whole", true);
             // Not proved unsolvable counts as solvable.

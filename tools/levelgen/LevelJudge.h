@@ -41,6 +41,12 @@ class LevelJudge {
     // The board without what a chapter teaches (saws, key, spikes, buttons, groups);
     // nothing when there is no such board (figures, several bricks, ...).
     static std::optional<LevelDraft> WithoutTaught(const LevelDraft& draft, const std::string& teaches);
+    // How far that board is searched for a win. A direction button only
+    // pushes as a swipe would, without counting it, so a level can always be
+    // won without one by swiping instead: what it must not be is won as fast.
+    static int TaughtBound(const std::string& teaches, int optimum) {
+        return teaches == "buttons" ? optimum : 2 * optimum + 6;
+    }
 
   private:
     std::optional<RealSolver::Exploration> Explore(const LevelDraft& draft, int maxMoves, std::string& why);
