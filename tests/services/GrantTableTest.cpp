@@ -135,7 +135,7 @@ TEST_F(GrantTableTest, EveryTagGrantsWhatItStandsFor) {
          }},
         {"rewarded_sliceemall",
          [&](auto& t) {
-             t.LoadAndSettle(17);
+             t.LoadAndSettle(20); // Classic's first level with a joined figure
              ASSERT_GT(Connection::ActiveConnectionsCount(), 0);
          },
          {},
