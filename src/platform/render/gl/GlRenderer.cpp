@@ -519,8 +519,12 @@ void GlRenderer::Render(World& world, const Screen& screen) {
     if (!valid_) return;
     stats_ = {};
     ++frame_;
+    // A window made larger or smaller (fullscreen, a resize) shows the kept
+    // picture at its old size, so the new size is always drawn.
+    const bool resized = width_ != screen.width || height_ != screen.height;
     width_ = screen.width;
     height_ = screen.height;
+    if (resized) stillLayerHash_ = 0;
     PrepareTarget();
     Camera* camera = world.FindFirst<Camera>();
     Light* light = world.FindFirst<Light>();
@@ -535,7 +539,7 @@ void GlRenderer::Render(World& world, const Screen& screen) {
     // A capture, particles in flight, or a long while since the last drawing
     // (the desktop may have lost the window's picture) all draw anyway.
     constexpr int kMostFramesKept = 30;
-    reused_ = particles == 0 && signature == lastSignature_ && Display::PendingCaptures().empty() &&
+    reused_ = !resized && particles == 0 && signature == lastSignature_ && Display::PendingCaptures().empty() &&
               framesKept_ < kMostFramesKept;
     if (reused_) {
         ++framesKept_;

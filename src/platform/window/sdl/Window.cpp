@@ -61,6 +61,7 @@ struct Window::Impl {
     std::vector<SDL_GameController*> pads;
     Sint16 stickX = 0, stickY = 0;
     bool stickArmed = true;
+    int windowedWidth = 0, windowedHeight = 0; // the size to go back to when leaving fullscreen
 
     ~Impl() {
         for (SDL_GameController* pad : pads) SDL_GameControllerClose(pad);
@@ -96,6 +97,12 @@ bool ShowsAPicture() {
         if (std::strcmp(driver, hidden) == 0) return false;
     return true;
 }
+// The desktop's size, or the asked-for size when it cannot be told.
+Vec2i DesktopSize(int width, int height) {
+    SDL_DisplayMode mode;
+    if (SDL_GetDesktopDisplayMode(0, &mode) != 0 || mode.w <= 0 || mode.h <= 0) return {width, height};
+    return {mode.w, mode.h};
+}
 } // namespace
 
 Window::Window(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
@@ -123,14 +130,20 @@ std::unique_ptr<Window::Impl> Window::CreateSurface(const WindowOptions& options
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (!options.visible) flags |= SDL_WINDOW_HIDDEN;
     if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    impl->window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                    options.width, options.height, flags);
+    impl->windowedWidth = options.width;
+    impl->windowedHeight = options.height;
+    // A fullscreen window starts at the display's size: without a window
+    // manager nobody else would make it that large.
+    const Vec2i size = options.fullscreen ? DesktopSize(options.width, options.height)
+                                          : Vec2i(options.width, options.height);
+    impl->window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.x,
+                                    size.y, flags);
     if (!impl->window && samples > 0) {
         // Some drivers refuse multisampling; a plain context still plays.
         SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 0);
         SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, 0);
         impl->window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                        options.width, options.height, flags);
+                                        size.x, size.y, flags);
     }
     if (!impl->window) {
         error = std::string("cannot open a window: ") + SDL_GetError();
@@ -207,8 +220,25 @@ Vec2i Window::DisplayResolution() const {
 
 bool Window::IsFullscreen() const { return (SDL_GetWindowFlags(impl_->window) & SDL_WINDOW_FULLSCREEN) != 0; }
 
+// The window is also sized and placed by hand, so that fullscreen covers
+// the display even where no window manager acts on the request.
 void Window::SetFullscreen(bool fullscreen) {
-    SDL_SetWindowFullscreen(impl_->window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    if (fullscreen == IsFullscreen()) return;
+    if (fullscreen) {
+        SDL_GetWindowSize(impl_->window, &impl_->windowedWidth, &impl_->windowedHeight);
+        SDL_Rect bounds;
+        if (SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(impl_->window)), &bounds) == 0) {
+            SDL_SetWindowPosition(impl_->window, bounds.x, bounds.y);
+            SDL_SetWindowSize(impl_->window, bounds.w, bounds.h);
+        }
+        SDL_SetWindowFullscreen(impl_->window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+        return;
+    }
+    SDL_SetWindowFullscreen(impl_->window, 0);
+    if (impl_->windowedWidth > 0 && impl_->windowedHeight > 0) {
+        SDL_SetWindowSize(impl_->window, impl_->windowedWidth, impl_->windowedHeight);
+        SDL_SetWindowPosition(impl_->window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+    }
 }
 
 void Window::SetSize(int width, int height) {
