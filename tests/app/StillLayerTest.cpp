@@ -15,6 +15,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <functional>
+#include <thread>
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
@@ -193,3 +196,43 @@ TEST(EnlargedCapture, IsDrawnAtTheLargerSize) {
 }
 
 } // namespace
+
+// A window made larger (a resize, or fullscreen with F11 or --fullscreen)
+// gets its picture drawn again for its new size from the next frame on, not
+// the kept picture of the old size.
+TEST(WindowSize, ANewSizeIsDrawnAtOnce) {
+    RUN_WITH_A_DISPLAY();
+    Stage stage;
+    ASSERT_NO_FATAL_FAILURE(stage.Open());
+    stage.Run(90);
+    ASSERT_TRUE(stage.throughLayer->LastFrameReused()) << "a board at rest keeps its picture";
+    struct Case {
+        const char* what;
+        std::function<void(Window&)> change;
+    };
+    const Case cases[] = {
+        {"resized", [](Window& w) { w.SetSize(450, 500); }},
+        {"fullscreen", [](Window& w) { w.SetFullscreen(true); }},
+        {"back from fullscreen", [](Window& w) { w.SetFullscreen(false); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Vec2i before(stage.engine.screen().width, stage.engine.screen().height);
+        c.change(*stage.window);
+        for (int i = 0; i < 200 && Vec2i(stage.engine.screen().width, stage.engine.screen().height) == before; ++i) {
+            stage.window->PumpEvents(stage.engine.input(), stage.engine.screen());
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        const Vec2i after(stage.engine.screen().width, stage.engine.screen().height);
+        ASSERT_NE(after, before) << "the window never changed size";
+        EXPECT_EQ(stage.Run(1), 1) << "the still picture is drawn again for the new size";
+        EXPECT_FALSE(stage.throughLayer->LastFrameReused());
+        // A driver may hand the frame its resized buffer a frame or two late,
+        // so the frames after it are drawn too, not kept.
+        for (int i = 0; i < 2; ++i) {
+            stage.window->Present();
+            stage.Run(1);
+            EXPECT_FALSE(stage.throughLayer->LastFrameReused());
+        }
+    }
+}

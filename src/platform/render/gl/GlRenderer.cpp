@@ -519,9 +519,13 @@ void GlRenderer::Render(World& world, const Screen& screen) {
     if (!valid_) return;
     stats_ = {};
     ++frame_;
-    // A window made larger or smaller (fullscreen, a resize) shows the kept
-    // picture at its old size, so the new size is always drawn.
+    // A window made larger or smaller (fullscreen, a resize) would show the
+    // kept picture at its old size, so the new size is drawn; a few frames
+    // running, since a driver may hand out the resized buffer only after a
+    // frame or two.
     const bool resized = width_ != screen.width || height_ != screen.height;
+    constexpr int kFramesDrawnAfterResize = 3;
+    redrawAfterResize_ = resized ? kFramesDrawnAfterResize : std::max(0, redrawAfterResize_ - 1);
     width_ = screen.width;
     height_ = screen.height;
     if (resized) stillLayerHash_ = 0;
@@ -539,7 +543,7 @@ void GlRenderer::Render(World& world, const Screen& screen) {
     // A capture, particles in flight, or a long while since the last drawing
     // (the desktop may have lost the window's picture) all draw anyway.
     constexpr int kMostFramesKept = 30;
-    reused_ = !resized && particles == 0 && signature == lastSignature_ && Display::PendingCaptures().empty() &&
+    reused_ = redrawAfterResize_ == 0 && particles == 0 && signature == lastSignature_ && Display::PendingCaptures().empty() &&
               framesKept_ < kMostFramesKept;
     if (reused_) {
         ++framesKept_;

@@ -145,6 +145,7 @@ private:
     std::unique_ptr<UiRenderer> ui_;
     std::unique_ptr<StillLayer> stillLayer_;
     std::uint64_t stillLayerHash_ = 0;
+    int redrawAfterResize_ = 0;
     std::uint64_t stillSignature_ = 0; // of the still opaque models and the view, this frame
     std::unordered_map<std::string, std::unique_ptr<GlMesh>> meshes_;
     std::vector<DrawItem> opaque_, transparent_;
