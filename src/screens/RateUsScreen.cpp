@@ -4,8 +4,11 @@
 #include "platform/core/Time.h"
 #include "platform/services/UrlOpener.h"
 #include "platform/storage/Prefs.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/UiFade.h"
+
+#include <functional>
 
 void RateUsScreen::Fields(FieldVisitor& v) {
     v.Field("androidURL", androidURL);
@@ -13,16 +16,42 @@ void RateUsScreen::Fields(FieldVisitor& v) {
     v.Field("root", root);
     v.Field("thankYouWindow", thankYouWindow);
     v.Field("starsSlider", starsSlider);
+    v.Field("starIcons", starIcons);
+    v.Field("rateButton", rateButton);
+    v.Field("laterButton", laterButton);
+    v.Field("neverButton", neverButton);
+}
+
+std::vector<GameObject*> RateUsScreen::Controls() const {
+    return {rateButton.get(), laterButton.get(), neverButton.get()};
+}
+
+namespace {
+RateUsScreen* sInstance = nullptr;
+} // namespace
+
+RateUsScreen* RateUsScreen::Instance() {
+    return sInstance;
 }
 
 void RateUsScreen::OnCreate() {
+    if (!sInstance) sInstance = this;
     if (Prefs::HasKey(kShownKey)) alreadyShown = true;
     if (Slider* slider = starsSlider.get())
         slider->onValueChanged.AddListener([this](float stars) { OnStarsChanged(stars); }, this);
+    const std::function<void()> actions[] = {[this] { Rate(); }, [this] { HideRateScreen(false); },
+                                             [this] { HideRateScreen(true); }};
+    const std::vector<GameObject*> controls = Controls();
+    for (std::size_t i = 0; i < controls.size(); ++i)
+        if (Button* b = controls[i] ? controls[i]->Get<Button>() : nullptr)
+            b->onClick.AddListener(actions[i], this);
 }
 
 void RateUsScreen::OnDestroy() {
+    if (sInstance == this) sInstance = nullptr;
     if (Slider* slider = starsSlider.get()) slider->onValueChanged.RemoveListenersOf(this);
+    for (GameObject* control : Controls())
+        if (Button* b = control ? control->Get<Button>() : nullptr) b->onClick.RemoveListenersOf(this);
 }
 
 void RateUsScreen::TryShowRateScreen() {
@@ -34,7 +63,13 @@ void RateUsScreen::ShowRateScreen() {
     if (GameObject* prompt = root.get()) prompt->SetActive(true);
 }
 
+void RateUsScreen::ShowStars(float stars) {
+    for (std::size_t i = 0; i < starIcons.size(); ++i)
+        if (GameObject* icon = starIcons[i].get()) icon->SetActive(static_cast<float>(i) < stars);
+}
+
 void RateUsScreen::OnStarsChanged(float stars) {
+    ShowStars(stars);
     const GameObject* prompt = root.get();
     if (stars >= kGoodRating && prompt && prompt->ActiveInHierarchy()) Rate();
 }

@@ -6,6 +6,7 @@
 #include "platform/core/Ref.h"
 
 #include <string>
+#include <vector>
 
 class Slider;
 
@@ -16,6 +17,12 @@ class RateUsScreen : public Behaviour {
     Ref<GameObject> root;
     Ref<GameObject> thankYouWindow;
     Ref<Slider> starsSlider;
+    // The stars drawn filled for the rating chosen so far.
+    std::vector<Ref<GameObject>> starIcons;
+    // The prompt's controls: rate with the chosen stars, ask again next run, never ask again.
+    Ref<GameObject> rateButton;
+    Ref<GameObject> laterButton;
+    Ref<GameObject> neverButton;
     bool alreadyShown = false;
 
     static constexpr const char* kShownKey = "rateUsShown";
@@ -24,6 +31,7 @@ class RateUsScreen : public Behaviour {
     static constexpr float kGoodRating = 4.0f;
     static constexpr float kThanksFadeSeconds = 0.5f;
 
+    static RateUsScreen* Instance();
     void TryShowRateScreen();
     void ShowRateScreen();
     void OnStarsChanged(float stars);
@@ -33,4 +41,8 @@ class RateUsScreen : public Behaviour {
     void Fields(FieldVisitor& v) override;
     void OnCreate() override;
     void OnDestroy() override;
+
+  private:
+    std::vector<GameObject*> Controls() const;
+    void ShowStars(float stars);
 };

@@ -4,6 +4,9 @@
 #include "screens/CanvasButton.h"
 #include "screens/CanvasFit.h"
 #include "screens/Cupbar.h"
+#include "screens/HomeScreen.h"
+#include "screens/LevelButton.h"
+#include "screens/LevelSelectScreen.h"
 #include "screens/RateUsScreen.h"
 #include "screens/TutorialCanvas.h"
 #include "screens/UICanvas.h"
@@ -13,6 +16,9 @@ void RegisterScreensBehaviours() {
     BehaviourRegistry::Add<CanvasButton>("CanvasButton");
     BehaviourRegistry::Add<CanvasFit>("CanvasFit");
     BehaviourRegistry::Add<Cupbar>("Cupbar");
+    BehaviourRegistry::Add<HomeScreen>("HomeScreen");
+    BehaviourRegistry::Add<LevelButton>("LevelButton");
+    BehaviourRegistry::Add<LevelSelectScreen>("LevelSelectScreen");
     BehaviourRegistry::Add<RateUsScreen>("RateUsScreen");
     BehaviourRegistry::Add<TutorialCanvas>("TutorialCanvas");
 }

@@ -17,6 +17,8 @@
 #include "presentation/Easings.h"
 #include "presentation/LocalizationManager.h"
 #include "presentation/SettingsButton.h"
+#include "screens/HomeScreen.h"
+#include "screens/LevelSelectScreen.h"
 #include "services/TimedAds.h"
 #include "skins/FreeSkinGauge.h"
 #include "skins/NineChestsScreen.h"
@@ -205,6 +207,10 @@ void UICanvas::SetState(UIState state) {
 void UICanvas::RunEntryAction(UIState state) {
     switch (state) {
     case UIState::Home:
+        if (HomeScreen* home = HomeScreen::Instance()) {
+            home->Refresh();
+            break;
+        }
         if (CouponsManager::Coupons() >= 3) {
             extraShitShown = true;
             SetState(UIState::NineChestsScreen);
@@ -242,6 +248,7 @@ void UICanvas::RunEntryAction(UIState state) {
         MoveUnder(crystalsIndicator, UIState::IAPStore);
         break;
     case UIState::LevelSelect:
+        if (LevelSelectScreen* levels = LevelSelectScreen::Instance()) levels->SetUp();
         break;
     case UIState::LastState:
         SetState(lastState == UIState::LastState ? UIState::Home : lastState);
@@ -291,6 +298,17 @@ void UICanvas::UpdateGameModeScreens() {
     SetShown(sInstance->classicModeScreen, m == M::Classic);
     SetShown(sInstance->swipeLimitModeScreen, m == M::SwipeLimit || m == M::BonusSwipesLimit);
     SetShown(sInstance->timeLimitModeScreen, m == M::TimeLimit || m == M::BonusTimeLimit);
+}
+
+// The challenge panel lives on the home screen.
+void UICanvas::ShowChallengeScreen() {
+    if (HomeScreen* home = HomeScreen::Instance()) home->ShowChallengeScreen();
+}
+void UICanvas::AcceptChallenge() {
+    if (HomeScreen* home = HomeScreen::Instance()) home->AcceptChallenge();
+}
+void UICanvas::DismissChallenge() {
+    if (HomeScreen* home = HomeScreen::Instance()) home->DismissChallenge();
 }
 
 void UICanvas::SetGameMode(int mode) {

@@ -147,6 +147,9 @@ class UICanvas : public Behaviour {
     // Home and modes.
     static void UpdateGameModeScreens();
     void SetGameMode(int mode);
+    void ShowChallengeScreen();
+    void AcceptChallenge();
+    void DismissChallenge();
     void FillLevelBubbles();
 
     // What the levels have asked of the canvas since start, for tools and tests.

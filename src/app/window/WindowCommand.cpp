@@ -1,6 +1,7 @@
 #include "app/Commands.h"
 #include "app/GameSetup.h"
 #include "app/Saves.h"
+#include "app/FirstLevelChoice.h"
 #include "app/ScriptedInput.h"
 #include "board/Brick.h"
 #include "board/LevelFile.h"
@@ -45,6 +46,7 @@ struct WindowArgs {
     std::vector<Shot> shots;
     std::string swipes;
     std::vector<std::string> taps;
+    FirstLevelChoice choice;
     bool Scripted() const { return !shots.empty() || !swipes.empty() || !taps.empty() || frames >= 0; }
 };
 
@@ -73,9 +75,14 @@ bool ParseArgs(const Args& args, WindowArgs& out, std::string& error) {
         else if (a == "--scene") ok = r.Value(a, out.scene);
         else if (a == "--level-file") ok = r.Value(a, out.levelFile);
         else if (a == "--ui-scene") ok = r.Value(a, out.uiScene);
-        else if (a == "--level") ok = r.IntValue(a, out.level, 1, kMaxLevelNumber);
-        else if (a == "--mode") ok = r.Value(a, v); // chosen by the home screen; accepted for scripts
-        else if (a == "--seed") ok = r.IntValue(a, out.seed, 0, kMaxSeed);
+        else if (a == "--level") {
+            ok = r.IntValue(a, out.level, 1, kMaxLevelNumber);
+            if (ok) out.choice.SetLevel(out.level);
+        } else if (a == "--mode") {
+            std::string error;
+            ok = r.Value(a, v);
+            if (ok && !out.choice.SetMode(v, error)) ok = false, r.Fail(error);
+        } else if (a == "--seed") ok = r.IntValue(a, out.seed, 0, kMaxSeed);
         else if (a == "--frames") ok = r.IntValue(a, out.frames, 0, kMaxFrameCount);
         else if (a == "--fullscreen") out.fullscreen = true;
         else if (a == "--size") {
@@ -111,10 +118,13 @@ bool ParseArgs(const Args& args, WindowArgs& out, std::string& error) {
     return ok;
 }
 
+// The first scene with its managers, where the game starts; a named level
+// of a mode is chosen once its start-up has run. Content without it (a
+// designer's folder) starts on the level scene itself.
 std::string FirstScene(World& world, const WindowArgs& a) {
     if (!a.scene.empty()) return a.scene;
-    if (a.level > 0) return "Level " + std::to_string(a.level);
     if (world.CanLoadScene("Main")) return "Main";
+    if (a.level > 0) return "Level " + std::to_string(a.level);
     return "Level 1";
 }
 
@@ -262,6 +272,7 @@ int RunWindowCommand(const Args& args) {
             engine.Step(delta);
             ++frame;
             TellOnceThatProgressIsNotKept(engine.world(), saveNoticeShown);
+            if (frame == FirstLevelChoice::kStartUpFrames && a.levelFile.empty() && a.scene.empty()) a.choice.Apply();
             if (frame == 1)
                 Log::Info("First frame drawn " +
                           std::to_string(std::chrono::duration<double, std::milli>(Clock::now() - started).count()) +

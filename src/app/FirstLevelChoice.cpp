@@ -1,0 +1,23 @@
+#include "app/FirstLevelChoice.h"
+
+#include "screens/UICanvas.h"
+
+bool FirstLevelChoice::SetMode(const std::string& name, std::string& error) {
+    if (!LevelManager::ParseGameMode(name, mode_)) {
+        error = "--mode: no game mode is called \"" + name + "\"";
+        return false;
+    }
+    modeSet_ = true;
+    return true;
+}
+
+void FirstLevelChoice::Apply() const {
+    if (!Requested() || !LevelManager::Instance()) return;
+    if (level_ > 0) {
+        LevelManager::SetGameMode(mode_, false);
+        LevelManager::LoadLevel(level_);
+    } else {
+        LevelManager::SetGameMode(mode_, true);
+    }
+    if (UICanvas* ui = UICanvas::Instance()) ui->SetState(UICanvas::UIState::Home);
+}

@@ -1,0 +1,286 @@
+#include "screens/HomeScreen.h"
+
+#include "board/Connection.h"
+#include "levels/CouponsManager.h"
+#include "levels/LevelManager.h"
+#include "platform/core/FieldVisitor.h"
+#include "platform/ui/Button.h"
+#include "presentation/LocalizationManager.h"
+#include "screens/Cupbar.h"
+#include "screens/RateUsScreen.h"
+#include "screens/UICanvas.h"
+#include "services/TimedAds.h"
+#include "skins/SkinManager.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+using GameMode = LevelManager::GameMode;
+
+namespace {
+
+HomeScreen* sInstance = nullptr;
+
+std::string Tr(const std::string& key) {
+    return LocalizationManager::GetLocalizedString(key);
+}
+
+std::string Format(const std::string& key, const std::vector<std::string>& args) {
+    return LocalizationManager::Format(Tr(key), args);
+}
+
+void SetText(const Ref<Label>& label, const std::string& text) {
+    if (Label* l = label.get()) l->SetText(text);
+}
+
+void Show(const Ref<GameObject>& object, bool shown) {
+    if (GameObject* o = object.get()) o->SetActive(shown);
+}
+
+bool IsChallengeMode(GameMode mode) {
+    return mode == GameMode::BonusSwipesLimit || mode == GameMode::BonusTimeLimit;
+}
+
+} // namespace
+
+HomeScreen* HomeScreen::Instance() {
+    return sInstance;
+}
+
+void HomeScreen::Fields(FieldVisitor& v) {
+    v.Field("mainSubScreen", mainSubScreen);
+    v.Field("challengeScreen", challengeScreen);
+    v.Field("homeScreenLevelText", homeScreenLevelText);
+    v.Field("objectiveText", objectiveText);
+    v.Field("classicModeProgressText", classicModeProgressText);
+    v.Field("turnLimitModeProgressText", turnLimitModeProgressText);
+    v.Field("buttonsAndBoostersModeProgressText", buttonsAndBoostersModeProgressText);
+    v.Field("classicModeCheck", classicModeCheck);
+    v.Field("turnLimitModeCheck", turnLimitModeCheck);
+    v.Field("buttonsAndBoostersModeCheck", buttonsAndBoostersModeCheck);
+    v.Field("turnLimitButton", turnLimitButton);
+    v.Field("buttonsAndBoostersButton", buttonsAndBoostersButton);
+    v.Field("newInStoreIndicator", newInStoreIndicator);
+    v.Field("newGameModeIndicator", newGameModeIndicator);
+    v.Field("cupbar", cupbar);
+    v.Field("challengeTitleText", challengeTitleText);
+    v.Field("challengeRewardText", challengeRewardText);
+    v.Field("challengeWagerText", challengeWagerText);
+    v.Field("challengeSwipesLimitText", challengeSwipesLimitText);
+    v.Field("challengeTypeText", challengeTypeText);
+    v.Field("challengeMeasureUnitsText", challengeMeasureUnitsText);
+    v.Field("challengeCompleteInText", challengeCompleteInText);
+    v.Field("challengePlayButton", challengePlayButton);
+    v.Field("challengeAdsButton", challengeAdsButton);
+    v.Field("challengeDeclineButton", challengeDeclineButton);
+    v.Field("classicButton", classicButton);
+    v.Field("levelSelectButton", levelSelectButton);
+    v.Field("storeButton", storeButton);
+}
+
+void HomeScreen::OnCreate() {
+    if (!sInstance) sInstance = this;
+}
+
+void HomeScreen::OnStart() {
+    BindControls();
+}
+
+void HomeScreen::OnDestroy() {
+    for (const Ref<GameObject>* control :
+         {&challengePlayButton, &challengeAdsButton, &challengeDeclineButton, &classicButton,
+          &turnLimitButton, &buttonsAndBoostersButton, &levelSelectButton, &storeButton})
+        if (GameObject* o = control->get())
+            if (Button* b = o->Get<Button>()) b->onClick.RemoveListenersOf(this);
+    if (sInstance == this) sInstance = nullptr;
+}
+
+void HomeScreen::BindControls() {
+    const auto bind = [this](const Ref<GameObject>& control, std::function<void()> action) {
+        if (GameObject* o = control.get())
+            if (Button* b = o->Get<Button>()) b->onClick.AddListener(std::move(action), this);
+    };
+    bind(challengePlayButton, [this] { AcceptChallenge(); });
+    bind(challengeAdsButton, [this] { WatchAdForChallenge(); });
+    bind(challengeDeclineButton, [this] { DeclineChallenge(); });
+    bind(classicButton, [this] { SetGameMode(static_cast<int>(GameMode::Classic)); });
+    bind(turnLimitButton, [this] { SetGameMode(static_cast<int>(GameMode::SwipeLimit)); });
+    bind(buttonsAndBoostersButton, [this] { SetGameMode(static_cast<int>(GameMode::ButtonsAndBoosters)); });
+    bind(levelSelectButton, [] {
+        if (UICanvas* ui = UICanvas::Instance()) ui->SetState(UICanvas::UIState::LevelSelect);
+    });
+    bind(storeButton, [] {
+        if (UICanvas* ui = UICanvas::Instance()) ui->ShowStore();
+    });
+}
+
+// The grant of the advert accepts the challenge (through UICanvas).
+void HomeScreen::WatchAdForChallenge() {
+    if (TimedAds* ads = TimedAds::Instance()) ads->ShowRewarded(kSpecialLevelAdTag);
+}
+
+void HomeScreen::DeclineChallenge() {
+    Show(challengeScreen, false);
+    DismissChallenge();
+}
+
+void HomeScreen::Refresh() {
+    UICanvas* ui = UICanvas::Instance();
+    // Three coupons open the chests before anything else; closing them
+    // comes back here.
+    if (CouponsManager::Coupons() > 2) {
+        if (ui) {
+            ui->SetState(UICanvas::UIState::NineChestsScreen);
+            ui->SetExtraShitShown(true);
+        }
+        return;
+    }
+    if (LevelManager::BonusAvailable()) {
+        if (ui) ui->SetExtraShitShown(true);
+        ShowChallengeScreen();
+    } else {
+        Show(mainSubScreen, true);
+    }
+    if (ui && !ui->ExtraShitShown())
+        if (RateUsScreen* rate = RateUsScreen::Instance()) rate->TryShowRateScreen();
+    if (ui) ui->UpdateCrystalsCountText();
+    Show(newInStoreIndicator, SkinManager::NewSkinsAvailable());
+    if (ui) Show(ui->tryBonusAgainScreen, false);
+    ShowLevelTitle();
+    ShowModeProgress();
+    ShowModeButtonsAndMarker();
+    if (ui) ui->MoveIndicatorsUnder(UICanvas::UIState::Home);
+    if (Cupbar* bar = cupbar.get()) bar->SetValue(LevelManager::BonusProgress());
+    if (objectiveSequence_) StopSequence(objectiveSequence_);
+    objectiveSequence_ = StartSequence(ObjectiveText());
+}
+
+void HomeScreen::ShowLevelTitle() {
+    const GameMode mode = LevelManager::CurrentGameMode();
+    if (IsChallengeMode(mode))
+        SetText(homeScreenLevelText, Tr("ingame_challenge"));
+    else if (mode == GameMode::SpecialLevel)
+        SetText(homeScreenLevelText, Tr("ingame_special"));
+    else
+        SetText(homeScreenLevelText, Tr("common_level") + " " + std::to_string(LevelManager::CurrentLevel()));
+}
+
+void HomeScreen::ShowModeProgress() {
+    struct ModeRow {
+        GameMode mode;
+        int count;
+        const Ref<GameObject>& check;
+        const Ref<Label>& text;
+    };
+    const ModeRow rows[] = {
+        {GameMode::Classic, LevelManager::ClassicLevelsCount(), classicModeCheck, classicModeProgressText},
+        {GameMode::SwipeLimit, LevelManager::SwipeLimitLevelsCount(), turnLimitModeCheck,
+         turnLimitModeProgressText},
+        {GameMode::ButtonsAndBoosters, LevelManager::ButtonsAndBoostersLevelsCount(),
+         buttonsAndBoostersModeCheck, buttonsAndBoostersModeProgressText},
+    };
+    for (const ModeRow& row : rows) {
+        const int finished = LevelManager::GetLastFinishedForGameMode(row.mode);
+        const bool complete = finished >= row.count;
+        Show(row.check, complete);
+        if (Label* text = row.text.get()) {
+            text->gameObject().SetActive(!complete);
+            if (!complete) text->SetText(std::to_string(finished) + "/" + std::to_string(row.count));
+        }
+    }
+}
+
+// The turn-limit mode opens after 10 Classic levels and the buttons mode
+// after 20; the marker points at an opened mode until it is played.
+void HomeScreen::ShowModeButtonsAndMarker() {
+    const int classic = LevelManager::GetLastFinishedForGameMode(GameMode::Classic);
+    Show(turnLimitButton, classic > 9);
+    Show(buttonsAndBoostersButton, classic > 19);
+    const GameMode mode = LevelManager::CurrentGameMode();
+    const bool newTurnLimit = classic >= 10 &&
+                              LevelManager::GetLastFinishedForGameMode(GameMode::SwipeLimit) <= 0 &&
+                              mode != GameMode::SwipeLimit;
+    const bool newButtons = classic >= 20 &&
+                            LevelManager::GetLastFinishedForGameMode(GameMode::ButtonsAndBoosters) <= 0 &&
+                            mode != GameMode::ButtonsAndBoosters;
+    Show(newGameModeIndicator, newTurnLimit || newButtons);
+}
+
+Sequence HomeScreen::ObjectiveText() {
+    SetText(objectiveText, "");
+    // By then the newly loaded level scene has registered its connections.
+    for (int i = 0; i < kObjectiveDelayFrames; ++i)
+        co_await NextFrame();
+    const std::string limit = std::to_string(LevelManager::NextBonusLimit());
+    const std::string reward = std::to_string(LevelManager::BonusReward());
+    switch (LevelManager::CurrentGameMode()) {
+    case GameMode::Classic:
+        SetText(objectiveText, Tr(Connection::ActiveConnectionsCount() > 0 ? "home_objectives_slicetheshape"
+                                                                           : "home_objectives_dropinhole"));
+        break;
+    case GameMode::SwipeLimit:
+        SetText(objectiveText,
+                Format("home_objectives_turnlimit", {std::to_string(LevelManager::CurrentSwipeLimit())}));
+        break;
+    case GameMode::BonusSwipesLimit:
+        SetText(objectiveText, Format("home_objectives_challenge_turns", {limit, reward}));
+        break;
+    case GameMode::BonusTimeLimit:
+        SetText(objectiveText, Format("home_objectives_challenge_time", {limit, reward}));
+        break;
+    case GameMode::SpecialLevel:
+        SetText(objectiveText, Tr("home_objectives_picture"));
+        break;
+    default:
+        break;
+    }
+    objectiveSequence_ = 0;
+}
+
+void HomeScreen::ShowChallengeScreen() {
+    Show(challengeScreen, true);
+    Show(mainSubScreen, false);
+    LevelManager::UpdateNextBonusReward();
+    struct Texts {
+        const char *title, *completeIn, *type, *units;
+    };
+    const GameMode mode = LevelManager::NextBonusMode();
+    const bool special = mode == GameMode::SpecialLevel;
+    const Texts texts = special ? Texts{"home_challenge_speciallevel", "home_speciallevel_watch",
+                                        "home_challengetype_picture", "home_speciallevel_toplay"}
+                        : mode == GameMode::BonusTimeLimit
+                            ? Texts{"home_challenge_title", "home_challenge_completein",
+                                    "home_challengetype_timelimit", "home_challengeunits_seconds"}
+                            : Texts{"home_challenge_title", "home_challenge_completein",
+                                    "home_challengetype_turnlimit", "home_challengeunits_steps"};
+    SetText(challengeTitleText, Tr(texts.title));
+    SetText(challengeCompleteInText, Tr(texts.completeIn));
+    SetText(challengeTypeText, Tr(texts.type));
+    SetText(challengeMeasureUnitsText, Tr(texts.units));
+    SetText(challengeSwipesLimitText,
+            special ? Tr("home_speciallevel_ads") : std::to_string(LevelManager::NextBonusLimit()));
+    Show(challengeAdsButton, special);
+    Show(challengePlayButton, !special);
+    SetText(challengeRewardText, std::to_string(LevelManager::BonusReward()));
+    SetText(challengeWagerText, std::to_string(LevelManager::BonusWager()));
+}
+
+void HomeScreen::AcceptChallenge() {
+    Show(challengeScreen, false);
+    Show(mainSubScreen, true);
+    LevelManager::StartBonusLevel();
+    if (UICanvas* ui = UICanvas::Instance()) ui->SetState(UICanvas::UIState::Home);
+}
+
+// The decline control hides the panel itself (its binding in the screen);
+// the refresh then shows the body because the gauge is back at 0.
+void HomeScreen::DismissChallenge() {
+    LevelManager::DismissChallenge();
+    if (UICanvas* ui = UICanvas::Instance()) ui->SetState(UICanvas::UIState::Home);
+}
+
+void HomeScreen::SetGameMode(int mode) {
+    LevelManager::SetGameMode(static_cast<GameMode>(mode), true);
+    if (UICanvas* ui = UICanvas::Instance()) ui->SetState(UICanvas::UIState::Home);
+}
