@@ -11,9 +11,19 @@ bool FirstLevelChoice::SetMode(const std::string& name, std::string& error) {
     return true;
 }
 
+bool FirstLevelChoice::Check(std::string& error) const {
+    using M = LevelManager::GameMode;
+    const bool fromZero = mode_ == M::BonusSwipesLimit || mode_ == M::BonusTimeLimit;
+    if (level_ == 0 && !fromZero) {
+        error = std::string("--level: ") + LevelManager::ModeName(mode_) + " counts its levels from 1";
+        return false;
+    }
+    return true;
+}
+
 void FirstLevelChoice::Apply() const {
     if (!Requested() || !LevelManager::Instance()) return;
-    if (level_ > 0) {
+    if (level_ >= 0) {
         LevelManager::SetGameMode(mode_, false);
         LevelManager::LoadLevel(level_);
     } else {

@@ -15,7 +15,10 @@ class FirstLevelChoice {
     // False with `error` set for a name no mode has.
     bool SetMode(const std::string& name, std::string& error);
     void SetLevel(long long level) { level_ = static_cast<int>(level); }
-    bool Requested() const { return modeSet_ || level_ > 0; }
+    bool Requested() const { return modeSet_ || level_ >= 0; }
+    // False with `error` set for a level the mode cannot have (the two
+    // challenge modes count their levels from 0, every other mode from 1).
+    bool Check(std::string& error) const;
     // Switches to the mode (Classic when only a level is named) and loads the
     // level, or the mode's first unfinished level when none is named.
     void Apply() const;
@@ -23,5 +26,5 @@ class FirstLevelChoice {
   private:
     LevelManager::GameMode mode_ = LevelManager::GameMode::Classic;
     bool modeSet_ = false;
-    int level_ = 0;
+    int level_ = -1; // none named
 };

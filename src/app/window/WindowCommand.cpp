@@ -19,6 +19,7 @@
 #include "platform/storage/Prefs.h"
 #include "platform/ui/NoticeBanner.h"
 #include "platform/window/sdl/Window.h"
+#include "screens/BackButton.h"
 
 #include <charconv>
 #include <chrono>
@@ -255,7 +256,8 @@ int RunWindowCommand(const Args& args) {
         Clock::time_point last = Clock::now();
         while (code == kExitOk) {
             const WindowEvents events = window->PumpEvents(engine.input(), engine.screen());
-            if (events.quit || events.back) break;
+            if (events.quit) break;
+            if (events.back && !BackButton::Press()) break;
             if (events.exposed) gl.Invalidate();
             if (nextShot < a.shots.size() && a.shots[nextShot].frame <= frame + 1) {
                 gl.Invalidate();

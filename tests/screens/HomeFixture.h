@@ -1,0 +1,35 @@
+#pragma once
+// The game's own first scene, headless, with an in-memory save that a test
+// fills before the managers start: what a player sees on the home screen
+// and the level select after a given amount of play.
+#include "levels/LevelManager.h"
+#include "platform/engine/Engine.h"
+#include "screens/HomeScreen.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+class HomeFixture : public ::testing::Test {
+  protected:
+    using GameMode = LevelManager::GameMode;
+    HomeFixture();
+    ~HomeFixture() override;
+
+    // Loads the first scene and runs its start-up (the home screen over the
+    // first unfinished level, its objective written).
+    void Start();
+    // The stored count of finished levels of a mode, as progress saves it.
+    static void Finished(GameMode mode, int levels);
+    // Shows the home screen again, as returning to it does.
+    void Revisit();
+    HomeScreen& Home() const;
+    static bool Shown(const Ref<GameObject>& object);
+    static bool Shown(const Ref<Label>& label);
+    static std::string Text(const Ref<Label>& label);
+    // Taps the button on that object as the player would (it must be shown).
+    void Tap(const Ref<GameObject>& object);
+
+    Engine engine{
+        EngineOptions{.contentRoot = KERF_CONTENT_DIR, .seed = 3, .headlessFrameTime = 1.0f / 60.0f}};
+};
