@@ -1,5 +1,6 @@
 #include "app/FirstLevelChoice.h"
 
+#include "app/CommandLine.h"
 #include "screens/UICanvas.h"
 
 bool FirstLevelChoice::SetMode(const std::string& name, std::string& error) {
@@ -15,7 +16,8 @@ bool FirstLevelChoice::Check(std::string& error) const {
     using M = LevelManager::GameMode;
     const bool fromZero = mode_ == M::BonusSwipesLimit || mode_ == M::BonusTimeLimit;
     if (level_ == 0 && !fromZero) {
-        error = std::string("--level: ") + LevelManager::ModeName(mode_) + " counts its levels from 1";
+        error = "--level must be from 1 to " + std::to_string(kMaxLevelNumber) + " in " + LevelManager::ModeName(mode_) +
+                " (only the two challenge modes count from 0)";
         return false;
     }
     return true;
