@@ -170,7 +170,9 @@ Sequence StoreScreen::DemoMoves() {
                                                   Brick::Direction::Left, Brick::Direction::Up};
     co_await Seconds(1.5);
     for (std::size_t i = 0;; ++i) {
-        Brick::MoveBricks(kOrder[i % 4], true);
+        // Without the turn events: the demo board's moves are no turns of the
+        // level behind the store, whose limit would otherwise fail it.
+        Brick::MoveBricks(kOrder[i % 4], false);
         co_await Seconds(1.5);
     }
 }

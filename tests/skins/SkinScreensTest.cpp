@@ -2,6 +2,7 @@
 // scene, headless: the lower panel by page type, page wrapping, the
 // roulette's hops, chest rewards, and the gauge's fill, wrap and win.
 #include "app/GameSetup.h"
+#include "board/Brick.h"
 #include "board/LevelSceneBuilder.h"
 #include "levels/CouponsManager.h"
 #include "levels/LevelManager.h"
@@ -308,6 +309,53 @@ TEST_F(SkinScreensTest, SpentCouponsBringProceedAndOneAdvertForThreeMore) {
     CouponsManager::SetCoupons(0);
     screen.WatchAdsForCoupons();
     EXPECT_TRUE(screen.proceedButton->ActiveSelf()) << "no advert to show: proceed at once";
+}
+
+TEST_F(SkinScreensTest, AClosedOrFailedAdvertForCouponsGivesTheWayOutBack) {
+    NineChestsScreen& screen = OpenChests();
+    for (const bool fail : {false, true}) {
+        SCOPED_TRACE(fail ? "failed" : "closed early");
+        CouponsManager::SetCoupons(0);
+        screen.ShowScreen();
+        LocalAdNetwork::Local().switches.failShows = fail;
+        screen.WatchAdsForCoupons();
+        if (!fail) {
+            engine.RunFrames(30);
+            LocalAdNetwork::Local().Close();
+        }
+        engine.RunFrames(5);
+        EXPECT_TRUE(screen.proceedButton->ActiveSelf());
+        EXPECT_EQ(CouponsManager::Coupons(), 0);
+        EXPECT_TRUE(screen.canWatchAds);
+    }
+}
+
+TEST_F(SkinScreensTest, TheDemoBoardNeitherEndsNorFailsTheLevelBehindTheStore) {
+    for (const auto mode : {LevelManager::GameMode::Classic, LevelManager::GameMode::SwipeLimit,
+                            LevelManager::GameMode::TimeLimit}) {
+        SCOPED_TRACE(LevelManager::ModeName(mode));
+        UICanvas::Instance()->SetGameMode(static_cast<int>(mode));
+        engine.RunFrames(5);
+        const int failed = UICanvas::LevelFailedCount(), finished = UICanvas::LevelFinishedCount();
+        OpenStore();
+        auto cells = [] {
+            std::vector<std::pair<int, int>> out;
+            for (const Ref<Brick>& b : Brick::allBricks)
+                if (b) out.emplace_back(b->position.x, b->position.y);
+            return out;
+        };
+        const auto before = cells();
+        engine.RunFrames(120);
+        EXPECT_NE(cells(), before) << "the demo board moves by itself";
+        engine.RunFrames(60 * 40); // some 26 demo moves
+        EXPECT_EQ(UICanvas::CurrentState(), UICanvas::UIState::StoreScreen);
+        EXPECT_EQ(UICanvas::LevelFailedCount(), failed);
+        EXPECT_EQ(UICanvas::LevelFinishedCount(), finished);
+        Store().HideStore();
+        engine.RunFrames(30);
+        EXPECT_EQ(UICanvas::CurrentState(), UICanvas::UIState::Home);
+        EXPECT_EQ(LevelManager::CurrentGameMode(), mode);
+    }
 }
 
 TEST_F(SkinScreensTest, TheGaugeFillsTowardsTheNewValueAndPresentsAWin) {
