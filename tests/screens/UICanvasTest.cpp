@@ -55,6 +55,15 @@ class UICanvasTest : public ::testing::Test {
     static std::string Text(const Ref<Label>& l) { return l ? l->text : "<none>"; }
     static bool Shown(const Ref<GameObject>& o) { return o && o->ActiveInHierarchy(); }
     static bool Shown(const Ref<Label>& l) { return l && l->gameObject().ActiveInHierarchy(); }
+    // A requested level is loaded at the end of the frame and built in the next.
+    void WaitForLevel() {
+        engine.RunFrames(1);
+        engine.RunUntil(
+            [&] {
+                return !engine.world().SceneLoadPending() && BrickCutGame::instance && Brick::IsInitialized();
+            },
+            600);
+    }
     // Plays a swipe as the board would take it from a finger.
     void Swipe(Brick::Direction d) {
         ASSERT_NE(BrickCutGame::instance.get(), nullptr);
@@ -375,4 +384,36 @@ TEST_F(UICanvasTest, TheStarFillIsGoalOverMovesAndFullForALevelFinishedWithoutMo
     ui->SetState(UIState::LevelFinished);
     EXPECT_FLOAT_EQ(ui->finishScreenAnimator->GetFloat("fillamount"),
                     static_cast<float>(goal) / static_cast<float>(Brick::MovesCount()));
+}
+
+TEST_F(UICanvasTest, ATurnLimitLevelPlayedPastItsTurnsOffersTryAgainAndThreeMoreTurnsThatPlayOn) {
+    ui->SetGameMode(static_cast<int>(GameMode::SwipeLimit));
+    WaitForLevel();
+    ASSERT_EQ(LevelManager::CurrentGameMode(), GameMode::SwipeLimit);
+    const int limit = LevelManager::MovesOrTimeLimit();
+    ASSERT_GT(limit, 0);
+    // Back and forth uses turns without clearing the board.
+    auto playUntilFailed = [&] {
+        for (int i = 0; i < 40 && !Shown(ui->tryAgainScreen); ++i) {
+            Swipe(i % 2 ? Brick::Direction::Right : Brick::Direction::Left);
+            engine.RunFrames(3);
+        }
+    };
+    playUntilFailed();
+    ASSERT_TRUE(Shown(ui->tryAgainScreen));
+    EXPECT_EQ(Brick::MovesCount(), limit);
+    EXPECT_EQ(LevelManager::FinishedCount(), 0);
+    EXPECT_TRUE(ui->addTurnsAdsButton->gameObject().ActiveInHierarchy());
+
+    ui->AddMoreTurns();
+    EXPECT_FALSE(Shown(ui->tryAgainScreen));
+    EXPECT_EQ(LevelManager::MovesOrTimeLimit(), limit + 3);
+    playUntilFailed();
+    EXPECT_EQ(Brick::MovesCount(), limit + 3) << "the level went on for three more turns";
+
+    ui->RestartLevel();
+    WaitForLevel();
+    EXPECT_EQ(Brick::MovesCount(), 0);
+    EXPECT_EQ(UICanvas::CurrentState(), UIState::Home);
+    EXPECT_EQ(LevelManager::CurrentGameMode(), GameMode::SwipeLimit);
 }
