@@ -34,7 +34,11 @@ test: configure
 
 bench: configure
 	cmake --build $(BUILD) -j $(JOBS)
-	for b in $(BUILD)/bench/*_bench; do $$b; done
+	# The render benchmark opens windows: under a virtual display when there is none.
+	for b in $(BUILD)/bench/*_bench; do \
+	  case $$b in *render_bench) if [ -n "$$DISPLAY" ]; then $$b; else xvfb-run -a -s "-screen 0 1080x1920x24" $$b; fi;; \
+	  *) $$b;; esac; \
+	done
 
 install: all
 	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"

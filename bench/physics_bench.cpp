@@ -1,6 +1,7 @@
 // One physics step of a busy board: 200 static colliders (walls, floor tiles,
 // bricks) on a 15 x 15 area and 50 moving triggers (connections sliding with
 // their bricks). The goal is a step well under 0.1 ms.
+#include "BenchContent.h"
 #include "platform/core/Behaviour.h"
 #include "platform/physics/Collider.h"
 #include "platform/content/ContentLibrary.h"

@@ -3,8 +3,11 @@
 // bursts going off, drawn in a window at phone sizes. Each size is measured
 // beside a frame that only clears and swaps, the floor no renderer can go
 // below on that display; a run with the board at rest shows the frame most
-// of play is made of. Needs a display (run under xvfb-run with a screen of
-// at least 1080 x 1920).
+// of play is made of. Before them, the memory a process needs to play at
+// 1080 x 1920 is measured beside a bare GL window of that size, each in a
+// fresh process. Needs a display (`make bench` uses xvfb-run with a screen
+// of 1080 x 1920 when there is none).
+#include "BenchContent.h"
 #include "board/Brick.h"
 #include "board/LevelFile.h"
 #include "board/LevelSceneBuilder.h"
@@ -24,6 +27,9 @@
 #include <fstream>
 #include <map>
 #include <string>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -76,12 +82,12 @@ double Percentile(std::vector<double> v, double p) {
     return v[std::min(v.size() - 1, static_cast<std::size_t>(p * static_cast<double>(v.size())))];
 }
 
-long ResidentKb() {
+long StatusKb(const char* field) {
     std::ifstream in("/proc/self/status");
     std::string key;
     long value = 0;
     while (in >> key) {
-        if (key == "VmRSS:") {
+        if (key == field) {
             in >> value;
             return value;
         }
@@ -89,6 +95,8 @@ long ResidentKb() {
     }
     return 0;
 }
+
+long ResidentKb() { return StatusKb("VmRSS:"); }
 
 struct Stage {
     std::unique_ptr<Window> window;
@@ -208,12 +216,56 @@ void PlayLevel(benchmark::State& state, int width, int height, bool moving) {
     state.counters["bricks"] = static_cast<double>(Brick::allBricks.size());
 }
 
+// The most memory a process held while it ran, in a fresh process forked
+// before any window opened, so that the bare window and the game each pay
+// only for themselves: a window that clears and swaps, or the same window
+// playing the level, for ten seconds of frames.
+double PeakResidentMbInFreshProcess(int width, int height, bool playing) {
+    int fds[2];
+    if (::pipe(fds) != 0) return -1;
+    const pid_t pid = ::fork();
+    if (pid < 0) return -1;
+    if (pid == 0) {
+        ::close(fds[0]);
+        double mb = -1;
+        {
+            Stage stage;
+            std::string error;
+            if (stage.Open(width, height, playing, error)) {
+                for (int frame = 0; frame < 600; ++frame) {
+                    stage.window->PumpEvents(stage.engine->input(), stage.engine->screen());
+                    if (playing) {
+                        stage.Play(frame);
+                        stage.engine->Step(1.0f / 60.0f);
+                        if (stage.renderer->LastFrameReused()) continue;
+                    } else {
+                        stage.renderer->ClearOnly(stage.engine->screen(), Rgba{0.3f, 0.3f, 0.5f, 1});
+                    }
+                    stage.window->Present();
+                }
+                stage.window->Finish();
+                mb = static_cast<double>(StatusKb("VmHWM:")) / 1024.0;
+            }
+        }
+        [[maybe_unused]] const auto wrote = ::write(fds[1], &mb, sizeof mb);
+        ::_exit(0);
+    }
+    ::close(fds[1]);
+    double mb = -1;
+    if (::read(fds[0], &mb, sizeof mb) != static_cast<ssize_t>(sizeof mb)) mb = -1;
+    ::close(fds[0]);
+    ::waitpid(pid, nullptr, 0);
+    return mb;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     RegisterGameBehaviours();
     Prefs::OpenInMemory();
     Log::SetQuiet(true);
+    const double bareMb = PeakResidentMbInFreshProcess(1080, 1920, false);
+    const double playingMb = PeakResidentMbInFreshProcess(1080, 1920, true);
     for (const auto& [w, h] : {std::pair{540, 960}, std::pair{1080, 1920}}) {
         const std::string size = std::to_string(w) + "x" + std::to_string(h);
         benchmark::RegisterBenchmark(("ClearAndSwap/" + size).c_str(), ClearAndSwap, w, h)
@@ -233,6 +285,9 @@ int main(int argc, char** argv) {
             std::printf("%s: clear-and-swap %.2f ms; playing %.2f ms (%.1f times); at rest %.2f ms (%.1f times)\n", size,
                         floor, level, level / floor, still, still / floor);
     }
+    if (bareMb > 0 && playingMb > 0)
+        std::printf("1080x1920 memory at peak: playing %.1f MB, a bare GL window %.1f MB: %.1f MB above it\n", playingMb,
+                    bareMb, playingMb - bareMb);
     Prefs::Close();
     return 0;
 }

@@ -1,6 +1,7 @@
 // Loading a level-sized scene must not show as a hitch between levels: a
 // board of 300 objects, each with a collider and a few fields, built into a
 // fresh World from an already parsed scene.
+#include "BenchContent.h"
 #include "platform/content/ContentLibrary.h"
 #include "platform/core/Time.h"
 #include "platform/core/World.h"

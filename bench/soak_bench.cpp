@@ -3,6 +3,7 @@
 // objects, sequences, cached content, listeners — shows as resident memory that keeps growing from
 // round to round. The goal: after the first round (caches filled) memory stays within 5 %. The run fails
 // when a level does not complete or memory grows past that.
+#include "BenchContent.h"
 #include "app/GameSetup.h"
 #include "board/LevelFile.h"
 #include "board/LevelRunner.h"

@@ -1,6 +1,7 @@
 // How long the solver takes on a 9 x 9 level with a dozen bricks, two saws
 // and a hole, and how that scales with the number of parallel children, the
 // size of the level and the longest line of forked processes.
+#include "BenchContent.h"
 #include "app/GameSetup.h"
 #include "board/LevelFile.h"
 #include "board/LevelRunner.h"
