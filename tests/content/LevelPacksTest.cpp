@@ -63,8 +63,8 @@ constexpr double kPlateauBand = 0.10;
 
 // The packs rebuilt under the depth rules.
 const std::set<std::string>& DeepPacks() {
-    static const std::set<std::string> packs = {"Classic", "SwipeLimit", "ButtonsAndBoosters", "BonusSwipesLimit",
-                                                "BonusTimeLimit"};
+    static const std::set<std::string> packs = {"Classic",          "SwipeLimit",     "ButtonsAndBoosters",
+                                                "BonusSwipesLimit", "BonusTimeLimit", "SpecialLevel"};
     return packs;
 }
 

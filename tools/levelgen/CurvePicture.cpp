@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr int kWidth = 1200, kPanel = 180, kMargin = 40, kTop = 24;
+constexpr int kWidth = 1200, kPanel = 180, kMargin = 70, kTop = 24;
 
 struct Canvas {
     Bitmap image;
@@ -57,7 +57,9 @@ bool CurvePicture::Write(const std::string& path, const std::vector<Series>& ser
         c.Fill(kMargin, y0 + 20, kWidth - kMargin, y1 + 1, 0xf3f3f3);
         for (double decade = 1; decade <= top * 10; decade *= 10) {
             const int y = y1 - static_cast<int>((y1 - y0 - 20) * std::log10(decade + 1) / logTop);
-            if (y > y0 + 20) c.Fill(kMargin, y, kWidth - kMargin, y + 1, 0xd0d0d0);
+            if (y <= y0 + 20) continue;
+            c.Fill(kMargin, y, kWidth - kMargin, y + 1, 0xd0d0d0);
+            c.Text(4, y - 6, std::to_string(static_cast<long long>(decade)), 0x777777);
         }
         c.Text(kMargin, y0 + 2, series[p].name, 0x222222);
         const auto& v = series[p].values;
