@@ -55,7 +55,8 @@ const std::map<std::string, Command>& SubCommands() {
         {"script", {RunScriptCommand, "script FILE [--data-dir DIR] [--seed N] [--content DIR]\n"
                                       "                                   play a script of taps and swipes headless (FILE - = stdin);\n"
                                       "                                   lines: swipe U|R|D|L, tap PATH, wait SECONDS, frames N, dump,\n"
-                                      "                                   ad reward|close|fail, purchase ID, purchase-cancel ID"}},
+                                      "                                   ad reward|close|fail, purchase ID, purchase-cancel ID,\n"
+                                      "                                   ad-network normal|unavailable|available|failing, event-log-delay SECONDS"}},
         {"sim", {RunSimCommand, "sim LEVEL [--swipes SEQ] [--seed N] [--max-frames N] [--content DIR]\n"
                                 "  kerf sim --mode NAME --level N [--data-dir DIR] [--swipes SEQ] ...\n"
                                 "                                   play a level headless, print the board as JSON"}},

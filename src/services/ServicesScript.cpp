@@ -1,10 +1,13 @@
 #include "services/ServicesScript.h"
 
+#include "platform/services/AppEventLog.h"
 #include "platform/services/LocalAdNetwork.h"
 #include "platform/services/PurchaseStore.h"
 #include "screens/ScriptExtensions.h"
 #include "services/TimedAds.h"
 
+#include <algorithm>
+#include <cstdlib>
 #include <iostream>
 
 namespace {
@@ -43,6 +46,26 @@ void AnswerPurchase(const std::string& id, bool buy) {
     }
 }
 
+// What our ad network can be made to do: have no video, fail every load and
+// show (retried every 10 s by the game), or work again.
+void SetNetwork(const std::string& how) {
+    LocalAdNetwork::Switches& s = LocalAdNetwork::Local().switches;
+    if (how == "normal") s = {};
+    if (how == "unavailable") s.rewardedAvailable = false;
+    if (how == "available") s.rewardedAvailable = true;
+    if (how == "failing") s.failInterstitialLoads = s.failBannerLoads = s.failShows = true;
+}
+
+bool ParseSeconds(const std::vector<std::string>& words, std::string& error) {
+    if (words.size() == 1) {
+        char* end = nullptr;
+        const double v = std::strtod(words[0].c_str(), &end);
+        if (end && *end == '\0' && v >= 0 && v <= 3600) return true;
+    }
+    error = "event-log-delay takes seconds from 0 to 3600";
+    return false;
+}
+
 nlohmann::json AdField() {
     const LocalAdNetwork& network = LocalAdNetwork::Local();
     nlohmann::json showing = nullptr;
@@ -76,5 +99,22 @@ void ServicesScript::Register() {
         {.parse = [](const std::vector<std::string>& w,
                      std::string& e) { return OneWord(w, "purchase-cancel", e); },
          .run = [](const std::vector<std::string>& words) { AnswerPurchase(words[0], false); }});
+    ScriptExtensions::AddAction(
+        "ad-network",
+        {.parse =
+             [](const std::vector<std::string>& words, std::string& error) {
+                 static const std::vector<std::string> kHow = {"normal", "unavailable", "available",
+                                                               "failing"};
+                 if (words.size() == 1 && std::find(kHow.begin(), kHow.end(), words[0]) != kHow.end())
+                     return true;
+                 error = "ad-network takes normal, unavailable, available or failing";
+                 return false;
+             },
+         .run = [](const std::vector<std::string>& words) { SetNetwork(words[0]); }});
+    // The app-event log counts as ready only this long after it started.
+    ScriptExtensions::AddAction("event-log-delay",
+                                {.parse = ParseSeconds, .run = [](const std::vector<std::string>& words) {
+                                     AppEventLog::SetReadyDelay(std::strtod(words[0].c_str(), nullptr));
+                                 }});
     ScriptExtensions::AddDumpField("ad", AdField);
 }

@@ -99,8 +99,24 @@ TEST(ServicesScriptTest, PurchasesAnsweredInTheDialog) {
     EXPECT_EQ(stored.value("crystals", 0), 500);
 }
 
+TEST(ServicesScriptTest, TheNetworkCanHaveNoVideoAndTheEventLogCanBeLate) {
+    // With no video the finish screen offers no tripled reward; the level
+    // events wait for the late log and arrive once, in order.
+    const ScriptRun r = Play("event-log-delay 3\nad-network unavailable\nswipe R\nwait 1\ndump\nwait 3\n"
+                             "ad-network normal\ntap UI Canvas/LevelFinished/Main/Next Button\ndump\n");
+    ASSERT_EQ(r.run.exitCode, 0) << r.run.err;
+    ASSERT_EQ(r.dumps.size(), 2u);
+    EXPECT_FALSE(r.dumps[0]["buttons"].contains("UI Canvas/LevelFinished/Main/Triple Button"));
+    EXPECT_EQ(r.AppEventNames(), (std::vector<std::string>{"Level_Start", "Level_Complete",
+                                                           "fb_mobile_level_achieved", "Level_Start"}));
+    const auto app = r.Log("app-events.jsonl");
+    EXPECT_GE(app[0]["t"].get<double>(), 3.0) << "sent when the log was ready, not when the level loaded";
+}
+
 TEST(ServicesScriptTest, ScriptLinesForTheServicesAreChecked) {
-    for (const char* line : {"ad\n", "ad watch\n", "purchase\n", "purchase a b\n", "purchase-cancel\n"}) {
+    for (const char* line :
+         {"ad\n", "ad watch\n", "purchase\n", "purchase a b\n", "purchase-cancel\n", "ad-network off\n",
+          "event-log-delay\n", "event-log-delay -1\n", "event-log-delay 2s\n"}) {
         const ScriptRun r = Play(line);
         EXPECT_NE(r.run.exitCode, 0) << line;
         EXPECT_NE(r.run.err.find("line 1"), std::string::npos) << line << r.run.err;
