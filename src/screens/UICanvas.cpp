@@ -207,6 +207,7 @@ void UICanvas::SetState(UIState state) {
 void UICanvas::RunEntryAction(UIState state) {
     switch (state) {
     case UIState::Home:
+        MoveSettingsUnder(UIState::Home);
         if (HomeScreen* home = HomeScreen::Instance()) {
             home->Refresh();
             break;
@@ -218,7 +219,6 @@ void UICanvas::RunEntryAction(UIState state) {
         }
         UpdateCrystalsCountText();
         MoveIndicatorsUnder(UIState::Home);
-        MoveSettingsUnder(UIState::Home);
         SetShown(tryBonusAgainScreen, false);
         break;
     case UIState::Ingame:

@@ -24,6 +24,35 @@ std::vector<nlohmann::json> Dumps(const std::string& out) {
 
 bool Shown(const nlohmann::json& dump, const std::string& path) { return dump["buttons"].contains(path); }
 
+bool AnySettingsShown(const nlohmann::json& dump) {
+    for (const auto& [path, button] : dump["buttons"].items())
+        if (path.find("/Settings") != std::string::npos) return true;
+    return false;
+}
+
+// Home and the in-level screen have the gear; the screens over them do not.
+TEST(SettingsPanel, GoesWithTheHomeAndInLevelScreensOnly) {
+    const std::string dir = testing::TempDir() + "kerf_settings_where_" + std::to_string(::getpid());
+    std::filesystem::remove_all(dir);
+    const std::string script = dir + ".txt";
+    std::ofstream(script) << "frames 30\ndump\n"
+                          << "tap UI Canvas/Home/Body/Levels Button\nwait 0.5\ndump\n"
+                          << "tap UI Canvas/Level Select/Back Button\nwait 0.5\n"
+                          << "tap UI Canvas/Home/Body/Store Button\nwait 0.5\ndump\n";
+    const CommandRun run = Kerf("script " + Quote(script) + " --data-dir " + Quote(dir));
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const auto dumps = Dumps(run.out);
+    ASSERT_EQ(dumps.size(), 3u) << run.out;
+    EXPECT_EQ(dumps[0]["state"], "Home");
+    EXPECT_TRUE(Shown(dumps[0], "UI Canvas/Home/Settings")) << dumps[0]["buttons"].dump();
+    EXPECT_EQ(dumps[1]["state"], "LevelSelect");
+    EXPECT_FALSE(AnySettingsShown(dumps[1])) << dumps[1]["buttons"].dump();
+    EXPECT_EQ(dumps[2]["state"], "StoreScreen");
+    EXPECT_FALSE(AnySettingsShown(dumps[2])) << dumps[2]["buttons"].dump();
+    std::filesystem::remove_all(dir);
+    std::filesystem::remove(script);
+}
+
 TEST(SettingsPanel, OpensInALevelStoresATogglesSettingAndClosesWithTheScreen) {
     const std::string dir = testing::TempDir() + "kerf_settings_" + std::to_string(::getpid());
     std::filesystem::remove_all(dir);
