@@ -104,7 +104,8 @@ struct Stage {
     GlRenderer* renderer = nullptr;
     double firstFrameMs = 0;
 
-    bool Open(int width, int height, bool withLevel, std::string& error) {
+    // Without the renderer the window is bare: a GL context that only clears.
+    bool Open(int width, int height, bool withLevel, std::string& error, bool withRenderer = true) {
         const Clock::time_point start = Clock::now();
         WindowOptions wo;
         wo.width = width;
@@ -113,9 +114,11 @@ struct Stage {
         window = Window::Open(wo, error);
         if (!window) return false;
         engine = std::make_unique<Engine>();
-        auto r = std::make_unique<GlRenderer>(KERF_CONTENT_DIR);
-        renderer = r.get();
-        engine->SetRenderer(std::move(r));
+        if (withRenderer) {
+            auto r = std::make_unique<GlRenderer>(KERF_CONTENT_DIR);
+            renderer = r.get();
+            engine->SetRenderer(std::move(r));
+        }
         window->PumpEvents(engine->input(), engine->screen());
         if (!withLevel) return true;
         ContentErrors errors;
@@ -167,7 +170,7 @@ void ClearAndSwap(benchmark::State& state, int width, int height) {
     for (auto _ : state) {
         const Clock::time_point t0 = Clock::now();
         stage.window->PumpEvents(stage.engine->input(), stage.engine->screen());
-        stage.renderer->ClearOnly(stage.engine->screen(), Rgba{0.3f, 0.3f, 0.5f, 1});
+        GlRenderer::ClearOnly(stage.engine->screen(), Rgba{0.3f, 0.3f, 0.5f, 1});
         stage.window->Present();
         stage.window->Finish();
         const double ms = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
@@ -216,22 +219,27 @@ void PlayLevel(benchmark::State& state, int width, int height, bool moving) {
     state.counters["bricks"] = static_cast<double>(Brick::allBricks.size());
 }
 
-// The most memory a process held while it ran, in a fresh process forked
-// before any window opened, so that the bare window and the game each pay
-// only for themselves: a window that clears and swaps, or the same window
-// playing the level, for ten seconds of frames.
-double PeakResidentMbInFreshProcess(int width, int height, bool playing) {
+struct Memory {
+    double peakMb = -1;  // the most the process held at once, start-up included
+    double whileMb = -1; // what it holds at the end of its frames
+};
+
+// The memory a process holds, in a fresh process forked before any window
+// opened, so that the bare window and the game each pay only for
+// themselves: a window whose GL context only clears and swaps (no renderer,
+// no shader), or the same window playing the level, for ten seconds of frames.
+Memory ResidentInFreshProcess(int width, int height, bool playing) {
     int fds[2];
-    if (::pipe(fds) != 0) return -1;
+    if (::pipe(fds) != 0) return {};
     const pid_t pid = ::fork();
-    if (pid < 0) return -1;
+    if (pid < 0) return {};
     if (pid == 0) {
         ::close(fds[0]);
-        double mb = -1;
+        Memory mb;
         {
             Stage stage;
             std::string error;
-            if (stage.Open(width, height, playing, error)) {
+            if (stage.Open(width, height, playing, error, playing)) {
                 for (int frame = 0; frame < 600; ++frame) {
                     stage.window->PumpEvents(stage.engine->input(), stage.engine->screen());
                     if (playing) {
@@ -239,20 +247,21 @@ double PeakResidentMbInFreshProcess(int width, int height, bool playing) {
                         stage.engine->Step(1.0f / 60.0f);
                         if (stage.renderer->LastFrameReused()) continue;
                     } else {
-                        stage.renderer->ClearOnly(stage.engine->screen(), Rgba{0.3f, 0.3f, 0.5f, 1});
+                        GlRenderer::ClearOnly(stage.engine->screen(), Rgba{0.3f, 0.3f, 0.5f, 1});
                     }
                     stage.window->Present();
                 }
                 stage.window->Finish();
-                mb = static_cast<double>(StatusKb("VmHWM:")) / 1024.0;
+                mb.peakMb = static_cast<double>(StatusKb("VmHWM:")) / 1024.0;
+                mb.whileMb = static_cast<double>(StatusKb("VmRSS:")) / 1024.0;
             }
         }
         [[maybe_unused]] const auto wrote = ::write(fds[1], &mb, sizeof mb);
         ::_exit(0);
     }
     ::close(fds[1]);
-    double mb = -1;
-    if (::read(fds[0], &mb, sizeof mb) != static_cast<ssize_t>(sizeof mb)) mb = -1;
+    Memory mb;
+    if (::read(fds[0], &mb, sizeof mb) != static_cast<ssize_t>(sizeof mb)) mb = {};
     ::close(fds[0]);
     ::waitpid(pid, nullptr, 0);
     return mb;
@@ -264,8 +273,8 @@ int main(int argc, char** argv) {
     RegisterGameBehaviours();
     Prefs::OpenInMemory();
     Log::SetQuiet(true);
-    const double bareMb = PeakResidentMbInFreshProcess(1080, 1920, false);
-    const double playingMb = PeakResidentMbInFreshProcess(1080, 1920, true);
+    const Memory bare = ResidentInFreshProcess(1080, 1920, false);
+    const Memory playing = ResidentInFreshProcess(1080, 1920, true);
     for (const auto& [w, h] : {std::pair{540, 960}, std::pair{1080, 1920}}) {
         const std::string size = std::to_string(w) + "x" + std::to_string(h);
         benchmark::RegisterBenchmark(("ClearAndSwap/" + size).c_str(), ClearAndSwap, w, h)
@@ -285,9 +294,11 @@ int main(int argc, char** argv) {
             std::printf("%s: clear-and-swap %.2f ms; playing %.2f ms (%.1f times); at rest %.2f ms (%.1f times)\n", size,
                         floor, level, level / floor, still, still / floor);
     }
-    if (bareMb > 0 && playingMb > 0)
-        std::printf("1080x1920 memory at peak: playing %.1f MB, a bare GL window %.1f MB: %.1f MB above it\n", playingMb,
-                    bareMb, playingMb - bareMb);
+    if (bare.whileMb > 0 && playing.whileMb > 0)
+        std::printf("1080x1920 memory: playing %.1f MB resident, a bare GL window %.1f MB: %.1f MB above it "
+                    "(at their peaks %.1f and %.1f MB: %.1f above)\n",
+                    playing.whileMb, bare.whileMb, playing.whileMb - bare.whileMb, playing.peakMb, bare.peakMb,
+                    playing.peakMb - bare.peakMb);
     Prefs::Close();
     return 0;
 }

@@ -49,7 +49,7 @@ public:
     const std::string& Error() const { return error_; }
     void Render(World& world, const Screen& screen) override;
     // Clears the screen and nothing more: the floor a frame's cost is measured against.
-    void ClearOnly(const Screen& screen, const Rgba& color);
+    static void ClearOnly(const Screen& screen, const Rgba& color);
     bool Capture(const std::string& pngPath) override;
     // Whether the last Render drew nothing because the picture would have
     // come out as the one on screen: the window then need not be swapped.
