@@ -140,7 +140,7 @@ def store():
                size_text=42, icon="icon_ad"),
         obj("Roulette", [rect((0, 0), (268, 268)), image("ui_round", "#ffd54a", sliced=50, raycast=False)],
             oid="roulette", active=False),
-        obj("Chest", [full(), image("", "#0d1030d0"), {"type": "Animator"}], [
+        obj("Chest", [full(), image("", "#0d1030d0"), {"type": "Animator", "fields": {"controller": "store_chest"}}], [
             obj("Panel", [rect((0, 80), (760, 900)), image("panel", sliced=80)], [
                 obj("Chest Icon", [rect((0, 250), (260, 260)), image("icon_chest", raycast=False, aspect=True)]),
                 obj("Skin", [rect((0, -40), (320, 320)), image("", raycast=False, aspect=True)], oid="chestSkin"),
@@ -221,8 +221,27 @@ def chests():
     write("ChestCard", card, "One card of the nine chests.")
 
 
+def animation(name, comment, states):
+    with open(os.path.join(ROOT, "content", "animations", name + ".json"), "w") as f:
+        f.write("// " + comment + "\n// Made by tools/skins/make_screens.py.\n")
+        f.write(json.dumps({"states": states}, indent=1) + "\n")
+
+
 def offer():
-    root = obj("SkinOfferScreen", [full(), image("", "#1b1f4af0"), {"type": "Animator"}, {"type": "SkinOfferScreen", "fields": {
+    animation("skin_offer", "The offered skin breathes in on \"reset\" and pops when \"unlock\" gives it.", [
+        {"name": "Unlock", "when": [{"trigger": "unlock"}], "ease": "back",
+         "keys": [{"time": 0.0, "targets": {"Skin": {"scale": [1, 1, 1]}, "Spotlight": {"scale": [1, 1, 1]}}},
+                  {"time": 0.2, "targets": {"Skin": {"scale": [1.25, 1.25, 1]}, "Spotlight": {"scale": [1.4, 1.4, 1]}}},
+                  {"time": 0.5, "targets": {"Skin": {"scale": [1.05, 1.05, 1]}, "Spotlight": {"scale": [1.2, 1.2, 1]}}}]},
+        {"name": "Reset", "when": [{"trigger": "reset"}], "ease": "back",
+         "keys": [{"time": 0.0, "targets": {"Skin": {"scale": [0.6, 0.6, 1]}, "Spotlight": {"scale": [0.8, 0.8, 1]}}},
+                  {"time": 0.45, "targets": {"Skin": {"scale": [1, 1, 1]}, "Spotlight": {"scale": [1, 1, 1]}}}]}])
+    animation("store_chest", "The store's chest panel springs open on \"reset\".", [
+        {"name": "Reset", "when": [{"trigger": "reset"}], "ease": "back",
+         "keys": [{"time": 0.0, "targets": {"Panel": {"scale": [0.5, 0.5, 1]}}},
+                  {"time": 0.35, "targets": {"Panel": {"scale": [1, 1, 1]}}}]}])
+    root = obj("SkinOfferScreen", [full(), image("", "#1b1f4af0"), {"type": "Animator", "fields": {"controller": "skin_offer"}},
+                                   {"type": "SkinOfferScreen", "fields": {
         "offeredSkinImage": {"ref": "skin"}, "closeOfferButton": {"ref": "closeLabel"}, "unlockButton": {"ref": "watch"}}}],
         [obj("Title", [rect((0, -260), (900, 130), (0.5, 1))] + label("specialoffer_title", 96)),
          obj("Spotlight", [rect((0, 150), (900, 900)), image("spotlight", "#fff59dc0", raycast=False, aspect=True)]),
@@ -231,7 +250,8 @@ def offer():
                 icon="icon_ad"),
          obj("Close", [rect((0, 300), (500, 110), (0.5, 0)), {"type": "Button"}] +
              label("specialoffer_miss", 50, key=False, color="#c5cae9"), oid="closeLabel", active=False)])
-    root["behaviours"][3]["fields"]["skinOfferAnimator"] = None
+    root["behaviours"][3]["fields"]["skinOfferAnimator"] = {"ref": "offerRoot"}
+    root["id"] = "offerRoot"
     write("SkinOfferScreen", root, "The special skin offer between levels.")
 
 
