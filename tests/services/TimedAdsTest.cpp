@@ -240,6 +240,27 @@ TEST_F(TimedAdsTest, RewardButtonAppearsAfterFifteenSecondsOutsideChallenges) {
     }
 }
 
+TEST_F(TimedAdsTest, ARewardedVideoPlaysOnlyWhileTheAppRuns) {
+    Start();
+    Network().rewardedSeconds = 15;
+    TimedAds::Instance()->ShowRewarded("store_get250");
+    const int crystals = MoneyManager::Crystals();
+    engine.RunFrames(5 * 60);
+    engine.Pause(true); // the app goes to the background for a minute
+    engine.time().realTime += 60;
+    Network().Update();
+    EXPECT_FALSE(Network().RewardEarned());
+    engine.Pause(false);
+    EXPECT_NEAR(Network().Played(), 5.0, 0.05);
+    engine.RunFrames(9 * 60);
+    Network().Update();
+    EXPECT_EQ(MoneyManager::Crystals(), crystals) << "one second still to play";
+    engine.RunFrames(62);
+    Network().Update();
+    EXPECT_TRUE(Network().RewardEarned());
+    EXPECT_EQ(MoneyManager::Crystals(), crystals + 250);
+}
+
 TEST_F(TimedAdsTest, AWrongApplicationKeyLoadsNothing) {
     for (const char* key : {"", "0A1B2C3D", "0a1b2c3", "0a1b2c3d4", "0a1b2c3g"})
         EXPECT_FALSE(LocalAdNetwork::IsValidApplicationKey(key)) << key;
