@@ -112,8 +112,9 @@ void NineChestsScreen::WatchAdsForCoupons() {
         OnAdsEnd(false);
         return;
     }
+    // Only this screen's advert gives the coupons; any other end counts as none.
     TimedAds::onRewardedEndOnce.AddListener(
-        [this](const std::string& /*tag*/, bool success) { OnAdsEnd(success); }, this);
+        [this](const std::string& tag, bool success) { OnAdsEnd(success && tag == "extra_coupons"); }, this);
     ads->ShowRewarded("extra_coupons");
 }
 

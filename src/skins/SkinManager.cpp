@@ -158,8 +158,7 @@ void SkinManager::Fields(FieldVisitor& v) {
     v.Field("defaultTrailSkin", defaultTrailSkinObject_);
     v.Field("premiumTrailSkin", premiumTrailSkinObject_);
     v.Field("brickMaterial", brickMaterial);
-    v.Field("legendarySkinsIDs.id", legendaryIds_);
-    v.Field("legendarySkinsIDs.iapID", legendaryProducts_);
+    v.Field("legendarySkinsIDs", legendarySkinsIDs);
 }
 
 void SkinManager::ReadCatalogue() {
@@ -175,12 +174,6 @@ void SkinManager::ReadCatalogue() {
     defaultBrickSkin = RecordOf(defaultBrickSkinObject_, defaultBrickSkin);
     defaultTrailSkin = RecordOf(defaultTrailSkinObject_, defaultTrailSkin);
     premiumTrailSkin = RecordOf(premiumTrailSkinObject_, premiumTrailSkin);
-    legendarySkinsIDs.clear();
-    const std::size_t n = std::min(legendaryIds_.size(), legendaryProducts_.size());
-    if (legendaryIds_.size() != legendaryProducts_.size())
-        Log::Warning("SkinManager: legendary skin ids and products differ in length; extra entries ignored");
-    for (std::size_t i = 0; i < n; ++i)
-        legendarySkinsIDs.push_back({legendaryIds_[i], legendaryProducts_[i]});
 }
 
 void SkinManager::OnCreate() {

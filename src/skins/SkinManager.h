@@ -5,6 +5,7 @@
 // The state is read from Prefs when the manager is created and written back
 // only when the app pauses or quits.
 #include "platform/core/Behaviour.h"
+#include "platform/core/FieldVisitor.h"
 #include "platform/core/Ref.h"
 #include "skins/BrickSkinProperties.h"
 #include "skins/SawSkinProperties.h"
@@ -30,6 +31,10 @@ class SkinManager : public Behaviour {
     struct IAPSkinID {
         int id = 0;
         std::string iapID;
+        void Fields(FieldVisitor& v) {
+            v.Field("id", id);
+            v.Field("iapID", iapID);
+        }
     };
 
     static inline Ref<SkinManager> instance;
@@ -138,8 +143,6 @@ class SkinManager : public Behaviour {
     Ref<GameObject> defaultBrickSkinObject_;
     Ref<GameObject> defaultTrailSkinObject_;
     Ref<GameObject> premiumTrailSkinObject_;
-    std::vector<int> legendaryIds_;
-    std::vector<std::string> legendaryProducts_;
 
     std::string baseTexture_;
     std::string lastSkinTexture_;

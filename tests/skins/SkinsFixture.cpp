@@ -71,11 +71,9 @@ json SkinsFixture::SceneFor(const Catalogue& c) {
     children.push_back(Record("defaultBrick", "BrickSkinProperties", {{"uiSprite", "defaultBrick"}}));
     children.push_back(Record("defaultTrail", "TrailSkinProperties", {{"uiSprite", "defaultTrail"}}));
     children.push_back(Record("premiumTrail", "TrailSkinProperties", {{"uiSprite", "premiumTrail"}}));
-    json ids = json::array(), products = json::array();
-    for (const auto& [index, product] : c.legendary) {
-        ids.push_back(index);
-        products.push_back(product);
-    }
+    json legendary = json::array();
+    for (const auto& [index, product] : c.legendary)
+        legendary.push_back({{"id", index}, {"iapID", product}});
     json fields = {{"allBrickSkins", bricks},
                    {"allSawSkins", saws},
                    {"allTrailSkins", trails},
@@ -84,8 +82,7 @@ json SkinsFixture::SceneFor(const Catalogue& c) {
                    {"premiumTrailSkin", {{"ref", "premiumTrail"}}},
                    {"lastNonSpecialSkin", c.lastNonSpecialSkin},
                    {"premiumSkinIndex", c.premiumSkinIndex},
-                   {"legendarySkinsIDs.id", ids},
-                   {"legendarySkinsIDs.iapID", products}};
+                   {"legendarySkinsIDs", legendary}};
     json manager = {{"name", "Skin Manager"},
                     {"behaviours", json::array({{{"type", "SkinManager"}, {"fields", fields}}})},
                     {"children", children}};

@@ -1085,7 +1085,7 @@ def write_catalogue(bricks, saws, trails):
         "allBrickSkins": brick_refs, "allSawSkins": saw_refs, "allTrailSkins": trail_refs,
         "defaultBrickSkin": {"ref": "defaultBrick"}, "defaultTrailSkin": {"ref": "defaultTrail"},
         "premiumTrailSkin": {"ref": "premiumTrail"},
-        "legendarySkinsIDs.id": legendary_ids, "legendarySkinsIDs.iapID": legendary_products}}],
+        "legendarySkinsIDs": [{"id": i, "iapID": p} for i, p in zip(legendary_ids, legendary_products)]}}],
         "children": children}
     template("Skin Catalogue", manager,
              "The skin manager with every brick, saw and trail skin, nine to a store page.")
