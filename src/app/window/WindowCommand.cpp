@@ -19,6 +19,7 @@
 #include "platform/storage/Prefs.h"
 #include "platform/ui/NoticeBanner.h"
 #include "platform/window/sdl/Window.h"
+#include "presentation/LocalizationManager.h"
 #include "screens/BackButton.h"
 
 #include <charconv>
@@ -155,8 +156,11 @@ bool LoadOverlay(Engine& engine, const std::string& file) {
 void TellOnceThatProgressIsNotKept(World& world, bool& shown) {
     if (shown || Prefs::SaveProblem().empty()) return;
     shown = true;
-    NoticeBanner::Show(world, "Progress cannot be saved on this device: what you play now is lost when "
-                              "Kerf closes.");
+    std::string text = LocalizationManager::GetLocalizedString("notice_progress_not_saved");
+    // The table itself may be what could not be read; the player is told all the same.
+    if (text == LocalizationManager::kMissing)
+        text = "Progress cannot be saved on this device: what you play now is lost when Kerf closes.";
+    NoticeBanner::Show(world, text);
 }
 
 int NoDisplay(const std::string& why) {
