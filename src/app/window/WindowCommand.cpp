@@ -256,6 +256,8 @@ int RunWindowCommand(const Args& args) {
         const double frameBudget = 1.0 / (refresh > 0 ? refresh : engine.time().targetFrameRate);
         std::size_t nextShot = 0;
         long long frame = 0;
+        bool shown = false;
+        constexpr long long kFramesShownWithoutABoard = 10;
         bool saveNoticeShown = false;
         Clock::time_point last = Clock::now();
         while (code == kExitOk) {
@@ -275,14 +277,12 @@ int RunWindowCommand(const Args& args) {
             const Clock::time_point now = Clock::now();
             const float delta = a.Scripted() ? 1.0f / 60.0f : std::chrono::duration<float>(now - last).count();
             last = now;
+            // A board built by this frame's end-of-frame load is drawn only from the next frame on.
+            const bool boardDrawn = Brick::IsInitialized();
             engine.Step(delta);
             ++frame;
             TellOnceThatProgressIsNotKept(engine.world(), saveNoticeShown);
             if (frame == FirstLevelChoice::kStartUpFrames && a.levelFile.empty() && a.scene.empty()) a.choice.Apply();
-            if (frame == 1)
-                Log::Info("First frame drawn " +
-                          std::to_string(std::chrono::duration<double, std::milli>(Clock::now() - started).count()) +
-                          " ms after start");
             while (nextShot < a.shots.size() && a.shots[nextShot].frame <= frame) {
                 const Shot& s = a.shots[nextShot];
                 if (s.supersize > 1 ? !std::filesystem::exists(s.file) : !gl.Capture(s.file)) {
@@ -293,7 +293,17 @@ int RunWindowCommand(const Args& args) {
             }
             // An unchanged picture is left on screen rather than drawn and swapped again.
             const bool drew = !gl.LastFrameReused();
-            if (drew) window->Present();
+            if (drew && !shown) {
+                // The first scene's start-up loads the level a frame or two in; until the board is there
+                // nothing is shown, so the first picture on screen already has it (a scene without a board
+                // is shown after a moment all the same).
+                shown = boardDrawn || frame >= kFramesShownWithoutABoard;
+                if (shown)
+                    Log::Info("First frame shown " +
+                              std::to_string(std::chrono::duration<double, std::milli>(Clock::now() - started).count()) +
+                              " ms after start, frame " + std::to_string(frame));
+            }
+            if (drew && shown) window->Present();
             if (engine.QuitRequested()) break;
             if (!a.shots.empty() && nextShot == a.shots.size()) break;
             if (a.frames >= 0 && frame >= a.frames) break;
