@@ -34,6 +34,7 @@ void FreeSkinGauge::Fields(FieldVisitor& v) {
     v.Field("spotlight", spotlight);
     v.Field("finishMainSubScreen", finishMainSubScreen);
     v.Field("finishNewSkinSubScreen", finishNewSkinSubScreen);
+    v.Field("gauge", gauge);
 }
 
 void FreeSkinGauge::OnCreate() {
@@ -78,7 +79,9 @@ void FreeSkinGauge::ShowPercent(float fraction, bool roundUp) {
 }
 
 Sequence FreeSkinGauge::GaugeSequence() {
-    if (SkinManager::NormalLockedSkinsCount() <= 0) co_return;
+    const bool anyLeft = SkinManager::NormalLockedSkinsCount() > 0;
+    Show(gauge, anyLeft);
+    if (!anyLeft) co_return;
     co_await Seconds(2.5);
     Show(equipFreeSkinButton, false);
     if (SkinStoreButton* tile = freeskinButton.get()) tile->ResetButton();

@@ -26,6 +26,8 @@ class FreeSkinGauge : public Behaviour {
     Ref<GameObject> spotlight;
     Ref<GameObject> finishMainSubScreen;
     Ref<GameObject> finishNewSkinSubScreen;
+    // The gauge itself: not shown at all once no ordinary skin is left to win.
+    Ref<GameObject> gauge;
 
     static inline Ref<FreeSkinGauge> instance;
     // Starts the gauge sequence on the finish screen (nothing without one).

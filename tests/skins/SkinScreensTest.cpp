@@ -398,6 +398,19 @@ TEST_F(SkinScreensTest, TheGaugeFillsTowardsTheNewValueAndPresentsAWin) {
     EXPECT_TRUE(gauge.finishMainSubScreen->ActiveSelf());
 }
 
+TEST_F(SkinScreensTest, WithNoOrdinarySkinLeftTheGaugeIsNotShownAndStaysPut) {
+    FreeSkinGauge& gauge = OpenFinish();
+    engine.RunFrames(5);
+    EXPECT_TRUE(gauge.gauge->ActiveSelf());
+    for (int i = 0; i < SkinManager::BrickSkinsCount(); ++i)
+        SkinManager::UnlockBrickByIndex(i);
+    SkinManager::freeSkinProgress = 0.5f;
+    FreeSkinGauge::Run();
+    engine.RunFrames(300);
+    EXPECT_FALSE(gauge.gauge->ActiveSelf());
+    EXPECT_FLOAT_EQ(SkinManager::FreeSkinProgress(), 0.5f);
+}
+
 TEST_F(SkinScreensTest, AFullGaugeWithNothingLeftToUnlockPresentsNothing) {
     OpenFinish();
     SkinManager* m = SkinManager::instance.get();
