@@ -13,5 +13,6 @@ void ConstantRotation::Fields(FieldVisitor& v) {
 void ConstantRotation::OnPhysicsStep() {
     if (glm::length(axis) <= 0) return;
     const float degrees = speed * Time::Now().fixedDeltaTime;
-    gameObject().localRotation = gameObject().localRotation * glm::angleAxis(glm::radians(degrees), glm::normalize(axis));
+    gameObject().localRotation =
+        gameObject().localRotation * glm::angleAxis(glm::radians(degrees), glm::normalize(axis));
 }

@@ -4,7 +4,7 @@
 #include "platform/core/Behaviour.h"
 
 class ConstantRotation : public Behaviour {
-public:
+  public:
     float speed = 0; // degrees per second
     Vec3 axis{0, 0, 1};
 

@@ -2,8 +2,11 @@
 
 #include "platform/ui/UiFade.h"
 
-void CrossFadeExtensions::CrossFadeAlphaRecursively(GameObject& g, float alpha, float duration, bool ignoreTimeScale) {
+void CrossFadeExtensions::CrossFadeAlphaRecursively(GameObject& g, float alpha, float duration,
+                                                    bool ignoreTimeScale) {
     UiFade::CrossFadeAlphaRecursively(g, alpha, duration, ignoreTimeScale);
 }
 
-void CrossFadeExtensions::SetAlphaRecursively(GameObject& c, float alpha) { UiFade::SetAlphaRecursively(c, alpha); }
+void CrossFadeExtensions::SetAlphaRecursively(GameObject& c, float alpha) {
+    UiFade::SetAlphaRecursively(c, alpha);
+}

@@ -4,7 +4,7 @@
 class GameObject;
 
 class CrossFadeExtensions {
-public:
+  public:
     static void CrossFadeAlphaRecursively(GameObject& g, float alpha, float duration, bool ignoreTimeScale);
     static void SetAlphaRecursively(GameObject& c, float alpha);
 };

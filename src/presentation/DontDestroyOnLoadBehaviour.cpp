@@ -2,4 +2,6 @@
 
 #include "platform/core/World.h"
 
-void DontDestroyOnLoadBehaviour::OnCreate() { world().KeepAcrossLoads(gameObject()); }
+void DontDestroyOnLoadBehaviour::OnCreate() {
+    world().KeepAcrossLoads(gameObject());
+}

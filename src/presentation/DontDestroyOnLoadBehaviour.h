@@ -3,6 +3,6 @@
 #include "platform/core/Behaviour.h"
 
 class DontDestroyOnLoadBehaviour : public Behaviour {
-public:
+  public:
     void OnCreate() override;
 };

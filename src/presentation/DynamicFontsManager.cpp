@@ -1,13 +1,15 @@
 #include "presentation/DynamicFontsManager.h"
 
+#include "platform/content/Material.h"
 #include "platform/core/FieldVisitor.h"
 #include "platform/core/Time.h"
 #include "platform/core/World.h"
-#include "platform/content/Material.h"
 
 #include <cmath>
 
-void DynamicFontsManager::Fields(FieldVisitor& v) { v.Field("dMat", dMat); }
+void DynamicFontsManager::Fields(FieldVisitor& v) {
+    v.Field("dMat", dMat);
+}
 
 void DynamicFontsManager::OnCreate() {
     if (instance && instance.get() != this) {
@@ -25,7 +27,9 @@ float DynamicFontsManager::PingPong(float t, float length) {
     return r <= length ? r : 2 * length - r;
 }
 
-float DynamicFontsManager::UnderlayDilation(float gameTime) { return PingPong(gameTime, 0.5f) + 0.5f; }
+float DynamicFontsManager::UnderlayDilation(float gameTime) {
+    return PingPong(gameTime, 0.5f) + 0.5f;
+}
 
 Sequence DynamicFontsManager::Animate() {
     for (;;) {

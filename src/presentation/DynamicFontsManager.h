@@ -6,7 +6,7 @@
 class Material;
 
 class DynamicFontsManager : public Behaviour {
-public:
+  public:
     static constexpr const char* kUnderlayDilate = "_UnderlayDilate";
     static inline Ref<DynamicFontsManager> instance;
 
@@ -19,6 +19,6 @@ public:
     // Rises from 0 to `length` and falls back, linearly, with period 2 * length.
     static float PingPong(float t, float length);
 
-private:
+  private:
     Sequence Animate();
 };

@@ -8,7 +8,7 @@
 class RectTransform;
 
 class FallingCrystals : public Behaviour {
-public:
+  public:
     static constexpr float kBottom = -200; // anchored y below which a crystal re-enters
     static constexpr float kAboveTop = 200;
 
@@ -19,6 +19,6 @@ public:
     void OnCreate() override;
     void OnFrame() override;
 
-private:
+  private:
     void Fall(RectTransform& crystal, const Vec2& speed, float dt);
 };

@@ -4,7 +4,9 @@
 #include "platform/ui/GridLayoutGroup.h"
 #include "platform/ui/RectTransform.h"
 
-void GridLayoutExpander::Fields(FieldVisitor& v) { v.Field("gridLayout", gridLayout); }
+void GridLayoutExpander::Fields(FieldVisitor& v) {
+    v.Field("gridLayout", gridLayout);
+}
 
 void GridLayoutExpander::RecalculateGridLayout() {
     GridLayoutGroup* grid = gridLayout.get();

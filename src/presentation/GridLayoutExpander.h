@@ -6,7 +6,7 @@
 class GridLayoutGroup;
 
 class GridLayoutExpander : public Behaviour {
-public:
+  public:
     Ref<GridLayoutGroup> gridLayout;
 
     void Fields(FieldVisitor& v) override;

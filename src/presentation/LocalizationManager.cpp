@@ -23,7 +23,9 @@ bool ReadText(const fs::path& file, std::string& text) {
 }
 } // namespace
 
-void LocalizationManager::Fields(FieldVisitor& v) { v.Field("localizationSource", localizationSource); }
+void LocalizationManager::Fields(FieldVisitor& v) {
+    v.Field("localizationSource", localizationSource);
+}
 
 void LocalizationManager::OnCreate() {
     if (localizationSource.empty()) return;
@@ -32,7 +34,8 @@ void LocalizationManager::OnCreate() {
     const fs::path root = ContentLibrary::RootOf(world());
     if (!IsPlainFileName(localizationSource) ||
         !ReadText(root / "locales" / (localizationSource + ".json"), text) || !LoadTable(text))
-        Log::Warning("Localisation table \"" + localizationSource + "\" cannot be read; texts read " + kMissing);
+        Log::Warning("Localisation table \"" + localizationSource + "\" cannot be read; texts read " +
+                     kMissing);
 }
 
 std::unique_ptr<LocaleDictionary> LocalizationManager::ParseTable(const std::string& jsonText) {
@@ -83,7 +86,8 @@ bool LocalizationManager::LoadLocalsFile(const std::string& name) {
     if (!currentLocalization) currentLocalization = std::make_unique<LocaleDictionary>();
     const int fileCount = loaded->Count();
     const int tableCount = currentLocalization->Count();
-    for (const auto& [key, value] : *loaded) currentLocalization->Set(key, value);
+    for (const auto& [key, value] : *loaded)
+        currentLocalization->Set(key, value);
     return fileCount >= tableCount;
 }
 

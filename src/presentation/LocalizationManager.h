@@ -10,7 +10,7 @@
 #include <vector>
 
 class LocalizationManager : public Behaviour {
-public:
+  public:
     static constexpr const char* kMissing = "NO STRING";
 
     // The table's asset name: content/locales/<localizationSource>.json. Unset = no table.
@@ -34,6 +34,6 @@ public:
     // Fills the numbered placeholders {0}, {1}... of a text; others stay as written.
     static std::string Format(const std::string& pattern, const std::vector<std::string>& args);
 
-private:
+  private:
     static std::unique_ptr<LocaleDictionary> ParseTable(const std::string& jsonText);
 };

@@ -6,7 +6,7 @@
 class Label;
 
 class LocalizedText : public Behaviour {
-public:
+  public:
     Label* text = nullptr;
 
     void OnCreate() override;

@@ -3,10 +3,18 @@
 #include "platform/core/FieldVisitor.h"
 #include "presentation/PaletteManager.h"
 
-void PaletteElement::Fields(FieldVisitor& v) { v.Field("colorIndex", colorIndex); }
+void PaletteElement::Fields(FieldVisitor& v) {
+    v.Field("colorIndex", colorIndex);
+}
 
-void PaletteElement::OnCreate() { PaletteManager::InitElement(*this); }
+void PaletteElement::OnCreate() {
+    PaletteManager::InitElement(*this);
+}
 
-void PaletteElement::OnEnable() { UpdatePalette(); }
+void PaletteElement::OnEnable() {
+    UpdatePalette();
+}
 
-void PaletteElement::OnDestroy() { PaletteManager::RemoveElement(*this); }
+void PaletteElement::OnDestroy() {
+    PaletteManager::RemoveElement(*this);
+}

@@ -5,7 +5,7 @@
 #include "platform/core/Behaviour.h"
 
 class PaletteElement : public Behaviour {
-public:
+  public:
     int colorIndex = 0;
 
     void Fields(FieldVisitor& v) override;

@@ -5,7 +5,7 @@
 class Image;
 
 class PaletteElementImage : public PaletteElement {
-public:
+  public:
     Image* image = nullptr;
 
     void OnCreate() override;

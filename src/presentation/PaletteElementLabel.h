@@ -5,7 +5,7 @@
 class Label;
 
 class PaletteElementLabel : public PaletteElement {
-public:
+  public:
     Label* tmp = nullptr;
 
     void OnCreate() override;

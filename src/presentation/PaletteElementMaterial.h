@@ -6,7 +6,7 @@
 class Material;
 
 class PaletteElementMaterial : public PaletteElement {
-public:
+  public:
     Material* material = nullptr;
 
     void Fields(FieldVisitor& v) override;

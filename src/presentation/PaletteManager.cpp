@@ -28,13 +28,15 @@ void PaletteManager::Fields(FieldVisitor& v) {
     colors.clear();
     std::size_t next = 0;
     for (const int size : sizes) {
-        const std::size_t take = std::min<std::size_t>(static_cast<std::size_t>(std::max(size, 0)), flat.size() - next);
+        const std::size_t take =
+            std::min<std::size_t>(static_cast<std::size_t>(std::max(size, 0)), flat.size() - next);
         if (take == 0) continue;
         colors.push_back({{flat.begin() + static_cast<std::ptrdiff_t>(next),
                            flat.begin() + static_cast<std::ptrdiff_t>(next + take)}});
         next += take;
     }
-    if (next < flat.size()) colors.push_back({{flat.begin() + static_cast<std::ptrdiff_t>(next), flat.end()}});
+    if (next < flat.size())
+        colors.push_back({{flat.begin() + static_cast<std::ptrdiff_t>(next), flat.end()}});
 }
 
 void PaletteManager::OnCreate() {

@@ -9,7 +9,7 @@
 class PaletteElement;
 
 class PaletteManager : public Behaviour {
-public:
+  public:
     struct ColorBlock {
         std::vector<Rgba> colors;
     };

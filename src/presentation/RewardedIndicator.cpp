@@ -12,7 +12,9 @@ void RewardedIndicator::Fields(FieldVisitor& v) {
     v.Field("solidSprite", solidSprite);
 }
 
-void RewardedIndicator::OnEnable() { UpdateIndicator(); }
+void RewardedIndicator::OnEnable() {
+    UpdateIndicator();
+}
 
 void RewardedIndicator::UpdateIndicator() {
     const int skips = TimedAds::SkipsCount();

@@ -9,7 +9,7 @@ class Image;
 class Label;
 
 class RewardedIndicator : public Behaviour {
-public:
+  public:
     Ref<Label> text;
     Ref<Image> adsImage;
     std::string playSprite;

@@ -2,7 +2,9 @@
 
 #include "platform/core/Time.h"
 
-void Rotate::OnCreate() { angle = kmath::ToEulerDegrees(gameObject().localRotation); }
+void Rotate::OnCreate() {
+    angle = kmath::ToEulerDegrees(gameObject().localRotation);
+}
 
 void Rotate::OnFrame() {
     angle.y += Time::FrameTime() * 100;

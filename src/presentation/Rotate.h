@@ -3,7 +3,7 @@
 #include "platform/core/Behaviour.h"
 
 class Rotate : public Behaviour {
-public:
+  public:
     Vec3 angle{0.0f}; // Euler angles in degrees
 
     void OnCreate() override;

@@ -13,9 +13,8 @@
 #include <utility>
 #include <vector>
 
-template <class TKey, class TValue>
-class SerializableDictionaryBase : public DrawableDictionary {
-public:
+template <class TKey, class TValue> class SerializableDictionaryBase : public DrawableDictionary {
+  public:
     using Map = std::unordered_map<TKey, TValue>;
     using Pair = std::pair<const TKey, TValue>;
 
@@ -47,7 +46,8 @@ public:
     void Set(const TKey& key, const TValue& value) { Live()[key] = value; }
     std::vector<TKey> Keys() {
         std::vector<TKey> keys;
-        for (const auto& [k, v] : Live()) keys.push_back(k);
+        for (const auto& [k, v] : Live())
+            keys.push_back(k);
         return keys;
     }
 
@@ -62,7 +62,8 @@ public:
     void CopyTo(std::vector<std::pair<TKey, TValue>>& out, std::size_t index) const {
         if (!dict_) return;
         if (out.size() < index + dict_->size()) out.resize(index + dict_->size());
-        for (const auto& [k, v] : *dict_) out[index++] = {k, v};
+        for (const auto& [k, v] : *dict_)
+            out[index++] = {k, v};
     }
 
     auto begin() const { return dict_ ? dict_->cbegin() : Empty().cbegin(); }
@@ -86,8 +87,10 @@ public:
     // values gets the default value. The arrays are dropped either way.
     void OnAfterDeserialize() {
         if (keys_ && values_) {
-            if (dict_) dict_->clear();
-            else dict_.emplace(keys_->size());
+            if (dict_)
+                dict_->clear();
+            else
+                dict_.emplace(keys_->size());
             for (std::size_t i = 0; i < keys_->size(); ++i)
                 (*dict_)[(*keys_)[i]] = i < values_->size() ? (*values_)[i] : TValue{};
         }
@@ -118,7 +121,7 @@ public:
         return out;
     }
 
-private:
+  private:
     Map& Live() {
         if (!dict_) dict_.emplace();
         return *dict_;
@@ -141,8 +144,7 @@ private:
         out = std::move(items);
         return true;
     }
-    template <class T>
-    static bool ReadItem(const nlohmann::json& item, T& value) {
+    template <class T> static bool ReadItem(const nlohmann::json& item, T& value) {
         if constexpr (std::is_same_v<T, std::string>) {
             if (!item.is_string()) return false;
         } else if constexpr (std::is_arithmetic_v<T>) {

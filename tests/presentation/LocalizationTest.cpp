@@ -1,11 +1,11 @@
 #include "platform/PlatformBehaviours.h"
 #include "platform/content/ContentLibrary.h"
-#include "platform/core/AppInfo.h"
-#include "platform/engine/Engine.h"
-#include "platform/core/World.h"
 #include "platform/content/Material.h"
-#include "platform/ui/Label.h"
+#include "platform/core/AppInfo.h"
 #include "platform/core/BehaviourRegistry.h"
+#include "platform/core/World.h"
+#include "platform/engine/Engine.h"
+#include "platform/ui/Label.h"
 #include "presentation/DynamicFontsManager.h"
 #include "presentation/LocalizationManager.h"
 #include "presentation/LocalizedText.h"
@@ -55,8 +55,11 @@ TEST_F(Localization, TableReadsParallelArrays) {
         std::vector<std::pair<std::string, std::string>> expected;
     };
     const Case cases[] = {
-        {"a key listed twice keeps its last text", Table({"a", "b", "a"}, {"1", "2", "3"}), {{"a", "3"}, {"b", "2"}}},
-        {"a key past the end of the texts has no text", Table({"a", "b", "c"}, {"1", "2"}),
+        {"a key listed twice keeps its last text",
+         Table({"a", "b", "a"}, {"1", "2", "3"}),
+         {{"a", "3"}, {"b", "2"}}},
+        {"a key past the end of the texts has no text",
+         Table({"a", "b", "c"}, {"1", "2"}),
          {{"a", "1"}, {"c", ""}, {"d", "NO STRING"}}},
         {"other members are ignored", R"({"_keys": ["k"], "_values": ["v"], "lang": "en"})", {{"k", "v"}}},
         {"without texts every key is missing", R"({"_keys": ["a"]})", {{"a", "NO STRING"}}},
@@ -117,7 +120,8 @@ TEST_F(Localization, LocalsFileNameMustStayInItsFolder) {
     WriteLocals(data / "Locals" / "sub" / "inner.json", 3, "bad");
     const fs::path absolute = data / "absolute";
     WriteLocals(absolute.string() + ".json", 3, "bad");
-    for (const std::string& name : std::vector<std::string>{"../outside", "sub/inner", "sub\\inner", absolute.string(), "..", "", "..hidden"}) {
+    for (const std::string& name : std::vector<std::string>{"../outside", "sub/inner", "sub\\inner",
+                                                            absolute.string(), "..", "", "..hidden"}) {
         EXPECT_FALSE(LocalizationManager::IsPlainFileName(name)) << name;
         EXPECT_FALSE(LocalizationManager::LoadLocalsFile(name)) << name;
     }
@@ -144,7 +148,8 @@ TEST(LocalizedFormat, FillsNumberedPlaceholders) {
         {"{2} stays, {x} too, {0", {"a"}, "{2} stays, {x} too, {0"},
         {"no placeholders", {}, "no placeholders"},
     };
-    for (const Case& c : cases) EXPECT_EQ(LocalizationManager::Format(c.pattern, c.args), c.expected) << c.pattern;
+    for (const Case& c : cases)
+        EXPECT_EQ(LocalizationManager::Format(c.pattern, c.args), c.expected) << c.pattern;
 }
 
 // The first scene as content makes it: the manager loads its table before
@@ -154,7 +159,8 @@ struct LocalizedScene : Localization {
     std::unique_ptr<Engine> engine;
     LocalizedScene() {
         fs::create_directories(content / "locales");
-        std::ofstream(content / "locales" / "xx.json") << Table({"home_play", "common_level"}, {"PLAY", "LEVEL"});
+        std::ofstream(content / "locales" / "xx.json")
+            << Table({"home_play", "common_level"}, {"PLAY", "LEVEL"});
         engine = std::make_unique<Engine>(EngineOptions{.contentRoot = content, .seed = 1});
         RegisterPlatformBehaviours();
         RegisterPresentationBehaviours();
@@ -198,8 +204,8 @@ TEST_F(LocalizedScene, AMissingOrUnsafeSourceLeavesEveryTextMissing) {
 }
 
 TEST(UnderlayDilation, SwingsBetweenHalfAndOneEachSecond) {
-    const std::pair<float, float> cases[] = {{0, 0.5f}, {0.25f, 0.75f}, {0.5f, 1.0f}, {0.75f, 0.75f},
-                                             {1.0f, 0.5f}, {1.6f, 0.9f}};
+    const std::pair<float, float> cases[] = {{0, 0.5f},      {0.25f, 0.75f}, {0.5f, 1.0f},
+                                             {0.75f, 0.75f}, {1.0f, 0.5f},   {1.6f, 0.9f}};
     for (const auto& [t, dilation] : cases)
         EXPECT_NEAR(DynamicFontsManager::UnderlayDilation(t), dilation, 1e-5f) << "at " << t;
 }
@@ -216,7 +222,8 @@ TEST(UnderlayDilation, AnimatesTheMaterialAndStaysSingle) {
     EXPECT_EQ(DynamicFontsManager::instance.get(), &first);
     EXPECT_TRUE(copy.IsDestroyed() || engine.world().FindByName("Fonts copy") == nullptr);
     const float t = static_cast<float>(engine.time().gameTime);
-    EXPECT_NEAR(glow.GetFloat(DynamicFontsManager::kUnderlayDilate), DynamicFontsManager::UnderlayDilation(t), 1e-5f);
+    EXPECT_NEAR(glow.GetFloat(DynamicFontsManager::kUnderlayDilate), DynamicFontsManager::UnderlayDilation(t),
+                1e-5f);
     EXPECT_NEAR(glow.DrawnOutlineWidth(), 0.4f * DynamicFontsManager::UnderlayDilation(t), 1e-5f);
     engine.world().Clear();
 }

@@ -26,7 +26,8 @@ std::string LocalizedKey(const nlohmann::json& object) {
     for (const nlohmann::json& b : *behaviours) {
         const std::string type = b.value("type", "");
         if (type == "LocalizedText") localized = true;
-        if (type == "Label" && b.contains("fields") && b["fields"].contains("text") && b["fields"]["text"].is_string())
+        if (type == "Label" && b.contains("fields") && b["fields"].contains("text") &&
+            b["fields"]["text"].is_string())
             key = b["fields"]["text"].get<std::string>();
     }
     return localized ? key : std::string();
@@ -35,10 +36,13 @@ std::string LocalizedKey(const nlohmann::json& object) {
 void CollectKeys(const nlohmann::json& node, const std::string& where,
                  std::vector<std::pair<std::string, std::string>>& out) {
     if (node.is_object()) {
-        if (const std::string key = LocalizedKey(node); !key.empty()) out.emplace_back(key, where + ": " + node.value("name", "?"));
-        for (const auto& [name, value] : node.items()) CollectKeys(value, where, out);
+        if (const std::string key = LocalizedKey(node); !key.empty())
+            out.emplace_back(key, where + ": " + node.value("name", "?"));
+        for (const auto& [name, value] : node.items())
+            CollectKeys(value, where, out);
     } else if (node.is_array()) {
-        for (const nlohmann::json& item : node) CollectKeys(item, where, out);
+        for (const nlohmann::json& item : node)
+            CollectKeys(item, where, out);
     }
 }
 
@@ -47,7 +51,8 @@ TEST(LocalizedLabels, EveryKeyInContentIsInTheTable) {
     const nlohmann::json table = ReadJson(content / "locales" / "en.json");
     ASSERT_TRUE(table.contains("_keys"));
     std::set<std::string> keys;
-    for (const auto& k : table["_keys"]) keys.insert(k.get<std::string>());
+    for (const auto& k : table["_keys"])
+        keys.insert(k.get<std::string>());
 
     std::vector<std::pair<std::string, std::string>> used;
     for (const char* folder : {"scenes", "templates"})
@@ -55,7 +60,8 @@ TEST(LocalizedLabels, EveryKeyInContentIsInTheTable) {
             if (entry.path().extension() == ".json")
                 CollectKeys(ReadJson(entry.path()), fs::relative(entry.path(), content).string(), used);
     EXPECT_FALSE(used.empty()) << "content has localised labels";
-    for (const auto& [key, where] : used) EXPECT_TRUE(keys.contains(key)) << where << " asks for \"" << key << "\"";
+    for (const auto& [key, where] : used)
+        EXPECT_TRUE(keys.contains(key)) << where << " asks for \"" << key << "\"";
 }
 
 } // namespace

@@ -1,8 +1,8 @@
 #include "platform/PlatformBehaviours.h"
 #include "platform/content/Material.h"
 #include "platform/core/BehaviourRegistry.h"
-#include "platform/engine/Engine.h"
 #include "platform/core/World.h"
+#include "platform/engine/Engine.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
 #include "presentation/PaletteElementImage.h"
@@ -56,7 +56,8 @@ TEST_F(Palettes, LevelNumberPicksAPaletteAndIndicesWrap) {
     };
     for (const Case& c : cases) {
         PaletteManager::SetPalette(c.level % 5);
-        EXPECT_EQ(PaletteManager::GetColor(c.colorIndex), c.expected) << "level " << c.level << ", index " << c.colorIndex;
+        EXPECT_EQ(PaletteManager::GetColor(c.colorIndex), c.expected)
+            << "level " << c.level << ", index " << c.colorIndex;
     }
 }
 
@@ -89,7 +90,8 @@ TEST_F(Palettes, DisabledElementsStayRegisteredAndRecolourWhenEnabled) {
 
     engine.world().DestroyImmediate(image.gameObject());
     PaletteManager::SetPalette(2);
-    for (const auto& e : PaletteManager::allElements) EXPECT_TRUE(e) << "a destroyed element leaves the list";
+    for (const auto& e : PaletteManager::allElements)
+        EXPECT_TRUE(e) << "a destroyed element leaves the list";
 }
 
 TEST_F(Palettes, WithoutAManagerEverythingTurnsWhite) {

@@ -42,7 +42,8 @@ TEST(SerializableDictionary, PairsCountOnlyWithTheirValue) {
 
 TEST(SerializableDictionary, WritesAndReadsBackItsArrays) {
     IntMap map;
-    for (int i = 0; i < 5; ++i) map.Set("k" + std::to_string(i), i * i);
+    for (int i = 0; i < 5; ++i)
+        map.Set("k" + std::to_string(i), i * i);
     const nlohmann::json stored = map.WriteJson();
     ASSERT_EQ(stored["_keys"].size(), 5u);
     ASSERT_EQ(stored["_values"].size(), 5u);

@@ -1,5 +1,5 @@
-#include "platform/engine/Engine.h"
 #include "platform/core/World.h"
+#include "platform/engine/Engine.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/GridLayoutGroup.h"
 #include "platform/ui/Image.h"
@@ -19,8 +19,10 @@
 namespace {
 
 TEST(Easing, InOutCubicValues) {
-    const std::pair<float, float> cases[] = {{0, 0}, {0.25f, 0.0625f}, {0.5f, 0.5f}, {0.75f, 0.9375f}, {1, 1}};
-    for (const auto& [x, y] : cases) EXPECT_FLOAT_EQ(Easings::EaseInOutCubic(x), y) << x;
+    const std::pair<float, float> cases[] = {
+        {0, 0}, {0.25f, 0.0625f}, {0.5f, 0.5f}, {0.75f, 0.9375f}, {1, 1}};
+    for (const auto& [x, y] : cases)
+        EXPECT_FLOAT_EQ(Easings::EaseInOutCubic(x), y) << x;
 }
 
 struct Helpers : ::testing::Test {
@@ -120,7 +122,8 @@ TEST_F(Helpers, RewardedBadgeShowsBoughtSkips) {
 
 TEST_F(Helpers, ACrystalFallingOutComesBackAboveTheTop) {
     GameObject& shower = Element("Shower", *canvas, {1000, 1600});
-    for (int i = 0; i < 3; ++i) Element("Crystal " + std::to_string(i), shower, {60, 60});
+    for (int i = 0; i < 3; ++i)
+        Element("Crystal " + std::to_string(i), shower, {60, 60});
     auto& falling = shower.Add<FallingCrystals>();
     engine.RunFrames(1);
     ASSERT_EQ(falling.crystals.size(), 3u);

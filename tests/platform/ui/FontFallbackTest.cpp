@@ -19,7 +19,9 @@ TEST(FontFallback, MissingCharactersComeFromTheFallbackFont) {
     EXPECT_FLOAT_EQ(width(both, star), width(systemOnly, star));
     EXPECT_NE(width(displayOnly, star), width(systemOnly, star)) << "the display font has no star of its own";
     EXPECT_FLOAT_EQ(width(both, "LEVEL 12"), width(displayOnly, "LEVEL 12"));
-    EXPECT_FLOAT_EQ(width(both, "A\xE2\x98\x85" "A"), 2 * width(displayOnly, "A") + width(systemOnly, star))
+    EXPECT_FLOAT_EQ(width(both, "A\xE2\x98\x85"
+                                "A"),
+                    2 * width(displayOnly, "A") + width(systemOnly, star))
         << "no kerning across the two fonts";
 }
 
