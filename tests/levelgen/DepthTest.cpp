@@ -237,3 +237,29 @@ TEST(DepthRules, PackSolutionsAndPlateaus) {
     EXPECT_DOUBLE_EQ(DepthRules::Median({3, 1, 2}), 2);
     EXPECT_DOUBLE_EQ(DepthRules::Median({4, 1, 2, 3}), 2.5);
 }
+
+// What a shipped level records is what the real board measures now: a
+// hand-edited or stale "measures" would fail here (levelgen measure mends it).
+TEST(LevelJudge, ShippedMeasuresAreWhatTheRealBoardMeasures) {
+    struct Case {
+        const char* file;
+        bool turnLimit;
+    };
+    for (const Case& c : {Case{"Classic/004.json", false}, Case{"SwipeLimit/001.json", true},
+                          Case{"ButtonsAndBoosters/002.json", false}}) {
+        SCOPED_TRACE(c.file);
+        std::string error;
+        const auto shipped = LevelDraft::Load(std::string(KERF_CONTENT_DIR) + "/levels/" + c.file, error);
+        ASSERT_TRUE(shipped) << error;
+        LevelDraft again = *shipped;
+        LevelJudge judge{RealSolver(KERF_BINARY), {2, 3000, 30}};
+        LevelJudge::Setting setting;
+        setting.turnLimit = c.turnLimit;
+        setting.first = shipped->measures.value("first", false);
+        if (shipped->measures.contains("withoutNew")) setting.teaches = shipped->measures["withoutNew"].value("kind", "");
+        ASSERT_TRUE(judge.Measure(again, setting, error)) << error;
+        EXPECT_EQ(again.optimum, shipped->optimum);
+        EXPECT_EQ(again.solution, shipped->solution);
+        EXPECT_EQ(json::parse(again.measures.dump()), json::parse(shipped->measures.dump())); // key order aside
+    }
+}
