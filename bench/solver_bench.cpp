@@ -3,6 +3,7 @@
 // size of the level and the longest line of forked processes.
 #include "BenchContent.h"
 #include "app/GameSetup.h"
+#include "board/Brick.h"
 #include "board/LevelFile.h"
 #include "board/LevelRunner.h"
 #include "board/LevelSceneBuilder.h"
@@ -12,6 +13,11 @@
 #include "platform/storage/Prefs.h"
 
 #include <benchmark/benchmark.h>
+
+#include <linux/perf_event.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <memory>
@@ -104,6 +110,81 @@ void BM_SolveHalfDozenBricks(benchmark::State& state) {
     Solve(state, kHalfDozen, 8);
 }
 
+// CPU time of this process and every process it forks from now on (the
+// solver's paused states and their children), from a task clock counter
+// that the children inherit.
+class TreeCpuClock {
+  public:
+    TreeCpuClock() {
+        perf_event_attr attr{};
+        attr.size = sizeof attr;
+        attr.type = PERF_TYPE_SOFTWARE;
+        attr.config = PERF_COUNT_SW_TASK_CLOCK;
+        attr.inherit = 1;
+        attr.exclude_hv = 1;
+        fd_ = static_cast<int>(::syscall(SYS_perf_event_open, &attr, 0, -1, -1, 0));
+    }
+    ~TreeCpuClock() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    bool Valid() const { return fd_ >= 0; }
+    // Milliseconds so far; children count once they have exited.
+    double Ms() const {
+        std::uint64_t ns = 0;
+        if (fd_ < 0 || ::read(fd_, &ns, sizeof ns) != static_cast<ssize_t>(sizeof ns)) return -1;
+        return static_cast<double>(ns) / 1e6;
+    }
+
+  private:
+    int fd_ = -1;
+};
+
+// Plays `swipes` from the started level in a forked child, as `kerf sim`
+// plays them: all queued, then run until the game settles.
+void ReplayInChild(LevelRunner& run, const std::string& swipes) {
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        std::string error;
+        std::vector<Brick::Direction> directions;
+        LevelRunner::ParseSwipes(swipes, error, directions);
+        for (Brick::Direction d : directions)
+            run.Swipe(d);
+        run.RunUntilSettled(run.Frames() + 36000);
+        ::_exit(0);
+    }
+    if (pid > 0) ::waitpid(pid, nullptr, 0);
+}
+
+// One explored swipe against one swipe replayed as the simulator plays it,
+// both in CPU time over every process involved.
+void BM_ExploredAgainstReplayedSwipe(benchmark::State& state) {
+    StartedLevel& level = Started(kDozenBricks);
+    Solver::Options options;
+    Solver::Result result;
+    double exploredMs = 0, replayedMs = 0;
+    for (auto _ : state) {
+        TreeCpuClock solveClock;
+        if (!solveClock.Valid()) {
+            state.SkipWithError("no task clock counter (perf_event_paranoid?)");
+            return;
+        }
+        result = Solver::Solve(*level.run, options);
+        exploredMs = solveClock.Ms() / std::max(1, result.swipesPlayed);
+        // The solution played to the win, less a child that plays nothing, over its swipes.
+        TreeCpuClock replayClock;
+        ReplayInChild(*level.run, "");
+        const double none = replayClock.Ms();
+        ReplayInChild(*level.run, result.swipes);
+        const double solution = replayClock.Ms() - none;
+        replayedMs = (solution - none) / static_cast<double>(std::max<std::size_t>(1, result.swipes.size()));
+    }
+    state.counters["explored_ms"] = exploredMs;
+    state.counters["replayed_ms"] = replayedMs;
+    state.counters["ratio"] = replayedMs > 0 ? exploredMs / replayedMs : 0;
+    std::printf("solver: %.3f ms of CPU per explored swipe, %.3f ms per swipe replayed as kerf sim plays it: %.1f times\n",
+                exploredMs, replayedMs, replayedMs > 0 ? exploredMs / replayedMs : 0.0);
+}
+
 int Cores() {
     return static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
 }
@@ -119,6 +200,7 @@ void Workers(benchmark::internal::Benchmark* b) {
 
 } // namespace
 
+BENCHMARK(BM_ExploredAgainstReplayedSwipe)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 BENCHMARK(BM_SolveDozenBricks)->Apply(Workers)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 BENCHMARK(BM_SolveHalfDozenBricks)
     ->Args({1, 4})
