@@ -71,8 +71,12 @@ std::string ButtonText(const Button& b) {
     return label ? label->text : "";
 }
 
-bool BoardBusy() {
+bool BoardBusy(World& world) {
+    // A level scene just loaded builds its board in its first frame; until
+    // then the board's state is the last level's.
+    const BrickCutGame* loaded = world.FindFirst<BrickCutGame>();
     const BrickCutGame* game = BrickCutGame::instance.get();
+    if (loaded && loaded != game) return true;
     if (!game) return false;
     if (!Brick::IsInitialized()) {
         // A failed board stays frozen until the level is restarted.
@@ -192,7 +196,7 @@ void ScriptRunner::RunLine(Engine& engine, const Line& line) {
 
 bool ScriptRunner::Settle(Engine& engine, int maxFrames) {
     auto pending = [&] {
-        return !UICanvas::StartedUp() || engine.world().SceneLoadPending() || BoardBusy() ||
+        return !UICanvas::StartedUp() || engine.world().SceneLoadPending() || BoardBusy(engine.world()) ||
                LevelManager::FailCheckPending();
     };
     for (int n = 0; pending(); ++n) {
