@@ -113,6 +113,28 @@ TEST(ServicesScriptTest, TheNetworkCanHaveNoVideoAndTheEventLogCanBeLate) {
     EXPECT_GE(app[0]["t"].get<double>(), 3.0) << "sent when the log was ready, not when the level loaded";
 }
 
+TEST(ServicesScriptTest, TheCrystalShopOpensFromTheCounterAndBuysThroughItsDialog) {
+    const std::string shop = "IAP Manager/IAP Store/";
+    const std::string dialog = "IAP Manager/Purchase Dialog/";
+    const ScriptRun r = Play("tap UI Canvas/Home/Crystals/Shop Button\n"
+                             "tap " +
+                             shop +
+                             "Card/Product crystals_500/Buy Button\ndump\n"
+                             "tap " +
+                             dialog +
+                             "Question/Card/Buy Button\ndump\n"
+                             "tap " +
+                             dialog + "Result/Card/OK Button\ntap " + shop + "Back Button\ndump\n");
+    ASSERT_EQ(r.run.exitCode, 0) << r.run.err;
+    ASSERT_EQ(r.dumps.size(), 3u);
+    EXPECT_EQ(r.dumps[0]["state"], "IAPStore");
+    EXPECT_EQ(r.dumps[0]["labels"][dialog + "Question/Card/Text"], "Buy 500 crystals for $0.99?");
+    EXPECT_EQ(r.dumps[0]["crystals"], 0) << "nothing before the answer";
+    EXPECT_EQ(r.dumps[1]["crystals"], 500);
+    EXPECT_EQ(r.dumps[1]["labels"][dialog + "Result/Card/Text"], "Purchase complete\n+500\u00a7");
+    EXPECT_EQ(r.dumps[2]["state"], "Home");
+}
+
 TEST(ServicesScriptTest, ScriptLinesForTheServicesAreChecked) {
     for (const char* line :
          {"ad\n", "ad watch\n", "purchase\n", "purchase a b\n", "purchase-cancel\n", "ad-network off\n",
