@@ -206,7 +206,8 @@ bool ScriptRunner::Settle(Engine& engine, int maxFrames) {
     return true;
 }
 
-// A drag waits, as a player would, until the board takes moves.
+// A drag waits, as a player would, until the board takes moves, and the
+// line ends once the move has played out.
 void ScriptRunner::Swipe(Engine& engine, const std::string& letter) {
     Settle(engine, kSettleFrames);
     Vec2 d;
@@ -215,6 +216,9 @@ void ScriptRunner::Swipe(Engine& engine, const std::string& letter) {
     const float shorter = static_cast<float>(std::min(s.width, s.height));
     engine.input().InjectSwipe(d, shorter * 0.2f, Vec2(s.width, s.height) * 0.5f);
     engine.RunFrames(kDragFrames);
+    // The move plays out before the next line, so that a wait after a swipe
+    // counts from where the move left the game (a finished level, say).
+    Settle(engine, kSettleFrames);
 }
 
 void ScriptRunner::Tap(Engine& engine, const std::string& path) {

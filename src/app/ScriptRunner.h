@@ -1,7 +1,8 @@
 #pragma once
 // Plays a script of player actions on the first scene, headless, one
 // action per line ('#' starts a comment):
-//   swipe U|R|D|L   a finger drag through the input path, once the board takes moves
+//   swipe U|R|D|L   a finger drag through the input path, once the board takes moves;
+//                   the line ends when the move has played out
 //   tap PATH        a tap at the centre of the control at PATH ("UI Canvas/Home/Play Button")
 //   wait SECONDS    game time;  frames N
 //   dump            one JSON line: state, level, mode, crystals, coupons, overlays,
