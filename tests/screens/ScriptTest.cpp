@@ -141,3 +141,34 @@ TEST(ScriptTest, TheNextLevelButtonRefusesTapsUntilItsLockEndsThenPlaysTheNextLe
     EXPECT_FALSE(dumps[1]["buttons"].contains("UI Canvas/LevelFinished/Main/Next Button"))
         << "hidden with its screen";
 }
+
+// The first five Classic levels, each solved with the solution its level file
+// records, each left through its finish screen's next button.
+TEST(ScriptTest, LevelsFollowOneAnotherThroughTheFinishScreenAndTheFifthShowsTheStatistics) {
+    std::string script;
+    for (int level = 1; level <= 5; ++level) {
+        char file[64];
+        std::snprintf(file, sizeof file, "/levels/Classic/%03d.json", level);
+        std::ifstream in(std::string(KERF_CONTENT_DIR) + file);
+        const nlohmann::json levelFile = nlohmann::json::parse(in, nullptr, true, true);
+        ASSERT_TRUE(levelFile.contains("solution")) << file;
+        for (char c : levelFile["solution"].get<std::string>())
+            script += std::string("swipe ") + c + "\n";
+        script += "dump\n";
+        if (level < 5) script += "wait 2.5\ntap UI Canvas/LevelFinished/Main/Next Button\n";
+    }
+    const CommandRun run = Script(script);
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.err, "") << "every next button was ready when tapped";
+    const auto dumps = Dumps(run);
+    ASSERT_EQ(dumps.size(), 5u);
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_EQ(dumps[static_cast<std::size_t>(i)]["state"], "LevelFinished") << "level " << i + 1;
+        EXPECT_EQ(dumps[static_cast<std::size_t>(i)]["level"], i + 1);
+        EXPECT_EQ(
+            dumps[static_cast<std::size_t>(i)]["labels"].contains("UI Canvas/LevelFinished/Main/Statistics"),
+            i == 4)
+            << "level " << i + 1;
+    }
+    EXPECT_GT(dumps[4]["crystals"].get<int>(), dumps[0]["crystals"].get<int>());
+}
