@@ -305,6 +305,8 @@ void TimedAds::GrantByTag(const std::string& tag) {
         Brick::SkipLevel();
     } else if (tag == "rewarded_sliceemall") {
         Connection::SliceAll();
+    } else if (tag == "play_special_level") {
+        if (canvas) canvas->AcceptChallenge();
     } else if (tag == "retry_level") {
         LevelManager::SelectLevel(rewardedParameter);
         if (canvas) canvas->SetState(UICanvas::UIState::Home);
