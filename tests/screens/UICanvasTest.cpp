@@ -417,3 +417,25 @@ TEST_F(UICanvasTest, ATurnLimitLevelPlayedPastItsTurnsOffersTryAgainAndThreeMore
     EXPECT_EQ(UICanvas::CurrentState(), UIState::Home);
     EXPECT_EQ(LevelManager::CurrentGameMode(), GameMode::SwipeLimit);
 }
+
+TEST_F(UICanvasTest, TheSkinOfferIsConsideredOnlyWhenItsCooldownRunsOut) {
+    ASSERT_GE(SkinManager::GenerateSpecialOfferID(), 1)
+        << "the shipped catalogue has special-offer skins locked";
+    UICanvas::skinOfferCooldown = 2;
+    ui->PlayNextLevel();
+    EXPECT_EQ(UICanvas::skinOfferCooldown, 1);
+    EXPECT_EQ(UICanvas::CurrentState(), UIState::Home);
+    WaitForLevel();
+    ui->PlayNextLevel();
+    EXPECT_EQ(UICanvas::CurrentState(), UIState::SkinOfferScreen)
+        << "an advert is available and a skin is on offer";
+    EXPECT_EQ(UICanvas::skinOfferCooldown, 5) << "the offer screen starts the count again";
+    EXPECT_FALSE(LocalAdNetwork::Local().IsBannerVisible());
+
+    // Without an advert to watch the offer cannot be made and the way goes home.
+    LocalAdNetwork::Local().switches.rewardedAvailable = false;
+    UICanvas::skinOfferCooldown = 1;
+    WaitForLevel();
+    ui->PlayNextLevel();
+    EXPECT_EQ(UICanvas::CurrentState(), UIState::Home);
+}
