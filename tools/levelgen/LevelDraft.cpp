@@ -149,9 +149,9 @@ std::string LevelDraft::ToFileText() const {
         out += "  ]";
     }
     if (animateAppearance) out += ",\n  \"animateAppearance\": true";
+    if (tutorial.is_object() && !tutorial.empty()) out += ",\n  \"tutorial\": " + tutorial.dump();
     if (optimum) out += ",\n  \"optimum\": " + std::to_string(*optimum);
     if (!solution.empty()) out += ",\n  \"solution\": " + Quoted(solution);
-    if (tutorial.is_object() && !tutorial.empty()) out += ",\n  \"tutorial\": " + tutorial.dump();
     if (measures.is_object() && !measures.empty()) out += ",\n  \"measures\": " + measures.dump();
     return out + "\n}\n";
 }
