@@ -218,9 +218,10 @@ TEST(UnderlayDilation, AnimatesTheMaterialAndStaysSingle) {
     first.dMat = &glow;
     GameObject& copy = engine.world().CreateObject("Fonts copy");
     copy.Add<DynamicFontsManager>();
+    const Ref<GameObject> copyRef(&copy);
     engine.RunFrames(2);
     EXPECT_EQ(DynamicFontsManager::instance.get(), &first);
-    EXPECT_TRUE(copy.IsDestroyed() || engine.world().FindByName("Fonts copy") == nullptr);
+    EXPECT_FALSE(copyRef) << "the later copy removes itself";
     const float t = static_cast<float>(engine.time().gameTime);
     EXPECT_NEAR(glow.GetFloat(DynamicFontsManager::kUnderlayDilate), DynamicFontsManager::UnderlayDilation(t),
                 1e-5f);
