@@ -1,6 +1,8 @@
 #include "tools/levelgen/LevelCommands.h"
 
+#include "tools/levelgen/DepthRules.h"
 #include "tools/levelgen/LevelGenerator.h"
+#include "tools/levelgen/LevelJudge.h"
 #include "tools/levelgen/LevelProver.h"
 #include "tools/levelgen/PackBuilder.h"
 #include "tools/levelgen/PackSurvey.h"
@@ -38,6 +40,23 @@ bool FlagValue(const std::vector<std::string>& args, std::size_t& i, std::string
 }
 
 std::string DefaultContent() { return KERF_CONTENT_DIR; }
+
+// The real board's verdict on a candidate: proved, and (unless the depth
+// rules are off) measured and held to them as a pack would hold it.
+bool Keep(const GenParams& params, LevelJudge& judge, LevelProver& prover, LevelDraft& draft, std::string& why) {
+    if (!params.depth) return prover.Prove(draft, params.optimum.hi + 2, why);
+    LevelJudge::Setting setting;
+    setting.turnLimit = params.turnLimit;
+    setting.first = params.first;
+    setting.teaches = params.teaches;
+    if (!judge.Measure(draft, setting, why)) return false;
+    DepthRules::Place place;
+    place.chapterFirst = params.first;
+    const auto broken = DepthRules::Broken(draft.measures, draft.solution, *draft.optimum, place);
+    if (broken.empty()) return true;
+    why = broken.front();
+    return false;
+}
 
 } // namespace
 
@@ -148,12 +167,13 @@ int LevelCommands::Generate(const std::vector<std::string>& args) {
     const LevelGenerator generator(params);
     auto candidates = generator.Generate(std::cerr);
     LevelProver prover{RealSolver(kerf)};
+    LevelJudge judge{RealSolver(kerf), {}};
     int written = 0;
     for (std::size_t k : LevelGenerator::SpreadOrder(candidates.size(), params.count)) {
         if (written >= params.count) break;
         auto& c = candidates[k];
         std::string why;
-        if (prove && !prover.Prove(c.draft, params.optimum.hi + 2, why)) {
+        if (prove && !Keep(params, judge, prover, c.draft, why)) {
             std::cerr << "levelgen: dropped a candidate: " << why << "\n";
             continue;
         }
