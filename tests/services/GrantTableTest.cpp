@@ -143,6 +143,17 @@ TEST_F(GrantTableTest, EveryTagGrantsWhatItStandsFor) {
              t.engine.RunFrames(2); // a cut join goes at the end of the frame
              EXPECT_EQ(Connection::ActiveConnectionsCount(), 0);
          }},
+        {"play_special_level",
+         [&](auto&) {
+             LevelManager::SetBonusProgress(10); // a challenge is on offer
+             before = static_cast<int>(LevelManager::NextBonusMode());
+         },
+         {},
+         [&](auto&) {
+             EXPECT_EQ(static_cast<int>(LevelManager::CurrentGameMode()), before)
+                 << "the challenge is played";
+             LevelManager::SetGameMode(LevelManager::GameMode::Classic, false);
+         }},
         {"retry_level",
          {},
          [&](auto&) {
