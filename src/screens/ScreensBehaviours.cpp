@@ -3,6 +3,7 @@
 #include "platform/core/BehaviourRegistry.h"
 #include "screens/CanvasButton.h"
 #include "screens/CanvasFit.h"
+#include "screens/FinishStars.h"
 #include "screens/Cupbar.h"
 #include "screens/HomeScreen.h"
 #include "screens/LevelButton.h"
@@ -15,6 +16,7 @@ void RegisterScreensBehaviours() {
     BehaviourRegistry::Add<UICanvas>("UICanvas");
     BehaviourRegistry::Add<CanvasButton>("CanvasButton");
     BehaviourRegistry::Add<CanvasFit>("CanvasFit");
+    BehaviourRegistry::Add<FinishStars>("FinishStars");
     BehaviourRegistry::Add<Cupbar>("Cupbar");
     BehaviourRegistry::Add<HomeScreen>("HomeScreen");
     BehaviourRegistry::Add<LevelButton>("LevelButton");

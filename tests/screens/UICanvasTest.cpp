@@ -439,3 +439,23 @@ TEST_F(UICanvasTest, TheSkinOfferIsConsideredOnlyWhenItsCooldownRunsOut) {
     ui->PlayNextLevel();
     EXPECT_EQ(UICanvas::CurrentState(), UIState::Home);
 }
+
+TEST_F(UICanvasTest, TheFinishScreensStarsShowTheRatingOfGoalOverMoves) {
+    ui->SetState(UIState::LevelFinished);
+    GameObject* stars = ui->finishMainSubScreen->FindChild("Stars");
+    ASSERT_NE(stars, nullptr);
+    struct Case {
+        float fill;
+        int lit;
+    };
+    // Goal 4: 3 moves and 4 keep three stars, 5 to 8 two, more than 8 one.
+    for (const Case& c :
+         {Case{4.0f / 3, 3}, Case{1, 3}, Case{4.0f / 5, 2}, Case{0.5f, 2}, Case{4.0f / 9, 1}}) {
+        ui->finishScreenAnimator->SetFloat("fillamount", c.fill);
+        engine.RunFrames(1);
+        int lit = 0;
+        for (GameObject* star : stars->Children())
+            lit += star->Child(0)->ActiveSelf() ? 1 : 0;
+        EXPECT_EQ(lit, c.lit) << "fill " << c.fill;
+    }
+}
