@@ -4,6 +4,7 @@
 #include "platform/core/World.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/GridLayoutGroup.h"
+#include "presentation/GridLayoutExpander.h"
 #include "screens/LevelButton.h"
 #include "screens/UICanvas.h"
 
@@ -60,6 +61,7 @@ void LevelSelectScreen::SetUp() {
     GameObject* panel = levelsContentPanel.get();
     if (!panel) return;
     if (panel->Children().empty()) MakeButtons(*panel);
+    if (GridLayoutExpander* expander = panel->Get<GridLayoutExpander>()) expander->RecalculateGridLayout();
     const int firstOpen =
         std::min(LevelManager::GetLastFinishedForGameMode(LevelManager::GameMode::Classic) + 1,
                  std::max(1, LevelManager::ClassicLevelsCount()));

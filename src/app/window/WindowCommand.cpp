@@ -78,7 +78,7 @@ bool ParseArgs(const Args& args, WindowArgs& out, std::string& error) {
         else if (a == "--level-file") ok = r.Value(a, out.levelFile);
         else if (a == "--ui-scene") ok = r.Value(a, out.uiScene);
         else if (a == "--level") {
-            ok = r.IntValue(a, out.level, 1, kMaxLevelNumber);
+            ok = r.IntValue(a, out.level, 0, kMaxLevelNumber);
             if (ok) out.choice.SetLevel(out.level);
         } else if (a == "--mode") {
             std::string error;
@@ -117,6 +117,7 @@ bool ParseArgs(const Args& args, WindowArgs& out, std::string& error) {
     for (Shot& s : out.shots)
         if (ok && s.frame < 0) s.frame = 120; // a moment after the board has settled
     error = r.Error();
+    if (ok && !out.choice.Check(error)) ok = false;
     return ok;
 }
 

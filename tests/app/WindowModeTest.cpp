@@ -1,0 +1,67 @@
+// The window command's --mode NAME --level N: the game starts on that level
+// of that mode (through the first scene, as a player's choice would), and a
+// mode name the game does not have is a usage error.
+#include "VirtualDisplay.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <sys/wait.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct ShellRun {
+    int code = -1;
+    std::string out;
+};
+
+ShellRun Shell(const std::string& cmd) {
+    ShellRun r;
+    FILE* p = popen((cmd + " 2>&1").c_str(), "r");
+    if (!p) return r;
+    std::array<char, 4096> buf{};
+    while (std::fgets(buf.data(), static_cast<int>(buf.size()), p))
+        r.out += buf.data();
+    const int status = pclose(p);
+    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return r;
+}
+
+TEST(WindowMode, StartsOnTheNamedLevelOfTheNamedMode) {
+    RUN_WITH_A_DISPLAY();
+    struct Case {
+        const char* args;
+        const char* key;
+        int level;
+    };
+    for (const Case& c : {Case{"--mode SwipeLimit --level 3", "currentLevelSwipeLimit", 3},
+                          Case{"--mode ButtonsAndBoosters", "currentLevelButtonsAndBoosters", 1},
+                          Case{"--level 7", "currentLevelClassic", 7},
+                          Case{"--mode BonusTimeLimit --level 0", "currentLevelBonusTimeLimit", 0}}) {
+        SCOPED_TRACE(c.args);
+        const fs::path data = fs::temp_directory_path() / ("kerf-window-mode-" + std::to_string(::getpid()));
+        fs::remove_all(data);
+        const ShellRun game = Shell(std::string(KERF_BINARY) + " " + c.args + " --frames 20 --data-dir '" +
+                                    data.string() + "'");
+        ASSERT_EQ(game.code, 0) << game.out;
+        const ShellRun prefs = Shell(std::string(KERF_BINARY) + " prefs --data-dir '" + data.string() + "'");
+        const nlohmann::json saved = nlohmann::json::parse(prefs.out, nullptr, false);
+        ASSERT_TRUE(saved.is_object()) << prefs.out;
+        EXPECT_EQ(saved.value(c.key, -1), c.level) << prefs.out;
+        fs::remove_all(data);
+    }
+}
+
+TEST(WindowMode, AnUnknownModeIsAUsageError) {
+    const ShellRun r = Shell("env -u DISPLAY " + std::string(KERF_BINARY) + " --mode Puzzle --level 2");
+    EXPECT_EQ(r.code, 2) << r.out;
+    EXPECT_NE(r.out.find("no game mode is called \"Puzzle\""), std::string::npos) << r.out;
+}
+
+} // namespace
