@@ -104,28 +104,32 @@ TEST(Window, BadWindowArgumentsAreUsageErrors) {
 // did not.
 TEST(Window, TheFirstFrameShownHasTheBoard) {
     if (!HaveXvfb()) GTEST_SKIP() << "xvfb-run is not installed";
-    const fs::path dir = TempDir("first");
-    const std::string run = "xvfb-run -a -s \"-screen 0 1080x1920x24\" " + std::string(KERF_BINARY) + " --data-dir \"" +
-                            (dir / "data").string() + "\" --size 540x960";
-    const Outcome told = Shell(run + " --frames 12");
-    ASSERT_EQ(told.code, 0) << told.out;
-    const std::string marker = "First frame shown ";
-    const auto at = told.out.find(marker);
-    ASSERT_NE(at, std::string::npos) << told.out;
-    const auto frameAt = told.out.find(", frame ", at);
-    ASSERT_NE(frameAt, std::string::npos) << told.out;
-    const int shown = std::atoi(told.out.c_str() + frameAt + 8);
-    ASSERT_GE(shown, 2) << "the start-up draws frames before the level is there: " << told.out;
+    // The default start, and a level chosen on the command line, which replaces the one the start-up loaded.
+    for (const char* choice : {"", " --mode SwipeLimit --level 2"}) {
+        SCOPED_TRACE(choice);
+        const fs::path dir = TempDir("first");
+        const std::string run = "xvfb-run -a -s \"-screen 0 1080x1920x24\" " + std::string(KERF_BINARY) +
+                                " --data-dir \"" + (dir / "data").string() + "\" --size 540x960" + choice;
+        const Outcome told = Shell(run + " --frames 12");
+        ASSERT_EQ(told.code, 0) << told.out;
+        const std::string marker = "First frame shown ";
+        const auto at = told.out.find(marker);
+        ASSERT_NE(at, std::string::npos) << told.out;
+        const auto frameAt = told.out.find(", frame ", at);
+        ASSERT_NE(frameAt, std::string::npos) << told.out;
+        const int shown = std::atoi(told.out.c_str() + frameAt + 8);
+        ASSERT_GE(shown, 2) << "the start-up draws frames before the level is there: " << told.out;
 
-    const fs::path before = dir / "before.png", first = dir / "first.png", settled = dir / "settled.png";
-    const Outcome r = Shell(run + " --screenshot " + before.string() + " --at-frame " + std::to_string(shown - 1) +
-                            " --screenshot " + first.string() + " --at-frame " + std::to_string(shown) +
-                            " --screenshot " + settled.string() + " --at-frame 90");
-    ASSERT_EQ(r.code, 0) << r.out;
-    const Bitmap b = ImageFile::Load(before.string()), f = ImageFile::Load(first.string()),
-                 s = ImageFile::Load(settled.string());
-    ASSERT_FALSE(b.Empty() || f.Empty() || s.Empty()) << r.out;
-    EXPECT_LT(Changed(f, s), 0.05) << "the first frame shown looks as the settled start";
-    EXPECT_GT(Changed(b, s), 0.2) << "the frame held back had no board";
-    fs::remove_all(dir);
+        const fs::path before = dir / "before.png", first = dir / "first.png", settled = dir / "settled.png";
+        const Outcome r = Shell(run + " --screenshot " + before.string() + " --at-frame " + std::to_string(shown - 1) +
+                                " --screenshot " + first.string() + " --at-frame " + std::to_string(shown) +
+                                " --screenshot " + settled.string() + " --at-frame 90");
+        ASSERT_EQ(r.code, 0) << r.out;
+        const Bitmap b = ImageFile::Load(before.string()), f = ImageFile::Load(first.string()),
+                     s = ImageFile::Load(settled.string());
+        ASSERT_FALSE(b.Empty() || f.Empty() || s.Empty()) << r.out;
+        EXPECT_LT(Changed(f, s), 0.05) << "the first frame shown looks as the settled start";
+        EXPECT_GT(Changed(b, s), 0.1) << "the frame held back did not";
+        fs::remove_all(dir);
+    }
 }

@@ -4,6 +4,7 @@
 #include "app/FirstLevelChoice.h"
 #include "app/ScriptedInput.h"
 #include "board/Brick.h"
+#include "board/BrickCutGame.h"
 #include "board/LevelFile.h"
 #include "board/LevelSceneBuilder.h"
 #include "platform/audio/AudioDevice.h"
@@ -278,8 +279,12 @@ int RunWindowCommand(const Args& args) {
             const Clock::time_point now = Clock::now();
             const float delta = a.Scripted() ? 1.0f / 60.0f : std::chrono::duration<float>(now - last).count();
             last = now;
-            // A board built by this frame's end-of-frame load is drawn only from the next frame on.
-            const bool boardDrawn = Brick::IsInitialized();
+            // The board of the loaded level is drawn from the frame after its controller built it (the
+            // board's statics outlive a level, so a level that replaced the start-up's must have started),
+            // and not when it is about to be replaced.
+            const BrickCutGame* game = BrickCutGame::instance.get();
+            const bool boardDrawn = game && game == engine.world().FindFirst<BrickCutGame>() &&
+                                    Brick::IsInitialized() && !engine.world().SceneLoadPending();
             engine.Step(delta);
             ++frame;
             TellOnceThatProgressIsNotKept(engine.world(), saveNoticeShown);
