@@ -104,6 +104,10 @@ void BrickCutGame::ListenToSwipes() {
 
 Sequence BrickCutGame::InputCoroutine() {
     for (;;) {
+        // A board not taking moves (not built yet, or frozen by a failure)
+        // keeps no swipe for later: a player who continues after a failure
+        // would otherwise see the swipes made on the frozen board played.
+        if (!Brick::IsInitialized()) swipeQueue.clear();
         if (!swipeQueue.empty() && Brick::MovingBricksCount() == 0) {
             const Brick::Direction direction = swipeQueue.front();
             swipeQueue.pop_front();

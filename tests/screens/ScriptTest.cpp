@@ -172,3 +172,47 @@ TEST(ScriptTest, LevelsFollowOneAnotherThroughTheFinishScreenAndTheFifthShowsThe
     }
     EXPECT_GT(dumps[4]["crystals"].get<int>(), dumps[0]["crystals"].get<int>());
 }
+
+// Ten Classic levels won (by the simulator, into the same saves) unlock the
+// turn-limit mode; played from home by taps, its first level run out of
+// turns shows the try-again overlay, and the continue offer's advert,
+// watched to the end, gives three more turns on the same board.
+TEST(ScriptTest, ATurnLimitLevelRunOutOfTurnsContinuesWithThreeMoreAfterTheAdvert) {
+    const std::string dataDir = FreshDataDir();
+    for (int level = 1; level <= 10; ++level) {
+        char file[64];
+        std::snprintf(file, sizeof file, "/levels/Classic/%03d.json", level);
+        std::ifstream in(std::string(KERF_CONTENT_DIR) + file);
+        const nlohmann::json levelFile = nlohmann::json::parse(in, nullptr, true, true);
+        const CommandRun sim =
+            Kerf("sim --mode Classic --level " + std::to_string(level) + " --swipes " +
+                 levelFile["solution"].get<std::string>() + " --data-dir " + Quote(dataDir));
+        ASSERT_EQ(sim.Json()["status"], "complete") << file;
+    }
+    const CommandRun levels = Kerf("levels --json --no-optimum");
+    const int limit = levels.Json()["SwipeLimit"][0]["value"].get<int>();
+    ASSERT_GT(limit, 0);
+
+    std::string script = "tap UI Canvas/Home/Body/Modes/Turn Limit Slot/Turn Limit Button\ndump\n";
+    for (int i = 0; i < limit; ++i)
+        script += i % 2 ? "swipe R\n" : "swipe L\n";
+    script += "dump\n"
+              "wait 2.5\n"
+              "tap UI Canvas/TryAgain/More Turns Button\n"
+              "ad reward\n"
+              "dump\n";
+    const CommandRun run = Script(script, dataDir);
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const auto dumps = Dumps(run);
+    ASSERT_EQ(dumps.size(), 3u) << run.err;
+    const char* turns = "UI Canvas/Ingame/Swipe Limit Panel/Swipes Count";
+    EXPECT_EQ(dumps[0]["state"], "Home");
+    EXPECT_EQ(dumps[0]["mode"], "SwipeLimit");
+    EXPECT_EQ(dumps[1]["state"], "Ingame");
+    EXPECT_EQ(dumps[1]["overlays"], nlohmann::json::array({"tryAgain"}));
+    EXPECT_EQ(dumps[1]["labels"][turns], "0");
+    EXPECT_TRUE(dumps[1]["buttons"].contains("UI Canvas/TryAgain/More Turns Button"));
+    EXPECT_EQ(dumps[2]["overlays"], nlohmann::json::array());
+    EXPECT_EQ(dumps[2]["labels"][turns], "3");
+    EXPECT_EQ(dumps[2]["state"], "Ingame");
+}

@@ -459,3 +459,31 @@ TEST_F(UICanvasTest, TheFinishScreensStarsShowTheRatingOfGoalOverMoves) {
         EXPECT_EQ(lit, c.lit) << "fill " << c.fill;
     }
 }
+
+// Swipes made while the board stands frozen after a failure are not kept to
+// be played once the player continues: the extra turns are the player's.
+TEST_F(UICanvasTest, SwipesOnAFrozenBoardAreNotPlayedAfterContinuing) {
+    ui->SetGameMode(static_cast<int>(GameMode::SwipeLimit));
+    WaitForLevel();
+    const int limit = LevelManager::MovesOrTimeLimit();
+    ASSERT_GT(limit, 0);
+    // One swipe past the limit, given while the last allowed move still slides,
+    // freezes the board at once.
+    for (int i = 0; i < limit + 1; ++i) {
+        BrickCutGame::instance->OnSwipe(i % 2 ? Vec2(1, 0) : Vec2(-1, 0));
+        engine.RunUntil([] { return BrickCutGame::instance->swipeQueue.empty(); }, 600);
+        if (i < limit - 1) engine.RunUntil([] { return Brick::MovingBricksCount() == 0; }, 600);
+    }
+    engine.RunFrames(10);
+    ASSERT_TRUE(Shown(ui->tryAgainScreen));
+    ASSERT_FALSE(Brick::IsInitialized()) << "frozen";
+    const int movesAtFailure = Brick::MovesCount();
+    for (int i = 0; i < 4; ++i) {
+        BrickCutGame::instance->OnSwipe(i % 2 ? Vec2(1, 0) : Vec2(-1, 0));
+        engine.RunFrames(5);
+    }
+    ui->AddMoreTurns();
+    engine.RunFrames(120);
+    EXPECT_EQ(Brick::MovesCount(), movesAtFailure) << "nothing was played for the player";
+    EXPECT_TRUE(BrickCutGame::instance->swipeQueue.empty());
+}
