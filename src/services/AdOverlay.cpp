@@ -1,5 +1,6 @@
 #include "services/AdOverlay.h"
 
+#include "board/SwipeDirection.h"
 #include "platform/core/FieldVisitor.h"
 #include "platform/core/World.h"
 #include "platform/ui/Button.h"
@@ -58,6 +59,7 @@ void AdOverlay::OnFrame() {
         } else {
             ShowAdvert(showing);
         }
+        HoldBoardInput(showing != LocalAdNetwork::Showing::None);
         shown_ = showing;
     }
     if (showing != LocalAdNetwork::Showing::None) UpdateCountdown(showing);
@@ -92,6 +94,20 @@ void AdOverlay::UpdateCountdown(LocalAdNetwork::Showing showing) {
     if (countdownText) countdownText->SetText(text);
     // The close control of an interstitial waits for the countdown.
     if (closeButton) closeButton->gameObject().SetActive(rewarded || seconds <= 0);
+}
+
+// A swipe begun on the advert would otherwise move the bricks behind it.
+void AdOverlay::HoldBoardInput(bool hold) {
+    if (hold) {
+        for (SwipeDirection* swipe : world().FindAll<SwipeDirection>()) {
+            swipe->SetEnabled(false);
+            held_.emplace_back(swipe);
+        }
+        return;
+    }
+    for (const Ref<SwipeDirection>& swipe : held_)
+        if (swipe) swipe->SetEnabled(true);
+    held_.clear();
 }
 
 void AdOverlay::Hide() {

@@ -3,7 +3,9 @@
 // full-screen house advert for one of the game's own modes or skins, with a
 // countdown and a close control. An interstitial offers its close control
 // once the countdown is over; a rewarded video can be closed at any time,
-// and closed before its end it earns nothing (the countdown says so).
+// and closed before its end it earns nothing (the countdown says so). Like
+// an advert that covers the whole app, it takes every touch: the board's
+// swipe input is held while it shows.
 #include "platform/core/Behaviour.h"
 #include "platform/core/Ref.h"
 #include "platform/services/LocalAdNetwork.h"
@@ -14,6 +16,7 @@
 class Button;
 class Image;
 class Label;
+class SwipeDirection;
 
 class AdOverlay : public Behaviour {
   public:
@@ -46,8 +49,10 @@ class AdOverlay : public Behaviour {
     void ShowAdvert(LocalAdNetwork::Showing showing);
     void UpdateCountdown(LocalAdNetwork::Showing showing);
     void Hide();
+    void HoldBoardInput(bool hold);
 
     LocalAdNetwork::Showing shown_ = LocalAdNetwork::Showing::None;
     int current_ = -1;
     int next_ = 0;
+    std::vector<Ref<SwipeDirection>> held_;
 };

@@ -135,6 +135,23 @@ TEST(ServicesScriptTest, TheCrystalShopOpensFromTheCounterAndBuysThroughItsDialo
     EXPECT_EQ(r.dumps[2]["state"], "Home");
 }
 
+TEST(ServicesScriptTest, AnAdvertOnScreenTakesTheSwipesTheBoardWouldHaveHad) {
+    // In the first level a swipe up starts play and keeps it going; the skip
+    // button (after 15 s) opens a rewarded advert. A swipe back down while it
+    // shows must not reach the board: the skip it grants then completes the
+    // level with the one swipe made.
+    const ScriptRun r = Play("swipe U\nwait 16\ndump\ntap UI Canvas/Ingame/Skip Button\nswipe D\nwait 2\n"
+                             "ad reward\nwait 3\ndump\n");
+    ASSERT_EQ(r.run.exitCode, 0) << r.run.err;
+    ASSERT_EQ(r.dumps.size(), 2u);
+    ASSERT_EQ(r.dumps[0]["state"], "Ingame") << "the swipe up moved the brick";
+    EXPECT_EQ(r.dumps[1]["state"], "LevelFinished");
+    int swipes = -1;
+    for (const auto& line : r.Log("app-events.jsonl"))
+        if (line["name"] == "Level_Complete") swipes = line["params"]["Swipes"];
+    EXPECT_EQ(swipes, 1);
+}
+
 TEST(ServicesScriptTest, ScriptLinesForTheServicesAreChecked) {
     for (const char* line :
          {"ad\n", "ad watch\n", "purchase\n", "purchase a b\n", "purchase-cancel\n", "ad-network off\n",
