@@ -1,8 +1,8 @@
 // The level flow in a real window under a virtual display, played with
-// real mouse events as a player would: the first drag on home plays the
-// level, the finish screen's next button (once it unlocks) plays the next
-// level behind home, and Esc on home closes the game. What the player did
-// is read back from the saves afterwards.
+// real mouse events as a player would: drags on home play the first level,
+// the finish screen's next button (once it unlocks) plays the next level
+// behind home, and Esc on home closes the game. What the player did is read
+// back from the saves afterwards.
 #include "VirtualDisplay.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +12,7 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <thread>
 
@@ -74,16 +75,30 @@ TEST(WindowFlow, ADragPlaysTheLevelAndTheUnlockedNextButtonPlaysTheNextLevelBehi
     ASSERT_FALSE(window.empty()) << "the game window did not appear";
     const std::string w = window.substr(0, window.find('\n'));
 
-    // A drag to the right across the middle clears the first level.
+    // Drags across the middle play the first level's recorded solution.
+    std::ifstream levelFile(std::string(KERF_CONTENT_DIR) + "/levels/Classic/001.json");
+    const nlohmann::json level = nlohmann::json::parse(levelFile, nullptr, false, true);
+    ASSERT_TRUE(level.is_object() && level.contains("solution"));
+    const std::string solution = level["solution"].get<std::string>();
+    auto drag = [&](char d) {
+        const int dx = d == 'R' ? 1 : d == 'L' ? -1 : 0, dy = d == 'D' ? 1 : d == 'U' ? -1 : 0;
+        Xdo("mousemove --window " + w + " " + std::to_string(225 - 75 * dx) + " " +
+            std::to_string(400 - 75 * dy) + " mousedown 1");
+        for (int step = -2; step <= 3; ++step)
+            Xdo("mousemove --window " + w + " " + std::to_string(225 + 30 * step * dx) + " " +
+                std::to_string(400 + 30 * step * dy));
+        Xdo("mouseup 1");
+    };
+    std::this_thread::sleep_for(std::chrono::seconds(2)); // the board drops in
     const bool finished = Until(
         [&] {
-            Xdo("mousemove --window " + w + " 150 400 mousedown 1");
-            for (int x = 180; x <= 330; x += 30)
-                Xdo("mousemove --window " + w + " " + std::to_string(x) + " 400");
-            Xdo("mouseup 1");
+            for (char d : solution) {
+                drag(d);
+                std::this_thread::sleep_for(std::chrono::milliseconds(700));
+            }
         },
         [&] { return SavedInt(dataDir, "lastFinishedLevelClassic") == 1; }, 40);
-    ASSERT_TRUE(finished) << "the drag did not play the level";
+    ASSERT_TRUE(finished) << "the drags did not play the level";
 
     // The next button sits 345 units above the bottom: y = 800 - 345 * 5/12.
     const bool next = Until([&] { Xdo("mousemove --window " + w + " 225 656 click 1"); },

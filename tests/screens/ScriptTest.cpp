@@ -41,14 +41,28 @@ std::vector<nlohmann::json> Dumps(const CommandRun& run) {
     return out;
 }
 
+// The swipes that solve a shipped level, as script lines, read from its
+// level file so the tests follow the packs when they are rebuilt.
+std::string SolutionLines(const char* pack, int level) {
+    char file[96];
+    std::snprintf(file, sizeof file, "/levels/%s/%03d.json", pack, level);
+    std::ifstream in(std::string(KERF_CONTENT_DIR) + file);
+    const nlohmann::json levelFile = nlohmann::json::parse(in, nullptr, false, true);
+    std::string lines;
+    if (levelFile.is_object() && levelFile.contains("solution"))
+        for (char c : levelFile["solution"].get<std::string>())
+            lines += std::string("swipe ") + c + "\n";
+    EXPECT_FALSE(lines.empty()) << file << " records no solution";
+    return lines;
+}
+
 } // namespace
 
 TEST(ScriptTest, TheFirstSceneShowsHomeOverTheFirstLevelAndTheFirstSwipeLeavesIt) {
-    const CommandRun run = Script("# the first level is cleared by one swipe right\n"
+    const CommandRun run = Script("# the first level, cleared by its solution\n"
                                   "dump\n"
-                                  "\n"
-                                  "swipe R   # into the hole\n"
-                                  "dump\n");
+                                  "\n" +
+                                  SolutionLines("Classic", 1) + "dump   # the finish screen\n");
     ASSERT_EQ(run.exitCode, 0) << run.err;
     const auto dumps = Dumps(run);
     ASSERT_EQ(dumps.size(), 2u) << run.out;
@@ -123,12 +137,12 @@ TEST(ScriptTest, BadArgumentsAndUnreadableFilesExitTwo) {
 }
 
 TEST(ScriptTest, TheNextLevelButtonRefusesTapsUntilItsLockEndsThenPlaysTheNextLevelBehindHome) {
-    const CommandRun run = Script("swipe R\n"
-                                  "tap UI Canvas/LevelFinished/Main/Next Button\n"
-                                  "dump\n"
-                                  "wait 2.5\n"
-                                  "tap UI Canvas/LevelFinished/Main/Next Button\n"
-                                  "dump\n");
+    const CommandRun run =
+        Script(SolutionLines("Classic", 1) + "tap UI Canvas/LevelFinished/Main/Next Button\n"
+                                             "dump\n"
+                                             "wait 2.5\n"
+                                             "tap UI Canvas/LevelFinished/Main/Next Button\n"
+                                             "dump\n");
     ASSERT_EQ(run.exitCode, 0) << run.err;
     EXPECT_THAT(run.err, HasSubstr("Next Button: not interactable, nothing happens"));
     const auto dumps = Dumps(run);

@@ -64,6 +64,23 @@ class UICanvasTest : public ::testing::Test {
             },
             600);
     }
+    // Swipes the first way that moves a brick without clearing the board, so
+    // the tests do not hang on how the shipped first level is laid out.
+    void MoveWithoutFinishing() {
+        using D = Brick::Direction;
+        for (D d : {D::Up, D::Right, D::Down, D::Left}) {
+            const int before = Brick::MovesCount();
+            const int finished = LevelManager::FinishedCount();
+            Swipe(d);
+            if (LevelManager::FinishedCount() != finished) {
+                ui->RestartLevel();
+                WaitForLevel();
+                continue;
+            }
+            if (Brick::MovesCount() > before) return;
+        }
+        ADD_FAILURE() << "no swipe moves a brick without clearing the board";
+    }
     // Plays a swipe as the board would take it from a finger.
     void Swipe(Brick::Direction d) {
         ASSERT_NE(BrickCutGame::instance.get(), nullptr);
@@ -216,15 +233,17 @@ TEST_F(UICanvasTest, CouponIconsShowTheCouponsHeld) {
 TEST_F(UICanvasTest, TheFirstSwipeOfALevelLeavesHomeForTheLevelButNotTheStore) {
     ui->SetState(UIState::StoreScreen);
     engine.RunFrames(2); // the store's demo board replaces the level
-    Swipe(Brick::Direction::Up);
-    ASSERT_GT(Brick::MovesCount(), 0) << "the swipe moved something";
+    using D = Brick::Direction;
+    for (D d : {D::Up, D::Right, D::Down, D::Left})
+        if (Brick::MovesCount() == 0) Swipe(d);
+    ASSERT_GT(Brick::MovesCount(), 0) << "a swipe moved something";
     EXPECT_EQ(UICanvas::CurrentState(), UIState::StoreScreen);
 
     ui->RestartLevel();
     engine.RunFrames(1);
     engine.RunUntil([] { return Brick::IsInitialized() && Brick::MovesCount() == 0; }, 600);
     ASSERT_EQ(UICanvas::CurrentState(), UIState::Home);
-    Swipe(Brick::Direction::Up);
+    MoveWithoutFinishing();
     EXPECT_EQ(UICanvas::CurrentState(), UIState::Ingame);
     EXPECT_EQ(Text(ui->levelText), "LEVEL 1");
     EXPECT_TRUE(Shown(ui->restartButton));
@@ -355,7 +374,7 @@ TEST_F(UICanvasTest, TheBonusFinishCountsByFivesThenTwosAndShowsItsButtonsAtTheE
 
 TEST_F(UICanvasTest, ControlsOfTheFailureOverlaysRestartContinueOrGiveUp) {
     LevelManager::SetCurrentGameMode(GameMode::Classic);
-    Swipe(Brick::Direction::Up);
+    MoveWithoutFinishing();
     UICanvas::LevelFailed();
     ui->RestartLevel();
     EXPECT_FALSE(Shown(ui->tryAgainScreen));
@@ -379,7 +398,7 @@ TEST_F(UICanvasTest, TheStarFillIsGoalOverMovesAndFullForALevelFinishedWithoutMo
     EXPECT_EQ(Brick::MovesCount(), 0);
     EXPECT_FLOAT_EQ(ui->finishScreenAnimator->GetFloat("fillamount"), 1.0f);
     ui->SetState(UIState::Ingame);
-    Swipe(Brick::Direction::Up);
+    MoveWithoutFinishing();
     ASSERT_GT(Brick::MovesCount(), 0);
     ui->SetState(UIState::LevelFinished);
     EXPECT_FLOAT_EQ(ui->finishScreenAnimator->GetFloat("fillamount"),
