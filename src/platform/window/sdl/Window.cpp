@@ -9,6 +9,8 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <dlfcn.h>
+#include <link.h>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -158,6 +160,27 @@ std::unique_ptr<Window::Impl> Window::CreateSurface(const WindowOptions& options
     return impl;
 }
 
+namespace {
+#if defined(__SANITIZE_ADDRESS__)
+// Under the address sanitizer only: the system's GL driver and D-Bus library are opened at run time (by
+// the GL library and by SDL) and closed again at exit, before LeakSanitizer looks; what they never free would then be reported from an
+// unnamed module that no suppression can match. Pinned, they stay mapped, are named in the report, and
+// tools/sanitizers/lsan.supp can say why their leaks are not ours.
+int PinLibrary(dl_phdr_info* info, std::size_t, void*) {
+    const std::string name = info->dlpi_name ? info->dlpi_name : "";
+    if (name.find("_dri.so") != std::string::npos || name.find("libdbus-1.so") != std::string::npos)
+        dlopen(name.c_str(), RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE);
+    return 0;
+}
+void PinSystemLibrariesForLeakReports() {
+    dl_iterate_phdr(PinLibrary, nullptr);
+}
+#else
+void PinSystemLibrariesForLeakReports() {}
+#endif
+
+} // namespace
+
 std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& error) {
     // Touches arrive as touches; the mouse copy SDL would add doubles them.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
@@ -177,6 +200,7 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& 
     }
     Log::Info(std::string("OpenGL ") + reinterpret_cast<const char*>(glGetString(GL_VERSION)) + " on " +
               reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
+    PinSystemLibrariesForLeakReports();
     return w;
 }
 
