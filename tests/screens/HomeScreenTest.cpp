@@ -5,6 +5,7 @@
 
 #include "board/Connection.h"
 #include "levels/MoneyManager.h"
+#include "platform/services/LocalAdNetwork.h"
 #include "platform/storage/Prefs.h"
 #include "screens/BackButton.h"
 #include "screens/Cupbar.h"
@@ -241,6 +242,29 @@ TEST_F(HomeFixture, TheBackKeyLeavesAScreenForTheOneBeforeAndClosesOnlyFromHome)
         EXPECT_TRUE(BackButton::Press());
         EXPECT_EQ(UICanvas::CurrentState(), c.after);
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(HomeFixture, APictureChallengeOpensOnceItsAdvertHasBeenWatched) {
+    Prefs::SetInt("bonusprogress", 10);
+    Prefs::SetInt("crystals", 300);
+    Start();
+    LevelManager::Instance()->nextBonusMode = GameMode::SpecialLevel;
+    LevelManager::nextBonusLevelNumber = 2;
+    Revisit();
+    Tap(Home().challengeAdsButton);
+    ASSERT_EQ(LocalAdNetwork::Local().CurrentlyShowing(), LocalAdNetwork::Showing::Rewarded);
+    EXPECT_EQ(LevelManager::CurrentGameMode(), GameMode::Classic)
+        << "nothing opens before the advert has played";
+    LocalAdNetwork::Local().WatchToEnd();
+    engine.RunFrames(2);
+    EXPECT_EQ(LevelManager::CurrentGameMode(), GameMode::SpecialLevel);
+    EXPECT_EQ(engine.world().SceneName(), "Special 2");
+    EXPECT_EQ(MoneyManager::Crystals(), 300) << "a picture challenge stakes nothing";
+    EXPECT_EQ(Text(Home().homeScreenLevelText), "PICTURE LEVEL");
 }
 
 } // namespace
