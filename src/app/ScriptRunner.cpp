@@ -78,6 +78,8 @@ bool BoardBusy(World& world) {
     const BrickCutGame* game = BrickCutGame::instance.get();
     if (loaded && loaded != game) return true;
     if (!game) return false;
+    // A skipped level carries its bricks to the hole outside the moving list.
+    if (Brick::isSkippingLevel) return true;
     if (!Brick::IsInitialized()) {
         // A failed board stays frozen until the level is restarted.
         const UICanvas* ui = UICanvas::Instance();

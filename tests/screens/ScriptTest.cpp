@@ -230,3 +230,24 @@ TEST(ScriptTest, ATurnLimitLevelRunOutOfTurnsContinuesWithThreeMoreAfterTheAdver
     EXPECT_EQ(dumps[2]["labels"][turns], "3");
     EXPECT_EQ(dumps[2]["state"], "Ingame");
 }
+
+// The in-level skip control shows after a while; its advert, watched to the
+// end, has the board finish the level by itself, and a dump right after it
+// reports the finished level.
+TEST(ScriptTest, TheSkipControlsAdvertFinishesTheLevelAndTheDumpWaitsForIt) {
+    bool tried = false;
+    for (const char* first : {"U", "D", "L", "R"}) {
+        const CommandRun run = Script(std::string("swipe ") + first +
+                                      "\ndump\nwait 16\ntap UI Canvas/Ingame/Skip Button\nad reward\ndump\n");
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+        const auto dumps = Dumps(run);
+        ASSERT_EQ(dumps.size(), 2u);
+        if (dumps[0]["state"] != "Ingame") continue; // no move, or the level already won
+        tried = true;
+        EXPECT_EQ(run.err, "");
+        EXPECT_EQ(dumps[1]["state"], "LevelFinished");
+        EXPECT_EQ(dumps[1]["level"], 1);
+        break;
+    }
+    EXPECT_TRUE(tried) << "some first swipe moves a brick without winning the first level";
+}
