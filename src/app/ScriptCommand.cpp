@@ -2,14 +2,14 @@
 // actions on the first scene, headless, with the fixed 1/60 s frame (FILE
 // "-" reads standard input). The end of the script is the app quitting.
 #include "app/Commands.h"
-#include "app/Saves.h"
 #include "app/GameSetup.h"
+#include "app/Saves.h"
 #include "app/ScriptRunner.h"
 #include "board/LevelSceneBuilder.h"
 #include "platform/content/ContentLocator.h"
 #include "platform/core/AppInfo.h"
-#include "platform/engine/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/engine/Engine.h"
 #include "platform/storage/DataFolder.h"
 #include "platform/storage/Prefs.h"
 

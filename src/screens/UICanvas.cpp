@@ -269,7 +269,8 @@ void UICanvas::EnterIngame() {
 }
 
 void UICanvas::MoveSettingsUnder(UIState state) {
-    if (SettingsButton* settings = settingsButton.get()) MoveUnder(Ref<GameObject>(&settings->gameObject()), state);
+    if (SettingsButton* settings = settingsButton.get())
+        MoveUnder(Ref<GameObject>(&settings->gameObject()), state);
 }
 
 void UICanvas::MoveUnder(const Ref<GameObject>& indicator, UIState state) {
