@@ -44,25 +44,46 @@ ScriptRun Play(const std::string& text) {
     return r;
 }
 
-// The first level falls to one swipe right; its finish screen offers the
-// tripled reward for a rewarded advert.
+// The first level falls to one swipe right; its finish screen offers one of
+// two reward boosts for a rewarded advert, drawn at random. Which one depends
+// on the level's layout and the seed, so it is read off the screen once.
 constexpr const char* kToTheFinishScreen = "swipe R\nwait 4\n";
-constexpr const char* kTriple = "tap UI Canvas/LevelFinished/Main/Triple Button\n";
+
+struct BoostOffer {
+    std::string tap; // the script line that takes it
+    std::string tag; // the advert it asks for
+    int crystalsAfter(int paid) const { return tag == "triple_reward" ? 3 * paid : paid + 100; }
+};
+
+const BoostOffer& OfferedBoost() {
+    static const BoostOffer offer = [] {
+        const ScriptRun r = Play(std::string(kToTheFinishScreen) + "dump\n");
+        const nlohmann::json buttons = r.dumps.empty() ? nlohmann::json::object() : r.dumps[0]["buttons"];
+        for (const auto& [path, tag] : {std::pair<std::string, std::string>{
+                                            "UI Canvas/LevelFinished/Main/Triple Button", "triple_reward"},
+                                        {"UI Canvas/LevelFinished/Main/Add100 Button", "add100_reward"}})
+            if (buttons.contains(path)) return BoostOffer{"tap " + path + "\n", tag};
+        return BoostOffer{};
+    }();
+    return offer;
+}
 
 TEST(ServicesScriptTest, ARewardedAdvertWatchedToTheEndGrantsAndClosedEarlyGrantsNothing) {
+    const BoostOffer& boost = OfferedBoost();
+    ASSERT_FALSE(boost.tap.empty()) << "the finish screen offers a boost";
     const ScriptRun closed =
-        Play(std::string(kToTheFinishScreen) + "dump\n" + kTriple + "dump\nad close\ndump\n");
+        Play(std::string(kToTheFinishScreen) + "dump\n" + boost.tap + "dump\nad close\ndump\n");
     ASSERT_EQ(closed.run.exitCode, 0) << closed.run.err;
     ASSERT_EQ(closed.dumps.size(), 3u);
     EXPECT_EQ(closed.dumps[0]["ad"], (nlohmann::json{{"showing", nullptr}, {"banner", false}}));
-    EXPECT_EQ(closed.dumps[1]["ad"]["showing"], "rewarded:triple_reward");
+    EXPECT_EQ(closed.dumps[1]["ad"]["showing"], "rewarded:" + boost.tag);
     EXPECT_EQ(closed.dumps[2]["ad"]["showing"], nullptr);
     const int paid = closed.dumps[0]["crystals"];
     EXPECT_EQ(closed.dumps[2]["crystals"], paid);
 
-    const ScriptRun watched = Play(std::string(kToTheFinishScreen) + kTriple + "ad reward\ndump\n");
+    const ScriptRun watched = Play(std::string(kToTheFinishScreen) + boost.tap + "ad reward\ndump\n");
     ASSERT_EQ(watched.run.exitCode, 0) << watched.run.err;
-    EXPECT_EQ(watched.dumps[0]["crystals"], 3 * paid);
+    EXPECT_EQ(watched.dumps[0]["crystals"], boost.crystalsAfter(paid));
     EXPECT_EQ(watched.AppEventNames(),
               (std::vector<std::string>{"Level_Start", "Level_Complete", "fb_mobile_level_achieved",
                                         "fb_ad_impression", "fb_rewarded_ad_open"}));
@@ -100,13 +121,14 @@ TEST(ServicesScriptTest, PurchasesAnsweredInTheDialog) {
 }
 
 TEST(ServicesScriptTest, TheNetworkCanHaveNoVideoAndTheEventLogCanBeLate) {
-    // With no video the finish screen offers no tripled reward; the level
+    // With no video the finish screen offers no reward boost; the level
     // events wait for the late log and arrive once, in order.
     const ScriptRun r = Play("event-log-delay 3\nad-network unavailable\nswipe R\nwait 1\ndump\nwait 3\n"
                              "ad-network normal\ntap UI Canvas/LevelFinished/Main/Next Button\ndump\n");
     ASSERT_EQ(r.run.exitCode, 0) << r.run.err;
     ASSERT_EQ(r.dumps.size(), 2u);
     EXPECT_FALSE(r.dumps[0]["buttons"].contains("UI Canvas/LevelFinished/Main/Triple Button"));
+    EXPECT_FALSE(r.dumps[0]["buttons"].contains("UI Canvas/LevelFinished/Main/Add100 Button"));
     EXPECT_EQ(r.AppEventNames(), (std::vector<std::string>{"Level_Start", "Level_Complete",
                                                            "fb_mobile_level_achieved", "Level_Start"}));
     const auto app = r.Log("app-events.jsonl");
@@ -184,8 +206,8 @@ TEST(ServicesScriptTest, AnInterstitialOffersItsCloseControlAfterTheCountdownAnd
 
 TEST(ServicesScriptTest, TheRewardedCloseControlIsThereAtOnceAndGrantsNothingEarly) {
     const std::string close = "Timed Ads/Ad Overlay/Panel/Close Button";
-    const ScriptRun r =
-        Play(std::string(kToTheFinishScreen) + "dump\n" + kTriple + "dump\ntap " + close + "\ndump\n");
+    const ScriptRun r = Play(std::string(kToTheFinishScreen) + "dump\n" + OfferedBoost().tap + "dump\ntap " +
+                             close + "\ndump\n");
     ASSERT_EQ(r.run.exitCode, 0) << r.run.err;
     ASSERT_EQ(r.dumps.size(), 3u);
     EXPECT_TRUE(HasButton(r.dumps[1], close));
