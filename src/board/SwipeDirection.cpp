@@ -24,8 +24,21 @@ void SwipeDirection::OnNewTouch(std::shared_ptr<const Finger> finger) {
     swipePerformed = false;
 }
 
+void SwipeDirection::SetHeld(const void* holder, bool held) {
+    if (held)
+        holders_.insert(holder);
+    else
+        holders_.erase(holder);
+}
+
 void SwipeDirection::OnFrame() {
     if (swipePerformed || !lastFinger || !lastFinger->down) return;
+    // The touch is used up, so it does not swipe once the screen over the
+    // board goes while the finger is still down.
+    if (Held()) {
+        swipePerformed = true;
+        return;
+    }
     const Vec2 delta = lastFinger->screenPosition - lastFinger->startScreenPosition;
     if (glm::length(delta) <= targetDistance) return;
     swipePerformed = true;

@@ -6,6 +6,7 @@
 #include "platform/input/Input.h"
 
 #include <memory>
+#include <set>
 
 class SwipeDirection : public Behaviour {
   public:
@@ -19,8 +20,17 @@ class SwipeDirection : public Behaviour {
 
     void OnNewTouch(std::shared_ptr<const Finger> finger);
 
+    // Screens laid over the board (an advert, the try-again overlay) hold its
+    // swipes while they are up: a drag begun on them must not move the bricks
+    // behind. Each holder holds or lets go for itself.
+    static void SetHeld(const void* holder, bool held);
+    static bool Held() { return !holders_.empty(); }
+
     void OnCreate() override;
     void OnEnable() override;
     void OnDisable() override;
     void OnFrame() override;
+
+  private:
+    static inline std::set<const void*> holders_;
 };

@@ -1,6 +1,7 @@
 #include "screens/UICanvas.h"
 
 #include "board/Brick.h"
+#include "board/SwipeDirection.h"
 #include "board/FinishHole.h"
 #include "levels/CouponsManager.h"
 #include "levels/LevelManager.h"
@@ -52,6 +53,9 @@ void SetText(const Ref<Label>& label, const std::string& text) {
 }
 void SetShown(const Ref<GameObject>& o, bool shown) {
     if (o) o->SetActive(shown);
+}
+bool IsShown(const Ref<GameObject>& o) {
+    return o && o->ActiveInHierarchy();
 }
 void SetInteractable(const Ref<Button>& b, bool on) {
     if (b) b->SetInteractable(on);
@@ -125,6 +129,7 @@ void UICanvas::OnCreate() {
 }
 
 void UICanvas::OnDestroy() {
+    SwipeDirection::SetHeld(this, false);
     if (sInstance != this) return;
     if (listeningToFirstMove_) Brick::onFirstMove.RemoveListener(firstMoveListener_);
     sInstance = nullptr;
@@ -321,6 +326,8 @@ void UICanvas::SetGameMode(int mode) {
 
 void UICanvas::OnFrame() {
     if (currentState == UIState::Ingame) UpdateBrickCounter();
+    // Read off the overlays themselves, whoever showed or hid them.
+    SwipeDirection::SetHeld(this, IsShown(tryAgainScreen) || IsShown(tryBonusAgainScreen));
 }
 
 void UICanvas::UpdateBrickCounter() {

@@ -45,6 +45,7 @@ void AdOverlay::OnStart() {
 }
 
 void AdOverlay::OnDestroy() {
+    SwipeDirection::SetHeld(this, false);
     if (closeButton) closeButton->onClick.RemoveListenersOf(this);
     if (advertButton) advertButton->onClick.RemoveListenersOf(this);
 }
@@ -59,7 +60,8 @@ void AdOverlay::OnFrame() {
         } else {
             ShowAdvert(showing);
         }
-        HoldBoardInput(showing != LocalAdNetwork::Showing::None);
+        // A swipe begun on the advert would otherwise move the bricks behind it.
+        SwipeDirection::SetHeld(this, showing != LocalAdNetwork::Showing::None);
         shown_ = showing;
     }
     if (showing != LocalAdNetwork::Showing::None) UpdateCountdown(showing);
@@ -94,20 +96,6 @@ void AdOverlay::UpdateCountdown(LocalAdNetwork::Showing showing) {
     if (countdownText) countdownText->SetText(text);
     // The close control of an interstitial waits for the countdown.
     if (closeButton) closeButton->gameObject().SetActive(rewarded || seconds <= 0);
-}
-
-// A swipe begun on the advert would otherwise move the bricks behind it.
-void AdOverlay::HoldBoardInput(bool hold) {
-    if (hold) {
-        for (SwipeDirection* swipe : world().FindAll<SwipeDirection>()) {
-            swipe->SetEnabled(false);
-            held_.emplace_back(swipe);
-        }
-        return;
-    }
-    for (const Ref<SwipeDirection>& swipe : held_)
-        if (swipe) swipe->SetEnabled(true);
-    held_.clear();
 }
 
 void AdOverlay::Hide() {

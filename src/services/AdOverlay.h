@@ -16,7 +16,6 @@
 class Button;
 class Image;
 class Label;
-class SwipeDirection;
 
 class AdOverlay : public Behaviour {
   public:
@@ -49,10 +48,8 @@ class AdOverlay : public Behaviour {
     void ShowAdvert(LocalAdNetwork::Showing showing);
     void UpdateCountdown(LocalAdNetwork::Showing showing);
     void Hide();
-    void HoldBoardInput(bool hold);
 
     LocalAdNetwork::Showing shown_ = LocalAdNetwork::Showing::None;
     int current_ = -1;
     int next_ = 0;
-    std::vector<Ref<SwipeDirection>> held_;
 };

@@ -189,8 +189,9 @@ TEST(ScriptTest, LevelsFollowOneAnotherThroughTheFinishScreenAndTheFifthShowsThe
 
 // Ten Classic levels won (by the simulator, into the same saves) unlock the
 // turn-limit mode; played from home by taps, its first level run out of
-// turns shows the try-again overlay, and the continue offer's advert,
-// watched to the end, gives three more turns on the same board.
+// turns shows the try-again overlay, swipes on the overlay do not reach the
+// board behind it, and the continue offer's advert, watched to the end,
+// gives three more turns on the same board.
 TEST(ScriptTest, ATurnLimitLevelRunOutOfTurnsContinuesWithThreeMoreAfterTheAdvert) {
     const std::string dataDir = FreshDataDir();
     for (int level = 1; level <= 10; ++level) {
@@ -211,6 +212,7 @@ TEST(ScriptTest, ATurnLimitLevelRunOutOfTurnsContinuesWithThreeMoreAfterTheAdver
     for (int i = 0; i < limit; ++i)
         script += i % 2 ? "swipe R\n" : "swipe L\n";
     script += "dump\n"
+              "swipe U\nswipe D\n"
               "wait 2.5\n"
               "tap UI Canvas/TryAgain/More Turns Button\n"
               "ad reward\n"
