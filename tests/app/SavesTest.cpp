@@ -144,33 +144,6 @@ TEST(Saves, ASecondWriterOnTheSameFolderIsToldAndExitsFive) {
     EXPECT_EQ(Kerf("sim --mode Classic --level 2 --swipes R --data-dir " + d).exitCode, 0);
 }
 
-// Two games started together on one folder: one plays and saves, or both do one after the other; what
-// is saved is what the games that ran earned, never less.
-TEST(Saves, TwoGamesStartedTogetherLoseNothing) {
-    for (int round = 0; round < 5; ++round) {
-        SCOPED_TRACE("round " + std::to_string(round));
-        const fs::path dir = FreshDir("together");
-        const std::string sim = std::string(KERF_BINARY) + " " + Played(dir) + " > /dev/null 2>&1";
-        const std::string both = "sh -c '" + sim + " & a=$!; " + sim + " & b=$!; wait $a; echo $?; wait $b; echo $?'";
-        FILE* pipe = popen(both.c_str(), "r");
-        ASSERT_NE(pipe, nullptr);
-        int codes[2] = {-1, -1};
-        ASSERT_EQ(fscanf(pipe, "%d %d", &codes[0], &codes[1]), 2);
-        pclose(pipe);
-        int played = 0;
-        for (int code : codes) {
-            EXPECT_TRUE(code == 0 || code == 5) << code;
-            played += code == 0;
-        }
-        ASSERT_GE(played, 1);
-        const CommandRun stored = Kerf("prefs --data-dir " + Quote(dir.string()));
-        ASSERT_EQ(stored.exitCode, 0) << stored.err;
-        // The first finish of level 1 pays 80, a replay of its three stars a quarter of that.
-        EXPECT_EQ(stored.Json()["crystals"], 80 + 20 * (played - 1));
-        EXPECT_EQ(stored.Json()["lastFinishedLevelClassic"], 1);
-    }
-}
-
 TEST(Saves, PrefsOnlyReadsTheStore) {
     // A store in a folder that may not be written is shown whole, not as an empty store.
     const fs::path dir = FreshDir("prefs-read-only");

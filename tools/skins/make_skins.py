@@ -784,6 +784,10 @@ def cylinder(o, cx, cz, y0, y1, r, seg=16, col=(1, 1, 1), cap=True):
             o.tri((cx, y1, cz), (p1[0], y1, p1[1]), (p0[0], y1, p0[1]), (0, 1, 0), col=col,
                   uvs=((0.5, 0.5), (0.5 + 0.5 * math.cos(a1), 0.5 + 0.5 * math.sin(a1)),
                        (0.5 + 0.5 * math.cos(a0), 0.5 + 0.5 * math.sin(a0))))
+        if cap == "both":
+            o.tri((cx, y0, cz), (p0[0], y0, p0[1]), (p1[0], y0, p1[1]), (0, -1, 0), col=col,
+                  uvs=((0.5, 0.5), (0.5 + 0.5 * math.cos(a0), 0.5 + 0.5 * math.sin(a0)),
+                       (0.5 + 0.5 * math.cos(a1), 0.5 + 0.5 * math.sin(a1))))
 
 
 def mesh_toy():
@@ -829,8 +833,10 @@ def mesh_crate():
 
 
 def blade(name, teeth, r_out, r_in, style):
+    # Thick enough to read edge on from the level camera; the hub stands out
+    # of both faces, dark, so the blade's centre shows whatever its colour.
     o = Obj()
-    half = 0.03
+    half = 0.05
     pts = []
     for i in range(teeth * 2):
         a = i * math.pi / teeth
@@ -855,27 +861,41 @@ def blade(name, teeth, r_out, r_in, style):
         n = (dz / ln, 0, -dx / ln)
         o.quad((p0[0], -half, p0[1]), (p0[0], half, p0[1]), (p1[0], half, p1[1]), (p1[0], -half, p1[1]), n,
                col=(1.15, 1.15, 1.15))
-    cylinder(o, 0, 0, -0.07, 0.07, 0.1, seg=16, col=(0.55, 0.55, 0.6))
+    cylinder(o, 0, 0, -0.1, 0.1, 0.12, seg=16, col=(0.35, 0.35, 0.4), cap="both")
     o.save(name)
 
 
 def mesh_laser():
+    # A glowing ring with a bright outer edge: a thin ring would vanish edge on.
     o = Obj()
     seg = 32
-    for ring, (r0, r1, y) in enumerate(((0.1, 0.42, 0.0),)):
-        for i in range(seg):
-            a0, a1 = 2 * math.pi * i / seg, 2 * math.pi * (i + 1) / seg
-            for sgn in (1, -1):
-                p = [(r0 * math.sin(a0), r0 * math.cos(a0)), (r1 * math.sin(a0), r1 * math.cos(a0)),
-                     (r1 * math.sin(a1), r1 * math.cos(a1)), (r0 * math.sin(a1), r0 * math.cos(a1))]
-                pts = [(x, sgn * 0.01, z) for x, z in p]
-                uvs = ((i / seg, 0), (i / seg, 1), ((i + 1) / seg, 1), ((i + 1) / seg, 0))
-                if sgn > 0:
-                    o.quad(pts[0], pts[3], pts[2], pts[1], (0, 1, 0), uvs=(uvs[0], uvs[3], uvs[2], uvs[1]))
-                else:
-                    o.quad(*pts, (0, -1, 0), uvs=uvs)
-    cylinder(o, 0, 0, -0.08, 0.08, 0.1, seg=16, col=(0.3, 0.32, 0.36))
+    r0, r1, half = 0.1, 0.42, 0.04
+    for i in range(seg):
+        a0, a1 = 2 * math.pi * i / seg, 2 * math.pi * (i + 1) / seg
+        for sgn in (1, -1):
+            p = [(r0 * math.sin(a0), r0 * math.cos(a0)), (r1 * math.sin(a0), r1 * math.cos(a0)),
+                 (r1 * math.sin(a1), r1 * math.cos(a1)), (r0 * math.sin(a1), r0 * math.cos(a1))]
+            pts = [(x, sgn * half, z) for x, z in p]
+            uvs = ((i / seg, 0), (i / seg, 1), ((i + 1) / seg, 1), ((i + 1) / seg, 0))
+            if sgn > 0:
+                o.quad(pts[0], pts[3], pts[2], pts[1], (0, 1, 0), uvs=(uvs[0], uvs[3], uvs[2], uvs[1]))
+            else:
+                o.quad(*pts, (0, -1, 0), uvs=uvs)
+        am = (a0 + a1) / 2
+        n = (math.sin(am), 0, math.cos(am))
+        q0 = (r1 * math.sin(a0), r1 * math.cos(a0))
+        q1 = (r1 * math.sin(a1), r1 * math.cos(a1))
+        o.quad((q0[0], -half, q0[1]), (q0[0], half, q0[1]), (q1[0], half, q1[1]), (q1[0], -half, q1[1]), n,
+               uvs=((i / seg, 1), (i / seg, 1), ((i + 1) / seg, 1), ((i + 1) / seg, 1)), col=(1.4, 1.4, 1.4))
+    cylinder(o, 0, 0, -0.1, 0.1, 0.12, seg=16, col=(0.3, 0.32, 0.36), cap="both")
     o.save("skin_saw_laser")
+
+
+def mesh_saw_hub():
+    # The cap on a blade's hub, coloured by the skin's hub colour.
+    o = Obj()
+    cylinder(o, 0, 0, -0.115, 0.115, 0.065, seg=14, cap="both")
+    o.save("skin_saw_hub")
 
 
 def write_meshes():
@@ -890,6 +910,7 @@ def write_meshes():
     blade("skin_saw_shuriken", 4, 0.45, 0.12, "shuriken")
     blade("skin_saw_flower", 8, 0.43, 0.33, "flower")
     mesh_laser()
+    mesh_saw_hub()
 
 
 # ---------------------------------------------------------------------------
@@ -993,11 +1014,18 @@ def write_saws():
                 behaviours = [{"type": "LaserSawAnimatedMaterial", "fields": {
                     "material": mat, "textures": ["skin_laser_%d" % k for k in range(4)]}}]
             s = 1.2 if big else 1.0
-            children = [{"name": "Blade", "position": [0, 0.3, 0], "rotation": [0, 0, 90], "scale": s,
-                         "behaviours": [{"type": "MeshFilter", "fields": {"mesh": mesh}},
-                                        {"type": "MeshRenderer", "fields": {"material": mat, "color": "#ffffff" if i else "#c0c8d0"}}]}]
+            # The animators pose "Blade"; the spin lives on its child so both show.
+            spin = {"name": "Spin", "behaviours": [
+                {"type": "ConstantRotation", "fields": {"speed": 240, "axis": [0, 1, 0]}},
+                {"type": "MeshFilter", "fields": {"mesh": mesh}},
+                {"type": "MeshRenderer", "fields": {"material": mat, "color": "#ffffff" if i else "#c0c8d0"}}]}
             if hub:
-                children[0]["children"] = []
+                spin["children"] = [{"name": "Hub", "behaviours": [
+                    {"type": "MeshFilter", "fields": {"mesh": "skin_saw_hub"}},
+                    {"type": "MeshRenderer", "fields": {"material": mat + " Hub", "color": "#ffffff"}}]}]
+                material(mat + " Hub", {"color": hub})
+            children = [{"name": "Blade", "position": [0, 0.3, 0], "rotation": [0, 0, 90], "scale": s,
+                         "children": [spin]}]
             obj = {"name": "Saw Model", "children": children}
             if behaviours:
                 obj["behaviours"] = behaviours

@@ -92,29 +92,70 @@ MeshData Spikes() {
 
 MeshData Saw() {
     MeshBuilder b;
-    // The blade: a disc with hooked teeth around it, both extruded outlines.
+    // The level camera sees a saw on a west/east side edge on, from above: a
+    // thin or light blade vanishes on the white floor. So the blade is thick,
+    // its outer edge dark steel (the bar seen from above), its faces a light
+    // toothed ring round a dark body with light rivets (seen face on, and
+    // turning), and a dark hub with a red cap stands out of both faces.
     const int teeth = 14;
-    const float radius = 0.36f, toothHeight = 0.08f, half = 0.025f;
-    std::vector<Vec2> disc;
-    for (int i = 0; i < 48; ++i) {
-        const float a = 2 * kPi * i / 48;
-        disc.emplace_back(std::sin(a) * radius, std::cos(a) * radius);
-    }
-    b.SetColor({0.82f, 0.84f, 0.88f, 1});
-    b.ExtrudeConvex(disc, -half, half);
-    // Bright teeth and a red hub read at a glance, even edge on.
-    b.SetColor({1.2f, 1.2f, 1.22f, 1});
+    const float radius = 0.35f, toothHeight = 0.09f, half = 0.065f;
+    const auto disc = [](float r, int segments) {
+        std::vector<Vec2> outline;
+        for (int i = 0; i < segments; ++i) {
+            const float a = 2 * kPi * i / segments;
+            outline.emplace_back(std::sin(a) * r, std::cos(a) * r);
+        }
+        return outline;
+    };
+    b.SetColor({1.15f, 1.18f, 1.24f, 1});
+    b.ExtrudeConvex(disc(radius, 48), -half, half);
     for (int i = 0; i < teeth; ++i) {
         const float a0 = 2 * kPi * i / teeth, a1 = 2 * kPi * (i + 0.8f) / teeth;
-        const Vec2 p0(std::sin(a0) * (radius - 0.02f), std::cos(a0) * (radius - 0.02f));
-        const Vec2 p1(std::sin(a1) * (radius - 0.02f), std::cos(a1) * (radius - 0.02f));
+        const float base = radius - 0.03f;
+        const Vec2 p0(std::sin(a0) * base, std::cos(a0) * base);
+        const Vec2 p1(std::sin(a1) * base, std::cos(a1) * base);
         const Vec2 tip(std::sin(a0) * (radius + toothHeight), std::cos(a0) * (radius + toothHeight));
-        b.ExtrudeConvex({p0, tip, p1}, -half * 0.8f, half * 0.8f);
+        b.ExtrudeConvex({p0, tip, p1}, -half, half);
     }
-    b.SetColor({1.35f, 0.42f, 0.38f, 1});
-    b.Cylinder(Vec3(0, -0.06f, 0), 0.11f, 0.12f, 20);
-    b.SetColor({1.25f, 1.25f, 1.3f, 1});
-    b.Cylinder(Vec3(0, -0.075f, 0), 0.04f, 0.15f, 12);
+    b.SetColor({0.36f, 0.4f, 0.48f, 1});
+    b.ExtrudeConvex(disc(radius - 0.08f, 40), -half - 0.006f, half + 0.006f);
+    b.SetColor({1.2f, 1.2f, 1.25f, 1});
+    for (int i = 0; i < 3; ++i) {
+        const float a = 2 * kPi * i / 3;
+        b.Cylinder(Vec3(std::sin(a) * 0.18f, -half - 0.012f, std::cos(a) * 0.18f), 0.035f, 2 * (half + 0.012f), 10);
+    }
+    b.SetColor({0.22f, 0.23f, 0.27f, 1});
+    b.Cylinder(Vec3(0, -half - 0.05f, 0), 0.12f, 2 * (half + 0.05f), 20);
+    b.SetColor({1.35f, 0.36f, 0.32f, 1});
+    b.Cylinder(Vec3(0, -half - 0.065f, 0), 0.055f, 2 * (half + 0.065f), 14);
+    MeshData mesh = b.Build();
+    const glm::vec4 edge(0.5f, 0.55f, 0.64f, 1);
+    for (MeshVertex& v : mesh.vertices)
+        if (std::abs(v.normal.y) < 0.5f && glm::length(Vec2(v.position.x, v.position.z)) > radius - 0.04f)
+            v.color = edge;
+    return mesh;
+}
+
+// The cut line a saw stands in: a dark groove along its cell side, flush with
+// the tiles' tops, so the side it bars reads even where the blade is edge on.
+MeshData SawSlot() {
+    MeshBuilder b;
+    const auto stadium = [](float halfLength, float halfWidth) {
+        std::vector<Vec2> outline;
+        const int steps = 8;
+        for (int end = 0; end < 2; ++end) {
+            const float zc = end == 0 ? halfLength - halfWidth : -(halfLength - halfWidth);
+            for (int i = 0; i <= steps; ++i) {
+                const float a = kPi * i / steps + (end == 0 ? 0.0f : kPi);
+                outline.emplace_back(std::cos(a) * halfWidth, zc + std::sin(a) * halfWidth);
+            }
+        }
+        return outline;
+    };
+    b.SetColor({0.56f, 0.6f, 0.68f, 1});
+    b.ExtrudeConvex(stadium(0.5f, 0.16f), 0.0f, 0.066f);
+    b.SetColor({0.16f, 0.18f, 0.23f, 1});
+    b.ExtrudeConvex(stadium(0.47f, 0.11f), 0.0f, 0.07f);
     return b.Build();
 }
 
@@ -225,6 +266,7 @@ const std::map<std::string, std::function<MeshData()>>& Makers() {
         {"hole", Hole},
         {"spikes", Spikes},
         {"saw", Saw},
+        {"saw_slot", SawSlot},
         {"door", Door},
         {"key", Key},
         {"button_arrow", ButtonArrow},
