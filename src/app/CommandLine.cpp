@@ -56,11 +56,12 @@ const std::map<std::string, Command>& SubCommands() {
                                       "                                   play a script of taps and swipes headless (FILE - = stdin);\n"
                                       "                                   lines: swipe U|R|D|L, tap PATH, wait SECONDS, frames N, dump,\n"
                                       "                                   ad reward|close|fail, purchase ID, purchase-cancel ID,\n"
-                                      "                                   ad-network normal|unavailable|available|failing, event-log-delay SECONDS"}},
+                                      "                                   ad-network normal|unavailable|available|failing, event-log-delay SECONDS,\n"
+                                      "                                   store open|close|tab N|page N"}},
         {"sim", {RunSimCommand, "sim LEVEL [--swipes SEQ] [--seed N] [--max-frames N] [--content DIR]\n"
                                 "  kerf sim --mode NAME --level N [--data-dir DIR] [--swipes SEQ] ...\n"
                                 "                                   play a level headless, print the board as JSON"}},
-        {"solve", {RunSolveCommand, "solve LEVEL [--max-moves N] [--stats] [--content DIR]\n"
+        {"solve", {RunSolveCommand, "solve LEVEL [--max-moves N] [--workers N] [--stats] [--graph [--max-states N]] [--content DIR]\n"
                                     "                                   the fewest swipes that complete a level"}},
     };
     return commands;
