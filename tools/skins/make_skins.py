@@ -836,7 +836,7 @@ def blade(name, teeth, r_out, r_in, style):
     # Thick enough to read edge on from the level camera; the hub stands out
     # of both faces, dark, so the blade's centre shows whatever its colour.
     o = Obj()
-    half = 0.05
+    half = 0.065
     pts = []
     for i in range(teeth * 2):
         a = i * math.pi / teeth
@@ -861,7 +861,7 @@ def blade(name, teeth, r_out, r_in, style):
         n = (dz / ln, 0, -dx / ln)
         o.quad((p0[0], -half, p0[1]), (p0[0], half, p0[1]), (p1[0], half, p1[1]), (p1[0], -half, p1[1]), n,
                col=(1.15, 1.15, 1.15))
-    cylinder(o, 0, 0, -0.1, 0.1, 0.12, seg=16, col=(0.35, 0.35, 0.4), cap="both")
+    cylinder(o, 0, 0, -0.115, 0.115, 0.12, seg=16, col=(0.35, 0.35, 0.4), cap="both")
     o.save(name)
 
 
@@ -869,7 +869,7 @@ def mesh_laser():
     # A glowing ring with a bright outer edge: a thin ring would vanish edge on.
     o = Obj()
     seg = 32
-    r0, r1, half = 0.1, 0.42, 0.04
+    r0, r1, half = 0.1, 0.42, 0.05
     for i in range(seg):
         a0, a1 = 2 * math.pi * i / seg, 2 * math.pi * (i + 1) / seg
         for sgn in (1, -1):
@@ -887,14 +887,14 @@ def mesh_laser():
         q1 = (r1 * math.sin(a1), r1 * math.cos(a1))
         o.quad((q0[0], -half, q0[1]), (q0[0], half, q0[1]), (q1[0], half, q1[1]), (q1[0], -half, q1[1]), n,
                uvs=((i / seg, 1), (i / seg, 1), ((i + 1) / seg, 1), ((i + 1) / seg, 1)), col=(1.4, 1.4, 1.4))
-    cylinder(o, 0, 0, -0.1, 0.1, 0.12, seg=16, col=(0.3, 0.32, 0.36), cap="both")
+    cylinder(o, 0, 0, -0.115, 0.115, 0.12, seg=16, col=(0.3, 0.32, 0.36), cap="both")
     o.save("skin_saw_laser")
 
 
 def mesh_saw_hub():
     # The cap on a blade's hub, coloured by the skin's hub colour.
     o = Obj()
-    cylinder(o, 0, 0, -0.115, 0.115, 0.065, seg=14, cap="both")
+    cylinder(o, 0, 0, -0.13, 0.13, 0.065, seg=14, cap="both")
     o.save("skin_saw_hub")
 
 

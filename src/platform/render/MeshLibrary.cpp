@@ -98,7 +98,7 @@ MeshData Saw() {
     // toothed ring round a dark body with light rivets (seen face on, and
     // turning), and a dark hub with a red cap stands out of both faces.
     const int teeth = 14;
-    const float radius = 0.35f, toothHeight = 0.09f, half = 0.065f;
+    const float radius = 0.35f, toothHeight = 0.09f, half = 0.08f;
     const auto disc = [](float r, int segments) {
         std::vector<Vec2> outline;
         for (int i = 0; i < segments; ++i) {
@@ -153,9 +153,9 @@ MeshData SawSlot() {
         return outline;
     };
     b.SetColor({0.56f, 0.6f, 0.68f, 1});
-    b.ExtrudeConvex(stadium(0.5f, 0.16f), 0.0f, 0.066f);
+    b.ExtrudeConvex(stadium(0.5f, 0.18f), 0.0f, 0.066f);
     b.SetColor({0.16f, 0.18f, 0.23f, 1});
-    b.ExtrudeConvex(stadium(0.47f, 0.11f), 0.0f, 0.07f);
+    b.ExtrudeConvex(stadium(0.47f, 0.125f), 0.0f, 0.07f);
     return b.Build();
 }
 
