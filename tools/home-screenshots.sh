@@ -50,6 +50,12 @@ for size in 540x960 1080x1920; do
        --at-frame 90
   shot "home-modes$s.png" "$size" "$(save modes$s lastFinishedLevelClassic=24 lastFinishedLevelSwipeLimit=3 bonusprogress=6 crystals=640)" \
        --at-frame 90
+  # Out of turns on the first turn-limit level, and a challenge won.
+  shot "try-again$s.png" "$size" "$(save tryagain$s lastFinishedLevelClassic=10)" --mode SwipeLimit --level 1 \
+       --swipes LRLRLR --at-frame 420
+  shot "challenge-complete$s.png" "$size" "$(save bonus$s lastFinishedLevelClassic=20)" --mode BonusSwipesLimit --level 0 \
+       --swipes "$(python3 -c 'import json; print(json.load(open("content/levels/BonusSwipesLimit/001.json"))["solution"])')" \
+       --at-frame 700
   # The rating prompt comes on a visit of home after 100 s of play: a swipe
   # into the level, then its restart control 100 s later.
   shot "rating$s.png" "$size" "$(save rating$s)" --swipes U --tap "$(px 155 104)@6100" --at-frame 6200

@@ -9,6 +9,7 @@
 #include <array>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <sys/wait.h>
 
@@ -56,6 +57,24 @@ TEST(WindowMode, StartsOnTheNamedLevelOfTheNamedMode) {
         EXPECT_EQ(saved.value(c.key, -1), c.level) << prefs.out;
         fs::remove_all(data);
     }
+}
+
+// Scripted swipes play on the named level, not on the start-up's level that
+// it replaces: the named level's own solution wins it.
+TEST(WindowMode, ScriptedSwipesPlayTheNamedLevel) {
+    RUN_WITH_A_DISPLAY();
+    std::ifstream in(std::string(KERF_CONTENT_DIR) + "/levels/SwipeLimit/003.json");
+    const nlohmann::json level = nlohmann::json::parse(in, nullptr, true, true);
+    const fs::path data = fs::temp_directory_path() / ("kerf-window-mode-swipes-" + std::to_string(::getpid()));
+    fs::remove_all(data);
+    const ShellRun game = Shell(std::string(KERF_BINARY) + " --mode SwipeLimit --level 3 --swipes " +
+                                level["solution"].get<std::string>() + " --frames 900 --data-dir '" + data.string() + "'");
+    ASSERT_EQ(game.code, 0) << game.out;
+    const ShellRun prefs = Shell(std::string(KERF_BINARY) + " prefs --data-dir '" + data.string() + "'");
+    const nlohmann::json saved = nlohmann::json::parse(prefs.out, nullptr, false);
+    ASSERT_TRUE(saved.is_object()) << prefs.out;
+    EXPECT_EQ(saved.value("lastFinishedLevelSwipeLimit", -1), 3) << prefs.out;
+    fs::remove_all(data);
 }
 
 TEST(WindowMode, AnUnknownModeIsAUsageError) {

@@ -274,17 +274,20 @@ int RunWindowCommand(const Args& args) {
                 if (s.supersize > 1) Display::CaptureScreenshot(s.file, static_cast<int>(s.supersize));
             }
             InputButtons::EndFrame();
-            script.Feed(frame, Brick::IsInitialized() && Brick::MovingBricksCount() == 0, engine.input(),
-                        engine.screen());
-            const Clock::time_point now = Clock::now();
-            const float delta = a.Scripted() ? 1.0f / 60.0f : std::chrono::duration<float>(now - last).count();
-            last = now;
             // The board of the loaded level is drawn from the frame after its controller built it (the
             // board's statics outlive a level, so a level that replaced the start-up's must have started),
             // and not when it is about to be replaced.
             const BrickCutGame* game = BrickCutGame::instance.get();
             const bool boardDrawn = game && game == engine.world().FindFirst<BrickCutGame>() &&
                                     Brick::IsInitialized() && !engine.world().SceneLoadPending();
+            // Scripted swipes go to that board once it is still, and not to the start-up's level
+            // that a level named on the command line is about to replace.
+            const bool levelChosen = frame > FirstLevelChoice::kStartUpFrames || !a.choice.Requested();
+            script.Feed(frame, boardDrawn && levelChosen && Brick::MovingBricksCount() == 0, engine.input(),
+                        engine.screen());
+            const Clock::time_point now = Clock::now();
+            const float delta = a.Scripted() ? 1.0f / 60.0f : std::chrono::duration<float>(now - last).count();
+            last = now;
             engine.Step(delta);
             ++frame;
             TellOnceThatProgressIsNotKept(engine.world(), saveNoticeShown);
