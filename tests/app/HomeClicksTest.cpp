@@ -3,6 +3,7 @@
 // finished level's button loads it behind home, and the turn-limit mode's
 // button (open after ten Classic levels) switches mode. The choices are
 // read back from the save.
+#include "RealWindow.h"
 #include "VirtualDisplay.h"
 
 #include "platform/storage/Prefs.h"
@@ -21,35 +22,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string Shell(const std::string& cmd) {
-    std::string out;
-    FILE* p = popen((cmd + " 2>/dev/null").c_str(), "r");
-    if (!p) return out;
-    std::array<char, 4096> buf{};
-    while (std::fgets(buf.data(), static_cast<int>(buf.size()), p))
-        out += buf.data();
-    pclose(p);
-    return out;
-}
-
-int SavedInt(const fs::path& dataDir, const char* key) {
-    const nlohmann::json saves = nlohmann::json::parse(
-        Shell(std::string(KERF_BINARY) + " prefs --data-dir '" + dataDir.string() + "'"), nullptr, false);
-    return saves.is_object() && saves.contains(key) && saves[key].is_number_integer() ? saves[key].get<int>()
-                                                                                      : -1;
-}
-
-template <class Act, class Done> bool Until(Act act, Done done, double seconds) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-    while (std::chrono::steady_clock::now() < end) {
-        act();
-        for (int i = 0; i < 15; ++i) {
-            if (done()) return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        }
-    }
-    return done();
-}
 
 // A canvas point (1080 x 1920 units, y down) in window points of a 450 x 800 window.
 std::string At(int x, int y) {
@@ -74,7 +46,7 @@ TEST(HomeClicks, TheLevelSelectAndTheModeButtonsAnswerRealClicks) {
     const auto click = [&](const std::string& at) {
         Shell("xdotool mousemove --window " + w + " " + at + " click 1");
     };
-    ASSERT_TRUE(Until([] {}, [&] { return SavedInt(dataDir, "currentLevelClassic") == 13; }, 30))
+    ASSERT_TRUE(Until([] {}, [&] { return SavedInt(dataDir, "currentLevelClassic") == 13; }, 30, 1.5))
         << "home did not open on the first unfinished level";
 
     // Levels (bottom left of home), then the first level's button (top left of the grid).
@@ -84,16 +56,16 @@ TEST(HomeClicks, TheLevelSelectAndTheModeButtonsAnswerRealClicks) {
             std::this_thread::sleep_for(std::chrono::milliseconds(700));
             click(At(128, 518));
         },
-        [&] { return SavedInt(dataDir, "currentLevelClassic") == 1; }, 40);
+        [&] { return SavedInt(dataDir, "currentLevelClassic") == 1; }, 40, 1.5);
     EXPECT_TRUE(selected) << "the level select did not load level 1";
 
     // The turn-limit mode's button, in the middle of the mode panel.
     const bool switched = Until([&] { click(At(540, 1575)); },
-                                [&] { return SavedInt(dataDir, "currentLevelSwipeLimit") == 1; }, 30);
+                                [&] { return SavedInt(dataDir, "currentLevelSwipeLimit") == 1; }, 30, 1.5);
     EXPECT_TRUE(switched) << "the turn-limit button did not switch mode";
 
     Shell("xdotool key --window " + w + " Escape");
-    const bool closed = Until([] {}, [&] { return Shell("kill -0 " + pid + " && echo alive").empty(); }, 20);
+    const bool closed = Until([] {}, [&] { return Shell("kill -0 " + pid + " && echo alive").empty(); }, 20, 1.5);
     if (!closed) Shell("kill " + pid);
     EXPECT_TRUE(closed) << "Esc on home closes the game";
     fs::remove_all(dataDir);

@@ -3,6 +3,7 @@
 // the finish screen's next button (once it unlocks) plays the next level
 // behind home, and Esc on home closes the game. What the player did is read
 // back from the saves afterwards.
+#include "RealWindow.h"
 #include "VirtualDisplay.h"
 
 #include <gtest/gtest.h>
@@ -19,42 +20,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string Shell(const std::string& cmd) {
-    std::string out;
-    FILE* p = popen((cmd + " 2>/dev/null").c_str(), "r");
-    if (!p) return out;
-    std::array<char, 4096> buf{};
-    while (std::fgets(buf.data(), static_cast<int>(buf.size()), p))
-        out += buf.data();
-    pclose(p);
-    return out;
-}
-
-nlohmann::json Saves(const fs::path& dataDir) {
-    const std::string text = Shell(std::string(KERF_BINARY) + " prefs --data-dir '" + dataDir.string() + "'");
-    return nlohmann::json::parse(text, nullptr, false);
-}
-
-int SavedInt(const fs::path& dataDir, const char* key) {
-    const nlohmann::json saves = Saves(dataDir);
-    return saves.is_object() && saves.contains(key) && saves[key].is_number_integer() ? saves[key].get<int>()
-                                                                                      : -1;
-}
-
-// Repeats `act` until `done` or the time is up; the game runs in real time on
-// a machine that may be busy, so nothing is timed to the frame.
-template <class Act, class Done> bool Until(Act act, Done done, double seconds) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-    while (std::chrono::steady_clock::now() < end) {
-        act();
-        for (int i = 0; i < 10; ++i) {
-            if (done()) return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        }
-    }
-    return done();
-}
 
 void Xdo(const std::string& args) {
     Shell("xdotool " + args);
