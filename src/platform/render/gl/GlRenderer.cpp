@@ -16,6 +16,7 @@
 #include "platform/render/PictureHash.h"
 #include "platform/render/gl/ParticleRenderer.h"
 #include "platform/core/Screen.h"
+#include "platform/render/gl/ScreenCover.h"
 #include "platform/render/gl/ShaderProgram.h"
 #include "platform/render/gl/ShadowMap.h"
 #include "platform/render/gl/TextureCache.h"
@@ -148,6 +149,10 @@ void main() {
 )";
 
 glm::vec4 ToVec4(const Rgba& c) { return glm::vec4(c.r, c.g, c.b, c.a); }
+
+// The moving shadows are shaded in tiles of this many pixels: small enough
+// to follow a brick's outline, large enough to keep the rectangles few.
+constexpr int kShadeTile = 16;
 } // namespace
 
 GlRenderer::GlRenderer(std::filesystem::path contentRoot, GlRendererOptions options)
@@ -656,12 +661,12 @@ std::vector<PixelRect> GlRenderer::MovingShadowRects(const FrameView& view) cons
     // Where each moving caster can shade: its box, and that box slid along
     // the light down to the floor, as the camera sees them. One rectangle a
     // caster keeps the shaded area to a few cells even when bricks move all
-    // over the board; where two overlap the shading is only done twice.
+    // over the board; their cover is shaded once where many overlap.
     const Vec3 dir = glm::normalize(view.light->gameObject().Forward());
     if (dir.y > -0.05f) return {PixelRect{0, 0, width_, height_}};
     constexpr float kFloor = -0.1f;
     const Vec2 size(static_cast<float>(width_), static_cast<float>(height_));
-    std::vector<PixelRect> rects;
+    ScreenCover cover(width_, height_, kShadeTile);
     for (const DrawItem& item : opaque_) {
         if (!item.moving || !item.castShadows) continue;
         Vec2 lo(1e9f), hi(-1e9f);
@@ -687,9 +692,9 @@ std::vector<PixelRect> GlRenderer::MovingShadowRects(const FrameView& view) cons
         const Vec2 a = glm::clamp(lo - kMargin, Vec2(0.0f), size), b = glm::clamp(hi + kMargin, Vec2(0.0f), size);
         const PixelRect r{static_cast<int>(a.x), static_cast<int>(a.y), static_cast<int>(std::ceil(b.x - a.x)),
                           static_cast<int>(std::ceil(b.y - a.y))};
-        if (!r.Empty()) rects.push_back(r);
+        cover.Add(r);
     }
-    return rects;
+    return cover.Rects();
 }
 
 void GlRenderer::WriteRequestedCaptures(const Camera* camera, const Light* light) {

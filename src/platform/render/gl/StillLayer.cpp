@@ -31,8 +31,9 @@ const char* kShadeFragment = R"(
 uniform sampler2D uColor;
 uniform sampler2D uDepth;
 uniform sampler2DShadow uMovingShadowMap;
-uniform mat4 uInverseViewProjection;
-uniform mat4 uLightViewProjection;
+// From the screen's clip space straight to the light's: the light's
+// projection is orthographic, so the division by w can wait until the end.
+uniform mat4 uScreenToLight;
 uniform vec2 uViewport;
 uniform float uShadowStrength;
 uniform float uAmbientShare;
@@ -42,8 +43,7 @@ void main() {
     ivec2 p = ivec2(gl_FragCoord.xy);
     vec4 still = texelFetch(uColor, p, 0);
     vec4 ndc = vec4(gl_FragCoord.xy / uViewport * 2.0 - 1.0, texelFetch(uDepth, p, 0).r * 2.0 - 1.0, 1.0);
-    vec4 world = uInverseViewProjection * ndc;
-    vec4 light = uLightViewProjection * vec4(world.xyz / world.w, 1.0);
+    vec4 light = uScreenToLight * ndc;
     vec3 l = light.xyz / light.w * 0.5 + 0.5;
     float moving = l.z > 1.0 ? 1.0 : ShadowTap(uMovingShadowMap, l);
     float before = mix(1.0, still.a, uShadowStrength);
@@ -149,8 +149,7 @@ void StillLayer::ShadeMovingShadow(const MovingShadow& shadow, const std::vector
     shade_->Set("uColor", 0);
     shade_->Set("uDepth", 1);
     shade_->Set("uMovingShadowMap", 2);
-    shade_->Set("uInverseViewProjection", shadow.inverseViewProjection);
-    shade_->Set("uLightViewProjection", shadow.lightViewProjection);
+    shade_->Set("uScreenToLight", shadow.lightViewProjection * shadow.inverseViewProjection);
     shade_->Set("uViewport", Vec2(static_cast<float>(width_), static_cast<float>(height_)));
     shade_->Set("uShadowTexel", 1.0f / static_cast<float>(shadow.map->Size()));
     shade_->Set("uShadowStrength", shadow.strength);

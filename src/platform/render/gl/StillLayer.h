@@ -48,7 +48,8 @@ public:
     void CopyOut();
     // Darkens, inside the rectangles, the still pixels the moving casters
     // shade. Each pixel is worked out from the layer alone, so overlapping
-    // rectangles give the same picture.
+    // rectangles give the same picture (the caller passes disjoint ones, so
+    // none is worked twice).
     void ShadeMovingShadow(const MovingShadow& shadow, const std::vector<PixelRect>& rects);
 
 private:

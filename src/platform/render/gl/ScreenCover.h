@@ -1,0 +1,27 @@
+#pragma once
+// The pixels a set of possibly overlapping rectangles covers, handed back as
+// rectangles that do not overlap. A full-screen pass limited to the cover
+// then works each covered pixel once, however many rectangles lay over it:
+// on a board where many bricks move at once their shadow boxes overlap
+// several times over.
+#include "platform/render/gl/StillLayer.h"
+
+#include <cstdint>
+#include <vector>
+
+class ScreenCover {
+public:
+    // A screen of `width` x `height` pixels, covered in square tiles of
+    // `tile` pixels: a covered tile is worked whole, so the cover may reach
+    // up to a tile past a rectangle's edge (never past the screen's).
+    ScreenCover(int width, int height, int tile);
+
+    void Add(const PixelRect& rect);
+    // Rows of covered tiles merged into runs, and runs that repeat on the
+    // rows above merged into one rectangle.
+    std::vector<PixelRect> Rects() const;
+
+private:
+    int width_, height_, tile_, columns_, rows_;
+    std::vector<std::uint8_t> covered_;
+};
