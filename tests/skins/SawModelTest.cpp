@@ -2,6 +2,7 @@
 // looks. A collider left on a model would stop bricks or be found by the
 // board's neighbour search, a mesh name without a mesh leaves an invisible
 // part, and a spin put where the skins' animators pose the blade stops.
+#include "ShippedCatalogue.h"
 #include "app/GameSetup.h"
 #include "board/Saw.h"
 #include "platform/content/ContentLibrary.h"
@@ -22,23 +23,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class SawModelTest : public ::testing::Test {
+class SawModelTest : public ShippedCatalogue {
   protected:
-    void SetUp() override {
-        RegisterGameBehaviours();
-        Prefs::OpenInMemory();
-        SkinManager::ResetStatics();
-        engine.content().AddScene("Catalogue Only",
-                                  nlohmann::json::parse(R"({"objects": [{"template": "Skin Catalogue"}]})"));
-        const ContentErrors errors = engine.world().LoadSceneNow("Catalogue Only");
-        ASSERT_TRUE(errors.empty()) << ToString(errors);
-        ASSERT_TRUE(SkinManager::instance);
-    }
-    void TearDown() override {
-        engine.world().Clear();
-        SkinManager::ResetStatics();
-        Prefs::Close();
-    }
     static bool MeshExists(const std::string& mesh) {
         return MeshLibrary::Build(mesh) || MeshLibrary::LoadObj(fs::path(KERF_CONTENT_DIR) / "meshes" / (mesh + ".obj"));
     }
@@ -48,9 +34,6 @@ class SawModelTest : public ::testing::Test {
             if (GameObject* found = FindNamed(*c, name)) return found;
         return nullptr;
     }
-
-    Engine engine{
-        EngineOptions{.contentRoot = KERF_CONTENT_DIR, .seed = 1, .headlessFrameTime = 1.0f / 60.0f}};
 };
 
 TEST_F(SawModelTest, EverySkinOnBothSawsIsOnlyLooksAndItsBladeSpins) {

@@ -1,5 +1,6 @@
 // The shipped skin catalogue: the pages the store expects, and every picture,
 // model, template and product a skin names is there to load.
+#include "ShippedCatalogue.h"
 #include "app/GameSetup.h"
 #include "platform/content/ContentLibrary.h"
 #include "platform/core/World.h"
@@ -21,23 +22,8 @@ namespace {
 namespace fs = std::filesystem;
 using Type = BrickSkinProperties::SkinType;
 
-class SkinCatalogueTest : public ::testing::Test {
+class SkinCatalogueTest : public ShippedCatalogue {
   protected:
-    void SetUp() override {
-        RegisterGameBehaviours();
-        Prefs::OpenInMemory();
-        SkinManager::ResetStatics();
-        engine.content().AddScene("Catalogue Only",
-                                  nlohmann::json::parse(R"({"objects": [{"template": "Skin Catalogue"}]})"));
-        const ContentErrors errors = engine.world().LoadSceneNow("Catalogue Only");
-        ASSERT_TRUE(errors.empty()) << ToString(errors);
-        ASSERT_TRUE(SkinManager::instance);
-    }
-    void TearDown() override {
-        engine.world().Clear();
-        SkinManager::ResetStatics();
-        Prefs::Close();
-    }
     static fs::path Texture(const std::string& name) {
         return fs::path(KERF_CONTENT_DIR) / "textures" / (name + ".png");
     }
@@ -57,9 +43,6 @@ class SkinCatalogueTest : public ::testing::Test {
         EXPECT_TRUE(MeshLibrary::LoadObj(fs::path(KERF_CONTENT_DIR) / "meshes" / (mesh + ".obj")))
             << what << ": mesh " << mesh;
     }
-
-    Engine engine{
-        EngineOptions{.contentRoot = KERF_CONTENT_DIR, .seed = 1, .headlessFrameTime = 1.0f / 60.0f}};
 };
 
 TEST_F(SkinCatalogueTest, TheStoreFindsEveryKindOfPage) {
