@@ -13,8 +13,7 @@ bool FirstLevelChoice::SetMode(const std::string& name, std::string& error) {
 }
 
 bool FirstLevelChoice::Check(std::string& error) const {
-    using M = LevelManager::GameMode;
-    const bool fromZero = mode_ == M::BonusSwipesLimit || mode_ == M::BonusTimeLimit;
+    const bool fromZero = LevelManager::IsChallengeMode(mode_);
     if (level_ == 0 && !fromZero) {
         error = "--level must be from 1 to " + std::to_string(kMaxLevelNumber) + " in " + LevelManager::ModeName(mode_) +
                 " (only the two challenge modes count from 0)";

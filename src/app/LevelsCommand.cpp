@@ -116,7 +116,7 @@ void AddOptimums(Catalogue& catalogue, const EngineOptions& options) {
 
 // The number the game calls the level by: challenge modes count from 0.
 int FirstNumber(GameMode mode) {
-    return mode == GameMode::BonusSwipesLimit || mode == GameMode::BonusTimeLimit ? 0 : 1;
+    return LevelManager::FirstLevelNumber(mode);
 }
 
 void PrintText(const Catalogue& catalogue, bool withOptimum) {

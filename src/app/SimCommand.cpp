@@ -39,8 +39,7 @@ struct SimOptions {
 
 // The two challenge modes count their levels from 0, every other mode from 1.
 long long FirstLevel(LevelManager::GameMode mode) {
-    using M = LevelManager::GameMode;
-    return mode == M::BonusSwipesLimit || mode == M::BonusTimeLimit ? 0 : 1;
+    return LevelManager::FirstLevelNumber(mode);
 }
 
 bool ReadSimOptions(const Args& args, SimOptions& o, std::string& error) {

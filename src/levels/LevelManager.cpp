@@ -93,9 +93,6 @@ std::vector<LevelSwipesInfo>* SwipesList(LevelManager& m, GameMode mode) {
     }
 }
 
-bool IsZeroBased(GameMode mode) {
-    return mode == GameMode::BonusSwipesLimit || mode == GameMode::BonusTimeLimit;
-}
 
 // Guards the Classic skip over scenes that cannot be loaded: once every
 // scene of the list has been tried, there is nothing left to skip to.
@@ -182,6 +179,12 @@ bool LevelManager::ParseGameMode(const std::string& name, GameMode& mode) {
         }
     return false;
 }
+
+bool LevelManager::IsChallengeMode(GameMode mode) {
+    return mode == GameMode::BonusSwipesLimit || mode == GameMode::BonusTimeLimit;
+}
+
+int LevelManager::FirstLevelNumber(GameMode mode) { return IsChallengeMode(mode) ? 0 : 1; }
 
 bool LevelManager::IsBonusMode(GameMode mode) {
     return mode == GameMode::BonusSwipesLimit || mode == GameMode::BonusTimeLimit ||
@@ -406,10 +409,10 @@ void LevelManager::LoadListLevel(int index) {
     std::vector<std::string>* scenes = SceneList(m, mode);
     std::vector<LevelSwipesInfo>* swipes = SwipesList(m, mode);
     const int count = scenes ? Count(*scenes) : Count(*swipes);
-    const int first = IsZeroBased(mode) ? 0 : 1;
+    const int first = FirstLevelNumber(mode);
 
     if (mode == GameMode::BonusTimeLimit && index < 0) index = -index - 1;
-    const bool tooLarge = IsZeroBased(mode) ? count <= index : count < index;
+    const bool tooLarge = IsChallengeMode(mode) ? count <= index : count < index;
     if (tooLarge) index = first;
     SetCurrentLevel(index);
 

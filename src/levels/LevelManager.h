@@ -107,6 +107,9 @@ class LevelManager : public Behaviour {
     static int GetGoalForLevel(int index);
     static const char* ModeName(GameMode mode);
     static bool IsBonusMode(GameMode mode);
+    // The turn and time challenges; they count their levels from 0, every other mode from 1.
+    static bool IsChallengeMode(GameMode mode);
+    static int FirstLevelNumber(GameMode mode);
 
     // ---- Loading --------------------------------------------------------------
     static void SelectLevel(int index);

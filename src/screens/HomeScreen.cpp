@@ -38,9 +38,6 @@ void Show(const Ref<GameObject>& object, bool shown) {
     if (GameObject* o = object.get()) o->SetActive(shown);
 }
 
-bool IsChallengeMode(GameMode mode) {
-    return mode == GameMode::BonusSwipesLimit || mode == GameMode::BonusTimeLimit;
-}
 
 } // namespace
 
@@ -158,7 +155,7 @@ void HomeScreen::Refresh() {
 
 void HomeScreen::ShowLevelTitle() {
     const GameMode mode = LevelManager::CurrentGameMode();
-    if (IsChallengeMode(mode))
+    if (LevelManager::IsChallengeMode(mode))
         SetText(homeScreenLevelText, Tr("ingame_challenge"));
     else if (mode == GameMode::SpecialLevel)
         SetText(homeScreenLevelText, Tr("ingame_special"));

@@ -60,9 +60,6 @@ bool IsShown(const Ref<GameObject>& o) {
 void SetInteractable(const Ref<Button>& b, bool on) {
     if (b) b->SetInteractable(on);
 }
-bool IsBonusChallenge(LevelManager::GameMode m) {
-    return m == LevelManager::GameMode::BonusSwipesLimit || m == LevelManager::GameMode::BonusTimeLimit;
-}
 std::string CrystalText(int amount) {
     return std::to_string(amount) + "\u00a7";
 }
@@ -264,8 +261,8 @@ void UICanvas::RunEntryAction(UIState state) {
 void UICanvas::EnterIngame() {
     extraShitShown = false;
     const LevelManager::GameMode mode = LevelManager::CurrentGameMode();
-    SetShown(restartButton, !IsBonusChallenge(mode));
-    SetText(levelText, IsBonusChallenge(mode) ? LocalizationManager::GetLocalizedString("ingame_challenge")
+    SetShown(restartButton, !LevelManager::IsChallengeMode(mode));
+    SetText(levelText, LevelManager::IsChallengeMode(mode) ? LocalizationManager::GetLocalizedString("ingame_challenge")
                                               : LocalizationManager::GetLocalizedString("common_level") +
                                                     " " + std::to_string(LevelManager::CurrentLevel()));
     TimedAds::ResetRewardButtonTimer();
@@ -391,7 +388,7 @@ void UICanvas::LevelFinished() {
     if (!sInstance) return;
     using M = LevelManager::GameMode;
     const M m = LevelManager::CurrentGameMode();
-    sInstance->SetState(IsBonusChallenge(m) || m == M::SpecialLevel ? UIState::BonusFinishScreen
+    sInstance->SetState(LevelManager::IsChallengeMode(m) || m == M::SpecialLevel ? UIState::BonusFinishScreen
                                                                     : UIState::LevelFinished);
 }
 
@@ -466,7 +463,7 @@ Sequence UICanvas::StatisticsText() {
     const M m = LevelManager::CurrentGameMode();
     Label* text = onlyXPlayersText.get();
     if (!text) co_return;
-    if (IsBonusChallenge(m) || LevelManager::CurrentLevel() % 5 != 0) {
+    if (LevelManager::IsChallengeMode(m) || LevelManager::CurrentLevel() % 5 != 0) {
         text->gameObject().SetActive(false);
         co_return;
     }
@@ -559,7 +556,7 @@ Sequence UICanvas::BonusCrystalsEmission() {
 void UICanvas::LevelFailed() {
     ++sFailed;
     if (sInstance)
-        sInstance->StartSequence(sInstance->TryAgain(IsBonusChallenge(LevelManager::CurrentGameMode())));
+        sInstance->StartSequence(sInstance->TryAgain(LevelManager::IsChallengeMode(LevelManager::CurrentGameMode())));
 }
 
 // The overlays are not states: the player is still in the level.

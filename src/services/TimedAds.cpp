@@ -330,8 +330,7 @@ void TimedAds::ResetRewardButtonTimer() {
     if (self->rewardButtonTimerCoroutine) self->StopSequence(self->rewardButtonTimerCoroutine);
     self->rewardButtonTimerCoroutine = 0;
     const LevelManager::GameMode mode = LevelManager::CurrentGameMode();
-    if (mode == LevelManager::GameMode::BonusSwipesLimit || mode == LevelManager::GameMode::BonusTimeLimit)
-        return;
+    if (LevelManager::IsChallengeMode(mode)) return;
     self->rewardButtonTimerCoroutine = self->StartSequence(self->RewardTimer());
 }
 
