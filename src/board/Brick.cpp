@@ -6,14 +6,14 @@
 #include "board/FinishHole.h"
 #include "board/SpikeCell.h"
 #include "levels/LevelManager.h"
-#include "platform/render/Animator.h"
-#include "platform/physics/Collider.h"
+#include "platform/core/Time.h"
 #include "platform/engine/Engine.h"
+#include "platform/input/Vibration.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Physics.h"
+#include "platform/render/Animator.h"
 #include "platform/render/MeshFilter.h"
 #include "platform/render/ParticleSystem.h"
-#include "platform/physics/Physics.h"
-#include "platform/core/Time.h"
-#include "platform/input/Vibration.h"
 #include "presentation/SoundManager.h"
 #include "screens/UICanvas.h"
 
@@ -694,7 +694,7 @@ void Brick::Finish(bool success) {
     if (blockGroupID != 0) {
         --nonPlayableBricks;
     } else {
-        UICanvas::LevelFailed();
+        UICanvas::LevelFailed(UICanvas::FailReason::BrickLost);
         isInitialized = false;
     }
     for (SpikeCell* cell : Snapshot(SpikeCell::ActiveCells()))

@@ -3,12 +3,12 @@
 #include "board/Brick.h"
 #include "board/FinishHole.h"
 #include "levels/MoneyManager.h"
-#include "platform/engine/Engine.h"
 #include "platform/core/FieldVisitor.h"
 #include "platform/core/Log.h"
-#include "platform/storage/Prefs.h"
 #include "platform/core/Random.h"
 #include "platform/core/Time.h"
+#include "platform/engine/Engine.h"
+#include "platform/storage/Prefs.h"
 #include "presentation/PaletteManager.h"
 #include "presentation/SurroundObject.h"
 #include "screens/UICanvas.h"
@@ -92,7 +92,6 @@ std::vector<LevelSwipesInfo>* SwipesList(LevelManager& m, GameMode mode) {
         return nullptr;
     }
 }
-
 
 // Guards the Classic skip over scenes that cannot be loaded: once every
 // scene of the list has been tried, there is nothing left to skip to.
@@ -184,7 +183,13 @@ bool LevelManager::IsChallengeMode(GameMode mode) {
     return mode == GameMode::BonusSwipesLimit || mode == GameMode::BonusTimeLimit;
 }
 
-int LevelManager::FirstLevelNumber(GameMode mode) { return IsChallengeMode(mode) ? 0 : 1; }
+int LevelManager::FirstLevelNumber(GameMode mode) {
+    return IsChallengeMode(mode) ? 0 : 1;
+}
+
+bool LevelManager::IsTimedMode(GameMode mode) {
+    return mode == GameMode::TimeLimit || mode == GameMode::BonusTimeLimit;
+}
 
 bool LevelManager::IsBonusMode(GameMode mode) {
     return mode == GameMode::BonusSwipesLimit || mode == GameMode::BonusTimeLimit ||
@@ -377,8 +382,8 @@ void LevelManager::LoadClassicLevel(int index) {
         SetCurrentLevel(index);
     }
     ProgressAnalytics::NewProgressionEvent(ProgressAnalytics::ProgressionStatus::Start,
-                                       ProgressAnalytics::ApplicationVersion(), LevelText(index),
-                                       ModeName(currentGameMode));
+                                           ProgressAnalytics::ApplicationVersion(), LevelText(index),
+                                           ModeName(currentGameMode));
     FBEvents::LogLevelStartEvent(currentLevel, currentGameMode);
     if (count == 0) {
         Log::Error("LevelManager: the Classic level list is empty; no level is loaded");
@@ -417,7 +422,8 @@ void LevelManager::LoadListLevel(int index) {
     SetCurrentLevel(index);
 
     ProgressAnalytics::NewProgressionEvent(ProgressAnalytics::ProgressionStatus::Start,
-                                       ProgressAnalytics::ApplicationVersion(), LevelText(index), ModeName(mode));
+                                           ProgressAnalytics::ApplicationVersion(), LevelText(index),
+                                           ModeName(mode));
     FBEvents::LogLevelStartEvent(currentLevel, mode);
     if (count == 0) {
         Log::Error(std::string("LevelManager: the ") + ModeName(mode) +
@@ -562,12 +568,12 @@ void LevelManager::StoreStarRating(int moves) {
 void LevelManager::SendCompletionEvents() {
     const std::string version = ProgressAnalytics::ApplicationVersion();
     ProgressAnalytics::NewProgressionEvent(ProgressAnalytics::ProgressionStatus::Complete, version,
-                                       LevelText(currentLevel), ModeName(currentGameMode));
+                                           LevelText(currentLevel), ModeName(currentGameMode));
     FBEvents::LogLevelCompleteEvent(currentLevel, currentGameMode);
     FBEvents::LogAchieveLevelEvent(LevelText(currentLevel + 1), currentGameMode);
     if (currentGameMode == GameMode::Classic)
         ProgressAnalytics::NewDesignEvent("LevelCompletionTime:" + version + ":" + LevelText(currentLevel),
-                                      Brick::TimeSinceFirstMove());
+                                          Brick::TimeSinceFirstMove());
 }
 
 // The finish screens have already been shown in the challenge's mode; only
@@ -599,8 +605,7 @@ int LevelManager::CurrentSwipeLimit() {
 
 // The clock starts with the first swipe, not when the level is shown.
 void LevelManager::OnFirstMove() {
-    if (currentGameMode == GameMode::TimeLimit || currentGameMode == GameMode::BonusTimeLimit)
-        StartLevelTimer(static_cast<float>(movesOrTimeLimit));
+    if (IsTimedMode(currentGameMode)) StartLevelTimer(static_cast<float>(movesOrTimeLimit));
 }
 
 void LevelManager::OnNewMove() {
@@ -646,7 +651,7 @@ void LevelManager::ShowRemainingTurns(int moves) {
         // A queued swipe went past the limit: freeze the board where it is.
         Brick::ResetInitialization();
         Brick::ForceStop();
-        UICanvas::LevelFailed();
+        UICanvas::LevelFailed(UICanvas::FailReason::OutOfTurns);
         return;
     }
     SetText(m.swipesCountText, std::to_string(limit - moves));
@@ -713,7 +718,9 @@ Sequence LevelManager::LevelFailCheck() {
         const int moving = Brick::MovingBricksCount();
         co_await NextFrame();
         if (moving <= 0) {
-            UICanvas::LevelFailed();
+            // The clock starts this check in the timed modes, the last turn in the others.
+            UICanvas::LevelFailed(IsTimedMode(currentGameMode) ? UICanvas::FailReason::OutOfTime
+                                                               : UICanvas::FailReason::OutOfTurns);
             co_return;
         }
     }

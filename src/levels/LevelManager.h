@@ -3,9 +3,9 @@
 // the player has come, the turn and time limits of a level, its reward and
 // the bonus challenge cycle. One persistent instance holds the lists set in
 // content; everything else is static so that any scene can ask.
-#include "platform/render/Animator.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/Ref.h"
+#include "platform/render/Animator.h"
 #include "platform/ui/Label.h"
 
 #include <array>
@@ -110,6 +110,8 @@ class LevelManager : public Behaviour {
     // The turn and time challenges; they count their levels from 0, every other mode from 1.
     static bool IsChallengeMode(GameMode mode);
     static int FirstLevelNumber(GameMode mode);
+    // The modes played against a clock instead of a number of turns.
+    static bool IsTimedMode(GameMode mode);
 
     // ---- Loading --------------------------------------------------------------
     static void SelectLevel(int index);

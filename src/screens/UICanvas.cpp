@@ -1,8 +1,8 @@
 #include "screens/UICanvas.h"
 
 #include "board/Brick.h"
-#include "board/SwipeDirection.h"
 #include "board/FinishHole.h"
+#include "board/SwipeDirection.h"
 #include "levels/CouponsManager.h"
 #include "levels/LevelManager.h"
 #include "levels/MoneyManager.h"
@@ -84,6 +84,8 @@ void UICanvas::Fields(FieldVisitor& v) {
     v.Field("settingsButton", settingsButton);
     v.Field("tryAgainScreen", tryAgainScreen);
     v.Field("tryBonusAgainScreen", tryBonusAgainScreen);
+    v.Field("tryAgainReasonText", tryAgainReasonText);
+    v.Field("tryBonusAgainReasonText", tryBonusAgainReasonText);
     v.Field("levelBubblesTexts", levelBubblesTexts);
     v.Field("levelText", levelText);
     v.Field("restartButton", restartButton);
@@ -262,9 +264,10 @@ void UICanvas::EnterIngame() {
     extraShitShown = false;
     const LevelManager::GameMode mode = LevelManager::CurrentGameMode();
     SetShown(restartButton, !LevelManager::IsChallengeMode(mode));
-    SetText(levelText, LevelManager::IsChallengeMode(mode) ? LocalizationManager::GetLocalizedString("ingame_challenge")
-                                              : LocalizationManager::GetLocalizedString("common_level") +
-                                                    " " + std::to_string(LevelManager::CurrentLevel()));
+    SetText(levelText, LevelManager::IsChallengeMode(mode)
+                           ? LocalizationManager::GetLocalizedString("ingame_challenge")
+                           : LocalizationManager::GetLocalizedString("common_level") + " " +
+                                 std::to_string(LevelManager::CurrentLevel()));
     TimedAds::ResetRewardButtonTimer();
     MoveUnder(couponsIndicator, UIState::Ingame);
     MoveSettingsUnder(UIState::Ingame);
@@ -389,7 +392,7 @@ void UICanvas::LevelFinished() {
     using M = LevelManager::GameMode;
     const M m = LevelManager::CurrentGameMode();
     sInstance->SetState(LevelManager::IsChallengeMode(m) || m == M::SpecialLevel ? UIState::BonusFinishScreen
-                                                                    : UIState::LevelFinished);
+                                                                                 : UIState::LevelFinished);
 }
 
 void UICanvas::EnterLevelFinished() {
@@ -553,14 +556,28 @@ Sequence UICanvas::BonusCrystalsEmission() {
 
 // ---- Failure --------------------------------------------------------------
 
-void UICanvas::LevelFailed() {
+void UICanvas::LevelFailed(FailReason reason) {
     ++sFailed;
     if (sInstance)
-        sInstance->StartSequence(sInstance->TryAgain(LevelManager::IsChallengeMode(LevelManager::CurrentGameMode())));
+        sInstance->StartSequence(
+            sInstance->TryAgain(LevelManager::IsChallengeMode(LevelManager::CurrentGameMode()), reason));
+}
+
+const char* UICanvas::FailReasonKey(FailReason reason) {
+    switch (reason) {
+    case FailReason::OutOfTime:
+        return "fail_out_of_time";
+    case FailReason::BrickLost:
+        return "fail_bricks_lost";
+    default:
+        return "fail_out_of_turns";
+    }
 }
 
 // The overlays are not states: the player is still in the level.
-Sequence UICanvas::TryAgain(bool bonus) {
+Sequence UICanvas::TryAgain(bool bonus, FailReason reason) {
+    SetText(bonus ? tryBonusAgainReasonText : tryAgainReasonText,
+            LocalizationManager::GetLocalizedString(FailReasonKey(reason)));
     if (!bonus) {
         if (addTurnsAdsButton)
             addTurnsAdsButton->gameObject().SetActive(LevelManager::CurrentGameMode() ==

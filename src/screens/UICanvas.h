@@ -60,6 +60,7 @@ class UICanvas : public Behaviour {
     Ref<GameObject> couponsIndicator; // three child icons
     Ref<SettingsButton> settingsButton;
     Ref<GameObject> tryAgainScreen;
+    Ref<Label> tryAgainReasonText, tryBonusAgainReasonText;
     Ref<GameObject> tryBonusAgainScreen;
     std::vector<Ref<GameObject>> levelBubblesTexts; // five labels
     Ref<Label> levelText;
@@ -131,7 +132,9 @@ class UICanvas : public Behaviour {
 
     // Finish and failure.
     static void LevelFinished();
-    static void LevelFailed();
+    // Why the level was lost, for the line under the failure overlay's title.
+    enum class FailReason { OutOfTurns, OutOfTime, BrickLost };
+    static void LevelFailed(FailReason reason);
     void UpdateLevelRewardText();
     void OnNextLevelButtonClick();
     void PlayNextLevel();
@@ -182,7 +185,8 @@ class UICanvas : public Behaviour {
     Sequence StatisticsText();
     Sequence BonusCrystalsText();
     Sequence BonusCrystalsEmission();
-    Sequence TryAgain(bool bonus);
+    Sequence TryAgain(bool bonus, FailReason reason);
+    static const char* FailReasonKey(FailReason reason);
     float PlayersFinishedAt(float progress) const;
 
     SequenceHandle crystalsCounting_ = 0;

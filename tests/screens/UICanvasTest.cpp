@@ -329,7 +329,7 @@ TEST_F(UICanvasTest, FailureShowsTheContinueOfferOnlyInTheTurnLimitModeAndLocksT
         SCOPED_TRACE(LevelManager::ModeName(c.mode));
         LevelManager::SetCurrentGameMode(c.mode);
         ui->SetState(UIState::Ingame);
-        UICanvas::LevelFailed();
+        UICanvas::LevelFailed(UICanvas::FailReason::OutOfTurns);
         EXPECT_EQ(UICanvas::CurrentState(), UIState::Ingame) << "the overlays are not states";
         EXPECT_EQ(Shown(ui->tryAgainScreen), !c.bonus);
         EXPECT_EQ(Shown(ui->tryBonusAgainScreen), c.bonus);
@@ -375,14 +375,14 @@ TEST_F(UICanvasTest, TheBonusFinishCountsByFivesThenTwosAndShowsItsButtonsAtTheE
 TEST_F(UICanvasTest, ControlsOfTheFailureOverlaysRestartContinueOrGiveUp) {
     LevelManager::SetCurrentGameMode(GameMode::Classic);
     MoveWithoutFinishing();
-    UICanvas::LevelFailed();
+    UICanvas::LevelFailed(UICanvas::FailReason::OutOfTurns);
     ui->RestartLevel();
     EXPECT_FALSE(Shown(ui->tryAgainScreen));
     EXPECT_EQ(UICanvas::CurrentState(), UIState::Home);
     engine.RunFrames(2);
     EXPECT_EQ(Brick::MovesCount(), 0) << "the level was loaded again";
 
-    UICanvas::LevelFailed();
+    UICanvas::LevelFailed(UICanvas::FailReason::OutOfTurns);
     const int limitBefore = LevelManager::MovesOrTimeLimit();
     ui->AddMoreTurns();
     EXPECT_FALSE(Shown(ui->tryAgainScreen));
@@ -420,6 +420,7 @@ TEST_F(UICanvasTest, ATurnLimitLevelPlayedPastItsTurnsOffersTryAgainAndThreeMore
     };
     playUntilFailed();
     ASSERT_TRUE(Shown(ui->tryAgainScreen));
+    EXPECT_EQ(Text(ui->tryAgainReasonText), "OUT OF TURNS");
     EXPECT_EQ(Brick::MovesCount(), limit);
     EXPECT_EQ(LevelManager::FinishedCount(), 0);
     EXPECT_TRUE(ui->addTurnsAdsButton->gameObject().ActiveInHierarchy());
@@ -435,6 +436,41 @@ TEST_F(UICanvasTest, ATurnLimitLevelPlayedPastItsTurnsOffersTryAgainAndThreeMore
     EXPECT_EQ(Brick::MovesCount(), 0);
     EXPECT_EQ(UICanvas::CurrentState(), UIState::Home);
     EXPECT_EQ(LevelManager::CurrentGameMode(), GameMode::SwipeLimit);
+}
+
+TEST_F(UICanvasTest, ATimeChallengeLeftUnsolvedFailsWhenItsClockRunsOutAndSaysSo) {
+    LevelManager::SetGameMode(GameMode::BonusTimeLimit, true);
+    WaitForLevel();
+    ASSERT_EQ(LevelManager::CurrentGameMode(), GameMode::BonusTimeLimit);
+    const int seconds = LevelManager::MovesOrTimeLimit();
+    ASSERT_GT(seconds, 0);
+    MoveWithoutFinishing();
+    engine.RunUntil([&] { return Shown(ui->tryBonusAgainScreen); }, (seconds + 2) * 60);
+    ASSERT_TRUE(Shown(ui->tryBonusAgainScreen));
+    EXPECT_EQ(Text(ui->tryBonusAgainReasonText), "TIME'S UP");
+}
+
+TEST_F(UICanvasTest, TheFailureOverlaysSayWhyTheLevelWasLost) {
+    struct Case {
+        GameMode mode;
+        UICanvas::FailReason reason;
+        const char* line;
+    };
+    using R = UICanvas::FailReason;
+    for (const Case& c : {Case{GameMode::SwipeLimit, R::OutOfTurns, "OUT OF TURNS"},
+                          Case{GameMode::Classic, R::BrickLost, "A BRICK WAS LOST"},
+                          Case{GameMode::TimeLimit, R::OutOfTime, "TIME'S UP"},
+                          Case{GameMode::BonusTimeLimit, R::OutOfTime, "TIME'S UP"},
+                          Case{GameMode::BonusSwipesLimit, R::BrickLost, "A BRICK WAS LOST"}}) {
+        SCOPED_TRACE(c.line);
+        LevelManager::SetCurrentGameMode(c.mode);
+        UICanvas::LevelFailed(c.reason);
+        const bool bonus = LevelManager::IsChallengeMode(c.mode);
+        EXPECT_EQ(Text(bonus ? ui->tryBonusAgainReasonText : ui->tryAgainReasonText), c.line);
+        EXPECT_TRUE(Shown(bonus ? ui->tryBonusAgainReasonText : ui->tryAgainReasonText));
+        ui->tryAgainScreen->SetActive(false);
+        ui->tryBonusAgainScreen->SetActive(false);
+    }
 }
 
 TEST_F(UICanvasTest, TheSkinOfferIsConsideredOnlyWhenItsCooldownRunsOut) {
