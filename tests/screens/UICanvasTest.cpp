@@ -13,6 +13,7 @@
 #include "platform/storage/Prefs.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
+#include "presentation/PaletteManager.h"
 #include "services/TimedAds.h"
 #include "skins/SkinManager.h"
 
@@ -471,6 +472,27 @@ TEST_F(UICanvasTest, TheFailureOverlaysSayWhyTheLevelWasLost) {
         ui->tryAgainScreen->SetActive(false);
         ui->tryBonusAgainScreen->SetActive(false);
     }
+}
+
+// The in-level counters and the finish screen's compliment wear the accent
+// of the palette the level was loaded with, as the board's bricks do.
+TEST_F(UICanvasTest, TheCountersAndTheComplimentTakeTheAccentOfEachLevelsPalette) {
+    LevelManager::SetCurrentGameMode(GameMode::Classic);
+    std::vector<Rgba> accents;
+    for (int level : {5, 6}) {
+        LevelManager::LoadLevel(level);
+        WaitForLevel();
+        const Rgba accent = PaletteManager::GetColor(0);
+        accents.push_back(accent);
+        LevelManager* levels = LevelManager::Instance();
+        ASSERT_NE(levels, nullptr);
+        ui->SetState(UIState::Ingame);
+        ASSERT_TRUE(Shown(levels->classicGoalText));
+        EXPECT_EQ(levels->classicGoalText->color, accent);
+        ui->SetState(UIState::LevelFinished);
+        EXPECT_EQ(ui->complimentText->color, accent);
+    }
+    EXPECT_NE(accents[0], accents[1]) << "neighbouring levels have different palettes";
 }
 
 TEST_F(UICanvasTest, TheSkinOfferIsConsideredOnlyWhenItsCooldownRunsOut) {
