@@ -6,6 +6,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "platform/core/World.h"
+#include "platform/services/PurchaseStore.h"
 #include "platform/storage/Prefs.h"
 #include "presentation/LocalizationManager.h"
 #include "skins/SkinManager.h"
@@ -57,9 +58,11 @@ int LevelFileReader(const std::uint8_t* data, std::size_t size) {
     // A level that reads must describe a board the builder can walk.
     Require(level->Width() >= 1 && level->Width() <= LevelFile::kMaxSide);
     Require(level->Height() >= 1 && level->Height() <= LevelFile::kMaxSide);
-    for (const LevelFile::Edge& e : level->Edges()) Require(level->IsInner(e.cell) && level->IsInner(e.OtherCell()));
+    for (const LevelFile::Edge& e : level->Edges())
+        Require(level->IsInner(e.cell) && level->IsInner(e.OtherCell()));
     for (int y = 1; y <= level->Height(); ++y)
-        for (int x = 1; x <= level->Width(); ++x) (void)level->BrickAt({x, y});
+        for (int x = 1; x <= level->Width(); ++x)
+            (void)level->BrickAt({x, y});
     return 0;
 }
 
@@ -77,7 +80,8 @@ int SceneReader(const std::uint8_t* data, std::size_t size) {
     const ContentErrors errors = library.BuildScene(world, "Fuzz");
     // A failed load leaves nothing behind.
     if (!errors.empty()) Require(world.Roots().empty());
-    for (const ContentError& e : errors) (void)e.ToString();
+    for (const ContentError& e : errors)
+        (void)e.ToString();
     world.Clear();
     return 0;
 }
@@ -122,7 +126,8 @@ int StarRatings(const std::uint8_t* data, std::size_t size) {
     LevelManager manager;
     manager.classicLevelsGoals.resize(8);
     manager.LoadProgress();
-    for (int stars : manager.levelStars.list) (void)stars;
+    for (int stars : manager.levelStars.list)
+        (void)stars;
     return 0;
 }
 
@@ -159,9 +164,28 @@ int PrefsValues(const std::uint8_t* data, std::size_t size) {
     }
     }
     Require(Prefs::HasKey(key));
-    for (const Prefs::Entry& e : Prefs::Dump()) Require(nlohmann::json::accept(e.json));
+    for (const Prefs::Entry& e : Prefs::Dump())
+        Require(nlohmann::json::accept(e.json));
     Prefs::DeleteKey(key);
     Require(!Prefs::HasKey(key));
+    return 0;
+}
+
+// A purchase catalogue as a content pack could ship it: it reads or is refused whole, and every product
+// of one that reads can be asked about.
+int PurchaseCatalogue(const std::uint8_t* data, std::size_t size) {
+    Quiet();
+    PurchaseStore& store = PurchaseStore::Instance();
+    store.Reset();
+    const bool read = store.InitialiseFromText(Text(data, size), "catalogue.json");
+    Require(read == store.IsInitialised());
+    if (!read) Require(store.Products().empty());
+    for (const PurchaseStore::Product& p : store.Products()) {
+        Require(!p.id.empty() && store.HasProduct(p.id));
+        (void)store.LocalizedPriceText(p.id);
+        (void)store.IsAvailableToPurchase(p.id);
+    }
+    store.Reset();
     return 0;
 }
 
@@ -169,8 +193,13 @@ int PrefsValues(const std::uint8_t* data, std::size_t size) {
 
 const std::vector<Named>& Targets() {
     static const std::vector<Named> targets = {
-        {"level_file", LevelFileReader},   {"scene", SceneReader},        {"localisation", LocalisationTable},
-        {"skin_ids", SkinIdList},          {"star_ratings", StarRatings}, {"prefs_values", PrefsValues},
+        {"level_file", LevelFileReader},
+        {"scene", SceneReader},
+        {"localisation", LocalisationTable},
+        {"skin_ids", SkinIdList},
+        {"star_ratings", StarRatings},
+        {"prefs_values", PrefsValues},
+        {"purchase_catalogue", PurchaseCatalogue},
     };
     return targets;
 }

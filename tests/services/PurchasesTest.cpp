@@ -160,8 +160,14 @@ TEST(PurchaseCatalogue, TheGamesCatalogueLoadsAndPaysOnlyWhatTheGameGrants) {
 
 TEST(PurchaseCatalogue, ABrokenCatalogueLeavesTheStoreClosed) {
     PurchaseStore& store = PurchaseStore::Instance();
-    for (const char* text : {"{", R"({"products": 3})", R"({"products": [{"payouts": []}]})",
-                             R"({"products": [{"id": "x", "payouts": [{"type": "Gold"}]}]})"}) {
+    for (const char* text :
+         {"{", R"({"products": 3})", R"({"products": [{"payouts": []}]})",
+          R"({"products": [{"id": "x", "payouts": [{"type": "Gold"}]}]})",
+          // Members of the wrong kind are refused, not thrown about.
+          R"({"products": [{"id": "x", "consumable": "no"}]})",
+          R"({"products": [{"id": "x", "titleKey": 7}]})",
+          R"({"products": [{"id": "x", "payouts": [{"type": "Currency", "quantity": "10"}]}]})",
+          R"({"products": [{"id": "x", "payouts": [{"type": "Item", "subtype": ["a"]}]}]})"}) {
         store.Reset();
         EXPECT_FALSE(store.InitialiseFromText(text, "bad")) << text;
         EXPECT_FALSE(store.IsInitialised());

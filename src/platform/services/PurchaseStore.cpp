@@ -12,6 +12,21 @@
 namespace {
 constexpr std::array<const char*, 4> kTypeNames = {"Other", "Currency", "Item", "Resource"};
 
+// An optional member of `j`, read into `out` when present; a member of another
+// kind is refused rather than thrown about.
+template <typename T>
+bool ReadOptional(const nlohmann::json& j, const char* key, bool (nlohmann::json::*isKind)() const noexcept,
+                  const char* kind, T& out, std::string& error) {
+    const auto it = j.find(key);
+    if (it == j.end()) return true;
+    if (!((*it).*isKind)()) {
+        error = std::string("\"") + key + "\" must be " + kind;
+        return false;
+    }
+    out = it->get<T>();
+    return true;
+}
+
 bool ReadPayout(const nlohmann::json& j, PurchaseStore::Payout& out, std::string& error) {
     if (!j.is_object() || !j.contains("type") || !j["type"].is_string()) {
         error = "a payout needs a \"type\"";
@@ -24,10 +39,10 @@ bool ReadPayout(const nlohmann::json& j, PurchaseStore::Payout& out, std::string
         return false;
     }
     out.type = static_cast<PurchaseStore::Payout::Type>(it - kTypeNames.begin());
-    out.subtype = j.value("subtype", "");
-    out.typeText = j.value("typeText", type);
-    out.quantity = j.value("quantity", 0.0);
-    return true;
+    out.typeText = type;
+    return ReadOptional(j, "subtype", &nlohmann::json::is_string, "a text", out.subtype, error) &&
+           ReadOptional(j, "typeText", &nlohmann::json::is_string, "a text", out.typeText, error) &&
+           ReadOptional(j, "quantity", &nlohmann::json::is_number, "a number", out.quantity, error);
 }
 
 bool ReadProduct(const nlohmann::json& j, PurchaseStore::Product& out, std::string& error) {
@@ -36,8 +51,11 @@ bool ReadProduct(const nlohmann::json& j, PurchaseStore::Product& out, std::stri
         return false;
     }
     out.id = j["id"];
-    out.consumable = j.value("consumable", true);
-    out.titleKey = j.value("titleKey", "");
+    if (!ReadOptional(j, "consumable", &nlohmann::json::is_boolean, "true or false", out.consumable, error) ||
+        !ReadOptional(j, "titleKey", &nlohmann::json::is_string, "a text", out.titleKey, error)) {
+        error = out.id + ": " + error;
+        return false;
+    }
     if (j.contains("prices") && j["prices"].is_object())
         for (const auto& [language, text] : j["prices"].items())
             if (text.is_string()) out.prices.emplace_back(language, text.get<std::string>());
