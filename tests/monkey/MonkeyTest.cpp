@@ -2,7 +2,9 @@
 // (the first scene, its managers and screens, the shipped levels) through the script runner, headless.
 // After every physics step the board must still make sense; after every action every saved value must
 // read and nothing may have been logged as an error. KERF_MONKEY_ACTIONS sets how many actions (the
-// suite plays a few hundred; the long run 100000), KERF_MONKEY_SEED the seed.
+// suite plays a few hundred; the long run 100000), KERF_MONKEY_SEED the seed. A run that breaks a rule
+// writes the actions it played to a file it names; KERF_MONKEY_REPLAY=FILE plays such a file again
+// under the same watch, to find the fault.
 #include "app/GameSetup.h"
 #include "app/ScriptRunner.h"
 #include "board/Brick.h"
@@ -23,6 +25,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <random>
 #include <set>
 #include <sstream>
@@ -50,10 +53,13 @@ class BoardWatch : public Behaviour {
     void OnPhysicsStep() override {
         Check(Brick::MovesCount() >= 0, "moves never negative");
         Check(Brick::droppingBricks >= 0, "dropping bricks never negative");
-        Check(Brick::MovingBricksCount() == static_cast<int>(Brick::movingBricks.size()) + Brick::droppingBricks &&
+        Check(Brick::MovingBricksCount() ==
+                      static_cast<int>(Brick::movingBricks.size()) + Brick::droppingBricks &&
                   Brick::movingBricks.size() <= Brick::allBricks.size(),
               "MovingBricksCount is the travelling and the dropping bricks");
         if (!Brick::IsInitialized()) return;
+        // A rewarded level skip gathers every brick on the hole's cell on purpose.
+        if (Brick::isSkippingLevel) return;
         std::set<std::pair<int, int>> cells;
         for (const auto& ref : Brick::allBricks) {
             const Brick* b = ref.get();
@@ -98,7 +104,8 @@ std::string NextAction(std::mt19937& random, Engine& engine) {
         for (const auto& [path, button] : shown["buttons"].items())
             if (button["interactable"] == true) buttons.push_back(path);
         if (!buttons.empty())
-            return "tap " + buttons[std::uniform_int_distribution<std::size_t>(0, buttons.size() - 1)(random)];
+            return "tap " +
+                   buttons[std::uniform_int_distribution<std::size_t>(0, buttons.size() - 1)(random)];
     }
     if (roll < 95) return "frames " + std::to_string(std::uniform_int_distribution<int>(1, 30)(random));
     return "wait " + std::to_string(std::uniform_int_distribution<int>(1, 40)(random) / 10.0);
@@ -108,6 +115,14 @@ TEST(Monkey, RandomPlayKeepsTheBoardAndTheSavesSound) {
     const int actions = EnvNumber("KERF_MONKEY_ACTIONS", 400);
     std::mt19937 random(static_cast<std::uint32_t>(EnvNumber("KERF_MONKEY_SEED", 17)));
     const fs::path dataDir = fs::temp_directory_path() / ("kerf-monkey-" + std::to_string(::getpid()));
+    std::vector<std::string> replay;
+    if (const char* file = std::getenv("KERF_MONKEY_REPLAY")) {
+        std::ifstream in(file);
+        ASSERT_TRUE(in) << "no actions to replay in " << file;
+        for (std::string line; std::getline(in, line);)
+            replay.push_back(line);
+    }
+    std::vector<std::string> played;
     fs::remove_all(dataDir);
     std::vector<std::string> errors;
     Log::SetSink([&](const char* level, const std::string& line) {
@@ -126,9 +141,12 @@ TEST(Monkey, RandomPlayKeepsTheBoardAndTheSavesSound) {
         engine.world().KeepAcrossLoads(watch);
         ScriptRunner::Settle(engine, 600);
         int swipes = 0, taps = 0;
-        for (int i = 0; i < actions && Broken().empty() && errors.empty(); ++i) {
-            gAction = std::to_string(i) + ": " + NextAction(random, engine);
-            const std::string line = gAction.substr(gAction.find(": ") + 2);
+        const int count = replay.empty() ? actions : static_cast<int>(replay.size());
+        for (int i = 0; i < count && Broken().empty() && errors.empty(); ++i) {
+            const std::string line =
+                replay.empty() ? NextAction(random, engine) : replay[static_cast<std::size_t>(i)];
+            gAction = std::to_string(i) + ": " + line;
+            played.push_back(line);
             swipes += line.starts_with("swipe");
             taps += line.starts_with("tap");
             ScriptRunner runner;
@@ -141,16 +159,28 @@ TEST(Monkey, RandomPlayKeepsTheBoardAndTheSavesSound) {
         RecordProperty("swipes", swipes);
         RecordProperty("taps", taps);
         // The run played: frames went by and levels were finished, not just actions listed.
-        EXPECT_GT(engine.time().frameCount, static_cast<std::uint64_t>(actions)) << "frames";
-        std::printf("monkey: %d actions (%d swipes, %d taps), %llu frames, %d levels finished\n", actions, swipes,
-                    taps, static_cast<unsigned long long>(engine.time().frameCount), LevelManager::FinishedCount());
+        EXPECT_GT(engine.time().frameCount, static_cast<std::uint64_t>(count)) << "frames";
+        std::printf("monkey: %d actions (%d swipes, %d taps), %llu frames, %d levels finished\n", count,
+                    swipes, taps, static_cast<unsigned long long>(engine.time().frameCount),
+                    LevelManager::FinishedCount());
         if (std::getenv("KERF_MONKEY_DUMP")) std::printf("%s\n", ScriptRunner::Dump(engine).dump().c_str());
         engine.Quit();
     }
     Prefs::Close();
     Log::SetSink({});
-    for (const std::string& b : Broken()) ADD_FAILURE() << b;
-    for (const std::string& e : errors) ADD_FAILURE() << "logged an error: " << e;
+    if (!Broken().empty() || !errors.empty()) {
+        const fs::path file =
+            fs::temp_directory_path() / ("kerf-monkey-actions-" + std::to_string(::getpid()) + ".txt");
+        std::ofstream out(file);
+        for (const std::string& line : played)
+            out << line << "\n";
+        ADD_FAILURE() << "the actions played are in " << file.string()
+                      << " (KERF_MONKEY_REPLAY=" << file.string() << " plays them again)";
+    }
+    for (const std::string& b : Broken())
+        ADD_FAILURE() << b;
+    for (const std::string& e : errors)
+        ADD_FAILURE() << "logged an error: " << e;
     // The saves survive the run and open as a store.
     ASSERT_TRUE(Prefs::Open(dataDir.string()));
     CheckSavedValuesRead();
