@@ -1,36 +1,24 @@
 // Runs the real binary, as a player's shell or a CI script would.
+#include "../support/Shell.h"
 #include "platform/core/AppInfo.h"
 
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstdio>
 #include <filesystem>
 #include <regex>
 #include <string>
-#include <sys/wait.h>
 
 namespace {
 
-struct Result {
-    int code;
-    std::string out; // stdout and stderr together
-};
-
 // `env` is put before the binary, e.g. "env -u DISPLAY".
-Result RunKerf(const std::string& args, const std::string& env = "") {
-    const std::string cmd = env + " " + std::string(KERF_BINARY) + " " + args + " 2>&1";
-    Result r{-1, {}};
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return r;
-    std::array<char, 4096> buf{};
-    while (std::fgets(buf.data(), static_cast<int>(buf.size()), p)) r.out += buf.data();
-    const int status = pclose(p);
-    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
+// What it wrote on stdout and stderr together, and how it ended.
+ShellRun RunKerf(const std::string& args, const std::string& env = "") {
+    return RunShell(env + " " + std::string(KERF_BINARY) + " " + args + " 2>&1");
 }
 
-std::string Content() { return std::string(KERF_TEST_DATA) + "/content"; }
+std::string Content() {
+    return std::string(KERF_TEST_DATA) + "/content";
+}
 
 std::string TempDataDir() {
     auto dir = std::filesystem::temp_directory_path() / ("kerf-cli-" + std::to_string(::getpid()));
@@ -39,15 +27,15 @@ std::string TempDataDir() {
 }
 
 TEST(CommandLine, HeadlessRunOfAGoodSceneExitsZero) {
-    const Result r =
-        RunKerf("--headless --scene Good --frames 30 --content " + Content() + " --data-dir " + TempDataDir());
+    const ShellRun r = RunKerf("--headless --scene Good --frames 30 --content " + Content() + " --data-dir " +
+                               TempDataDir());
     EXPECT_EQ(r.code, 0) << r.out;
 }
 
 TEST(CommandLine, BadArgumentsPrintUsageAndExitTwo) {
     for (const char* args : {"--headless --frames 3", "--headless --scene Good --frames x",
                              "--headless --scene Good --bogus", "--headless --scene Good --frames"}) {
-        const Result r = RunKerf(args);
+        const ShellRun r = RunKerf(args);
         EXPECT_EQ(r.code, 2) << args << "\n" << r.out;
         EXPECT_NE(r.out.find("usage"), std::string::npos) << args;
     }
@@ -60,21 +48,22 @@ TEST(CommandLine, NumbersOutsideTheirRangeAreUsageErrors) {
         const char* args;
         const char* says;
     };
-    for (const Case& c : {Case{"--headless --scene Good --frames 2147483648", "--frames must be from 0 to 100000000"},
-                          Case{"--headless --scene Good --frames -1", "--frames must be from 0"},
-                          Case{"--level 0", "--level must be from 1 to 100000"},
-                          Case{"--frames 4294967296", "--frames must be from 0 to 100000000"},
-                          Case{"--screenshot a.png --at-frame -5", "--at-frame must be from 0"},
-                          Case{"--size 4294967297x960", "--size needs WIDTHxHEIGHT, each from 1 to 16384"},
-                          Case{"--size 540x0", "--size needs WIDTHxHEIGHT"}}) {
-        const Result r = RunKerf(c.args, "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER");
+    for (const Case& c :
+         {Case{"--headless --scene Good --frames 2147483648", "--frames must be from 0 to 100000000"},
+          Case{"--headless --scene Good --frames -1", "--frames must be from 0"},
+          Case{"--level 0", "--level must be from 1 to 100000"},
+          Case{"--frames 4294967296", "--frames must be from 0 to 100000000"},
+          Case{"--screenshot a.png --at-frame -5", "--at-frame must be from 0"},
+          Case{"--size 4294967297x960", "--size needs WIDTHxHEIGHT, each from 1 to 16384"},
+          Case{"--size 540x0", "--size needs WIDTHxHEIGHT"}}) {
+        const ShellRun r = RunKerf(c.args, "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER");
         EXPECT_EQ(r.code, 2) << c.args << "\n" << r.out;
         EXPECT_NE(r.out.find(c.says), std::string::npos) << c.args << "\n" << r.out;
     }
 }
 
 TEST(CommandLine, HelpListsTheCommands) {
-    const Result r = RunKerf("--help");
+    const ShellRun r = RunKerf("--help");
     EXPECT_EQ(r.code, 0);
     EXPECT_NE(r.out.find("--headless"), std::string::npos);
     EXPECT_NE(r.out.find("--version"), std::string::npos);
@@ -82,14 +71,14 @@ TEST(CommandLine, HelpListsTheCommands) {
 
 // The version the event logs carry is the project's, and the binary says it.
 TEST(CommandLine, VersionIsTheProjectsVersion) {
-    const Result r = RunKerf("--version");
+    const ShellRun r = RunKerf("--version");
     EXPECT_EQ(r.code, 0);
     EXPECT_EQ(r.out, "kerf " + std::string(AppInfo::Version()) + "\n");
     EXPECT_TRUE(std::regex_match(AppInfo::Version(), std::regex(R"(\d+\.\d+\.\d+)"))) << AppInfo::Version();
 }
 
 TEST(CommandLine, WithoutADisplayTheWindowSaysHowToRunHeadlessAndFails) {
-    const Result r =
+    const ShellRun r =
         RunKerf("--data-dir " + TempDataDir(), "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER");
     EXPECT_NE(r.code, 0) << r.out;
     EXPECT_NE(r.out.find("--headless"), std::string::npos) << r.out;
@@ -103,8 +92,8 @@ TEST(CommandLine, BadSceneFilesExitThreeWithFileAndReason) {
     for (const Case& c : {Case{"Malformed", "Malformed.json"}, Case{"UnknownType", "NoSuchBehaviour"},
                           Case{"WrongField", "size"}, Case{"MissingTemplate", "Missing"},
                           Case{"NoSuchScene", "NoSuchScene"}}) {
-        const Result r = RunKerf(std::string("--headless --frames 5 --scene ") + c.scene + " --content " + Content() +
-                             " --data-dir " + TempDataDir());
+        const ShellRun r = RunKerf(std::string("--headless --frames 5 --scene ") + c.scene + " --content " +
+                                   Content() + " --data-dir " + TempDataDir());
         EXPECT_EQ(r.code, 3) << c.scene << "\n" << r.out;
         EXPECT_NE(r.out.find(c.mentions), std::string::npos) << c.scene << "\n" << r.out;
     }

@@ -2,13 +2,13 @@
 // solver forks one process per explored swipe, and every library mapped
 // makes each fork dearer. The dynamic loader's own report (LD_DEBUG=libs)
 // lists every library a run initialises, dlopen'ed ones included.
+#include "../support/Shell.h"
+
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstdio>
 #include <filesystem>
+#include <sstream>
 #include <string>
-#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
@@ -21,17 +21,14 @@ struct LoaderRun {
 
 LoaderRun WithLoaderReport(const std::string& args) {
     const std::string cmd = "LD_DEBUG=libs " + std::string(KERF_BINARY) + " " + args + " 2>&1 >/dev/null";
+    const ShellRun run = RunShell(cmd);
     LoaderRun r;
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return r;
-    std::array<char, 4096> buf{};
-    while (std::fgets(buf.data(), static_cast<int>(buf.size()), p)) {
-        const std::string line = buf.data();
+    r.code = run.code;
+    std::istringstream report(run.out);
+    for (std::string line; std::getline(report, line);) {
         const auto at = line.find("calling init: ");
         if (at != std::string::npos) r.libraries.push_back(line.substr(at + 14));
     }
-    const int status = pclose(p);
-    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return r;
 }
 
@@ -81,12 +78,5 @@ TEST(HeadlessLibraries, TheWindowProgramIsWhereTheWindowStackLives) {
     const std::string windowProgram =
         (std::filesystem::path(KERF_BINARY).parent_path() / "kerf-window").string();
     const std::string cmd = "LD_DEBUG=libs " + windowProgram + " --bad-option 2>&1 >/dev/null";
-    FILE* p = popen(cmd.c_str(), "r");
-    ASSERT_NE(p, nullptr);
-    std::string report;
-    std::array<char, 4096> buf{};
-    while (std::fgets(buf.data(), static_cast<int>(buf.size()), p))
-        report += buf.data();
-    pclose(p);
-    EXPECT_NE(report.find("libSDL2"), std::string::npos);
+    EXPECT_NE(RunShell(cmd).out.find("libSDL2"), std::string::npos);
 }

@@ -2,25 +2,18 @@
 // Helpers of the tests that play the real window from outside, as a player's
 // desktop would: a shell command's output, a saved value read back through
 // `kerf prefs`, and waiting for something that takes real time.
+#include "../support/Shell.h"
+
 #include <nlohmann/json.hpp>
 
-#include <array>
 #include <chrono>
-#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <thread>
 
 // The command's standard output (its errors go nowhere).
 inline std::string Shell(const std::string& cmd) {
-    std::string out;
-    FILE* p = popen((cmd + " 2>/dev/null").c_str(), "r");
-    if (!p) return out;
-    std::array<char, 4096> buf{};
-    while (std::fgets(buf.data(), static_cast<int>(buf.size()), p))
-        out += buf.data();
-    pclose(p);
-    return out;
+    return RunShell(cmd + " 2>/dev/null").out;
 }
 
 inline nlohmann::json Saves(const std::filesystem::path& dataDir) {

@@ -20,8 +20,8 @@ namespace {
 
 fs::path FreshDir(const std::string& what) {
     static int n = 0;
-    const fs::path dir = fs::temp_directory_path() /
-                         ("kerf-saves-" + what + "-" + std::to_string(::getpid()) + "-" + std::to_string(++n));
+    const fs::path dir = fs::temp_directory_path() / ("kerf-saves-" + what + "-" +
+                                                      std::to_string(::getpid()) + "-" + std::to_string(++n));
     fs::remove_all(dir);
     fs::create_directories(dir);
     return dir;
@@ -50,18 +50,7 @@ struct ReadOnlyFolder {
 };
 
 CommandRun KerfAs(const std::string& runAs, const std::string& args) {
-    // Kerf() puts the binary first; a prefix command goes in front through the shell.
-    if (runAs.empty()) return Kerf(args);
-    const std::string errFile = (fs::temp_directory_path() / ("kerf-as-" + std::to_string(::getpid()))).string();
-    CommandRun run;
-    FILE* pipe = popen((runAs + KERF_BINARY + " " + args + " 2>" + Quote(errFile)).c_str(), "r");
-    char buffer[4096];
-    for (std::size_t n; pipe && (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) run.out.append(buffer, n);
-    const int status = pipe ? pclose(pipe) : -1;
-    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    run.err = ReadBytes(errFile);
-    fs::remove(errFile);
-    return run;
+    return Kerf(args, runAs);
 }
 
 std::string Played(const fs::path& dataDir) {
@@ -74,7 +63,8 @@ void PlayOnce(const fs::path& dataDir) {
 }
 
 std::string ScriptFile() {
-    const fs::path file = fs::temp_directory_path() / ("kerf-saves-script-" + std::to_string(::getpid()) + ".txt");
+    const fs::path file =
+        fs::temp_directory_path() / ("kerf-saves-script-" + std::to_string(::getpid()) + ".txt");
     std::ofstream(file) << "frames 2\n";
     return file.string();
 }
@@ -85,12 +75,14 @@ TEST(Saves, ACommandThatCannotKeepItsSavesSaysSoAndExitsFour) {
         fs::path (*make)();
     };
     const Place places[] = {
-        {"a plain file as the data folder", [] {
+        {"a plain file as the data folder",
+         [] {
              const fs::path file = FreshDir("file") / "not-a-folder";
              std::ofstream(file) << "x";
              return file;
          }},
-        {"a folder where the store goes", [] {
+        {"a folder where the store goes",
+         [] {
              const fs::path dir = FreshDir("store-folder");
              fs::create_directories(dir / "prefs.sqlite");
              return dir;
@@ -99,8 +91,9 @@ TEST(Saves, ACommandThatCannotKeepItsSavesSaysSoAndExitsFour) {
     for (const Place& place : places) {
         SCOPED_TRACE(place.name);
         const fs::path dir = place.make();
-        for (const std::string& args : {Played(dir), "--headless --scene Main --frames 3 --data-dir " + Quote(dir.string()),
-                                        "script " + Quote(ScriptFile()) + " --data-dir " + Quote(dir.string())}) {
+        for (const std::string& args :
+             {Played(dir), "--headless --scene Main --frames 3 --data-dir " + Quote(dir.string()),
+              "script " + Quote(ScriptFile()) + " --data-dir " + Quote(dir.string())}) {
             const CommandRun run = Kerf(args);
             EXPECT_EQ(run.exitCode, 4) << args << "\n" << run.err;
             EXPECT_THAT(run.err, HasSubstr("annot be s")) << args; // "cannot be saved" / "cannot be stored"
@@ -130,11 +123,13 @@ TEST(Saves, ASecondWriterOnTheSameFolderIsToldAndExitsFive) {
     ASSERT_TRUE(held) << error;
     const std::string d = Quote(dir.string());
     for (const std::string& args :
-         {"sim --mode Classic --level 2 --swipes R --data-dir " + d, "--headless --scene Main --frames 3 --data-dir " + d,
+         {"sim --mode Classic --level 2 --swipes R --data-dir " + d,
+          "--headless --scene Main --frames 3 --data-dir " + d,
           "script " + Quote(ScriptFile()) + " --data-dir " + d, "--frames 3 --data-dir " + d}) {
         const CommandRun run = Kerf(args);
         EXPECT_EQ(run.exitCode, 5) << args << "\n" << run.err;
-        EXPECT_THAT(run.err, HasSubstr("in use by another Kerf (process " + std::to_string(getpid()) + ")")) << args;
+        EXPECT_THAT(run.err, HasSubstr("in use by another Kerf (process " + std::to_string(getpid()) + ")"))
+            << args;
     }
     // Reading needs no lock: the store is shown while the other game holds the folder.
     const CommandRun shown = Kerf("prefs --data-dir " + d);
@@ -160,7 +155,8 @@ TEST(Saves, PrefsOnlyReadsTheStore) {
     EXPECT_EQ(damaged.exitCode, 4);
     EXPECT_THAT(damaged.err, HasSubstr("cannot be read"));
     EXPECT_EQ(ReadBytes(dir / "prefs.sqlite"), std::string(5000, 'z'));
-    EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 2) << "store and lock file only";
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 2)
+        << "store and lock file only";
     // A folder never played in reads as empty and is not made.
     const CommandRun none = Kerf("prefs --data-dir " + Quote((dir / "never").string()));
     EXPECT_EQ(none.exitCode, 0);
@@ -188,8 +184,9 @@ TEST(Saves, TheWindowTellsThePlayerOnScreenWhenProgressCannotBeKept) {
     for (int i = 0; i < 2; ++i) {
         const fs::path shot = dir / ("shot" + std::to_string(i) + ".png");
         const std::string command = "xvfb-run -a -s \"-screen 0 1080x1920x24\" " + std::string(KERF_BINARY) +
-                                    " --size 270x480 --data-dir " + Quote(dataDirs[i].string()) + " --screenshot " +
-                                    Quote(shot.string()) + " --at-frame 30 > /dev/null 2>&1";
+                                    " --size 270x480 --data-dir " + Quote(dataDirs[i].string()) +
+                                    " --screenshot " + Quote(shot.string()) +
+                                    " --at-frame 30 > /dev/null 2>&1";
         ASSERT_EQ(std::system(command.c_str()), 0) << command;
         const Bitmap b = ImageFile::Load(shot.string());
         ASSERT_FALSE(b.Empty());

@@ -1,10 +1,10 @@
 // `kerf solve --stats` reports what the search cost, and the search uses as
 // many workers as the CPUs the process may run on, not the machine's count.
+#include "../support/Shell.h"
+
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include <array>
-#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -13,15 +13,9 @@
 namespace {
 
 nlohmann::json Solve(const std::string& prefix, const std::string& args) {
-    const std::string cmd = prefix + " " + std::string(KERF_BINARY) + " solve " + std::string(KERF_TEST_DATA) +
-                            "/levels/Corner.json " + args + " 2>/dev/null";
-    std::string out;
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return {};
-    std::array<char, 4096> buf{};
-    while (std::fgets(buf.data(), static_cast<int>(buf.size()), p)) out += buf.data();
-    pclose(p);
-    return nlohmann::json::parse(out, nullptr, false);
+    const std::string cmd = prefix + " " + std::string(KERF_BINARY) + " solve " +
+                            std::string(KERF_TEST_DATA) + "/levels/Corner.json " + args + " 2>/dev/null";
+    return nlohmann::json::parse(RunShell(cmd).out, nullptr, false);
 }
 
 std::vector<int> AllowedCpus() {
@@ -60,7 +54,8 @@ TEST(SolveStats, WorkersFollowTheAffinityMask) {
     if (cpus.size() >= 3) masks.push_back({cpus[0], cpus[2]});
     for (const std::vector<int>& mask : masks) {
         std::string list;
-        for (int c : mask) list += (list.empty() ? "" : ",") + std::to_string(c);
+        for (int c : mask)
+            list += (list.empty() ? "" : ",") + std::to_string(c);
         SCOPED_TRACE("taskset -c " + list);
         const nlohmann::json out = Solve("taskset -c " + list, "--stats");
         ASSERT_TRUE(out.is_object()) << out;

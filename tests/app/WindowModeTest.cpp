@@ -1,37 +1,22 @@
 // The window command's --mode NAME --level N: the game starts on that level
 // of that mode (through the first scene, as a player's choice would), and a
 // mode name the game does not have is a usage error.
+#include "../support/Shell.h"
 #include "VirtualDisplay.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include <array>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <sys/wait.h>
 
 namespace fs = std::filesystem;
 
 namespace {
 
-struct ShellRun {
-    int code = -1;
-    std::string out;
-};
-
 ShellRun Shell(const std::string& cmd) {
-    ShellRun r;
-    FILE* p = popen((cmd + " 2>&1").c_str(), "r");
-    if (!p) return r;
-    std::array<char, 4096> buf{};
-    while (std::fgets(buf.data(), static_cast<int>(buf.size()), p))
-        r.out += buf.data();
-    const int status = pclose(p);
-    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
+    return RunShell(cmd + " 2>&1");
 }
 
 TEST(WindowMode, StartsOnTheNamedLevelOfTheNamedMode) {
@@ -65,10 +50,12 @@ TEST(WindowMode, ScriptedSwipesPlayTheNamedLevel) {
     RUN_WITH_A_DISPLAY();
     std::ifstream in(std::string(KERF_CONTENT_DIR) + "/levels/SwipeLimit/003.json");
     const nlohmann::json level = nlohmann::json::parse(in, nullptr, true, true);
-    const fs::path data = fs::temp_directory_path() / ("kerf-window-mode-swipes-" + std::to_string(::getpid()));
+    const fs::path data =
+        fs::temp_directory_path() / ("kerf-window-mode-swipes-" + std::to_string(::getpid()));
     fs::remove_all(data);
-    const ShellRun game = Shell(std::string(KERF_BINARY) + " --mode SwipeLimit --level 3 --swipes " +
-                                level["solution"].get<std::string>() + " --frames 900 --data-dir '" + data.string() + "'");
+    const ShellRun game =
+        Shell(std::string(KERF_BINARY) + " --mode SwipeLimit --level 3 --swipes " +
+              level["solution"].get<std::string>() + " --frames 900 --data-dir '" + data.string() + "'");
     ASSERT_EQ(game.code, 0) << game.out;
     const ShellRun prefs = Shell(std::string(KERF_BINARY) + " prefs --data-dir '" + data.string() + "'");
     const nlohmann::json saved = nlohmann::json::parse(prefs.out, nullptr, false);

@@ -1,46 +1,38 @@
 // Plays the game in a real window under a virtual display, as a person
 // would: swipes, then screenshots at two moments.
+#include "../support/Shell.h"
 #include "platform/render/ImageFile.h"
 
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
-#include <sys/wait.h>
 
 namespace fs = std::filesystem;
 
 namespace {
 
-struct Outcome {
-    int code = -1;
-    std::string out;
-};
-
-Outcome Shell(const std::string& cmd) {
-    Outcome r;
-    FILE* p = popen((cmd + " 2>&1").c_str(), "r");
-    if (!p) return r;
-    std::array<char, 4096> buf{};
-    while (std::fgets(buf.data(), static_cast<int>(buf.size()), p)) r.out += buf.data();
-    const int status = pclose(p);
-    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
+// What the command wrote on stdout and stderr together, and how it ended.
+ShellRun Shell(const std::string& cmd) {
+    return RunShell(cmd + " 2>&1");
 }
 
-bool HaveXvfb() { return Shell("command -v xvfb-run").code == 0; }
+bool HaveXvfb() {
+    return Shell("command -v xvfb-run").code == 0;
+}
 
 fs::path TempDir(const char* what) {
-    fs::path dir = fs::temp_directory_path() / (std::string("kerf-window-") + what + "-" + std::to_string(::getpid()));
+    fs::path dir =
+        fs::temp_directory_path() / (std::string("kerf-window-") + what + "-" + std::to_string(::getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir);
     return dir;
 }
 
-std::string Showcase() { return std::string(KERF_TEST_DATA) + "/levels/Showcase.json"; }
+std::string Showcase() {
+    return std::string(KERF_TEST_DATA) + "/levels/Showcase.json";
+}
 
 // How many of the sampled pixels are not the most common colour: a blank or
 // single-colour frame scores near zero.
@@ -48,7 +40,10 @@ double Busy(const Bitmap& b) {
     std::size_t same = 0, total = 0;
     const std::uint8_t* first = b.pixels.data();
     for (std::size_t i = 0; i < b.pixels.size(); i += 4 * 7, ++total)
-        if (std::abs(b.pixels[i] - first[0]) + std::abs(b.pixels[i + 1] - first[1]) + std::abs(b.pixels[i + 2] - first[2]) < 12) ++same;
+        if (std::abs(b.pixels[i] - first[0]) + std::abs(b.pixels[i + 1] - first[1]) +
+                std::abs(b.pixels[i + 2] - first[2]) <
+            12)
+            ++same;
     return 1.0 - static_cast<double>(same) / static_cast<double>(total);
 }
 
@@ -56,7 +51,10 @@ double Changed(const Bitmap& a, const Bitmap& b) {
     if (a.width != b.width || a.height != b.height) return 1.0;
     std::size_t changed = 0, total = 0;
     for (std::size_t i = 0; i < a.pixels.size(); i += 4, ++total)
-        if (std::abs(a.pixels[i] - b.pixels[i]) + std::abs(a.pixels[i + 1] - b.pixels[i + 1]) + std::abs(a.pixels[i + 2] - b.pixels[i + 2]) > 30) ++changed;
+        if (std::abs(a.pixels[i] - b.pixels[i]) + std::abs(a.pixels[i + 1] - b.pixels[i + 1]) +
+                std::abs(a.pixels[i + 2] - b.pixels[i + 2]) >
+            30)
+            ++changed;
     return static_cast<double>(changed) / static_cast<double>(total);
 }
 
@@ -64,10 +62,10 @@ TEST(Window, ScriptedSwipesMoveTheBoardOnScreen) {
     if (!HaveXvfb()) GTEST_SKIP() << "xvfb-run is not installed";
     const fs::path dir = TempDir("play");
     const fs::path before = dir / "before.png", after = dir / "after.png";
-    const Outcome r = Shell("xvfb-run -a -s \"-screen 0 1080x1920x24\" " + std::string(KERF_BINARY) + " --level-file \"" +
-                        Showcase() + "\" --data-dir \"" + (dir / "data").string() + "\" --size 540x960 --swipes RD" +
-                        " --screenshot " + before.string() + " --at-frame 2 --screenshot " + after.string() +
-                        " --at-frame 120");
+    const ShellRun r = Shell("xvfb-run -a -s \"-screen 0 1080x1920x24\" " + std::string(KERF_BINARY) +
+                             " --level-file \"" + Showcase() + "\" --data-dir \"" + (dir / "data").string() +
+                             "\" --size 540x960 --swipes RD" + " --screenshot " + before.string() +
+                             " --at-frame 2 --screenshot " + after.string() + " --at-frame 120");
     ASSERT_EQ(r.code, 0) << r.out;
     const Bitmap a = ImageFile::Load(before.string()), b = ImageFile::Load(after.string());
     ASSERT_FALSE(a.Empty()) << r.out;
@@ -81,17 +79,18 @@ TEST(Window, ScriptedSwipesMoveTheBoardOnScreen) {
 
 TEST(Window, WithoutADisplayItSaysHowToRunHeadless) {
     const fs::path dir = TempDir("nodisplay");
-    const Outcome r = Shell("env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11 " + std::string(KERF_BINARY) +
-                        " --data-dir \"" + dir.string() + "\"");
+    const ShellRun r = Shell("env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11 " +
+                             std::string(KERF_BINARY) + " --data-dir \"" + dir.string() + "\"");
     EXPECT_NE(r.code, 0);
     EXPECT_NE(r.out.find("--headless"), std::string::npos) << r.out;
     fs::remove_all(dir);
 }
 
 TEST(Window, BadWindowArgumentsAreUsageErrors) {
-    for (const char* args : {"--size 0x5", "--size big", "--at-frame 3", "--swipes UX", "--tap 1,2", "--supersize 2",
-                             "--screenshot a.png --supersize 0", "--screenshot a.png --supersize 9"}) {
-        const Outcome r = Shell(std::string(KERF_BINARY) + " " + args);
+    for (const char* args :
+         {"--size 0x5", "--size big", "--at-frame 3", "--swipes UX", "--tap 1,2", "--supersize 2",
+          "--screenshot a.png --supersize 0", "--screenshot a.png --supersize 9"}) {
+        const ShellRun r = Shell(std::string(KERF_BINARY) + " " + args);
         EXPECT_EQ(r.code, 2) << args << "\n" << r.out;
     }
 }
@@ -110,7 +109,7 @@ TEST(Window, TheFirstFrameShownHasTheBoard) {
         const fs::path dir = TempDir("first");
         const std::string run = "xvfb-run -a -s \"-screen 0 1080x1920x24\" " + std::string(KERF_BINARY) +
                                 " --data-dir \"" + (dir / "data").string() + "\" --size 540x960" + choice;
-        const Outcome told = Shell(run + " --frames 12");
+        const ShellRun told = Shell(run + " --frames 12");
         ASSERT_EQ(told.code, 0) << told.out;
         const std::string marker = "First frame shown ";
         const auto at = told.out.find(marker);
@@ -121,9 +120,10 @@ TEST(Window, TheFirstFrameShownHasTheBoard) {
         ASSERT_GE(shown, 2) << "the start-up draws frames before the level is there: " << told.out;
 
         const fs::path before = dir / "before.png", first = dir / "first.png", settled = dir / "settled.png";
-        const Outcome r = Shell(run + " --screenshot " + before.string() + " --at-frame " + std::to_string(shown - 1) +
-                                " --screenshot " + first.string() + " --at-frame " + std::to_string(shown) +
-                                " --screenshot " + settled.string() + " --at-frame 90");
+        const ShellRun r =
+            Shell(run + " --screenshot " + before.string() + " --at-frame " + std::to_string(shown - 1) +
+                  " --screenshot " + first.string() + " --at-frame " + std::to_string(shown) +
+                  " --screenshot " + settled.string() + " --at-frame 90");
         ASSERT_EQ(r.code, 0) << r.out;
         const Bitmap b = ImageFile::Load(before.string()), f = ImageFile::Load(first.string()),
                      s = ImageFile::Load(settled.string());

@@ -5,6 +5,7 @@
 // no level far harder than the ones just before it, and in Classic every
 // idea shown alone before it is combined. The lists in scenes/Main.json
 // must say exactly what the pack files say.
+#include "../support/Shell.h"
 #include "app/GameSetup.h"
 #include "board/LevelFile.h"
 #include "board/LevelSceneBuilder.h"
@@ -16,7 +17,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -27,8 +27,6 @@
 #include <string>
 #include <vector>
 
-#include <sys/wait.h>
-
 namespace fs = std::filesystem;
 using nlohmann::json;
 
@@ -38,9 +36,13 @@ namespace {
 
 // A turn-limited level allows the optimum and some room for a mistake,
 // growing with the length of the solution.
-int TurnLimit(int optimum) { return optimum + 1 + optimum / 5; }
+int TurnLimit(int optimum) {
+    return optimum + 1 + optimum / 5;
+}
 // A timed level allows 5 s and 2 s per move of the optimum.
-int Seconds(int optimum) { return 5 + 2 * optimum; }
+int Seconds(int optimum) {
+    return 5 + 2 * optimum;
+}
 // Whatever the rule, a timed level must leave a person who knows the way
 // the bricks' own travel time plus a second per swipe.
 constexpr double kSecondsPerSwipe = 1.0;
@@ -52,8 +54,8 @@ constexpr int kMinWidth = 5, kMinHeight = 5, kMaxWidth = 9, kMaxHeight = 11;
 
 // Depth: what levelgen measured with the real board and recorded in
 // "measures" must meet these, and what can be replayed cheaply is replayed.
-constexpr double kMaxRandomWin = 0.05;      // uniform random swipes, optimum + 2 of them
-constexpr double kMaxChangingWin = 0.15;    // random swipes that change the board
+constexpr double kMaxRandomWin = 0.05;        // uniform random swipes, optimum + 2 of them
+constexpr double kMaxChangingWin = 0.15;      // random swipes that change the board
 constexpr double kMaxChangingWinFirst = 0.30; // ... on a chapter's first level
 constexpr double kDecisionsPerSwipe = 0.75;
 constexpr int kBoardsPerSwipe = 4;
@@ -69,14 +71,14 @@ const std::set<std::string>& DeepPacks() {
 }
 
 struct ModePack {
-    const char* mode;      // the game mode
+    const char* mode; // the game mode
     int minimumLevels;
     // LevelManager field naming the scenes: names, or records {"level", "swipes"}
     // when the mode has numbers and no `numbers` field.
     const char* sceneList;
-    const char* numbers;   // records {"swipes"} (goals) apart from a list of names
+    const char* numbers; // records {"swipes"} (goals) apart from a list of names
     enum { None, Goal, Turns, Time } number;
-    const char* folder;    // its levels' folder under content/levels/
+    const char* folder; // its levels' folder under content/levels/
 };
 
 const std::vector<ModePack>& Packs() {
@@ -93,10 +95,14 @@ const std::vector<ModePack>& Packs() {
 
 int NumberFor(const ModePack& pack, int optimum) {
     switch (pack.number) {
-    case ModePack::Goal: return optimum;
-    case ModePack::Turns: return TurnLimit(optimum);
-    case ModePack::Time: return Seconds(optimum);
-    case ModePack::None: break;
+    case ModePack::Goal:
+        return optimum;
+    case ModePack::Turns:
+        return TurnLimit(optimum);
+    case ModePack::Time:
+        return Seconds(optimum);
+    case ModePack::None:
+        break;
     }
     return 0;
 }
@@ -121,7 +127,9 @@ struct ShippedLevel {
 };
 
 // Test names and failures show the file, not the bytes of the record.
-void PrintTo(const ShippedLevel& level, std::ostream* out) { *out << level.path; }
+void PrintTo(const ShippedLevel& level, std::ostream* out) {
+    *out << level.path;
+}
 
 const ModePack& PackOf(const std::string& mode) {
     for (const ModePack& pack : Packs())
@@ -152,7 +160,8 @@ std::vector<ShippedLevel> ReadPack(const std::string& mode) {
 std::vector<ShippedLevel> AllShippedLevels() {
     std::vector<ShippedLevel> all;
     for (const ModePack& pack : Packs())
-        for (auto& level : ReadPack(pack.mode)) all.push_back(std::move(level));
+        for (auto& level : ReadPack(pack.mode))
+            all.push_back(std::move(level));
     return all;
 }
 
@@ -162,16 +171,20 @@ json LevelManagerFields() {
     if (!scene.is_object()) return json();
     for (const json& object : scene.value("objects", json::array()))
         for (const json& behaviour : object.value("behaviours", json::array()))
-            if (behaviour.value("type", "") == "LevelManager") return behaviour.value("fields", json::object());
+            if (behaviour.value("type", "") == "LevelManager")
+                return behaviour.value("fields", json::object());
     return json();
 }
 
-bool ListsRecords(const ModePack& pack) { return pack.number != ModePack::None && !pack.numbers; }
+bool ListsRecords(const ModePack& pack) {
+    return pack.number != ModePack::None && !pack.numbers;
+}
 
 std::vector<std::string> ListedScenes(const json& fields, const ModePack& pack) {
     if (!ListsRecords(pack)) return fields.value(pack.sceneList, std::vector<std::string>{});
     std::vector<std::string> scenes;
-    for (const json& record : fields.value(pack.sceneList, json::array())) scenes.push_back(record.value("level", ""));
+    for (const json& record : fields.value(pack.sceneList, json::array()))
+        scenes.push_back(record.value("level", ""));
     return scenes;
 }
 
@@ -196,26 +209,22 @@ std::optional<int> ListedNumber(const ModePack& pack, const std::string& scene) 
 
 // ---- The game binary -------------------------------------------------------------------
 
-std::string Quote(const std::string& s) { return "'" + s + "'"; }
+std::string Quote(const std::string& s) {
+    return "'" + s + "'";
+}
 
 // The one JSON line a kerf command prints, or null when it did not run cleanly.
 json Kerf(const std::string& args) {
-    const std::string command = std::string(KERF_BINARY) + " " + args + " 2>/dev/null";
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return json();
-    std::string out;
-    char buffer[4096];
-    for (std::size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, n);
-    const int status = pclose(pipe);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return json();
-    return json::parse(out, nullptr, false);
+    const ShellRun run = RunShell(std::string(KERF_BINARY) + " " + args + " 2>/dev/null");
+    return run.code == 0 ? json::parse(run.out, nullptr, false) : json();
 }
 
 // ---- Board features, for the order in which Classic shows them -------------------------------
 
 std::vector<std::string> Rows(const json& file, const char* key) {
     std::vector<std::string> rows;
-    for (const json& r : file.value(key, json::array())) rows.push_back(r.get<std::string>());
+    for (const json& r : file.value(key, json::array()))
+        rows.push_back(r.get<std::string>());
     return rows;
 }
 
@@ -236,7 +245,8 @@ int Pieces(const std::vector<std::string>& rows, const std::function<bool(char)>
                 const int dx[4] = {1, -1, 0, 0}, dy[4] = {0, 0, 1, -1};
                 for (int d = 0; d < 4; ++d) {
                     const int nx = cx + dx[d], ny = cy + dy[d];
-                    if (nx < 0 || ny < 0 || nx >= w || ny >= h || seen[ny * w + nx] || !is(rows[ny][nx])) continue;
+                    if (nx < 0 || ny < 0 || nx >= w || ny >= h || seen[ny * w + nx] || !is(rows[ny][nx]))
+                        continue;
                     seen[ny * w + nx] = 1;
                     stack.push_back({nx, ny});
                 }
@@ -247,7 +257,8 @@ int Pieces(const std::vector<std::string>& rows, const std::function<bool(char)>
 
 int Count(const std::vector<std::string>& rows, const std::function<bool(char)>& is) {
     int n = 0;
-    for (const auto& r : rows) n += static_cast<int>(std::count_if(r.begin(), r.end(), is));
+    for (const auto& r : rows)
+        n += static_cast<int>(std::count_if(r.begin(), r.end(), is));
     return n;
 }
 
@@ -283,7 +294,9 @@ const std::vector<std::string>& Patterns() {
     return p;
 }
 
-int Index(char c) { return static_cast<int>(std::string("URDL").find(c)); }
+int Index(char c) {
+    return static_cast<int>(std::string("URDL").find(c));
+}
 
 bool IsRotation(const std::string& s) {
     if (s.size() < 3) return false;
@@ -393,7 +406,8 @@ TEST_P(ShippedLevelTest, LoadsAndIsProvedInItsOptimum) {
     } else {
         const double travel = played.value("frames", 0) * kFrameSeconds;
         EXPECT_GE(*listed, travel + kSecondsPerSwipe * level.optimum)
-            << "the seconds of " << level.scene << " cannot be met; the bricks alone travel " << travel << " s";
+            << "the seconds of " << level.scene << " cannot be met; the bricks alone travel " << travel
+            << " s";
     }
 }
 
@@ -402,7 +416,8 @@ TEST_P(ShippedLevelTest, LoadsAndIsProvedInItsOptimum) {
 // what levelgen measured with the real board meets the depth rules.
 TEST_P(ShippedLevelTest, AsksForThought) {
     const ShippedLevel& level = GetParam();
-    if (!DeepPacks().contains(level.mode)) GTEST_SKIP() << level.mode << " is not yet rebuilt under the depth rules";
+    if (!DeepPacks().contains(level.mode))
+        GTEST_SKIP() << level.mode << " is not yet rebuilt under the depth rules";
     const json m = level.file.value("measures", json());
     ASSERT_TRUE(m.is_object()) << level.path << " records no measures; run levelgen measure";
     const ModePack& pack = PackOf(level.mode);
@@ -410,14 +425,17 @@ TEST_P(ShippedLevelTest, AsksForThought) {
     EXPECT_EQ(m.value("limit", -1), limit) << level.path;
     const bool lesson = IsLesson(level);
     if (!lesson) {
-        EXPECT_FALSE(IsRotation(level.solution)) << level.path << ": " << level.solution << " only turns one way";
+        EXPECT_FALSE(IsRotation(level.solution))
+            << level.path << ": " << level.solution << " only turns one way";
         for (const std::string& pattern : Patterns()) {
             std::string swipes;
-            while (swipes.size() < static_cast<std::size_t>(4 * limit + 8)) swipes += pattern;
+            while (swipes.size() < static_cast<std::size_t>(4 * limit + 8))
+                swipes += pattern;
             const json played = Kerf("sim " + Quote(level.path) + " --swipes " + swipes);
             ASSERT_TRUE(played.is_object()) << "kerf sim did not answer for " << level.path;
             EXPECT_FALSE(played.value("status", "") == "complete" && played.value("moves", 0) <= limit)
-                << level.path << " is won by repeating " << pattern << " in " << played.value("moves", 0) << " moves";
+                << level.path << " is won by repeating " << pattern << " in " << played.value("moves", 0)
+                << " moves";
         }
         EXPECT_LT(m.value("randomWin", 1.0), kMaxRandomWin) << level.path;
         const double most = m.value("first", false) ? kMaxChangingWinFirst : kMaxChangingWin;
@@ -429,7 +447,8 @@ TEST_P(ShippedLevelTest, AsksForThought) {
     const json elements = m.value("elements", json::object());
     for (const std::string& kind : KindsOnBoard(level.file)) {
         ASSERT_TRUE(elements.contains(kind)) << level.path << ": the " << kind << " were not measured";
-        EXPECT_TRUE(elements[kind].get<bool>()) << level.path << ": removing the " << kind << " changes nothing";
+        EXPECT_TRUE(elements[kind].get<bool>())
+            << level.path << ": removing the " << kind << " changes nothing";
     }
     if (HasEdge(level.file, "saw")) {
         EXPECT_TRUE(m.value("cutsJoin", false)) << level.path << ": no figure is cut";
@@ -458,7 +477,8 @@ TEST(LevelPacksTest, SceneNamesAreUniqueAndLoadableByName) {
     LevelSceneBuilder::AddLevelScenes(engine.content());
     std::set<std::string> scenes;
     for (const ShippedLevel& level : AllShippedLevels()) {
-        EXPECT_TRUE(scenes.insert(level.scene).second) << level.path << " reuses scene \"" << level.scene << "\"";
+        EXPECT_TRUE(scenes.insert(level.scene).second)
+            << level.path << " reuses scene \"" << level.scene << "\"";
         EXPECT_TRUE(engine.world().CanLoadScene(level.scene)) << level.path;
     }
 }
@@ -481,7 +501,8 @@ TEST(LevelPacksTest, ClassicStartsWithOneSwipeAndGetsHarder) {
     EXPECT_EQ(levels.front().optimum, 1);
     const auto mean = [&](std::size_t from, std::size_t to) {
         double sum = 0;
-        for (std::size_t i = from; i < to; ++i) sum += levels[i].optimum;
+        for (std::size_t i = from; i < to; ++i)
+            sum += levels[i].optimum;
         return sum / static_cast<double>(to - from);
     };
     const std::size_t tenth = levels.size() / 10;
@@ -552,7 +573,8 @@ TEST(LevelPacksTest, DeepPacksVaryTheirSolutionsAndKeepClimbing) {
         for (std::size_t i = 1; i < levels.size(); ++i) {
             const double a = Difficulty(levels[i - 1]), b = Difficulty(levels[i]);
             run = std::abs(a - b) <= kPlateauBand * std::max(a, b) ? run + 1 : 1;
-            EXPECT_LE(run, kMaxPlateau) << levels[i].path << " ends a run of " << run << " levels of one difficulty";
+            EXPECT_LE(run, kMaxPlateau)
+                << levels[i].path << " ends a run of " << run << " levels of one difficulty";
         }
     }
 }
@@ -560,13 +582,15 @@ TEST(LevelPacksTest, DeepPacksVaryTheirSolutionsAndKeepClimbing) {
 // A chapter of Classic opens on a level that cannot be won without its idea.
 TEST(LevelPacksTest, ClassicChaptersOpenOnALevelThatNeedsTheirIdea) {
     if (!DeepPacks().contains("Classic")) GTEST_SKIP();
-    const std::map<std::string, std::string> taught = {{"saws", "saws"}, {"doors and keys", "doors"}, {"spikes", "spikes"}};
+    const std::map<std::string, std::string> taught = {
+        {"saws", "saws"}, {"doors and keys", "doors"}, {"spikes", "spikes"}};
     std::set<std::string> known;
     for (const ShippedLevel& level : ReadPack("Classic"))
         for (const std::string& f : Features(level.file)) {
             if (!known.insert(f).second || !taught.contains(f)) continue;
             const json without = level.file.value("measures", json::object()).value("withoutNew", json());
-            ASSERT_TRUE(without.is_object()) << level.path << " opens " << f << " but was not tried without it";
+            ASSERT_TRUE(without.is_object())
+                << level.path << " opens " << f << " but was not tried without it";
             EXPECT_EQ(without.value("kind", ""), taught.at(f)) << level.path;
             EXPECT_FALSE(without.value("solvable", true)) << level.path << " can be won without its " << f;
         }
@@ -583,7 +607,8 @@ TEST(LevelPacksTest, ChallengesAreNoEasierThanTheLevelsTheyInterrupt) {
         for (std::size_t i = 0; i < challenges.size(); ++i) {
             const std::size_t end = std::min(classic.size(), 10 * (i + 2)), begin = end >= 10 ? end - 10 : 0;
             std::vector<double> before;
-            for (std::size_t k = begin; k < end; ++k) before.push_back(Difficulty(classic[k]));
+            for (std::size_t k = begin; k < end; ++k)
+                before.push_back(Difficulty(classic[k]));
             EXPECT_GE(Difficulty(challenges[i]), Median(before))
                 << challenges[i].path << " is easier than Classic " << begin + 1 << "-" << end;
         }

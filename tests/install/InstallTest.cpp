@@ -2,44 +2,36 @@
 // finds its content from its own place and runs from any folder; the desktop
 // files pass the validators distributions use; a program with no content
 // anywhere says where it looked.
+#include "../support/Shell.h"
+
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstdio>
 #include <filesystem>
 #include <string>
-#include <sys/wait.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
 
 namespace {
 
-struct Outcome {
-    int code = -1;
-    std::string out; // stdout and stderr together
-};
-
-Outcome Shell(const std::string& command) {
-    Outcome r;
-    FILE* p = popen((command + " 2>&1").c_str(), "r");
-    if (!p) return r;
-    std::array<char, 4096> buf{};
-    while (std::fgets(buf.data(), static_cast<int>(buf.size()), p)) r.out += buf.data();
-    const int status = pclose(p);
-    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
+// What the command wrote on stdout and stderr together, and how it ended.
+ShellRun Shell(const std::string& command) {
+    return RunShell(command + " 2>&1");
 }
 
-std::string Quote(const fs::path& p) { return "'" + p.string() + "'"; }
+std::string Quote(const fs::path& p) {
+    return "'" + p.string() + "'";
+}
 
-bool Have(const char* tool) { return Shell(std::string("command -v ") + tool).code == 0; }
+bool Have(const char* tool) {
+    return Shell(std::string("command -v ") + tool).code == 0;
+}
 
 // One installed prefix for the whole suite: installing is the slow part.
 class Installed : public ::testing::Test {
-protected:
+  protected:
     static inline fs::path prefix, elsewhere;
-    static inline Outcome install;
+    static inline ShellRun install;
 
     static void SetUpTestSuite() {
         const fs::path root = fs::temp_directory_path() / ("kerf-install-" + std::to_string(::getpid()));
@@ -61,11 +53,12 @@ TEST_F(Installed, PlaysAShippedLevelFromAnotherFolder) {
     EXPECT_TRUE(fs::exists(prefix / "libexec" / "kerf" / "kerf-window"));
     EXPECT_TRUE(fs::exists(Share() / "kerf" / "scenes" / "Main.json"));
     EXPECT_FALSE(fs::exists(Share() / "kerf" / "art")) << "art sources are not installed";
-    const Outcome r = Shell("cd " + Quote(elsewhere) + " && " + Quote(prefix / "bin" / "kerf") +
-                            " sim 'Level 1' --swipes R");
+    const ShellRun r = Shell("cd " + Quote(elsewhere) + " && " + Quote(prefix / "bin" / "kerf") +
+                             " sim 'Level 1' --swipes R");
     ASSERT_EQ(r.code, 0) << r.out;
     EXPECT_NE(r.out.find("\"status\""), std::string::npos) << r.out;
-    const Outcome levels = Shell("cd " + Quote(elsewhere) + " && " + Quote(prefix / "bin" / "kerf") + " levels --no-optimum");
+    const ShellRun levels =
+        Shell("cd " + Quote(elsewhere) + " && " + Quote(prefix / "bin" / "kerf") + " levels --no-optimum");
     EXPECT_EQ(levels.code, 0) << levels.out;
 }
 
@@ -73,16 +66,18 @@ TEST_F(Installed, ACopiedProgramFindsContentBesideItAndSaysWhereItLookedWithout)
     const fs::path copied = prefix.parent_path() / "copied";
     fs::create_directories(copied);
     fs::copy_file(prefix / "bin" / "kerf", copied / "kerf");
-    const Outcome lost = Shell("cd " + Quote(elsewhere) + " && " + Quote(copied / "kerf") + " sim 'Level 1'");
+    const ShellRun lost =
+        Shell("cd " + Quote(elsewhere) + " && " + Quote(copied / "kerf") + " sim 'Level 1'");
     EXPECT_EQ(lost.code, 3) << lost.out;
     EXPECT_NE(lost.out.find("looked in"), std::string::npos) << lost.out;
     EXPECT_NE(lost.out.find((copied / "content").string()), std::string::npos) << lost.out;
     EXPECT_NE(lost.out.find("--content"), std::string::npos) << lost.out;
-    const Outcome told = Shell("cd " + Quote(elsewhere) + " && " + Quote(copied / "kerf") + " sim 'Level 1' --content " +
-                               Quote(Share() / "kerf"));
+    const ShellRun told = Shell("cd " + Quote(elsewhere) + " && " + Quote(copied / "kerf") +
+                                " sim 'Level 1' --content " + Quote(Share() / "kerf"));
     EXPECT_EQ(told.code, 0) << told.out;
     fs::copy(Share() / "kerf", copied / "content", fs::copy_options::recursive);
-    const Outcome found = Shell("cd " + Quote(elsewhere) + " && " + Quote(copied / "kerf") + " sim 'Level 1'");
+    const ShellRun found =
+        Shell("cd " + Quote(elsewhere) + " && " + Quote(copied / "kerf") + " sim 'Level 1'");
     EXPECT_EQ(found.code, 0) << found.out;
 }
 
@@ -91,11 +86,12 @@ TEST_F(Installed, DesktopEntryAndMetadataPassTheValidators) {
     const fs::path metainfo = Share() / "metainfo" / "games.kerf.Kerf.metainfo.xml";
     ASSERT_TRUE(fs::exists(desktop));
     ASSERT_TRUE(fs::exists(metainfo));
-    if (!Have("desktop-file-validate") || !Have("appstreamcli")) GTEST_SKIP() << "desktop-file-utils or appstream missing";
-    const Outcome d = Shell("desktop-file-validate " + Quote(desktop));
+    if (!Have("desktop-file-validate") || !Have("appstreamcli"))
+        GTEST_SKIP() << "desktop-file-utils or appstream missing";
+    const ShellRun d = Shell("desktop-file-validate " + Quote(desktop));
     EXPECT_EQ(d.code, 0) << d.out;
     EXPECT_EQ(d.out, "") << "no warnings either";
-    const Outcome m = Shell("appstreamcli validate --no-net " + Quote(metainfo));
+    const ShellRun m = Shell("appstreamcli validate --no-net " + Quote(metainfo));
     EXPECT_EQ(m.code, 0) << m.out;
 }
 
@@ -112,12 +108,12 @@ TEST_F(Installed, ManualPageRendersWithoutWarnings) {
     ASSERT_TRUE(fs::exists(page));
     if (!Have("man")) GTEST_SKIP() << "man-db missing";
     // Only the warnings: the page itself goes nowhere.
-    const Outcome r = Shell("sh -c \"MANWIDTH=80 man --warnings -l " + Quote(page) + " 2>&1 >/dev/null\"");
+    const ShellRun r = Shell("sh -c \"MANWIDTH=80 man --warnings -l " + Quote(page) + " 2>&1 >/dev/null\"");
     EXPECT_EQ(r.code, 0) << r.out;
     EXPECT_EQ(r.out, "") << "warnings from the page";
-    const Outcome text = Shell("MANWIDTH=80 man -l " + Quote(page));
-    for (const char* option : {"--headless", "sim", "solve", "levels", "prefs", "script", "--version", "--content",
-                               "--supersize", "--mode"})
+    const ShellRun text = Shell("MANWIDTH=80 man -l " + Quote(page));
+    for (const char* option : {"--headless", "sim", "solve", "levels", "prefs", "script", "--version",
+                               "--content", "--supersize", "--mode"})
         EXPECT_NE(text.out.find(option), std::string::npos) << option;
 }
 
