@@ -24,6 +24,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <map>
 #include <string>
@@ -228,6 +229,39 @@ struct Memory {
 // opened, so that the bare window and the game each pay only for
 // themselves: a window whose GL context only clears and swaps (no renderer,
 // no shader), or the same window playing the level, for ten seconds of frames.
+// With `alone`, says what it holds and ends the process right there, the
+// window and game still up: a heap profiler's list of what was never freed
+// is then what the side holds while playing (KERF_BENCH_HOLD=1 first waits
+// for Enter, time to read /proc/PID/smaps).
+Memory ResidentAfterFrames(int width, int height, bool playing, bool alone = false) {
+    Memory mb;
+    Stage stage;
+    std::string error;
+    if (!stage.Open(width, height, playing, error, playing)) return mb;
+    for (int frame = 0; frame < 600; ++frame) {
+        stage.window->PumpEvents(stage.engine->input(), stage.engine->screen());
+        if (playing) {
+            stage.Play(frame);
+            stage.engine->Step(1.0f / 60.0f);
+            if (stage.renderer->LastFrameReused()) continue;
+        } else {
+            GlRenderer::ClearOnly(stage.engine->screen(), Rgba{0.3f, 0.3f, 0.5f, 1});
+        }
+        stage.window->Present();
+    }
+    stage.window->Finish();
+    mb.peakMb = static_cast<double>(StatusKb("VmHWM:")) / 1024.0;
+    mb.whileMb = static_cast<double>(StatusKb("VmRSS:")) / 1024.0;
+    if (alone) {
+        std::printf("1080x1920 %s: %.1f MB resident (peak %.1f MB), pid %d\n", playing ? "playing" : "bare window",
+                    mb.whileMb, mb.peakMb, static_cast<int>(::getpid()));
+        std::fflush(stdout);
+        if (std::getenv("KERF_BENCH_HOLD")) std::getchar();
+        ::_exit(0);
+    }
+    return mb;
+}
+
 Memory ResidentInFreshProcess(int width, int height, bool playing) {
     int fds[2];
     if (::pipe(fds) != 0) return {};
@@ -235,27 +269,7 @@ Memory ResidentInFreshProcess(int width, int height, bool playing) {
     if (pid < 0) return {};
     if (pid == 0) {
         ::close(fds[0]);
-        Memory mb;
-        {
-            Stage stage;
-            std::string error;
-            if (stage.Open(width, height, playing, error, playing)) {
-                for (int frame = 0; frame < 600; ++frame) {
-                    stage.window->PumpEvents(stage.engine->input(), stage.engine->screen());
-                    if (playing) {
-                        stage.Play(frame);
-                        stage.engine->Step(1.0f / 60.0f);
-                        if (stage.renderer->LastFrameReused()) continue;
-                    } else {
-                        GlRenderer::ClearOnly(stage.engine->screen(), Rgba{0.3f, 0.3f, 0.5f, 1});
-                    }
-                    stage.window->Present();
-                }
-                stage.window->Finish();
-                mb.peakMb = static_cast<double>(StatusKb("VmHWM:")) / 1024.0;
-                mb.whileMb = static_cast<double>(StatusKb("VmRSS:")) / 1024.0;
-            }
-        }
+        const Memory mb = ResidentAfterFrames(width, height, playing);
         [[maybe_unused]] const auto wrote = ::write(fds[1], &mb, sizeof mb);
         ::_exit(0);
     }
@@ -273,6 +287,12 @@ int main(int argc, char** argv) {
     RegisterGameBehaviours();
     Prefs::OpenInMemory();
     Log::SetQuiet(true);
+    // `--memory-alone playing|bare`: one side of the memory comparison in
+    // this process, for a heap profiler or a look at its mappings.
+    if (argc == 3 && std::string(argv[1]) == "--memory-alone") {
+        ResidentAfterFrames(1080, 1920, std::string(argv[2]) == "playing", true);
+        return 1; // the window did not open
+    }
     const Memory bare = ResidentInFreshProcess(1080, 1920, false);
     const Memory playing = ResidentInFreshProcess(1080, 1920, true);
     for (const auto& [w, h] : {std::pair{540, 960}, std::pair{1080, 1920}}) {

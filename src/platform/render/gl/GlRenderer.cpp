@@ -173,6 +173,8 @@ GlRenderer::GlRenderer(std::filesystem::path contentRoot, GlRendererOptions opti
     if (options_.stillLayer) stillLayer_ = std::make_unique<StillLayer>();
     glGenVertexArrays(1, &emptyVao_);
     glGenBuffers(1, &instanceBuffer_);
+    // Every program of the renderer is made by now.
+    ShaderProgram::ReleaseCompiler();
     const std::string name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     if (name.find("llvmpipe") != std::string::npos || name.find("softpipe") != std::string::npos ||
         name.find("Software") != std::string::npos)

@@ -14,6 +14,10 @@ public:
     ShaderProgram& operator=(const ShaderProgram&) = delete;
 
     bool Valid() const { return program_ != 0; }
+    // Lets the driver drop what its compiler keeps between compiles (Mesa
+    // keeps its GLSL built-in library, ~6 MB); a later compile builds it
+    // again. Call once the programs of the moment are made.
+    static void ReleaseCompiler();
     void Use() const;
     void Set(const char* name, int v);
     void Set(const char* name, float v);

@@ -1,0 +1,93 @@
+// The renderer lets the driver drop its shader compiler once its programs are
+// made. Whatever is compiled afterwards (a second renderer, a program made
+// later) must still compile, report its errors and draw. Needs a display (a
+// virtual one when there is none).
+#include "VirtualDisplay.h"
+#include "platform/core/Log.h"
+#include "platform/render/gl/GlRenderer.h"
+#include "platform/render/gl/ShaderProgram.h"
+#include "platform/window/sdl/Window.h"
+
+#include <epoxy/gl.h>
+#include <gtest/gtest.h>
+
+#include <array>
+#include <memory>
+#include <string>
+
+namespace {
+
+const char* kVertex = R"(#version 330 core
+void main() {
+    vec2 corners[3] = vec2[](vec2(-1, -1), vec2(3, -1), vec2(-1, 3));
+    gl_Position = vec4(corners[gl_VertexID], 0.0, 1.0);
+}
+)";
+
+const char* kOrange = R"(#version 330 core
+out vec4 fragColor;
+void main() { fragColor = vec4(1.0, 0.5, 0.0, 1.0); }
+)";
+
+const char* kBroken = R"(#version 330 core
+out vec4 fragColor;
+void main() { fragColor = undeclared; }
+)";
+
+std::array<unsigned char, 4> CentrePixel(int width, int height) {
+    std::array<unsigned char, 4> rgba{};
+    glReadPixels(width / 2, height / 2, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    return rgba;
+}
+
+TEST(ShaderCompilerRelease, ProgramsMadeAfterTheReleaseCompileReportErrorsAndDraw) {
+    RUN_WITH_A_DISPLAY();
+    Log::SetQuiet(true);
+    WindowOptions options;
+    options.width = 64;
+    options.height = 64;
+    options.vsync = false;
+    std::string error;
+    std::unique_ptr<Window> window = Window::Open(options, error);
+    ASSERT_TRUE(window) << error;
+    GlRenderer first(KERF_CONTENT_DIR);
+    ASSERT_TRUE(first.Valid()) << first.Error();
+    // The first renderer released the compiler; the second compiles all of its programs again.
+    GlRenderer second(KERF_CONTENT_DIR);
+    EXPECT_TRUE(second.Valid()) << second.Error();
+
+    struct Case {
+        const char* fragment;
+        bool valid;
+        const char* errorStart;
+    };
+    for (const Case& c : {Case{kOrange, true, ""}, Case{kBroken, false, "fragment shader:"}}) {
+        std::string why;
+        ShaderProgram program(kVertex, c.fragment, why);
+        EXPECT_EQ(program.Valid(), c.valid) << why;
+        EXPECT_EQ(why.rfind(c.errorStart, 0), 0u) << why;
+        ShaderProgram::ReleaseCompiler();
+    }
+
+    ShaderProgram orange(kVertex, kOrange, error);
+    ASSERT_TRUE(orange.Valid()) << error;
+    ShaderProgram::ReleaseCompiler();
+    GLuint vao = 0;
+    glGenVertexArrays(1, &vao);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, options.width, options.height);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    glClearColor(0, 0, 1, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    orange.Use();
+    glBindVertexArray(vao);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    const std::array<unsigned char, 4> pixel = CentrePixel(options.width, options.height);
+    glDeleteVertexArrays(1, &vao);
+    EXPECT_EQ(pixel[0], 255);
+    EXPECT_NEAR(pixel[1], 128, 1);
+    EXPECT_EQ(pixel[2], 0);
+}
+
+} // namespace
