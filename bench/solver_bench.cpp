@@ -1,6 +1,6 @@
 // How long the solver takes on a 9 x 9 level with a dozen bricks, two saws
-// and a hole, and how that scales with the number of parallel children, the
-// size of the level and the longest line of forked processes.
+// and a hole, and how that scales with the number of worker processes and
+// the size of the level.
 #include "BenchContent.h"
 #include "app/GameSetup.h"
 #include "board/Brick.h"
@@ -89,18 +89,17 @@ void Solve(benchmark::State& state, const char* levelJson, int expectedMoves) {
     StartedLevel& level = Started(levelJson);
     Solver::Options options;
     options.workers = static_cast<int>(state.range(0));
-    options.maxForkDepth = static_cast<int>(state.range(1));
     Solver::Result result;
     for (auto _ : state) {
         result = Solver::Solve(*level.run, options);
         benchmark::DoNotOptimize(result.moves);
     }
-    if (!result.solvable || result.moves != expectedMoves)
+    if (!result.failure.empty()) state.SkipWithError(result.failure.c_str());
+    else if (!result.solvable || result.moves != expectedMoves)
         state.SkipWithError("the solver missed the known optimum");
     state.counters["states"] = result.states;
     state.counters["swipes"] =
         benchmark::Counter(result.swipesPlayed, benchmark::Counter::kIsIterationInvariantRate);
-    state.counters["replays"] = result.replays;
 }
 
 void BM_SolveDozenBricks(benchmark::State& state) {
@@ -111,7 +110,7 @@ void BM_SolveHalfDozenBricks(benchmark::State& state) {
 }
 
 // CPU time of this process and every process it forks from now on (the
-// solver's paused states and their children), from a task clock counter
+// solver's workers), from a task clock counter
 // that the children inherit.
 class TreeCpuClock {
   public:
@@ -191,11 +190,8 @@ int Cores() {
 
 void Workers(benchmark::internal::Benchmark* b) {
     for (int w : {1, 2, 4, 8})
-        b->Args({w, 4});
-    b->Args({Cores(), 4});
-    // The fork line left unbounded, and bounded tighter.
-    b->Args({Cores(), 1000});
-    b->Args({Cores(), 2});
+        b->Args({w});
+    b->Args({Cores()});
 }
 
 } // namespace
@@ -203,8 +199,8 @@ void Workers(benchmark::internal::Benchmark* b) {
 BENCHMARK(BM_ExploredAgainstReplayedSwipe)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 BENCHMARK(BM_SolveDozenBricks)->Apply(Workers)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 BENCHMARK(BM_SolveHalfDozenBricks)
-    ->Args({1, 4})
-    ->Args({Cores(), 4})
+    ->Args({1})
+    ->Args({Cores()})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->Iterations(1);

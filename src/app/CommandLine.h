@@ -1,7 +1,8 @@
 #pragma once
 // The command line: `kerf [options]` opens the window, `kerf --headless ...`
 // runs frames without one, and the sub-commands serve tools and checks.
-// Exit codes: 0 run, 2 bad arguments, 3 bad content, 4 saves not kept, 5 data folder in use.
+// Exit codes: 0 run, 2 bad arguments, 3 bad content, 4 saves not kept, 5 data folder in use,
+// 6 a solve that cannot trust its search.
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -45,3 +46,5 @@ constexpr int kExitBadContent = 3;
 constexpr int kExitSaveFailed = 4;
 // Another process is writing the same data folder.
 constexpr int kExitDataFolderBusy = 5;
+// The solver met a board it could not keep or put back, so it has no answer to trust.
+constexpr int kExitSearchFailed = 6;

@@ -111,6 +111,11 @@ int RunSolveCommand(const Args& args) {
         const auto started = std::chrono::steady_clock::now();
         const Solver::Result result = Solver::Solve(run, options);
         const std::chrono::duration<double> took = std::chrono::steady_clock::now() - started;
+        if (!result.failure.empty()) {
+            std::fprintf(stderr, "kerf solve: the search could not go on: %s\n", result.failure.c_str());
+            Prefs::Close();
+            return kExitSearchFailed;
+        }
         out["solvable"] = result.solvable;
         if (result.solvable) {
             out["moves"] = result.moves;

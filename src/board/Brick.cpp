@@ -229,6 +229,10 @@ void Brick::JoinOrCut(const Vec3& side) {
         CutAt(side);
         return;
     }
+    ConnectTo(*other);
+}
+
+Connection& Brick::ConnectTo(Brick& other) {
     GameObject* made = connectionPrefab.empty() ? nullptr : world().Instantiate(connectionPrefab.name);
     Connection* connection = made ? made->Get<Connection>() : nullptr;
     if (!connection) {
@@ -237,7 +241,8 @@ void Brick::JoinOrCut(const Vec3& side) {
         if (made) world().DestroyImmediate(*made);
         connection = &world().CreateObject("Connection").Add<Connection>();
     }
-    connection->Initialize(*this, *other);
+    connection->Initialize(*this, other);
+    return *connection;
 }
 
 void Brick::RegisterCustomCells() {
@@ -476,7 +481,7 @@ void Brick::PlayStopEffects() {
     SoundManager::PlaySound(SoundManager::Sound::Hit);
     if (!stretchOnStop) return;
     if (stretchSequence_) StopSequence(stretchSequence_);
-    stretchSequence_ = StartSequence(StretchOnCollide());
+    stretchSequence_ = StartSequence(StretchOnCollide(false));
 }
 
 void Brick::OnPhysicsStep() {
@@ -525,20 +530,31 @@ void Brick::Squash() {
     lastPosition = p;
 }
 
-Sequence Brick::StretchOnCollide() {
-    Vec3 scale(static_cast<float>(std::abs(rawDirection.y)) * 0.5f + 1.0f, 1.0f,
-               static_cast<float>(std::abs(rawDirection.x)) * 0.5f + 1.0f);
-    gameObject().localScale = scale;
-    float t = 0;
+Sequence Brick::StretchOnCollide(bool resumed) {
+    if (!resumed) {
+        stretchScale_ = Vec3(static_cast<float>(std::abs(rawDirection.y)) * 0.5f + 1.0f, 1.0f,
+                             static_cast<float>(std::abs(rawDirection.x)) * 0.5f + 1.0f);
+        gameObject().localScale = stretchScale_;
+        stretchElapsed_ = 0;
+        if (!ShrinkStretch()) {
+            gameObject().localScale = Vec3(1.0f);
+            co_return;
+        }
+    }
     for (;;) {
-        if (isMoving) break;
-        scale = kmath::Lerp(scale, Vec3(1.0f), 0.25f);
-        gameObject().localScale = scale;
         co_await NextFrame();
-        t += Time::FrameTime();
-        if (t >= 0.5f) break;
+        stretchElapsed_ += Time::FrameTime();
+        if (stretchElapsed_ >= 0.5f || !ShrinkStretch()) break;
     }
     gameObject().localScale = Vec3(1.0f);
+}
+
+// One frame of the stretch easing back; false once the brick moves again.
+bool Brick::ShrinkStretch() {
+    if (isMoving) return false;
+    stretchScale_ = kmath::Lerp(stretchScale_, Vec3(1.0f), 0.25f);
+    gameObject().localScale = stretchScale_;
+    return true;
 }
 
 void Brick::ForceStop() {
@@ -586,14 +602,15 @@ bool Brick::SetSlicingTime(float t) {
         return true;
     }
     if (followSequence_) StopSequence(followSequence_);
-    followSequence_ = StartSequence(StackFollowingCoroutine());
+    followProbe_ = ProbeDirection();
+    followSequence_ = StartSequence(StackFollowingCoroutine(false));
     return true;
 }
 
-Sequence Brick::StackFollowingCoroutine() {
-    const Vec3 probe = ProbeDirection();
+Sequence Brick::StackFollowingCoroutine(bool resumed) {
+    if (resumed) co_await NextPhysicsStep();
     while (slicingTime > 0) {
-        if (Brick* reached = ProbeBrickBehind(probe)) reached->SetSlicingTime(slicingTime);
+        if (Brick* reached = ProbeBrickBehind(followProbe_)) reached->SetSlicingTime(slicingTime);
         co_await NextPhysicsStep();
     }
 }

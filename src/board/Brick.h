@@ -13,6 +13,7 @@
 #include <vector>
 
 class BlocksGroup;
+class Connection;
 class CustomCell;
 class FinishHole;
 class MeshFilter;
@@ -133,6 +134,9 @@ class Brick : public Behaviour {
     static void InitializeBricks(int width, int height, bool animated);
     // False when the brick lies outside the grid and was sent away.
     bool Initialize();
+    // Joins this brick and `other` with a new connection made from the
+    // brick's connection template.
+    Connection& ConnectTo(Brick& other);
     Sequence InitializeAnimation();
 
     // ---- Moves ----------------------------------------------------------------
@@ -142,7 +146,9 @@ class Brick : public Behaviour {
     static void ResetProcessed(bool fullReset);
     void SetMoving(bool state);
     int CompareTo(const Brick& other) const;
-    Sequence StretchOnCollide();
+    // `resumed`: taken up again at its wait from the fields it keeps, as a
+    // board snapshot restarts it.
+    Sequence StretchOnCollide(bool resumed);
     static void ForceStop();
     static void Resume();
 
@@ -150,7 +156,7 @@ class Brick : public Behaviour {
     void OnCut();
     bool SetSlicingTime(float t);
     void CutAt(Vec3 side);
-    Sequence StackFollowingCoroutine();
+    Sequence StackFollowingCoroutine(bool resumed);
 
     // ---- Completion, spikes, doors, groups --------------------------------------
     static void ProcessFinished();
@@ -207,10 +213,18 @@ class Brick : public Behaviour {
     void OnArrivedAtBottom();
     void PlayStopEffects();
     Vec3 ProbeDirection() const;
+    bool ShrinkStretch();
     Brick* ProbeBrickBehind(const Vec3& probe) const;
 
+    // The two sequences a brick may still run when the board comes to rest
+    // keep their state here rather than in their frames, so that a board
+    // snapshot can start them again where they stood.
+    friend class BoardSnapshot;
     SequenceHandle stretchSequence_ = 0;
+    Vec3 stretchScale_{1.0f};
+    float stretchElapsed_ = 0;
     SequenceHandle followSequence_ = 0;
+    Vec3 followProbe_{0.0f};
 };
 
 constexpr Brick::FieldCellState operator|(Brick::FieldCellState a, Brick::FieldCellState b) {

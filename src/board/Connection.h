@@ -32,6 +32,7 @@ class Connection : public Behaviour {
     void OnDestroy() override;
 
   private:
+    friend class BoardSnapshot;
     void Disconnect(Brick& a, Brick& b);
     bool sliced_ = false;
 };

@@ -117,6 +117,11 @@ void LevelRunner::RunFrame() {
     ++frames_;
 }
 
+void LevelRunner::ForgetOutcome() {
+    finishedBefore_ = LevelManager::FinishedCount();
+    failedBefore_ = UICanvas::LevelFailedCount();
+}
+
 bool LevelRunner::HasFailed() const {
     return UICanvas::LevelFailedCount() > failedBefore_;
 }

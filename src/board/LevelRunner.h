@@ -46,10 +46,14 @@ class LevelRunner {
     // One more frame, counted like the others.
     void RunFrame();
 
+    // A board put back from a snapshot is playing again: finishes and
+    // failures counted so far belong to the board it replaced.
+    void ForgetOutcome();
     // The outcome so far; `timedOut` is what the last run returned.
     Status CurrentStatus(bool timedOut) const;
     int Frames() const { return frames_; }
     Engine& engine() const { return engine_; }
+    BrickCutGame* Game() const { return game_; }
 
     static const char* StatusName(Status status);
     static bool ParseSwipes(const std::string& text, std::string& error, std::vector<Brick::Direction>& out);

@@ -1,5 +1,6 @@
 #include "board/Solver.h"
 
+#include "board/BoardSnapshot.h"
 #include "board/BoardState.h"
 #include "board/LevelRunner.h"
 #include "platform/engine/Engine.h"
@@ -27,37 +28,38 @@
 
 namespace {
 
-constexpr std::size_t kMaxPath = 256;
-constexpr std::size_t kMaxKey = 1 << 15;
 constexpr char kDirections[] = {'U', 'R', 'D', 'L'};
+// A message holds one snapshot and one key: a few kilobytes on real levels.
+constexpr std::size_t kMaxMessage = 128 * 1024;
+// Workers that die (a crash in the game code) are replaced; past this many
+// deaths the search gives up rather than lose swipes.
+constexpr int kMaxCrashes = 8;
 
 // ---- Messages ------------------------------------------------------------------
-// Coordinator to a paused state: play one swipe from this board (the last
-// one asked of it may be played by the state itself), or, to the start
-// state, rebuild a board by playing its whole path.
-struct Command {
-    enum Kind : std::uint32_t { Expand, Replay } kind = Expand;
+// Coordinator to a worker: put back the board of these snapshot bytes and
+// play one swipe from it. Followed by the bytes.
+struct Job {
     std::uint32_t request = 0;
-    std::uint32_t last = 0; // Expand: no more swipes will be asked of this state
-    std::uint32_t length = 0;
-    char swipes[kMaxPath] = {};
+    std::uint32_t fromStart = 0; // the start board: the swipe goes through the controller's queue
+    char swipe = 'U';
+    std::uint32_t snapshotLength = 0;
 };
 
-// A paused state to the coordinator, once per swipe asked for: a child was
-// made to play it (the child's channel rides along), the state plays it
-// itself (its channel is now that swipe's), or the swipe cannot move a
-// brick and was left out. Then whoever played it: the board it reached.
-struct Report {
-    enum Kind : std::uint32_t { Forked, Playing, Skipped, Reached } kind = Forked;
+// A worker's answer: the swipe could not move a brick (its board is the one
+// it was played from), or the board it reached with its key and, while the
+// level is still being played, its snapshot; or why the worker cannot go on.
+// Followed by the key, then the snapshot (or the reason).
+struct Answer {
+    enum Kind : std::uint32_t { Skipped, Reached, Broken } kind = Reached;
     std::uint32_t request = 0;
-    std::int32_t pid = 0;
     std::int32_t status = 0;
     std::int32_t moves = 0;
     std::uint32_t keyLength = 0;
+    std::uint32_t tailLength = 0;
 };
 
-// One end of a socket pair that keeps message boundaries and can carry a
-// file descriptor: how the coordinator and the paused states talk.
+// One end of a socket pair that keeps message boundaries: how the
+// coordinator and a worker talk.
 class Channel {
   public:
     Channel() = default;
@@ -74,6 +76,12 @@ class Channel {
     static std::optional<std::pair<Channel, Channel>> Pair() {
         int sv[2];
         if (socketpair(AF_UNIX, SOCK_SEQPACKET, 0, sv) != 0) return std::nullopt;
+        // Room for a whole message each way.
+        for (int fd : sv) {
+            int size = static_cast<int>(kMaxMessage);
+            setsockopt(fd, SOL_SOCKET, SO_SNDBUF, &size, sizeof size);
+            setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &size, sizeof size);
+        }
         return std::make_pair(Channel(sv[0]), Channel(sv[1]));
     }
 
@@ -83,21 +91,17 @@ class Channel {
         fd_ = -1;
     }
 
-    bool Send(const void* data, std::size_t size, int passFd = -1) const {
-        iovec io{const_cast<void*>(data), size};
+    // A header and the byte strings that follow it, as one message.
+    template <class Header> bool Send(const Header& header, std::initializer_list<std::string_view> tail) const {
+        std::vector<iovec> io;
+        io.push_back({const_cast<Header*>(&header), sizeof header});
+        for (std::string_view part : tail)
+            if (!part.empty()) io.push_back({const_cast<char*>(part.data()), part.size()});
         msghdr msg{};
-        msg.msg_iov = &io;
-        msg.msg_iovlen = 1;
-        alignas(cmsghdr) char control[CMSG_SPACE(sizeof(int))] = {};
-        if (passFd >= 0) {
-            msg.msg_control = control;
-            msg.msg_controllen = sizeof control;
-            cmsghdr* c = CMSG_FIRSTHDR(&msg);
-            c->cmsg_level = SOL_SOCKET;
-            c->cmsg_type = SCM_RIGHTS;
-            c->cmsg_len = CMSG_LEN(sizeof(int));
-            std::memcpy(CMSG_DATA(c), &passFd, sizeof(int));
-        }
+        msg.msg_iov = io.data();
+        msg.msg_iovlen = io.size();
+        std::size_t size = 0;
+        for (const iovec& v : io) size += v.iov_len;
         ssize_t sent;
         do
             sent = ::sendmsg(fd_, &msg, MSG_NOSIGNAL);
@@ -105,35 +109,33 @@ class Channel {
         return sent == static_cast<ssize_t>(size);
     }
 
-    // Bytes received, 0 when the other end has gone, -1 on error.
-    ssize_t Receive(void* data, std::size_t capacity, int* receivedFd = nullptr) const {
-        iovec io{data, capacity};
+    // One whole message into `buffer` (kept at kMaxMessage bytes), its size
+    // in `size`; false when the other end has gone, on error, or when the
+    // message did not fit.
+    bool Receive(std::vector<char>& buffer, std::size_t& size) const {
+        if (buffer.size() < kMaxMessage) buffer.resize(kMaxMessage);
+        iovec io{buffer.data(), buffer.size()};
         msghdr msg{};
         msg.msg_iov = &io;
         msg.msg_iovlen = 1;
-        alignas(cmsghdr) char control[CMSG_SPACE(sizeof(int))] = {};
-        msg.msg_control = control;
-        msg.msg_controllen = sizeof control;
         ssize_t got;
         do
             got = ::recvmsg(fd_, &msg, 0);
         while (got < 0 && errno == EINTR);
-        if (receivedFd) *receivedFd = -1;
-        for (cmsghdr* c = CMSG_FIRSTHDR(&msg); got > 0 && c; c = CMSG_NXTHDR(&msg, c))
-            if (c->cmsg_level == SOL_SOCKET && c->cmsg_type == SCM_RIGHTS) {
-                int fd;
-                std::memcpy(&fd, CMSG_DATA(c), sizeof(int));
-                if (receivedFd)
-                    *receivedFd = fd;
-                else
-                    ::close(fd);
-            }
-        return got;
+        if (got <= 0 || (msg.msg_flags & MSG_TRUNC)) return false;
+        size = static_cast<std::size_t>(got);
+        return true;
     }
 
   private:
     int fd_ = -1;
 };
+
+template <class Header> bool ReadHeader(const std::vector<char>& message, std::size_t size, Header& header) {
+    if (size < sizeof header) return false;
+    std::memcpy(&header, message.data(), sizeof header);
+    return true;
+}
 
 Brick::Direction DirectionOf(char letter) {
     switch (letter) {
@@ -148,44 +150,76 @@ Brick::Direction DirectionOf(char letter) {
     }
 }
 
-// ---- The paused states -------------------------------------------------------------
-// Everything below runs in forked processes, which leave with _exit: the
-// coordinator's buffers, files and engine are its own to close.
+// ---- The workers ---------------------------------------------------------------------
+// Forked once each from the coordinator while it still holds the started
+// level; they leave with _exit: the coordinator's buffers, files and engine
+// are its own to close.
 
-class PausedState {
+class Worker {
   public:
-    PausedState(LevelRunner& run, const Solver::Options& options) : run_(run), options_(options) {}
+    Worker(LevelRunner& run, BoardSnapshot& snapshot, const Solver::Options& options)
+        : run_(run), snapshot_(snapshot), options_(options) {}
 
-    [[noreturn]] void Serve(Channel channel, bool isStart) {
+    [[noreturn]] void Serve(Channel channel) {
+        std::vector<char> message;
         for (;;) {
-            Command cmd;
-            if (channel.Receive(&cmd, sizeof cmd) != static_cast<ssize_t>(sizeof cmd)) _exit(0);
-            const std::size_t length = std::min<std::size_t>(cmd.length, kMaxPath);
-            const std::string swipes(cmd.swipes, length);
-            if (cmd.kind == Command::Replay || isStart) {
-                // The start state forks every swipe, for it stays to rebuild states.
-                ForkChild(channel, cmd.request, swipes, isStart);
-                continue;
-            }
-            if (!MayMoveABrick(DirectionOf(swipes.front()))) {
-                Tell(channel, Report::Skipped, cmd.request);
-                if (cmd.last) _exit(0);
-                continue;
-            }
-            if (!cmd.last) {
-                ForkChild(channel, cmd.request, swipes, false);
-                continue;
-            }
-            // An expanded state is done with: its last swipe it plays itself.
-            Tell(channel, Report::Playing, cmd.request);
-            PlayAndReport(std::move(channel), cmd.request, swipes, false);
+            Job job;
+            std::size_t size = 0;
+            if (!channel.Receive(message, size) || !ReadHeader(message, size, job) ||
+                size - sizeof job != job.snapshotLength)
+                _exit(0);
+            const std::string_view bytes(message.data() + sizeof job, job.snapshotLength);
+            if (!Play(channel, job, bytes)) _exit(0);
         }
     }
 
   private:
-    // At rest and after the start, a swipe in which no ordinary brick has a
-    // free cell ahead moves nothing, counts nothing and presses no button
-    // that is not already pressed: its board is this one.
+    bool Play(const Channel& channel, const Job& job, std::string_view bytes) {
+        Answer answer;
+        answer.request = job.request;
+        std::string error;
+        if (!snapshot_.Restore(bytes, error)) return Broken(channel, answer, "cannot restore a board: " + error);
+        const Brick::Direction d = DirectionOf(job.swipe);
+        // The start board plays every swipe, as the start state always has.
+        if (!job.fromStart && !MayMoveABrick(d)) {
+            answer.kind = Answer::Skipped;
+            return channel.Send(answer, {});
+        }
+        if (job.fromStart)
+            run_.Swipe(d);
+        else
+            LevelRunner::PlayQueuedMove(d);
+        const bool timedOut = !run_.RunUntilRest(run_.Frames() + options_.maxFramesPerMove);
+        const LevelRunner::Status status = run_.CurrentStatus(timedOut);
+        const std::string key = BoardState::Read(run_.engine().world()).Key();
+        answer.kind = Answer::Reached;
+        answer.status = static_cast<std::int32_t>(status);
+        answer.moves = Brick::MovesCount();
+        answer.keyLength = static_cast<std::uint32_t>(key.size());
+        std::string next;
+        // Only a board that may still be expanded is worth its bytes.
+        if (status == LevelRunner::Status::Playing && answer.moves <= options_.maxMoves) {
+            auto taken = snapshot_.Take(error);
+            if (!taken) return Broken(channel, answer, "cannot keep a board: " + error);
+            next = std::move(*taken);
+        }
+        answer.tailLength = static_cast<std::uint32_t>(next.size());
+        if (sizeof answer + key.size() + next.size() > kMaxMessage)
+            return Broken(channel, answer, "a board too large to pass on");
+        return channel.Send(answer, {key, next});
+    }
+
+    static bool Broken(const Channel& channel, Answer answer, const std::string& why) {
+        answer.kind = Answer::Broken;
+        answer.keyLength = 0;
+        answer.tailLength = static_cast<std::uint32_t>(why.size());
+        channel.Send(answer, {why});
+        return false;
+    }
+
+    // At rest, a swipe in which no ordinary brick has a free cell ahead
+    // moves nothing, counts nothing and presses no button that is not
+    // already pressed: its board is the one it was played from.
     static bool MayMoveABrick(Brick::Direction d) {
         if (!Brick::IsInitialized()) return false;
         const Vec2i step = Brick::directions[static_cast<std::size_t>(d)];
@@ -199,88 +233,25 @@ class PausedState {
         return false;
     }
 
-    static void Tell(const Channel& channel, Report::Kind kind, std::uint32_t request) {
-        Report report;
-        report.kind = kind;
-        report.request = request;
-        channel.Send(&report, sizeof report);
-    }
-
-    void ForkChild(const Channel& parent, std::uint32_t request, const std::string& swipes, bool fromStart) {
-        auto pair = Channel::Pair();
-        Report forked;
-        forked.kind = Report::Forked;
-        forked.request = request;
-        if (!pair) {
-            forked.pid = -1;
-            parent.Send(&forked, sizeof forked);
-            return;
-        }
-        auto& [coordinatorEnd, childEnd] = *pair;
-        const pid_t pid = fork();
-        if (pid == 0) {
-            ::close(parent.fd());
-            coordinatorEnd.Close();
-            PlayAndReport(std::move(childEnd), request, swipes, fromStart);
-        }
-        childEnd.Close();
-        forked.pid = pid;
-        parent.Send(&forked, sizeof forked, pid > 0 ? coordinatorEnd.fd() : -1);
-    }
-
-    [[noreturn]] void PlayAndReport(Channel channel, std::uint32_t request, const std::string& swipes,
-                                    bool fromStart) {
-        const bool timedOut = !PlaySwipes(swipes, fromStart);
-        const std::string key = BoardState::Read(run_.engine().world()).Key();
-        Report reached;
-        reached.kind = Report::Reached;
-        reached.request = request;
-        reached.pid = getpid();
-        reached.status = static_cast<std::int32_t>(run_.CurrentStatus(timedOut));
-        reached.moves = Brick::MovesCount();
-        reached.keyLength = static_cast<std::uint32_t>(std::min(key.size(), kMaxKey));
-        std::vector<char> message(sizeof reached + reached.keyLength);
-        std::memcpy(message.data(), &reached, sizeof reached);
-        std::memcpy(message.data() + sizeof reached, key.data(), reached.keyLength);
-        if (!channel.Send(message.data(), message.size())) _exit(0);
-        Serve(std::move(channel), false);
-    }
-
-    // The first swipe from the start state goes through the controller's
-    // queue, as the simulator hands it over; every later one is played as
-    // the input sequence plays a queued swipe: in the physics step where the
-    // board came to rest, here at the end of that frame.
-    bool PlaySwipes(const std::string& swipes, bool fromStart) {
-        bool first = fromStart;
-        for (char letter : swipes) {
-            const Brick::Direction d = DirectionOf(letter);
-            if (first)
-                run_.Swipe(d);
-            else
-                LevelRunner::PlayQueuedMove(d);
-            first = false;
-            if (!run_.RunUntilRest(run_.Frames() + options_.maxFramesPerMove)) return false;
-            if (run_.CurrentStatus(false) != LevelRunner::Status::Playing) return true;
-        }
-        return true;
-    }
-
     LevelRunner& run_;
+    BoardSnapshot& snapshot_;
     const Solver::Options& options_;
 };
 
 // ---- The coordinator ----------------------------------------------------------------
+// Holds the started level untouched (every worker is forked from it), the
+// states as snapshot bytes, and the search.
 
 class Coordinator {
   public:
-    Coordinator(LevelRunner& run, const Solver::Options& options) : run_(run), options_(options) {
+    Coordinator(LevelRunner& run, const Solver::Options& options) : run_(run), options_(options), snapshot_(run) {
         workers_ = options.workers > 0 ? options.workers : Solver::UsableCpus();
         result_.workers = workers_;
     }
 
     Solver::Result Solve() {
-        if (!StartRootProcess()) return result_;
-        while (!Finished()) {
+        if (!Begin()) return result_;
+        while (!Finished() && result_.failure.empty()) {
             IssueWork();
             if (!AnyWorkOutstanding()) {
                 if (!AdvanceLayer()) break;
@@ -289,7 +260,7 @@ class Coordinator {
             WaitAndHandle();
         }
         Shutdown();
-        FillSolution();
+        if (result_.failure.empty()) FillSolution();
         return result_;
     }
 
@@ -299,32 +270,45 @@ class Coordinator {
         char swipe = 0;
         int cost = 0;
         bool superseded = false;
-        int forkDepth = 1; // processes between the coordinator and the one holding it
-        int board = 0;     // its board in the explored graph
+        int board = 0;       // its board in the explored graph
+        std::string bytes;   // its snapshot, until its swipes have all come back
+        int unanswered = 0;  // its swipes asked and not yet answered
     };
     struct Request {
         int parent = -1; // the state expanded
         char swipe = 0;
-        int replayOf = -1; // or the state being rebuilt
-        int forkDepth = 0; // of the process playing it, once known
     };
-    // Swipes asked of a state and not yet answered.
-    struct Asked {
-        int owed = 0;
-        bool lastSent = false;
-    };
-    struct Swipe {
-        int node;
-        char direction;
-        bool last;
+    struct Slot {
+        pid_t pid = -1;
+        Channel channel;
+        bool busy = false;
+        Request request;
     };
 
-    bool StartRootProcess() {
+    bool Begin() {
+        std::string error;
+        std::optional<std::string> start = snapshot_.Take(error);
+        if (!start) {
+            result_.failure = "cannot keep the start board: " + error;
+            return false;
+        }
         const std::string key = BoardState::Read(run_.engine().world()).Key();
         nodes_.push_back(Node{});
+        nodes_[0].bytes = std::move(*start);
         seen_.emplace(key, 0);
         if (options_.explore) GraphBoard(Solver::Graph::Kind::Playing, key, 0).expanded = true;
         layers_[0].push_back(0);
+        result_.states = 1;
+        slots_.resize(static_cast<std::size_t>(workers_));
+        for (Slot& slot : slots_)
+            if (!StartWorker(slot)) {
+                result_.failure = "cannot start a worker process";
+                return false;
+            }
+        return true;
+    }
+
+    bool StartWorker(Slot& slot) {
         auto pair = Channel::Pair();
         if (!pair) return false;
         std::fflush(stdout);
@@ -332,25 +316,25 @@ class Coordinator {
         const pid_t pid = fork();
         if (pid < 0) return false;
         if (pid == 0) {
+            // The other workers' channels are theirs.
+            for (Slot& other : slots_) other.channel.Close();
             pair->first.Close();
-            PausedState(run_, options_).Serve(std::move(pair->second), true);
+            Worker(run_, snapshot_, options_).Serve(std::move(pair->second));
         }
-        root_ = std::move(pair->first);
-        result_.states = 1;
+        slot.pid = pid;
+        slot.channel = std::move(pair->first);
+        slot.busy = false;
         return true;
     }
 
     // Nothing left to look at can be cheaper than the best solution once the
-    // states it was found from are all expanded; finishing them also lets
-    // every path of that cost be compared, so the answer is the same every run.
+    // states it was found from are all expanded.
     bool Finished() const { return !options_.explore && best_ && !AnyWorkOutstanding() && CurrentLayerEmpty(); }
     bool CurrentLayerEmpty() const {
         auto it = layers_.find(cost_);
         return it == layers_.end() || it->second.empty();
     }
-    bool AnyWorkOutstanding() const {
-        return !running_.empty() || unanswered_ > 0 || !queue_.empty() || !ready_.empty();
-    }
+    bool AnyWorkOutstanding() const { return inFlight_ > 0 || !queue_.empty(); }
 
     bool AdvanceLayer() {
         layers_.erase(cost_);
@@ -360,71 +344,104 @@ class Coordinator {
         return cost_ <= options_.maxMoves;
     }
 
-    // Swipes being played or about to be: what the worker count bounds.
-    int Busy() const { return static_cast<int>(running_.size()) + unanswered_; }
-
     void IssueWork() {
-        while (Busy() < workers_) {
+        for (Slot& slot : slots_) {
+            if (slot.busy) continue;
             if (queue_.empty() && !TakeNextState()) return;
             if (queue_.empty()) continue;
-            const Swipe swipe = queue_.front();
+            const Request request = queue_.front();
             queue_.pop_front();
-            Ask(swipe);
+            Ask(slot, request);
         }
     }
 
-    // Queues the four swipes of the next state to expand, or has it rebuilt
-    // first when no process holds it; false when the layer is done.
+    // Queues the four swipes of the next state to expand; false when the layer is done.
     bool TakeNextState() {
-        int n = -1;
-        if (!ready_.empty()) {
-            n = ready_.front();
-            ready_.pop_front();
-        } else {
+        for (;;) {
             auto it = layers_.find(cost_);
             if (it == layers_.end() || it->second.empty()) return false;
-            n = it->second.front();
+            const int n = it->second.front();
             it->second.pop_front();
-            if (nodes_[n].superseded) return true;
-            if (n != 0 && !paused_.contains(n)) {
-                Rebuild(n);
-                return true;
-            }
+            if (nodes_[n].superseded) continue;
+            for (char d : kDirections) queue_.push_back(Request{n, d});
+            nodes_[n].unanswered += 4;
+            return true;
         }
-        for (int i = 0; i < 4; ++i)
-            queue_.push_back(Swipe{n, kDirections[i], i == 3});
-        return true;
     }
 
-    const Channel& ChannelOf(int n) const { return n == 0 ? root_ : paused_.at(n); }
-
-    void Ask(const Swipe& swipe) {
-        Command cmd;
-        cmd.kind = Command::Expand;
-        cmd.request = nextRequest_++;
-        cmd.last = swipe.last ? 1 : 0;
-        cmd.length = 1;
-        cmd.swipes[0] = swipe.direction;
-        requests_[cmd.request] = Request{swipe.node, swipe.direction, -1};
-        Asked& asked = asked_[swipe.node];
-        asked.owed += 1;
-        asked.lastSent = asked.lastSent || swipe.last;
-        unanswered_ += 1;
-        ChannelOf(swipe.node).Send(&cmd, sizeof cmd);
+    void Ask(Slot& slot, const Request& request) {
+        Job job;
+        job.request = nextRequest_++;
+        job.fromStart = request.parent == 0 ? 1 : 0;
+        job.swipe = request.swipe;
+        const std::string& bytes = nodes_[request.parent].bytes;
+        job.snapshotLength = static_cast<std::uint32_t>(bytes.size());
+        slot.busy = true;
+        slot.request = request;
+        inFlight_ += 1;
+        if (!slot.channel.Send(job, {bytes})) WorkerGone(slot);
     }
 
-    void Rebuild(int n) {
-        const std::string path = PathTo(n);
-        Command cmd;
-        cmd.kind = Command::Replay;
-        cmd.request = nextRequest_++;
-        cmd.length = static_cast<std::uint32_t>(std::min(path.size(), kMaxPath));
-        std::memcpy(cmd.swipes, path.data(), cmd.length);
-        requests_[cmd.request] = Request{-1, 0, n};
-        asked_[0].owed += 1;
-        unanswered_ += 1;
-        result_.replays += 1;
-        root_.Send(&cmd, sizeof cmd);
+    void WaitAndHandle() {
+        std::vector<pollfd> fds;
+        std::vector<Slot*> of;
+        for (Slot& slot : slots_)
+            if (slot.busy) fds.push_back({slot.channel.fd(), POLLIN, 0}), of.push_back(&slot);
+        if (fds.empty()) return;
+        if (::poll(fds.data(), fds.size(), -1) < 0) return;
+        for (std::size_t i = 0; i < fds.size(); ++i)
+            if (fds[i].revents & (POLLIN | POLLHUP | POLLERR)) TakeAnswer(*of[i]);
+    }
+
+    void TakeAnswer(Slot& slot) {
+        Answer answer;
+        std::size_t size = 0;
+        if (!slot.channel.Receive(buffer_, size) || !ReadHeader(buffer_, size, answer) ||
+            size - sizeof answer != std::size_t{answer.keyLength} + answer.tailLength) {
+            WorkerGone(slot);
+            return;
+        }
+        const Request req = slot.request;
+        slot.busy = false;
+        inFlight_ -= 1;
+        const char* tail = buffer_.data() + sizeof answer;
+        switch (answer.kind) {
+        case Answer::Broken:
+            result_.failure = std::string(tail, answer.tailLength);
+            return;
+        case Answer::Skipped:
+            if (options_.explore) GraphSwipe(req, nodes_[req.parent].board, false);
+            break;
+        case Answer::Reached:
+            result_.swipesPlayed += 1;
+            Consider(req, answer, std::string(tail, answer.keyLength),
+                     std::string(tail + answer.keyLength, answer.tailLength));
+            break;
+        }
+        Answered(req.parent);
+    }
+
+    // Its swipes all answered, a state's bytes are no longer needed.
+    void Answered(int n) {
+        if (--nodes_[n].unanswered == 0) std::string().swap(nodes_[n].bytes);
+    }
+
+    // A worker that died took its swipe with it: the swipe goes back to the
+    // queue and a new worker, forked from the untouched start, takes its place.
+    void WorkerGone(Slot& slot) {
+        result_.crashes += 1;
+        if (slot.busy) {
+            queue_.push_front(slot.request);
+            inFlight_ -= 1;
+        }
+        slot.busy = false;
+        slot.channel.Close();
+        if (slot.pid > 0) ::kill(slot.pid, SIGKILL);
+        if (result_.crashes > kMaxCrashes) {
+            result_.failure = "worker processes keep dying";
+            return;
+        }
+        if (!StartWorker(slot)) result_.failure = "cannot start a worker process";
     }
 
     // Whether the path through `parent` and `swipe` comes before the path to
@@ -445,122 +462,15 @@ class Coordinator {
         return path;
     }
 
-    void WaitAndHandle() {
-        std::vector<pollfd> fds;
-        std::vector<std::pair<bool, int>> what; // (a state answering, its node) or (a player, its request)
-        for (const auto& [node, asked] : asked_)
-            if (asked.owed > 0)
-                fds.push_back({ChannelOf(node).fd(), POLLIN, 0}), what.emplace_back(true, node);
-        for (const auto& [request, channel] : running_)
-            fds.push_back({channel.fd(), POLLIN, 0}), what.emplace_back(false, static_cast<int>(request));
-        if (fds.empty()) return;
-        if (::poll(fds.data(), fds.size(), -1) < 0) return;
-        for (std::size_t i = 0; i < fds.size(); ++i) {
-            if (!(fds[i].revents & (POLLIN | POLLHUP | POLLERR))) continue;
-            if (what[i].first)
-                TakeAnswer(what[i].second);
-            else
-                TakeReport(static_cast<std::uint32_t>(what[i].second));
-        }
-    }
-
-    // One answer from state `n` about a swipe asked of it.
-    void TakeAnswer(int n) {
-        Asked& asked = asked_.at(n);
-        Report report;
-        int fd = -1;
-        if (ChannelOf(n).Receive(&report, sizeof report, &fd) != static_cast<ssize_t>(sizeof report)) {
-            if (fd >= 0) ::close(fd);
-            StateGone(n);
-            return;
-        }
-        asked.owed -= 1;
-        unanswered_ -= 1;
-        switch (report.kind) {
-        case Report::Forked:
-            if (fd < 0 || report.pid <= 0) {
-                result_.crashes += 1;
-                requests_.erase(report.request);
-                break;
-            }
-            requests_[report.request].forkDepth = nodes_[n].forkDepth + 1;
-            running_.emplace(report.request, Channel(std::exchange(fd, -1)));
-            pids_[report.request] = report.pid;
-            break;
-        case Report::Playing:
-            // The state plays its last swipe itself: its channel now carries that report.
-            requests_[report.request].forkDepth = nodes_[n].forkDepth;
-            running_.emplace(report.request, std::move(paused_.at(n)));
-            break;
-        case Report::Skipped:
-            if (options_.explore) GraphSwipe(requests_[report.request], nodes_[n].board, false);
-            requests_.erase(report.request);
-            break;
-        case Report::Reached:
-            requests_.erase(report.request);
-            break;
-        }
-        if (fd >= 0) ::close(fd);
-        if (asked.owed == 0 && asked.lastSent && n != 0) {
-            // Answered its last swipe: it is playing it, or has left.
-            asked_.erase(n);
-            paused_.erase(n);
-        }
-    }
-
-    void StateGone(int n) {
-        Asked& asked = asked_.at(n);
-        result_.crashes += asked.owed;
-        unanswered_ -= asked.owed;
-        asked_.erase(n);
-        if (n == 0) {
-            // Nothing more can be made from the start state.
-            root_.Close();
-            layers_.clear();
-            ready_.clear();
-            queue_.clear();
-            return;
-        }
-        paused_.erase(n);
-        std::erase_if(queue_, [&](const Swipe& s) { return s.node == n; });
-    }
-
-    void TakeReport(std::uint32_t request) {
-        auto node = running_.extract(request);
-        Channel channel = std::move(node.mapped());
-        pids_.erase(request);
-        const Request req = requests_[request];
-        requests_.erase(request);
-        std::vector<char>& buffer = reportBuffer_;
-        buffer.resize(sizeof(Report) + kMaxKey);
-        const ssize_t got = channel.Receive(buffer.data(), buffer.size());
-        Report report;
-        if (got < static_cast<ssize_t>(sizeof report)) {
-            result_.crashes += 1;
-            return;
-        }
-        std::memcpy(&report, buffer.data(), sizeof report);
-        result_.swipesPlayed += 1;
-        if (req.replayOf >= 0) {
-            nodes_[req.replayOf].forkDepth = req.forkDepth;
-            paused_.emplace(req.replayOf, std::move(channel));
-            ready_.push_back(req.replayOf);
-            return;
-        }
-        const std::size_t keyLength =
-            std::min<std::size_t>(report.keyLength, static_cast<std::size_t>(got) - sizeof report);
-        Consider(req, report, std::string(buffer.data() + sizeof report, keyLength), std::move(channel));
-    }
-
-    void Consider(const Request& req, const Report& report, std::string key, Channel channel) {
-        const auto status = static_cast<LevelRunner::Status>(report.status);
-        const int cost = report.moves;
+    void Consider(const Request& req, const Answer& answer, std::string key, std::string bytes) {
+        const auto status = static_cast<LevelRunner::Status>(answer.status);
+        const int cost = answer.moves;
         if (options_.explore) Record(req, status, key, cost);
         if (cost > options_.maxMoves) return;
         if (status == LevelRunner::Status::Complete) {
             if (!best_ || cost < nodes_[*best_].cost ||
                 (cost == nodes_[*best_].cost && Precedes(req.parent, req.swipe, *best_))) {
-                nodes_.push_back(Node{req.parent, req.swipe, cost, false});
+                nodes_.push_back(Node{req.parent, req.swipe, cost, false, 0, {}, 0});
                 best_ = static_cast<int>(nodes_.size()) - 1;
             }
             return;
@@ -577,23 +487,16 @@ class Coordinator {
         if (seen != seen_.end() && nodes_[seen->second].cost <= cost) return;
         if (options_.explore && !MayExpand(key)) return;
         const int n = static_cast<int>(nodes_.size());
-        nodes_.push_back(Node{req.parent, req.swipe, cost, false, req.forkDepth, options_.explore ? BoardOf(key) : 0});
+        nodes_.push_back(Node{req.parent, req.swipe, cost, false, options_.explore ? BoardOf(key) : 0,
+                              std::move(bytes), 0});
         if (seen != seen_.end()) {
             // Reached more cheaply now: the dearer copy gives way.
             nodes_[seen->second].superseded = true;
-            if (seen->second != 0 && !IsExpanding(seen->second)) paused_.erase(seen->second);
             seen->second = n;
         } else {
             seen_.emplace(std::move(key), n);
             result_.states += 1;
         }
-        // Forking costs more the longer the line of processes behind the
-        // parent (the kernel links each child's memory to every ancestor's),
-        // so a state deep in that line is rebuilt from the start instead. A
-        // path too long for one replay message is always kept.
-        const bool keep = static_cast<int>(paused_.size()) < options_.maxPausedStates &&
-                          req.forkDepth <= options_.maxForkDepth;
-        if (keep || PathTo(n).size() > kMaxPath) paused_.emplace(n, std::move(channel));
         layers_[cost].push_back(n);
     }
 
@@ -639,21 +542,14 @@ class Coordinator {
         return true;
     }
 
-    bool IsExpanding(int n) const {
-        return asked_.contains(n) ||
-               std::any_of(queue_.begin(), queue_.end(), [&](const Swipe& s) { return s.node == n; });
-    }
-
     void Shutdown() {
-        // Children still playing a swipe are stopped; paused states leave
-        // when their channel closes.
-        for (const auto& [request, pid] : pids_)
-            ::kill(pid, SIGKILL);
-        running_.clear();
-        asked_.clear();
+        // Idle workers leave when their channel closes; busy ones are stopped.
+        for (Slot& slot : slots_) {
+            if (slot.busy && slot.pid > 0) ::kill(slot.pid, SIGKILL);
+            slot.channel.Close();
+        }
+        slots_.clear();
         queue_.clear();
-        paused_.clear();
-        root_.Close();
     }
 
     void FillSolution() {
@@ -665,6 +561,7 @@ class Coordinator {
 
     LevelRunner& run_;
     const Solver::Options& options_;
+    BoardSnapshot snapshot_;
     int workers_ = 1;
     Solver::Result result_;
 
@@ -674,23 +571,17 @@ class Coordinator {
     int cost_ = 0;
     std::optional<int> best_;
 
-    Channel root_;
-    std::unordered_map<int, Channel> paused_;
-    std::map<int, Asked> asked_;
-    std::deque<Swipe> queue_; // swipes of the states being expanded, not yet asked
-    std::deque<int> ready_;   // rebuilt states waiting to be expanded
-    std::map<std::uint32_t, Channel> running_;
-    std::unordered_map<std::uint32_t, pid_t> pids_;
-    std::unordered_map<std::uint32_t, Request> requests_;
+    std::vector<Slot> slots_;
+    std::deque<Request> queue_; // swipes of the states being expanded, not yet asked
+    int inFlight_ = 0;
     std::uint32_t nextRequest_ = 1;
-    int unanswered_ = 0;
-    std::vector<char> reportBuffer_;
+    std::vector<char> buffer_;
     std::unordered_map<std::string, int> graphIds_;
     int expandedBoards_ = 1;
 };
 
 // While searching, this process adopts the processes whose parents have
-// left and lets the system reap every one of them, so no exited state
+// left and lets the system reap every one of them, so no exited worker
 // lingers; the previous settings come back afterwards.
 class ReapingScope {
   public:

@@ -3,17 +3,19 @@
 // search over board states played by the real game: every candidate swipe
 // is resolved by the level's own scene, behaviours and physics steps.
 //
-// The engine holds one world per process, and a board state is far more
-// than Brick's statics (positions in flight, sequences, colliders), so a
-// state is kept as a paused process holding it: expanding a state forks
-// one child per direction, each plays its swipe and reports the board it
-// reached. Children that reach a new board stay as paused states of the
-// frontier; the others exit. Past a bound on paused processes a new state
-// is dropped and later rebuilt by replaying its swipes from the start state.
+// The engine holds one world per process, so the search runs in a few worker
+// processes, one per CPU this process may run on, each forked once from the
+// started level. A board state is kept as a BoardSnapshot's bytes: to expand
+// a state, a worker puts its board back from the bytes, plays one swipe and
+// answers with the board's key, the outcome and the new board's bytes. The
+// calling process keeps the level untouched and coordinates; a board the
+// snapshot cannot take or put back stops the search with the reason in
+// Result::failure rather than risk a wrong answer.
 //
 // Moves are counted as the game counts them, so a swipe that only sets off
 // a button without moving a brick costs nothing; the search takes cheaper
-// states first (0-1 breadth first).
+// states first (0-1 breadth first). Equal paths are told apart by length,
+// then U < R < D < L, so the answer is the same on every run.
 #include <functional>
 #include <string>
 #include <vector>
@@ -24,14 +26,9 @@ class Solver {
   public:
     struct Options {
         int maxMoves = 30;
-        // Children playing a swipe at the same time; 0 means one per CPU this
-        // process may run on (its affinity mask, as taskset or a container sets it).
+        // Worker processes playing swipes at the same time; 0 means one per CPU
+        // this process may run on (its affinity mask, as taskset or a container sets it).
         int workers = 0;
-        // Paused processes kept before states are rebuilt by replay instead.
-        int maxPausedStates = 2000;
-        // Longest line of forked processes before a state is rebuilt by
-        // replay from the start state instead.
-        int maxForkDepth = 4;
         // A swipe whose board does not come to rest by then is a dead end.
         int maxFramesPerMove = 6000;
         // Explore instead of solve: play on past the first solution until no
@@ -72,10 +69,13 @@ class Solver {
         // What the search cost.
         int states = 0; // distinct boards reached
         int swipesPlayed = 0;
-        int replays = 0; // states rebuilt from the start
-        int crashes = 0; // children that ended without a report
-        int workers = 0; // children that could play at once
+        int crashes = 0; // workers that died and were replaced (their swipe was played again)
+        int workers = 0; // worker processes
         Graph graph;     // explore only
+        // Why the search could not be finished soundly (a board that could
+        // not be kept or put back, workers that could not be started); the
+        // rest of the result is then not an answer. Empty when it ran clean.
+        std::string failure;
     };
 
     // `run` holds a level that has started and accepts swipes; the calling

@@ -31,6 +31,7 @@ class SpikeCell : public Behaviour {
     void OnDestroy() override;
 
   private:
+    friend class BoardSnapshot;
     void HideFloorUnder();
     void OpenPits();
     bool disabled_ = false;

@@ -133,6 +133,13 @@ std::size_t SequenceScheduler::RunningCount() const {
         std::count_if(records_.begin(), records_.end(), [](const auto& r) { return !r->finished; }));
 }
 
+std::vector<std::pair<SequenceHandle, const Behaviour*>> SequenceScheduler::Running() const {
+    std::vector<std::pair<SequenceHandle, const Behaviour*>> out;
+    for (const auto& r : records_)
+        if (!r->finished) out.emplace_back(r->handle, r->owner);
+    return out;
+}
+
 template <class Pred> void SequenceScheduler::ResumeWaiting(WaitKind kind, Pred ready) {
     // A snapshot, so a sequence that waits again for the same point, or one
     // started meanwhile, is resumed at the next such point and not now.

@@ -6,9 +6,10 @@
 #include "platform/core/Sequence.h"
 
 #include <memory>
+#include <utility>
+#include <vector>
 
 class Time;
-#include <vector>
 
 class SequenceScheduler {
 public:
@@ -24,6 +25,8 @@ public:
     void StopAll();
     bool IsRunning(SequenceHandle handle) const;
     std::size_t RunningCount() const;
+    // Every sequence not yet ended, with its owner, in the order they started.
+    std::vector<std::pair<SequenceHandle, const Behaviour*>> Running() const;
 
     // Frame points, called by the engine in its fixed order.
     void ResumePhysicsStep();

@@ -51,6 +51,12 @@ public:
     // Runs fixed frames until `done` is true or `maxFrames` ran; the count run.
     int RunUntil(const std::function<bool()>& done, int maxFrames);
 
+    // Game time the physics steps have not used up yet: with the clocks, it
+    // says where the next physics step falls among the frames. A world put
+    // back to an earlier moment takes it back too.
+    double PhysicsAccumulator() const { return physicsAccumulator_; }
+    void SetPhysicsAccumulator(double value) { physicsAccumulator_ = value; }
+
     void Pause(bool paused);
     void Quit();
     bool QuitRequested() const { return quitRequested_; }

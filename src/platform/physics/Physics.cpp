@@ -180,6 +180,48 @@ bool Physics::StillRegistered(const Collider* c, Serial serial) const {
     return e && e->collider == c && c->IsActiveAndEnabled();
 }
 
+Physics::Memory Physics::Remember() const {
+    Memory m;
+    m.colliders.reserve(colliders_.size());
+    for (const Entry& e : colliders_) m.colliders.push_back({e.collider, e.lastMin, e.lastMax, e.hasLast});
+    // Entries are in serial order, so a serial's index is found by search;
+    // a pair whose collider has left since can never touch again and goes.
+    const auto indexOf = [this](Serial s) -> std::int64_t {
+        const Entry* e = FindEntry(s);
+        return e ? e - colliders_.data() : -1;
+    };
+    for (const auto& [a, b] : touching_) {
+        const std::int64_t ia = indexOf(a), ib = indexOf(b);
+        if (ia >= 0 && ib >= 0) m.touching.emplace_back(static_cast<std::uint32_t>(ia), static_cast<std::uint32_t>(ib));
+    }
+    return m;
+}
+
+bool Physics::Restore(const Memory& memory) {
+    if (memory.colliders.size() != colliders_.size()) return false;
+    std::vector<const Collider*> registered, wanted;
+    for (const Entry& e : colliders_) registered.push_back(e.collider);
+    for (const Memory::Place& p : memory.colliders) wanted.push_back(p.collider);
+    std::sort(registered.begin(), registered.end());
+    std::sort(wanted.begin(), wanted.end());
+    if (registered != wanted) return false;
+    for (const auto& [a, b] : memory.touching)
+        if (a >= memory.colliders.size() || b >= memory.colliders.size()) return false;
+    std::vector<Entry> entries;
+    entries.reserve(memory.colliders.size());
+    for (const Memory::Place& p : memory.colliders)
+        entries.push_back(Entry{const_cast<Collider*>(p.collider), nextSerial_++, p.lastMin, p.lastMax, p.hasLast});
+    colliders_ = std::move(entries);
+    touching_.clear();
+    for (const auto& [a, b] : memory.touching) {
+        const Serial sa = colliders_[a].serial, sb = colliders_[b].serial;
+        touching_.emplace_back(std::min(sa, sb), std::max(sa, sb));
+    }
+    std::sort(touching_.begin(), touching_.end());
+    sweepOrderValid_ = false;
+    return true;
+}
+
 void Physics::DetectTriggerContacts() {
     BuildProxies();
     SweepForTouchingPairs();

@@ -56,6 +56,26 @@ public:
     bool IsRegistered(const Collider& c) const;
     std::size_t ColliderCount() const { return colliders_.size(); }
 
+    // What the contact search carries from one step to the next: the
+    // colliders in the order they were enabled (query ties and the order of
+    // reports follow it), where each stood at the last step, and which pairs
+    // touched then. A world put back to an earlier moment needs it back too,
+    // or contacts would begin (or fail to) unlike in the unbroken run.
+    struct Memory {
+        struct Place {
+            const Collider* collider = nullptr;
+            Vec3 lastMin{0.0f}, lastMax{0.0f};
+            bool hasLast = false;
+        };
+        std::vector<Place> colliders;
+        std::vector<std::pair<std::uint32_t, std::uint32_t>> touching; // indices into colliders, smaller first
+    };
+    Memory Remember() const;
+    // Puts a memory back. False, changing nothing, unless the registered
+    // colliders are exactly those of `memory`. Every collider gets a new
+    // serial, so this is for between steps only.
+    bool Restore(const Memory& memory);
+
     // After the physics-step methods: finds the contacts that began during
     // this step and reports them to both sides' behaviours.
     void DetectTriggerContacts();

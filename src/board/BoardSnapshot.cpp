@@ -1,0 +1,658 @@
+#include "board/BoardSnapshot.h"
+
+#include "board/BlocksGroup.h"
+#include "board/Brick.h"
+#include "board/BrickCutGame.h"
+#include "board/Connection.h"
+#include "board/CustomCell.h"
+#include "board/FinishHole.h"
+#include "board/LevelRunner.h"
+#include "board/SpikeCell.h"
+#include "platform/core/World.h"
+#include "platform/engine/Engine.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Physics.h"
+#include "platform/render/Animator.h"
+#include "presentation/FloorCell.h"
+
+#include <algorithm>
+#include <cstring>
+#include <type_traits>
+
+namespace {
+
+constexpr std::uint32_t kMagic = 0x5342424b; // "KBBS"
+constexpr std::uint32_t kVersion = 1;
+// Collider ids at and above this name the j-th collider of the k-th
+// connection: kConnectionIds + k * kCollidersPerConnection + j.
+constexpr std::uint32_t kConnectionIds = 0x80000000u;
+constexpr std::uint32_t kCollidersPerConnection = 16;
+
+using Transform = BoardSnapshot::Placement;
+
+Transform LocalOf(const GameObject& o) {
+    return {o.localPosition, o.localRotation, o.localScale};
+}
+
+void SetLocal(GameObject& o, const Transform& t) {
+    o.localPosition = t.position;
+    o.localRotation = t.rotation;
+    o.localScale = t.scale;
+}
+
+// Symmetric byte coding: a record lists its fields once, in Visit, for
+// both directions. Plain values go as their bytes; lists as a count and items.
+struct Writer;
+template <class T>
+concept Visitable = requires(T& t, Writer& w) { t.Visit(w); };
+
+struct Writer {
+    std::string bytes;
+    template <class T> void Plain(const T& v) {
+        static_assert(std::is_trivially_copyable_v<T>);
+        bytes.append(reinterpret_cast<const char*>(&v), sizeof v);
+    }
+    template <class T> void operator()(T& v) {
+        if constexpr (Visitable<T>)
+            v.Visit(*this);
+        else
+            Plain(v);
+    }
+    template <class T> void operator()(std::vector<T>& list) {
+        Plain(static_cast<std::uint32_t>(list.size()));
+        for (T& x : list) (*this)(x);
+    }
+};
+
+struct Reader {
+    std::string_view bytes;
+    std::size_t at = 0;
+    bool ok = true;
+    template <class T> void Plain(T& v) {
+        static_assert(std::is_trivially_copyable_v<T>);
+        if (!ok || bytes.size() - at < sizeof v) {
+            ok = false;
+            return;
+        }
+        std::memcpy(&v, bytes.data() + at, sizeof v);
+        at += sizeof v;
+    }
+    template <class T> void operator()(T& v) {
+        if constexpr (Visitable<T>)
+            v.Visit(*this);
+        else
+            Plain(v);
+    }
+    template <class T> void operator()(std::vector<T>& list) {
+        std::uint32_t n = 0;
+        Plain(n);
+        // Every item takes at least a byte: a count past the end is a lie.
+        if (!ok || n > bytes.size() - at) {
+            ok = false;
+            return;
+        }
+        list.resize(n);
+        for (T& x : list) (*this)(x);
+    }
+};
+
+struct MovedObject {
+    std::uint32_t object = 0;
+    Transform local;
+    template <class V> void Visit(V& v) { v(object), v(local); }
+};
+
+struct BrickRecord {
+    std::uint8_t enabled = 1, isProcessed = 0, canMove = 1, isMoving = 0, isFinished = 0;
+    Vec3 targetPosition{0.0f}, lastPosition{0.0f};
+    float distance = 0, slicingTime = 0;
+    Vec2i position{0};
+    std::int32_t blockGroupID = 0;
+    std::vector<std::uint16_t> connected;
+    // Start order of the sequence still running at rest, 0 for none.
+    std::uint64_t stretchOrder = 0, followOrder = 0;
+    Vec3 stretchScale{1.0f};
+    float stretchElapsed = 0;
+    Vec3 followProbe{0.0f};
+    template <class V> void Visit(V& v) {
+        v(enabled), v(isProcessed), v(canMove), v(isMoving), v(isFinished), v(targetPosition), v(lastPosition);
+        v(distance), v(slicingTime), v(position), v(blockGroupID), v(connected);
+        v(stretchOrder), v(followOrder), v(stretchScale), v(stretchElapsed), v(followProbe);
+    }
+};
+
+struct ConnectionRecord {
+    std::uint16_t brick1 = 0, brick2 = 0;
+    Transform local;
+    template <class V> void Visit(V& v) { v(brick1), v(brick2), v(local); }
+};
+
+struct ColliderPlace {
+    std::uint32_t id = 0;
+    // Bit 0: it was seen at a step; bit 1: it stood elsewhere then (box follows).
+    std::uint8_t flags = 0;
+    Vec3 lastMin{0.0f}, lastMax{0.0f};
+    template <class V> void Visit(V& v) {
+        v(id), v(flags);
+        if (flags & 2) v(lastMin), v(lastMax);
+    }
+};
+
+struct TouchingPair {
+    std::uint32_t a = 0, b = 0;
+    template <class V> void Visit(V& v) { v(a), v(b); }
+};
+
+template <class T> std::vector<T*> Live(const std::vector<Ref<T>>& list) {
+    std::vector<T*> out;
+    for (const auto& r : list)
+        if (T* t = r.get()) out.push_back(t);
+    return out;
+}
+
+void CollectDepthFirst(GameObject& o, std::vector<GameObject*>& out) {
+    if (o.Get<Connection>()) return;
+    out.push_back(&o);
+    for (GameObject* c : o.Children()) CollectDepthFirst(*c, out);
+}
+
+std::uint64_t Mix(std::uint64_t h, std::uint64_t v) {
+    return (h ^ v) * 0x100000001b3ull;
+}
+
+std::vector<std::uint16_t> Indices(const Brick::BrickList& list,
+                                   const std::unordered_map<const Brick*, std::uint16_t>& index) {
+    std::vector<std::uint16_t> out;
+    for (const auto& r : list)
+        if (const Brick* b = r.get())
+            if (auto it = index.find(b); it != index.end()) out.push_back(it->second);
+    return out;
+}
+
+} // namespace
+
+struct BoardSnapshot::State {
+    // Clocks.
+    double gameTime = 0, realTime = 0, fixedTime = 0, accumulator = 0;
+    std::uint64_t frameCount = 0;
+    float deltaTime = 0, unscaledDeltaTime = 0;
+    // Brick's statics.
+    std::int32_t moveDirection = 0, tempDirection = 0;
+    Vec2i rawDirection{0};
+    std::vector<std::uint16_t> allBricks, movingBricks, slicingBricks;
+    std::vector<std::int32_t> field;
+    std::vector<std::uint8_t> fieldStates;
+    float speed = 0, firstMoveTime = 0, sliceSpeedMultiplier = 0;
+    std::int32_t bricksCount = 0, movesCount = 0, nonPlayableBricks = 0, droppingBricks = 0;
+    std::uint8_t isInitialized = 0, isMoveRepeating = 0, isSkippingLevel = 0, doorsState = 0;
+    std::vector<std::uint8_t> buttonToProcess, buttonPressed;
+    // Objects.
+    std::vector<std::uint8_t> active; // one bit per indexed object
+    std::vector<MovedObject> moved;   // objects whose transform is not the level's start one
+    std::vector<BrickRecord> bricks;
+    std::vector<ConnectionRecord> connections;
+    std::vector<std::uint8_t> spikeOpen, spikeDisabled;
+    std::vector<std::uint16_t> activeSpikes;
+    std::vector<std::int32_t> groupMoves;
+    std::vector<ColliderPlace> colliders;
+    std::vector<TouchingPair> touching;
+
+    template <class V> void Visit(V& v) {
+        v(gameTime), v(realTime), v(fixedTime), v(accumulator), v(frameCount), v(deltaTime), v(unscaledDeltaTime);
+        v(moveDirection), v(tempDirection), v(rawDirection), v(allBricks), v(movingBricks), v(slicingBricks);
+        v(field), v(fieldStates), v(speed), v(firstMoveTime), v(sliceSpeedMultiplier);
+        v(bricksCount), v(movesCount), v(nonPlayableBricks), v(droppingBricks);
+        v(isInitialized), v(isMoveRepeating), v(isSkippingLevel), v(doorsState), v(buttonToProcess), v(buttonPressed);
+        v(active), v(moved), v(bricks), v(connections), v(spikeOpen), v(spikeDisabled), v(activeSpikes);
+        v(groupMoves), v(colliders), v(touching);
+    }
+};
+
+// ---- Indexing the level ------------------------------------------------------------
+
+BoardSnapshot::BoardSnapshot(LevelRunner& run) : run_(run), game_(run.Game()) {
+    World& world = run.engine().world();
+    if (!game_ || !Brick::IsInitialized()) {
+        setUpError_ = "the level has no board built yet";
+        return;
+    }
+    // Only the board's own cells listen to its turns when a level is played
+    // alone; the level manager and the screens would be state outside it.
+    if (Brick::onNewTurn.ListenerCount() != SpikeCell::ActiveCells().size() ||
+        Brick::onFirstMove.ListenerCount() != 0) {
+        setUpError_ = "the level is played with listeners on its turns besides its spike cells";
+        return;
+    }
+    for (GameObject* root : world.Roots()) {
+        if (root->Get<Connection>()) continue;
+        roots_.insert(root);
+        CollectDepthFirst(*root, objects_);
+    }
+    objectRefs_.reserve(objects_.size());
+    for (GameObject* o : objects_) {
+        objectRefs_.emplace_back(o);
+        startTransforms_.push_back(LocalOf(*o));
+        for (const auto& b : o->Behaviours())
+            if (const auto* c = dynamic_cast<const Collider*>(b.get())) {
+                colliderIndex_.emplace(c, static_cast<std::uint32_t>(colliders_.size()));
+                colliders_.push_back(c);
+            }
+    }
+    for (Brick* b : world.FindAll<Brick>(true)) {
+        brickIndex_.emplace(b, static_cast<std::uint16_t>(bricks_.size()));
+        bricks_.push_back(b);
+    }
+    for (SpikeCell* s : world.FindAll<SpikeCell>(true)) {
+        spikeIndex_.emplace(s, static_cast<std::uint16_t>(spikes_.size()));
+        spikes_.push_back(s);
+    }
+    groups_ = Live(Brick::blocksGroups);
+    customCells_ = Brick::customCells.size();
+    fieldColumns_ = Brick::field.empty() ? 0 : Brick::field.front().size();
+    for (const auto& row : Brick::field)
+        if (row.size() != fieldColumns_) setUpError_ = "the board's grid rows differ in length";
+    if (bricks_.size() > 0xffff || objects_.size() >= kConnectionIds) setUpError_ = "the level is too large";
+    std::uint64_t h = 0xcbf29ce484222325ull;
+    for (char c : world.SceneName()) h = Mix(h, static_cast<unsigned char>(c));
+    for (std::size_t n : {objects_.size(), colliders_.size(), bricks_.size(), spikes_.size(), groups_.size(),
+                          customCells_, Brick::field.size(), fieldColumns_})
+        h = Mix(h, n);
+    fingerprint_ = h;
+}
+
+BoardSnapshot::~BoardSnapshot() = default;
+
+// ---- Taking ------------------------------------------------------------------------------
+
+bool BoardSnapshot::CheckSequences(std::string& error) const {
+    for (const auto& [handle, owner] : run_.engine().world().sequences().Running()) {
+        // The controller's input sequence is an endless loop that keeps
+        // nothing of its own: the one at hand serves any board.
+        if (owner == game_) continue;
+        if (const auto* b = dynamic_cast<const Brick*>(owner)) {
+            if (brickIndex_.contains(b) && (handle == b->stretchSequence_ || handle == b->followSequence_))
+                continue;
+            error = "brick \"" + b->gameObject().name + "\" runs a sequence the snapshot cannot start again";
+            return false;
+        }
+        // These only animate: the floor's flip waves, the tiles turning.
+        if (dynamic_cast<const FinishHole*>(owner) || dynamic_cast<const FloorCell*>(owner)) continue;
+        error = "\"" + (owner ? owner->gameObject().name : std::string("?")) +
+                "\" runs a sequence at rest that the snapshot does not know";
+        return false;
+    }
+    return true;
+}
+
+std::uint32_t BoardSnapshot::ColliderId(const Collider* c,
+                                        const std::vector<const GameObject*>& connections) const {
+    if (auto it = colliderIndex_.find(c); it != colliderIndex_.end()) return it->second;
+    const GameObject* owner = &c->gameObject();
+    for (std::size_t k = 0; k < connections.size(); ++k) {
+        if (owner != connections[k] && !owner->IsDescendantOf(connections[k])) continue;
+        const std::vector<Collider*> own = connections[k]->GetAllInChildren<Collider>(true);
+        const auto j = static_cast<std::uint32_t>(std::find(own.begin(), own.end(), c) - own.begin());
+        if (j < kCollidersPerConnection) return kConnectionIds + static_cast<std::uint32_t>(k) * kCollidersPerConnection + j;
+    }
+    return 0xffffffffu;
+}
+
+std::optional<std::string> BoardSnapshot::Take(std::string& error) const {
+    if (!setUpError_.empty()) return error = setUpError_, std::nullopt;
+    if (run_.CurrentStatus(false) != LevelRunner::Status::Playing)
+        return error = "the level is no longer being played", std::nullopt;
+    if (!run_.AtRest() || !Brick::movingBricks.empty())
+        return error = "bricks are still moving or swipes are waiting", std::nullopt;
+    if (Brick::onNewTurn.ListenerCount() != SpikeCell::ActiveCells().size() ||
+        Brick::onFirstMove.ListenerCount() != 0)
+        return error = "something besides the spike cells listens to the turns", std::nullopt;
+    if (!CheckSequences(error)) return std::nullopt;
+
+    Engine& engine = run_.engine();
+    State s;
+    const Time& t = engine.time();
+    s.gameTime = t.gameTime, s.realTime = t.realTime, s.fixedTime = t.fixedTime;
+    s.accumulator = engine.PhysicsAccumulator(), s.frameCount = t.frameCount;
+    s.deltaTime = t.deltaTime, s.unscaledDeltaTime = t.unscaledDeltaTime;
+
+    s.moveDirection = static_cast<std::int32_t>(Brick::moveDirection);
+    s.tempDirection = static_cast<std::int32_t>(Brick::tempDirection);
+    s.rawDirection = Brick::rawDirection;
+    s.allBricks = Indices(Brick::allBricks, brickIndex_);
+    s.movingBricks = Indices(Brick::movingBricks, brickIndex_);
+    s.slicingBricks = Indices(Brick::slicingBricks, brickIndex_);
+    for (const auto& row : Brick::field) s.field.insert(s.field.end(), row.begin(), row.end());
+    for (const auto& row : Brick::fieldStates)
+        for (Brick::FieldCellState f : row) s.fieldStates.push_back(static_cast<std::uint8_t>(f));
+    s.speed = Brick::speed, s.firstMoveTime = Brick::firstMoveTime, s.sliceSpeedMultiplier = Brick::sliceSpeedMultiplier;
+    s.bricksCount = Brick::bricksCount, s.movesCount = Brick::movesCount;
+    s.nonPlayableBricks = Brick::nonPlayableBricks, s.droppingBricks = Brick::droppingBricks;
+    s.isInitialized = Brick::isInitialized, s.isMoveRepeating = Brick::isMoveRepeating;
+    s.isSkippingLevel = Brick::isSkippingLevel, s.doorsState = Brick::doorsState;
+    for (const Brick::CustomCellInfo& info : Brick::customCells) {
+        s.buttonToProcess.push_back(info.stateToProcess);
+        const CustomCell* cell = info.cell.get();
+        s.buttonPressed.push_back(cell && cell->isPressed);
+    }
+
+    s.active.assign((objects_.size() + 7) / 8, 0);
+    for (std::size_t i = 0; i < objects_.size(); ++i) {
+        const GameObject* o = objectRefs_[i].get();
+        if (!o) return error = "an object of the level has been destroyed", std::nullopt;
+        if (o->ActiveSelf()) s.active[i / 8] |= static_cast<std::uint8_t>(1u << (i % 8));
+        const Transform now = LocalOf(*o);
+        if (!(now == startTransforms_[i])) s.moved.push_back({static_cast<std::uint32_t>(i), now});
+    }
+
+    for (const Brick* b : bricks_) {
+        BrickRecord r;
+        r.enabled = b->enabled(), r.isProcessed = b->isProcessed, r.canMove = b->canMove;
+        r.isMoving = b->isMoving, r.isFinished = b->isFinished;
+        r.targetPosition = b->targetPosition, r.lastPosition = b->lastPosition;
+        r.distance = b->distance, r.slicingTime = b->slicingTime, r.position = b->position;
+        r.blockGroupID = b->blockGroupID;
+        r.connected = Indices(b->connectedBricks, brickIndex_);
+        if (b->IsSequenceRunning(b->stretchSequence_)) r.stretchOrder = b->stretchSequence_;
+        if (b->IsSequenceRunning(b->followSequence_)) r.followOrder = b->followSequence_;
+        r.stretchScale = b->stretchScale_, r.stretchElapsed = b->stretchElapsed_, r.followProbe = b->followProbe_;
+        s.bricks.push_back(std::move(r));
+    }
+    RankSequences(s);
+
+    std::vector<const GameObject*> connectionObjects;
+    for (const Connection* c : Live(Connection::allConnections)) {
+        const Brick* b1 = c->brick_1.get();
+        const Brick* b2 = c->brick_2.get();
+        if (!b1 || !b2 || !brickIndex_.contains(b1) || !brickIndex_.contains(b2) || c->sliced_)
+            return error = "a connection is cut but not yet gone", std::nullopt;
+        s.connections.push_back({brickIndex_.at(b1), brickIndex_.at(b2), LocalOf(c->gameObject())});
+        connectionObjects.push_back(&c->gameObject());
+    }
+
+    for (const SpikeCell* cell : spikes_) {
+        s.spikeOpen.push_back(cell->isOpen);
+        s.spikeDisabled.push_back(cell->disabled_);
+    }
+    for (const SpikeCell* cell : Live(SpikeCell::activeCells))
+        if (auto it = spikeIndex_.find(cell); it != spikeIndex_.end()) s.activeSpikes.push_back(it->second);
+    for (const BlocksGroup* g : groups_) s.groupMoves.push_back(g->Moves());
+
+    const Physics::Memory memory = engine.world().physics().Remember();
+    std::unordered_map<const Collider*, std::uint32_t> placeOf;
+    for (std::size_t i = 0; i < memory.colliders.size(); ++i) {
+        const Physics::Memory::Place& p = memory.colliders[i];
+        ColliderPlace place;
+        place.id = ColliderId(p.collider, connectionObjects);
+        if (place.id == 0xffffffffu)
+            return error = "a collider on \"" + p.collider->gameObject().name +
+                           "\" came into the level after it started",
+                   std::nullopt;
+        Vec3 nowMin, nowMax;
+        p.collider->WorldBounds(nowMin, nowMax);
+        place.flags = p.hasLast ? 1 : 0;
+        if (p.hasLast && (p.lastMin != nowMin || p.lastMax != nowMax)) {
+            place.flags |= 2;
+            place.lastMin = p.lastMin, place.lastMax = p.lastMax;
+        }
+        s.colliders.push_back(place);
+    }
+    for (const auto& [a, b] : memory.touching) s.touching.push_back({a, b});
+
+    Writer w;
+    std::uint32_t magic = kMagic, version = kVersion;
+    std::uint64_t fingerprint = fingerprint_;
+    w(magic), w(version), w(fingerprint), w(s);
+    return std::move(w.bytes);
+}
+
+// Handles differ from process to process and restart to restart; only
+// their order counts, so the bytes keep ranks: 1 for the first started.
+void BoardSnapshot::RankSequences(State& s) {
+    std::vector<std::uint64_t*> orders;
+    for (BrickRecord& b : s.bricks)
+        for (std::uint64_t* o : {&b.stretchOrder, &b.followOrder})
+            if (*o) orders.push_back(o);
+    std::sort(orders.begin(), orders.end(), [](const std::uint64_t* a, const std::uint64_t* b) { return *a < *b; });
+    for (std::size_t i = 0; i < orders.size(); ++i) *orders[i] = i + 1;
+}
+
+// ---- Restoring --------------------------------------------------------------------------
+
+bool BoardSnapshot::Decode(std::string_view bytes, State& s, std::string& error) const {
+    Reader r{bytes};
+    std::uint32_t magic = 0, version = 0;
+    std::uint64_t fingerprint = 0;
+    r(magic), r(version), r(fingerprint);
+    if (!r.ok || magic != kMagic) return error = "the bytes are not a board snapshot", false;
+    if (version != kVersion) return error = "the snapshot is of another version", false;
+    if (fingerprint != fingerprint_) return error = "the snapshot is of another level", false;
+    r(s);
+    if (!r.ok || r.at != bytes.size()) return error = "the snapshot is cut short or overlong", false;
+    const std::size_t nb = bricks_.size();
+    const auto bricksOk = [nb](const std::vector<std::uint16_t>& list) {
+        return std::all_of(list.begin(), list.end(), [nb](std::uint16_t i) { return i < nb; });
+    };
+    bool ok = s.bricks.size() == nb && bricksOk(s.allBricks) && bricksOk(s.movingBricks) &&
+              bricksOk(s.slicingBricks) && s.field.size() == Brick::field.size() * fieldColumns_ &&
+              s.fieldStates.size() == s.field.size() && s.buttonToProcess.size() == customCells_ &&
+              s.buttonPressed.size() == customCells_ && s.active.size() == (objects_.size() + 7) / 8 &&
+              s.spikeOpen.size() == spikes_.size() && s.spikeDisabled.size() == spikes_.size() &&
+              s.groupMoves.size() == groups_.size() && s.connections.size() < (1u << 24);
+    for (const BrickRecord& b : s.bricks) ok = ok && bricksOk(b.connected);
+    for (const MovedObject& m : s.moved) ok = ok && m.object < objects_.size();
+    for (const ConnectionRecord& c : s.connections) ok = ok && c.brick1 < nb && c.brick2 < nb && c.brick1 != c.brick2;
+    for (std::uint16_t i : s.activeSpikes) ok = ok && i < spikes_.size();
+    for (const ColliderPlace& p : s.colliders)
+        ok = ok && (p.id < colliders_.size() ||
+                    (p.id >= kConnectionIds && (p.id - kConnectionIds) / kCollidersPerConnection < s.connections.size()));
+    for (const TouchingPair& p : s.touching) ok = ok && p.a < s.colliders.size() && p.b < s.colliders.size();
+    if (!ok) return error = "the snapshot does not fit this level's board", false;
+    return true;
+}
+
+bool BoardSnapshot::CheckAgainstWorld(std::string& error) const {
+    for (const auto& ref : objectRefs_)
+        if (!ref.get()) return error = "an object of the level has been destroyed", false;
+    return true;
+}
+
+bool BoardSnapshot::Restore(std::string_view bytes, std::string& error) {
+    if (!setUpError_.empty()) return error = setUpError_, false;
+    State s;
+    if (!Decode(bytes, s, error) || !CheckAgainstWorld(error)) return false;
+    for (Brick* b : bricks_) b->StopAllSequences();
+    RemoveLooksSince();
+    RestoreObjects(s);
+    RestoreConnections(s);
+    RestoreBricks(s);
+    RestoreCells(s);
+    if (game_) game_->swipeQueue.clear();
+    RestoreClocks(s);
+    RestartSequences(s);
+    if (!RestoreContacts(s, error)) return false;
+    run_.ForgetOutcome();
+    return true;
+}
+
+// Objects made for looks since the level started (the sparks of a cut) go;
+// connections are put right separately.
+void BoardSnapshot::RemoveLooksSince() {
+    World& world = run_.engine().world();
+    for (GameObject* root : world.Roots())
+        if (!roots_.contains(root) && !root->Get<Connection>()) world.DestroyImmediate(*root);
+}
+
+void BoardSnapshot::RestoreObjects(const State& s) {
+    for (std::size_t i = 0; i < objects_.size(); ++i) {
+        const bool active = (s.active[i / 8] >> (i % 8)) & 1;
+        if (objects_[i]->ActiveSelf() != active) objects_[i]->SetActive(active);
+    }
+    std::size_t next = 0;
+    for (std::size_t i = 0; i < objects_.size(); ++i) {
+        const Transform& wanted =
+            next < s.moved.size() && s.moved[next].object == i ? s.moved[next++].local : startTransforms_[i];
+        if (!(LocalOf(*objects_[i]) == wanted)) SetLocal(*objects_[i], wanted);
+    }
+}
+
+void BoardSnapshot::RestoreConnections(const State& s) {
+    World& world = run_.engine().world();
+    // Connections standing now that join the same two bricks are kept.
+    std::vector<Connection*> kept(s.connections.size(), nullptr);
+    for (Connection* c : Live(Connection::allConnections)) {
+        const Brick* b1 = c->brick_1.get();
+        const Brick* b2 = c->brick_2.get();
+        std::size_t match = s.connections.size();
+        if (b1 && b2 && brickIndex_.contains(b1) && brickIndex_.contains(b2) && !c->sliced_)
+            for (std::size_t k = 0; k < s.connections.size(); ++k)
+                if (!kept[k] && s.connections[k].brick1 == brickIndex_.at(b1) &&
+                    s.connections[k].brick2 == brickIndex_.at(b2)) {
+                    match = k;
+                    break;
+                }
+        if (match < s.connections.size())
+            kept[match] = c;
+        else
+            world.DestroyImmediate(c->gameObject());
+    }
+    for (std::size_t k = 0; k < s.connections.size(); ++k) {
+        const ConnectionRecord& r = s.connections[k];
+        Connection* c = kept[k];
+        if (!c) c = &bricks_[r.brick1]->ConnectTo(*bricks_[r.brick2]);
+        SetLocal(c->gameObject(), r.local);
+        c->sliced_ = false;
+        kept[k] = c;
+    }
+    // Made connections joined the list at its end; it is rebuilt in order.
+    Connection::allConnections.clear();
+    for (Connection* c : kept) Connection::allConnections.emplace_back(c);
+}
+
+void BoardSnapshot::RestoreBricks(const State& s) {
+    const auto refs = [this](const std::vector<std::uint16_t>& list) {
+        Brick::BrickList out;
+        out.reserve(list.size());
+        for (std::uint16_t i : list) out.emplace_back(bricks_[i]);
+        return out;
+    };
+    for (std::size_t i = 0; i < bricks_.size(); ++i) {
+        Brick& b = *bricks_[i];
+        const BrickRecord& r = s.bricks[i];
+        if (b.enabled() != static_cast<bool>(r.enabled)) b.SetEnabled(r.enabled);
+        b.isProcessed = r.isProcessed, b.canMove = r.canMove, b.isMoving = r.isMoving, b.isFinished = r.isFinished;
+        b.targetPosition = r.targetPosition, b.lastPosition = r.lastPosition;
+        b.distance = r.distance, b.slicingTime = r.slicingTime, b.position = r.position;
+        b.blockGroupID = r.blockGroupID;
+        b.connectedBricks = refs(r.connected);
+        b.stretchScale_ = r.stretchScale, b.stretchElapsed_ = r.stretchElapsed, b.followProbe_ = r.followProbe;
+        b.stretchSequence_ = 0, b.followSequence_ = 0;
+    }
+    Brick::moveDirection = static_cast<Brick::Direction>(s.moveDirection);
+    Brick::tempDirection = static_cast<Brick::Direction>(s.tempDirection);
+    Brick::rawDirection = s.rawDirection;
+    Brick::allBricks = refs(s.allBricks);
+    Brick::movingBricks = refs(s.movingBricks);
+    Brick::slicingBricks = refs(s.slicingBricks);
+    std::size_t cell = 0;
+    for (std::size_t y = 0; y < Brick::field.size(); ++y)
+        for (std::size_t x = 0; x < fieldColumns_; ++x, ++cell) {
+            Brick::field[y][x] = s.field[cell];
+            Brick::fieldStates[y][x] = static_cast<Brick::FieldCellState>(s.fieldStates[cell]);
+        }
+    Brick::speed = s.speed, Brick::firstMoveTime = s.firstMoveTime, Brick::sliceSpeedMultiplier = s.sliceSpeedMultiplier;
+    Brick::bricksCount = s.bricksCount, Brick::movesCount = s.movesCount;
+    Brick::nonPlayableBricks = s.nonPlayableBricks, Brick::droppingBricks = s.droppingBricks;
+    Brick::isInitialized = s.isInitialized, Brick::isMoveRepeating = s.isMoveRepeating;
+    Brick::isSkippingLevel = s.isSkippingLevel;
+    if (Brick::doorsState != static_cast<bool>(s.doorsState)) {
+        // The grid's door edges came back with the cell flags; the doors' looks follow.
+        Brick::doorsState = s.doorsState;
+        for (GameObject* door : run_.engine().world().FindWithTag("Door"))
+            if (Animator* animator = door->GetInChildren<Animator>()) animator->SetBool("isOpen", !Brick::doorsState);
+    }
+}
+
+void BoardSnapshot::RestoreCells(const State& s) {
+    for (std::size_t i = 0; i < customCells_; ++i) {
+        Brick::CustomCellInfo& info = Brick::customCells[i];
+        info.stateToProcess = s.buttonToProcess[i];
+        CustomCell* cell = info.cell.get();
+        if (cell && cell->isPressed != static_cast<bool>(s.buttonPressed[i])) {
+            cell->isPressed = s.buttonPressed[i];
+            if (Animator* a = cell->animator.get()) a->SetBool("state", cell->isPressed);
+        }
+    }
+    for (std::size_t i = 0; i < spikes_.size(); ++i) {
+        SpikeCell& cell = *spikes_[i];
+        if (cell.isOpen != static_cast<bool>(s.spikeOpen[i])) {
+            cell.isOpen = s.spikeOpen[i];
+            if (Animator* a = cell.animator.get()) a->SetBool("isOpen", cell.isOpen);
+        }
+        cell.disabled_ = s.spikeDisabled[i];
+        Brick::onNewTurn.RemoveListenersOf(&cell);
+    }
+    // The cells toggle in the order they joined; the listeners follow the list.
+    SpikeCell::activeCells.clear();
+    for (std::uint16_t i : s.activeSpikes) {
+        SpikeCell* cell = spikes_[i];
+        SpikeCell::activeCells.emplace_back(cell);
+        Brick::onNewTurn.AddListener([cell] { cell->OnNewMove(); }, cell);
+    }
+    for (std::size_t i = 0; i < groups_.size(); ++i) groups_[i]->SetMoves(s.groupMoves[i]);
+}
+
+void BoardSnapshot::RestoreClocks(const State& s) {
+    Engine& engine = run_.engine();
+    Time& t = engine.time();
+    t.gameTime = s.gameTime, t.realTime = s.realTime, t.fixedTime = s.fixedTime, t.frameCount = s.frameCount;
+    t.deltaTime = s.deltaTime, t.unscaledDeltaTime = s.unscaledDeltaTime;
+    engine.SetPhysicsAccumulator(s.accumulator);
+}
+
+// In the order they first started, so that they take turns as they did.
+void BoardSnapshot::RestartSequences(const State& s) {
+    struct Pending {
+        std::uint64_t order;
+        Brick* brick;
+        bool stretch;
+    };
+    std::vector<Pending> pending;
+    for (std::size_t i = 0; i < bricks_.size(); ++i) {
+        if (s.bricks[i].stretchOrder) pending.push_back({s.bricks[i].stretchOrder, bricks_[i], true});
+        if (s.bricks[i].followOrder) pending.push_back({s.bricks[i].followOrder, bricks_[i], false});
+    }
+    std::sort(pending.begin(), pending.end(), [](const Pending& a, const Pending& b) { return a.order < b.order; });
+    for (const Pending& p : pending) {
+        Brick& b = *p.brick;
+        if (p.stretch)
+            b.stretchSequence_ = b.StartSequence(b.StretchOnCollide(true));
+        else
+            b.followSequence_ = b.StartSequence(b.StackFollowingCoroutine(true));
+    }
+}
+
+bool BoardSnapshot::RestoreContacts(const State& s, std::string& error) {
+    std::vector<std::vector<Collider*>> ofConnection;
+    for (Connection* c : Live(Connection::allConnections))
+        ofConnection.push_back(c->gameObject().GetAllInChildren<Collider>(true));
+    Physics::Memory memory;
+    memory.colliders.reserve(s.colliders.size());
+    for (const ColliderPlace& p : s.colliders) {
+        const Collider* c = nullptr;
+        if (p.id < colliders_.size()) {
+            c = colliders_[p.id];
+        } else {
+            const std::uint32_t k = (p.id - kConnectionIds) / kCollidersPerConnection;
+            const std::uint32_t j = (p.id - kConnectionIds) % kCollidersPerConnection;
+            if (k < ofConnection.size() && j < ofConnection[k].size()) c = ofConnection[k][j];
+        }
+        if (!c) return error = "a connection's collider named by the snapshot is missing", false;
+        Physics::Memory::Place place{c, p.lastMin, p.lastMax, (p.flags & 1) != 0};
+        if (!(p.flags & 2)) c->WorldBounds(place.lastMin, place.lastMax);
+        memory.colliders.push_back(place);
+    }
+    for (const TouchingPair& p : s.touching) memory.touching.emplace_back(p.a, p.b);
+    if (!run_.engine().world().physics().Restore(memory))
+        return error = "the level's colliders do not add up to the snapshot's", false;
+    return true;
+}

@@ -1,0 +1,116 @@
+#pragma once
+// A board at rest as bytes, and the same board put back into the running
+// level, so that playing a swipe from the restored board gives exactly the
+// board and outcome that playing the whole path there would have given. The
+// solver keeps its states this way: a few processes forked once each take up
+// any state from its bytes, instead of one paused process per state.
+//
+// What is captured, and why (everything the rules read or that feeds back
+// into them while bricks travel):
+// - the clocks and the physics accumulator: they say where the next physics
+//   step falls among the frames, which frame-paced easing sees;
+// - Brick's statics: grid occupancy and cell flags (edges, saws, doors,
+//   raised spikes), the registries in their order (the move passes sort them
+//   stably, so order is history), move counter, direction, flags;
+// - every brick: transform and its children's (cuts reshape the mesh),
+//   enabled flag, move fields, joins, and the two sequences a brick may still
+//   run at rest — the stretch easing after a stop (it scales the collider)
+//   and the probe that hands a cut's slowdown on — kept in fields so they
+//   can be started again where they stood;
+// - connections: which bricks each joins and its transform; cut ones are
+//   destroyed, missing ones made again from the brick's template;
+// - spike cells (raised, still toggling, listening to turns), buttons
+//   (pressed), groups (steps taken), keys and every other object's active flag;
+// - the physics contact memory: colliders in enabled order, where each stood
+//   at the last step, the pairs touching then.
+// Left out, because no rule reads them: animators, particles, sounds, the
+// floor's flip waves and other looks-only sequences; objects made for looks
+// since the level started (cut sparks) are removed on restore.
+//
+// A snapshot is taken only of a board at rest in a level still being played,
+// played alone (no level manager or screens listening to its turns), and
+// only when every running sequence is one it can restart or one that only
+// changes looks; otherwise Take says why. Restore checks the bytes against
+// this level before touching anything.
+#include "platform/core/Math.h"
+#include "platform/core/Ref.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+class BlocksGroup;
+class Brick;
+class BrickCutGame;
+class Collider;
+class GameObject;
+class LevelRunner;
+class SpikeCell;
+
+class BoardSnapshot {
+  public:
+    // Indexes the objects of the level `run` holds, once its board is built.
+    // Snapshots move only between this process and copies forked from it
+    // after this point, where every indexed object sits at the same address.
+    explicit BoardSnapshot(LevelRunner& run);
+    ~BoardSnapshot();
+    BoardSnapshot(const BoardSnapshot&) = delete;
+    BoardSnapshot& operator=(const BoardSnapshot&) = delete;
+
+    // Why no snapshot can be taken of this level at all; empty when one can.
+    const std::string& SetUpError() const { return setUpError_; }
+
+    // The board now as bytes, or nothing with the reason in `error`.
+    std::optional<std::string> Take(std::string& error) const;
+    // Puts the board of `bytes` back. Bytes that are not a snapshot of this
+    // level are refused before anything changes. A failure after that (the
+    // world's colliders do not add up) leaves the level unusable; the reason
+    // is in `error` either way.
+    bool Restore(std::string_view bytes, std::string& error);
+
+    // An object's transform in its parent's space.
+    struct Placement {
+        Vec3 position{0.0f};
+        Quat rotation{1, 0, 0, 0};
+        Vec3 scale{1.0f};
+        bool operator==(const Placement&) const = default;
+    };
+
+  private:
+    struct State;
+    bool CheckSequences(std::string& error) const;
+    static void RankSequences(State& state);
+    bool Decode(std::string_view bytes, State& state, std::string& error) const;
+    bool CheckAgainstWorld(std::string& error) const;
+    void RemoveLooksSince();
+    void RestoreObjects(const State& state);
+    void RestoreConnections(const State& state);
+    void RestoreBricks(const State& state);
+    void RestoreCells(const State& state);
+    void RestoreClocks(const State& state);
+    void RestartSequences(const State& state);
+    bool RestoreContacts(const State& state, std::string& error);
+    std::uint32_t ColliderId(const Collider* c, const std::vector<const GameObject*>& connections) const;
+
+    LevelRunner& run_;
+    BrickCutGame* game_ = nullptr;
+    std::string setUpError_;
+    std::uint64_t fingerprint_ = 0;
+    std::vector<Brick*> bricks_;
+    std::unordered_map<const Brick*, std::uint16_t> brickIndex_;
+    std::vector<GameObject*> objects_; // every object of the level but connections, depth first
+    std::vector<Ref<GameObject>> objectRefs_; // the same, to see whether one has gone
+    std::vector<Placement> startTransforms_;
+    std::unordered_set<const GameObject*> roots_;
+    std::vector<const Collider*> colliders_;
+    std::unordered_map<const Collider*, std::uint32_t> colliderIndex_;
+    std::vector<SpikeCell*> spikes_;
+    std::unordered_map<const SpikeCell*, std::uint16_t> spikeIndex_;
+    std::vector<BlocksGroup*> groups_;
+    std::size_t customCells_ = 0;
+    std::size_t fieldColumns_ = 0;
+};
