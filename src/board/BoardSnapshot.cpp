@@ -14,6 +14,7 @@
 #include "platform/physics/Physics.h"
 #include "platform/render/Animator.h"
 #include "presentation/FloorCell.h"
+#include "screens/TutorialCanvas.h"
 
 #include <algorithm>
 #include <cstring>
@@ -44,7 +45,9 @@ void SetLocal(GameObject& o, const Transform& t) {
 // both directions. Plain values go as their bytes; lists as a count and items.
 struct Writer;
 template <class T>
-concept Visitable = requires(T& t, Writer& w) { t.Visit(w); };
+concept Visitable = requires(T& t, Writer& w) {
+    t.Visit(w);
+};
 
 struct Writer {
     std::string bytes;
@@ -60,7 +63,8 @@ struct Writer {
     }
     template <class T> void operator()(std::vector<T>& list) {
         Plain(static_cast<std::uint32_t>(list.size()));
-        for (T& x : list) (*this)(x);
+        for (T& x : list)
+            (*this)(x);
     }
 };
 
@@ -92,7 +96,8 @@ struct Reader {
             return;
         }
         list.resize(n);
-        for (T& x : list) (*this)(x);
+        for (T& x : list)
+            (*this)(x);
     }
 };
 
@@ -115,7 +120,8 @@ struct BrickRecord {
     float stretchElapsed = 0;
     Vec3 followProbe{0.0f};
     template <class V> void Visit(V& v) {
-        v(enabled), v(isProcessed), v(canMove), v(isMoving), v(isFinished), v(targetPosition), v(lastPosition);
+        v(enabled), v(isProcessed), v(canMove), v(isMoving), v(isFinished), v(targetPosition),
+            v(lastPosition);
         v(distance), v(slicingTime), v(position), v(blockGroupID), v(connected);
         v(stretchOrder), v(followOrder), v(stretchScale), v(stretchElapsed), v(followProbe);
     }
@@ -153,7 +159,8 @@ template <class T> std::vector<T*> Live(const std::vector<Ref<T>>& list) {
 void CollectDepthFirst(GameObject& o, std::vector<GameObject*>& out) {
     if (o.Get<Connection>()) return;
     out.push_back(&o);
-    for (GameObject* c : o.Children()) CollectDepthFirst(*c, out);
+    for (GameObject* c : o.Children())
+        CollectDepthFirst(*c, out);
 }
 
 std::uint64_t Mix(std::uint64_t h, std::uint64_t v) {
@@ -198,11 +205,13 @@ struct BoardSnapshot::State {
     std::vector<TouchingPair> touching;
 
     template <class V> void Visit(V& v) {
-        v(gameTime), v(realTime), v(fixedTime), v(accumulator), v(frameCount), v(deltaTime), v(unscaledDeltaTime);
+        v(gameTime), v(realTime), v(fixedTime), v(accumulator), v(frameCount), v(deltaTime),
+            v(unscaledDeltaTime);
         v(moveDirection), v(tempDirection), v(rawDirection), v(allBricks), v(movingBricks), v(slicingBricks);
         v(field), v(fieldStates), v(speed), v(firstMoveTime), v(sliceSpeedMultiplier);
         v(bricksCount), v(movesCount), v(nonPlayableBricks), v(droppingBricks);
-        v(isInitialized), v(isMoveRepeating), v(isSkippingLevel), v(doorsState), v(buttonToProcess), v(buttonPressed);
+        v(isInitialized), v(isMoveRepeating), v(isSkippingLevel), v(doorsState), v(buttonToProcess),
+            v(buttonPressed);
         v(active), v(moved), v(bricks), v(connections), v(spikeOpen), v(spikeDisabled), v(activeSpikes);
         v(groupMoves), v(colliders), v(touching);
     }
@@ -253,7 +262,8 @@ BoardSnapshot::BoardSnapshot(LevelRunner& run) : run_(run), game_(run.Game()) {
         if (row.size() != fieldColumns_) setUpError_ = "the board's grid rows differ in length";
     if (bricks_.size() > 0xffff || objects_.size() >= kConnectionIds) setUpError_ = "the level is too large";
     std::uint64_t h = 0xcbf29ce484222325ull;
-    for (char c : world.SceneName()) h = Mix(h, static_cast<unsigned char>(c));
+    for (char c : world.SceneName())
+        h = Mix(h, static_cast<unsigned char>(c));
     for (std::size_t n : {objects_.size(), colliders_.size(), bricks_.size(), spikes_.size(), groups_.size(),
                           customCells_, Brick::field.size(), fieldColumns_})
         h = Mix(h, n);
@@ -275,8 +285,11 @@ bool BoardSnapshot::CheckSequences(std::string& error) const {
             error = "brick \"" + b->gameObject().name + "\" runs a sequence the snapshot cannot start again";
             return false;
         }
-        // These only animate: the floor's flip waves, the tiles turning.
-        if (dynamic_cast<const FinishHole*>(owner) || dynamic_cast<const FloorCell*>(owner)) continue;
+        // These only animate: the floor's flip waves, the tiles turning, the
+        // tutorial's hand (it reads the board, never changes it).
+        if (dynamic_cast<const FinishHole*>(owner) || dynamic_cast<const FloorCell*>(owner) ||
+            dynamic_cast<const TutorialCanvas*>(owner))
+            continue;
         error = "\"" + (owner ? owner->gameObject().name : std::string("?")) +
                 "\" runs a sequence at rest that the snapshot does not know";
         return false;
@@ -292,7 +305,8 @@ std::uint32_t BoardSnapshot::ColliderId(const Collider* c,
         if (owner != connections[k] && !owner->IsDescendantOf(connections[k])) continue;
         const std::vector<Collider*> own = connections[k]->GetAllInChildren<Collider>(true);
         const auto j = static_cast<std::uint32_t>(std::find(own.begin(), own.end(), c) - own.begin());
-        if (j < kCollidersPerConnection) return kConnectionIds + static_cast<std::uint32_t>(k) * kCollidersPerConnection + j;
+        if (j < kCollidersPerConnection)
+            return kConnectionIds + static_cast<std::uint32_t>(k) * kCollidersPerConnection + j;
     }
     return 0xffffffffu;
 }
@@ -321,10 +335,13 @@ std::optional<std::string> BoardSnapshot::Take(std::string& error) const {
     s.allBricks = Indices(Brick::allBricks, brickIndex_);
     s.movingBricks = Indices(Brick::movingBricks, brickIndex_);
     s.slicingBricks = Indices(Brick::slicingBricks, brickIndex_);
-    for (const auto& row : Brick::field) s.field.insert(s.field.end(), row.begin(), row.end());
+    for (const auto& row : Brick::field)
+        s.field.insert(s.field.end(), row.begin(), row.end());
     for (const auto& row : Brick::fieldStates)
-        for (Brick::FieldCellState f : row) s.fieldStates.push_back(static_cast<std::uint8_t>(f));
-    s.speed = Brick::speed, s.firstMoveTime = Brick::firstMoveTime, s.sliceSpeedMultiplier = Brick::sliceSpeedMultiplier;
+        for (Brick::FieldCellState f : row)
+            s.fieldStates.push_back(static_cast<std::uint8_t>(f));
+    s.speed = Brick::speed, s.firstMoveTime = Brick::firstMoveTime,
+    s.sliceSpeedMultiplier = Brick::sliceSpeedMultiplier;
     s.bricksCount = Brick::bricksCount, s.movesCount = Brick::movesCount;
     s.nonPlayableBricks = Brick::nonPlayableBricks, s.droppingBricks = Brick::droppingBricks;
     s.isInitialized = Brick::isInitialized, s.isMoveRepeating = Brick::isMoveRepeating;
@@ -354,7 +371,8 @@ std::optional<std::string> BoardSnapshot::Take(std::string& error) const {
         r.connected = Indices(b->connectedBricks, brickIndex_);
         if (b->IsSequenceRunning(b->stretchSequence_)) r.stretchOrder = b->stretchSequence_;
         if (b->IsSequenceRunning(b->followSequence_)) r.followOrder = b->followSequence_;
-        r.stretchScale = b->stretchScale_, r.stretchElapsed = b->stretchElapsed_, r.followProbe = b->followProbe_;
+        r.stretchScale = b->stretchScale_, r.stretchElapsed = b->stretchElapsed_,
+        r.followProbe = b->followProbe_;
         s.bricks.push_back(std::move(r));
     }
     RankSequences(s);
@@ -375,7 +393,8 @@ std::optional<std::string> BoardSnapshot::Take(std::string& error) const {
     }
     for (const SpikeCell* cell : Live(SpikeCell::activeCells))
         if (auto it = spikeIndex_.find(cell); it != spikeIndex_.end()) s.activeSpikes.push_back(it->second);
-    for (const BlocksGroup* g : groups_) s.groupMoves.push_back(g->Moves());
+    for (const BlocksGroup* g : groups_)
+        s.groupMoves.push_back(g->Moves());
 
     const Physics::Memory memory = engine.world().physics().Remember();
     std::unordered_map<const Collider*, std::uint32_t> placeOf;
@@ -396,7 +415,8 @@ std::optional<std::string> BoardSnapshot::Take(std::string& error) const {
         }
         s.colliders.push_back(place);
     }
-    for (const auto& [a, b] : memory.touching) s.touching.push_back({a, b});
+    for (const auto& [a, b] : memory.touching)
+        s.touching.push_back({a, b});
 
     Writer w;
     std::uint32_t magic = kMagic, version = kVersion;
@@ -412,8 +432,10 @@ void BoardSnapshot::RankSequences(State& s) {
     for (BrickRecord& b : s.bricks)
         for (std::uint64_t* o : {&b.stretchOrder, &b.followOrder})
             if (*o) orders.push_back(o);
-    std::sort(orders.begin(), orders.end(), [](const std::uint64_t* a, const std::uint64_t* b) { return *a < *b; });
-    for (std::size_t i = 0; i < orders.size(); ++i) *orders[i] = i + 1;
+    std::sort(orders.begin(), orders.end(),
+              [](const std::uint64_t* a, const std::uint64_t* b) { return *a < *b; });
+    for (std::size_t i = 0; i < orders.size(); ++i)
+        *orders[i] = i + 1;
 }
 
 // ---- Restoring --------------------------------------------------------------------------
@@ -438,14 +460,20 @@ bool BoardSnapshot::Decode(std::string_view bytes, State& s, std::string& error)
               s.buttonPressed.size() == customCells_ && s.active.size() == (objects_.size() + 7) / 8 &&
               s.spikeOpen.size() == spikes_.size() && s.spikeDisabled.size() == spikes_.size() &&
               s.groupMoves.size() == groups_.size() && s.connections.size() < (1u << 24);
-    for (const BrickRecord& b : s.bricks) ok = ok && bricksOk(b.connected);
-    for (const MovedObject& m : s.moved) ok = ok && m.object < objects_.size();
-    for (const ConnectionRecord& c : s.connections) ok = ok && c.brick1 < nb && c.brick2 < nb && c.brick1 != c.brick2;
-    for (std::uint16_t i : s.activeSpikes) ok = ok && i < spikes_.size();
+    for (const BrickRecord& b : s.bricks)
+        ok = ok && bricksOk(b.connected);
+    for (const MovedObject& m : s.moved)
+        ok = ok && m.object < objects_.size();
+    for (const ConnectionRecord& c : s.connections)
+        ok = ok && c.brick1 < nb && c.brick2 < nb && c.brick1 != c.brick2;
+    for (std::uint16_t i : s.activeSpikes)
+        ok = ok && i < spikes_.size();
     for (const ColliderPlace& p : s.colliders)
         ok = ok && (p.id < colliders_.size() ||
-                    (p.id >= kConnectionIds && (p.id - kConnectionIds) / kCollidersPerConnection < s.connections.size()));
-    for (const TouchingPair& p : s.touching) ok = ok && p.a < s.colliders.size() && p.b < s.colliders.size();
+                    (p.id >= kConnectionIds &&
+                     (p.id - kConnectionIds) / kCollidersPerConnection < s.connections.size()));
+    for (const TouchingPair& p : s.touching)
+        ok = ok && p.a < s.colliders.size() && p.b < s.colliders.size();
     if (!ok) return error = "the snapshot does not fit this level's board", false;
     return true;
 }
@@ -460,7 +488,8 @@ bool BoardSnapshot::Restore(std::string_view bytes, std::string& error) {
     if (!setUpError_.empty()) return error = setUpError_, false;
     State s;
     if (!Decode(bytes, s, error) || !CheckAgainstWorld(error)) return false;
-    for (Brick* b : bricks_) b->StopAllSequences();
+    for (Brick* b : bricks_)
+        b->StopAllSequences();
     RemoveLooksSince();
     RestoreObjects(s);
     RestoreConnections(s);
@@ -525,26 +554,30 @@ void BoardSnapshot::RestoreConnections(const State& s) {
     }
     // Made connections joined the list at its end; it is rebuilt in order.
     Connection::allConnections.clear();
-    for (Connection* c : kept) Connection::allConnections.emplace_back(c);
+    for (Connection* c : kept)
+        Connection::allConnections.emplace_back(c);
 }
 
 void BoardSnapshot::RestoreBricks(const State& s) {
     const auto refs = [this](const std::vector<std::uint16_t>& list) {
         Brick::BrickList out;
         out.reserve(list.size());
-        for (std::uint16_t i : list) out.emplace_back(bricks_[i]);
+        for (std::uint16_t i : list)
+            out.emplace_back(bricks_[i]);
         return out;
     };
     for (std::size_t i = 0; i < bricks_.size(); ++i) {
         Brick& b = *bricks_[i];
         const BrickRecord& r = s.bricks[i];
         if (b.enabled() != static_cast<bool>(r.enabled)) b.SetEnabled(r.enabled);
-        b.isProcessed = r.isProcessed, b.canMove = r.canMove, b.isMoving = r.isMoving, b.isFinished = r.isFinished;
+        b.isProcessed = r.isProcessed, b.canMove = r.canMove, b.isMoving = r.isMoving,
+        b.isFinished = r.isFinished;
         b.targetPosition = r.targetPosition, b.lastPosition = r.lastPosition;
         b.distance = r.distance, b.slicingTime = r.slicingTime, b.position = r.position;
         b.blockGroupID = r.blockGroupID;
         b.connectedBricks = refs(r.connected);
-        b.stretchScale_ = r.stretchScale, b.stretchElapsed_ = r.stretchElapsed, b.followProbe_ = r.followProbe;
+        b.stretchScale_ = r.stretchScale, b.stretchElapsed_ = r.stretchElapsed,
+        b.followProbe_ = r.followProbe;
         b.stretchSequence_ = 0, b.followSequence_ = 0;
     }
     Brick::moveDirection = static_cast<Brick::Direction>(s.moveDirection);
@@ -559,7 +592,8 @@ void BoardSnapshot::RestoreBricks(const State& s) {
             Brick::field[y][x] = s.field[cell];
             Brick::fieldStates[y][x] = static_cast<Brick::FieldCellState>(s.fieldStates[cell]);
         }
-    Brick::speed = s.speed, Brick::firstMoveTime = s.firstMoveTime, Brick::sliceSpeedMultiplier = s.sliceSpeedMultiplier;
+    Brick::speed = s.speed, Brick::firstMoveTime = s.firstMoveTime,
+    Brick::sliceSpeedMultiplier = s.sliceSpeedMultiplier;
     Brick::bricksCount = s.bricksCount, Brick::movesCount = s.movesCount;
     Brick::nonPlayableBricks = s.nonPlayableBricks, Brick::droppingBricks = s.droppingBricks;
     Brick::isInitialized = s.isInitialized, Brick::isMoveRepeating = s.isMoveRepeating;
@@ -568,7 +602,8 @@ void BoardSnapshot::RestoreBricks(const State& s) {
         // The grid's door edges came back with the cell flags; the doors' looks follow.
         Brick::doorsState = s.doorsState;
         for (GameObject* door : run_.engine().world().FindWithTag("Door"))
-            if (Animator* animator = door->GetInChildren<Animator>()) animator->SetBool("isOpen", !Brick::doorsState);
+            if (Animator* animator = door->GetInChildren<Animator>())
+                animator->SetBool("isOpen", !Brick::doorsState);
     }
 }
 
@@ -598,7 +633,8 @@ void BoardSnapshot::RestoreCells(const State& s) {
         SpikeCell::activeCells.emplace_back(cell);
         Brick::onNewTurn.AddListener([cell] { cell->OnNewMove(); }, cell);
     }
-    for (std::size_t i = 0; i < groups_.size(); ++i) groups_[i]->SetMoves(s.groupMoves[i]);
+    for (std::size_t i = 0; i < groups_.size(); ++i)
+        groups_[i]->SetMoves(s.groupMoves[i]);
 }
 
 void BoardSnapshot::RestoreClocks(const State& s) {
@@ -621,7 +657,8 @@ void BoardSnapshot::RestartSequences(const State& s) {
         if (s.bricks[i].stretchOrder) pending.push_back({s.bricks[i].stretchOrder, bricks_[i], true});
         if (s.bricks[i].followOrder) pending.push_back({s.bricks[i].followOrder, bricks_[i], false});
     }
-    std::sort(pending.begin(), pending.end(), [](const Pending& a, const Pending& b) { return a.order < b.order; });
+    std::sort(pending.begin(), pending.end(),
+              [](const Pending& a, const Pending& b) { return a.order < b.order; });
     for (const Pending& p : pending) {
         Brick& b = *p.brick;
         if (p.stretch)
@@ -651,7 +688,8 @@ bool BoardSnapshot::RestoreContacts(const State& s, std::string& error) {
         if (!(p.flags & 2)) c->WorldBounds(place.lastMin, place.lastMax);
         memory.colliders.push_back(place);
     }
-    for (const TouchingPair& p : s.touching) memory.touching.emplace_back(p.a, p.b);
+    for (const TouchingPair& p : s.touching)
+        memory.touching.emplace_back(p.a, p.b);
     if (!run_.engine().world().physics().Restore(memory))
         return error = "the level's colliders do not add up to the snapshot's", false;
     return true;

@@ -23,9 +23,10 @@
 //   (pressed), groups (steps taken), keys and every other object's active flag;
 // - the physics contact memory: colliders in enabled order, where each stood
 //   at the last step, the pairs touching then.
-// Left out, because no rule reads them: animators, particles, sounds, the
-// floor's flip waves and other looks-only sequences; objects made for looks
-// since the level started (cut sparks) are removed on restore.
+// Left out, because no rule reads them: animators, particles, sounds, and
+// the looks-only sequences (the floor's flip waves, tiles turning, the
+// tutorial's hand); objects made for looks since the level started (cut
+// sparks) are removed on restore.
 //
 // A snapshot is taken only of a board at rest in a level still being played,
 // played alone (no level manager or screens listening to its turns), and
@@ -102,7 +103,7 @@ class BoardSnapshot {
     std::uint64_t fingerprint_ = 0;
     std::vector<Brick*> bricks_;
     std::unordered_map<const Brick*, std::uint16_t> brickIndex_;
-    std::vector<GameObject*> objects_; // every object of the level but connections, depth first
+    std::vector<GameObject*> objects_;        // every object of the level but connections, depth first
     std::vector<Ref<GameObject>> objectRefs_; // the same, to see whether one has gone
     std::vector<Placement> startTransforms_;
     std::unordered_set<const GameObject*> roots_;

@@ -20,10 +20,10 @@
 #include <vector>
 
 #include <poll.h>
+#include <sched.h>
 #include <sys/prctl.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
-#include <sched.h>
 #include <unistd.h>
 
 namespace {
@@ -92,7 +92,8 @@ class Channel {
     }
 
     // A header and the byte strings that follow it, as one message.
-    template <class Header> bool Send(const Header& header, std::initializer_list<std::string_view> tail) const {
+    template <class Header>
+    bool Send(const Header& header, std::initializer_list<std::string_view> tail) const {
         std::vector<iovec> io;
         io.push_back({const_cast<Header*>(&header), sizeof header});
         for (std::string_view part : tail)
@@ -101,7 +102,8 @@ class Channel {
         msg.msg_iov = io.data();
         msg.msg_iovlen = io.size();
         std::size_t size = 0;
-        for (const iovec& v : io) size += v.iov_len;
+        for (const iovec& v : io)
+            size += v.iov_len;
         ssize_t sent;
         do
             sent = ::sendmsg(fd_, &msg, MSG_NOSIGNAL);
@@ -178,7 +180,8 @@ class Worker {
         Answer answer;
         answer.request = job.request;
         std::string error;
-        if (!snapshot_.Restore(bytes, error)) return Broken(channel, answer, "cannot restore a board: " + error);
+        if (!snapshot_.Restore(bytes, error))
+            return Broken(channel, answer, "cannot restore a board: " + error);
         const Brick::Direction d = DirectionOf(job.swipe);
         // The start board plays every swipe, as the start state always has.
         if (!job.fromStart && !MayMoveABrick(d)) {
@@ -244,7 +247,8 @@ class Worker {
 
 class Coordinator {
   public:
-    Coordinator(LevelRunner& run, const Solver::Options& options) : run_(run), options_(options), snapshot_(run) {
+    Coordinator(LevelRunner& run, const Solver::Options& options)
+        : run_(run), options_(options), snapshot_(run) {
         workers_ = options.workers > 0 ? options.workers : Solver::UsableCpus();
         result_.workers = workers_;
     }
@@ -270,9 +274,9 @@ class Coordinator {
         char swipe = 0;
         int cost = 0;
         bool superseded = false;
-        int board = 0;       // its board in the explored graph
-        std::string bytes;   // its snapshot, until its swipes have all come back
-        int unanswered = 0;  // its swipes asked and not yet answered
+        int board = 0;      // its board in the explored graph
+        std::string bytes;  // its snapshot, until its swipes have all come back
+        int unanswered = 0; // its swipes asked and not yet answered
     };
     struct Request {
         int parent = -1; // the state expanded
@@ -317,7 +321,8 @@ class Coordinator {
         if (pid < 0) return false;
         if (pid == 0) {
             // The other workers' channels are theirs.
-            for (Slot& other : slots_) other.channel.Close();
+            for (Slot& other : slots_)
+                other.channel.Close();
             pair->first.Close();
             Worker(run_, snapshot_, options_).Serve(std::move(pair->second));
         }
@@ -329,7 +334,9 @@ class Coordinator {
 
     // Nothing left to look at can be cheaper than the best solution once the
     // states it was found from are all expanded.
-    bool Finished() const { return !options_.explore && best_ && !AnyWorkOutstanding() && CurrentLayerEmpty(); }
+    bool Finished() const {
+        return !options_.explore && best_ && !AnyWorkOutstanding() && CurrentLayerEmpty();
+    }
     bool CurrentLayerEmpty() const {
         auto it = layers_.find(cost_);
         return it == layers_.end() || it->second.empty();
@@ -363,7 +370,8 @@ class Coordinator {
             const int n = it->second.front();
             it->second.pop_front();
             if (nodes_[n].superseded) continue;
-            for (char d : kDirections) queue_.push_back(Request{n, d});
+            for (char d : kDirections)
+                queue_.push_back(Request{n, d});
             nodes_[n].unanswered += 4;
             return true;
         }

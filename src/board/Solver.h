@@ -48,7 +48,7 @@ class Solver {
         struct Board {
             std::string key; // BoardState::Key of a playing board
             Kind kind = Kind::Playing;
-            int cost = 0;    // fewest counted swipes that reach it
+            int cost = 0; // fewest counted swipes that reach it
             bool expanded = false;
         };
         struct Swipe {

@@ -1,6 +1,6 @@
 // The headless commands must not map the window, GL or sound stack: the
-// solver forks one process per explored swipe, and every library mapped
-// makes each fork dearer. The dynamic loader's own report (LD_DEBUG=libs)
+// solver forks its worker processes, and every library mapped makes each
+// process dearer to start and to run. The dynamic loader's own report (LD_DEBUG=libs)
 // lists every library a run initialises, dlopen'ed ones included.
 #include "../support/Shell.h"
 

@@ -1,8 +1,8 @@
 // A board put back from a snapshot plays on exactly as the unbroken path
 // does, on tiny levels with each board element; and a snapshot that cannot
 // be taken or put back says why instead of giving a wrong board.
-#include "app/GameSetup.h"
 #include "board/BoardSnapshot.h"
+#include "app/GameSetup.h"
 #include "board/BoardState.h"
 #include "board/Brick.h"
 #include "board/LevelRunner.h"
@@ -95,7 +95,8 @@ class BoardSnapshotTest : public ::testing::Test {
         return {BoardState::Read(engine.world()).Key(), run.CurrentStatus(timedOut), Brick::MovesCount()};
     }
 
-    Engine engine{EngineOptions{.contentRoot = KERF_CONTENT_DIR, .seed = 1, .headlessFrameTime = 1.0f / 60.0f}};
+    Engine engine{
+        EngineOptions{.contentRoot = KERF_CONTENT_DIR, .seed = 1, .headlessFrameTime = 1.0f / 60.0f}};
     LevelRunner run{engine};
 };
 
@@ -120,7 +121,8 @@ TEST_P(BoardSnapshotPlayTest, RestoredBoardPlaysOnAsTheUnbrokenPath) {
         if (unbroken.back().status != LevelRunner::Status::Playing) break;
     }
     std::set<std::string> boards{startKey};
-    for (const After& a : unbroken) boards.insert(a.key);
+    for (const After& a : unbroken)
+        boards.insert(a.key);
     ASSERT_GE(boards.size(), 3u) << "the path should go through several boards";
 
     for (std::size_t from = 0; from < before.size(); ++from) {
@@ -217,7 +219,8 @@ TEST_F(BoardSnapshotTest, BytesThatAreNotThisLevelsBoardAreRefusedAndChangeNothi
     const int movesBefore = Brick::MovesCount();
 
     const BadBytes cases[] = {
-        {"empty", [](const std::string&, const std::string&) { return std::string(); }, "not a board snapshot"},
+        {"empty", [](const std::string&, const std::string&) { return std::string(); },
+         "not a board snapshot"},
         {"text", [](const std::string&, const std::string&) { return std::string("a board, honest"); },
          "not a board snapshot"},
         {"cut short", [](const std::string& g, const std::string&) { return g.substr(0, g.size() / 2); },

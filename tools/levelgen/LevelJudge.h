@@ -16,7 +16,7 @@
 class LevelJudge {
   public:
     struct Options {
-        int workers = 6;      // forked players per exploration
+        int workers = 6;      // solver worker processes per exploration
         int maxStates = 3000; // boards expanded per exploration
         int maxMoves = 30;
     };

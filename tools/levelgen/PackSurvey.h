@@ -17,7 +17,7 @@ class PackSurvey {
         std::string recipes; // tools/levelgen/recipes
         std::vector<std::string> folders; // only these packs; all when empty
         int jobs = 3;        // levels measured at once
-        int workers = 2;     // forked players per level
+        int workers = 2;     // solver worker processes per level
         std::string picture; // report: where the curve goes
     };
 
