@@ -303,12 +303,9 @@ class Coordinator {
         if (options_.explore) GraphBoard(Solver::Graph::Kind::Playing, key, 0).expanded = true;
         layers_[0].push_back(0);
         result_.states = 1;
+        // Workers are forked as work comes for them: a level of a few boards
+        // never pays for a process per CPU.
         slots_.resize(static_cast<std::size_t>(workers_));
-        for (Slot& slot : slots_)
-            if (!StartWorker(slot)) {
-                result_.failure = "cannot start a worker process";
-                return false;
-            }
         return true;
     }
 
@@ -356,6 +353,10 @@ class Coordinator {
             if (slot.busy) continue;
             if (queue_.empty() && !TakeNextState()) return;
             if (queue_.empty()) continue;
+            if (slot.pid <= 0 && !StartWorker(slot)) {
+                result_.failure = "cannot start a worker process";
+                return;
+            }
             const Request request = queue_.front();
             queue_.pop_front();
             Ask(slot, request);
@@ -445,11 +446,8 @@ class Coordinator {
         slot.busy = false;
         slot.channel.Close();
         if (slot.pid > 0) ::kill(slot.pid, SIGKILL);
-        if (result_.crashes > kMaxCrashes) {
-            result_.failure = "worker processes keep dying";
-            return;
-        }
-        if (!StartWorker(slot)) result_.failure = "cannot start a worker process";
+        slot.pid = -1; // forked again when work comes for it
+        if (result_.crashes > kMaxCrashes) result_.failure = "worker processes keep dying";
     }
 
     // Whether the path through `parent` and `swipe` comes before the path to
