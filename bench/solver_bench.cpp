@@ -3,6 +3,7 @@
 // the size of the level.
 #include "BenchContent.h"
 #include "app/GameSetup.h"
+#include "board/BoardSnapshot.h"
 #include "board/Brick.h"
 #include "board/LevelFile.h"
 #include "board/LevelRunner.h"
@@ -19,6 +20,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <memory>
 #include <thread>
@@ -94,7 +96,8 @@ void Solve(benchmark::State& state, const char* levelJson, int expectedMoves) {
         result = Solver::Solve(*level.run, options);
         benchmark::DoNotOptimize(result.moves);
     }
-    if (!result.failure.empty()) state.SkipWithError(result.failure.c_str());
+    if (!result.failure.empty())
+        state.SkipWithError(result.failure.c_str());
     else if (!result.solvable || result.moves != expectedMoves)
         state.SkipWithError("the solver missed the known optimum");
     state.counters["states"] = result.states;
@@ -184,6 +187,58 @@ void BM_ExploredAgainstReplayedSwipe(benchmark::State& state) {
                 exploredMs, replayedMs, replayedMs > 0 ? exploredMs / replayedMs : 0.0);
 }
 
+// What keeping and putting back one board costs the solver's workers: a
+// snapshot taken and restored on the bench level, some swipes in (two pairs
+// cut, bricks stretched), in a forked child so the started level stays untouched.
+void BM_BoardSnapshotTakeAndRestore(benchmark::State& state) {
+    StartedLevel& level = Started(kDozenBricks);
+    int pipeFds[2];
+    if (::pipe(pipeFds) != 0) {
+        state.SkipWithError("no pipe");
+        return;
+    }
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::close(pipeFds[0]);
+        LevelRunner& run = *level.run;
+        BoardSnapshot snapshot(run);
+        std::string error;
+        run.Swipe(Brick::Direction::Down);
+        run.RunUntilRest(run.Frames() + 6000);
+        for (Brick::Direction d : {Brick::Direction::Right, Brick::Direction::Left, Brick::Direction::Up}) {
+            LevelRunner::PlayQueuedMove(d);
+            run.RunUntilRest(run.Frames() + 6000);
+        }
+        double result[3] = {-1, 0, 0};
+        if (auto bytes = snapshot.Take(error)) {
+            constexpr int kRounds = 2000;
+            const auto began = std::chrono::steady_clock::now();
+            for (int i = 0; i < kRounds; ++i) {
+                snapshot.Restore(*bytes, error);
+                benchmark::DoNotOptimize(snapshot.Take(error));
+            }
+            const std::chrono::duration<double, std::micro> took = std::chrono::steady_clock::now() - began;
+            result[0] = took.count() / kRounds;
+            result[1] = static_cast<double>(bytes->size());
+        }
+        [[maybe_unused]] const ssize_t wrote = ::write(pipeFds[1], result, sizeof result);
+        ::_exit(0);
+    }
+    ::close(pipeFds[1]);
+    double result[3] = {-1, 0, 0};
+    for (auto _ : state)
+        if (pid > 0 && ::read(pipeFds[0], result, sizeof result) != static_cast<ssize_t>(sizeof result))
+            result[0] = -1;
+    ::close(pipeFds[0]);
+    if (pid > 0) ::waitpid(pid, nullptr, 0);
+    if (result[0] < 0) {
+        state.SkipWithError("the bench level gave no snapshot");
+        return;
+    }
+    state.counters["take_and_restore_us"] = result[0];
+    state.counters["bytes"] = result[1];
+}
+
 int Cores() {
     return static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
 }
@@ -196,6 +251,7 @@ void Workers(benchmark::internal::Benchmark* b) {
 
 } // namespace
 
+BENCHMARK(BM_BoardSnapshotTakeAndRestore)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 BENCHMARK(BM_ExploredAgainstReplayedSwipe)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 BENCHMARK(BM_SolveDozenBricks)->Apply(Workers)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 BENCHMARK(BM_SolveHalfDozenBricks)
