@@ -8,7 +8,6 @@
 
 #include <algorithm>
 #include <fstream>
-#include <iterator>
 
 namespace {
 constexpr int kAtlasSize = 1024;
@@ -17,22 +16,50 @@ std::filesystem::path gContentRoot;
 
 struct Font::StbFont {
     stbtt_fontinfo info;
-    // Characters the display font lacks (signs such as stars) come from here.
+    // Characters the display font lacks (signs such as stars) come from here,
+    // read when the first of them is asked for: most screens need none, and
+    // the system font is several times the size of the display font.
+    std::filesystem::path fallbackFile;
+    bool fallbackRead = false;
     stbtt_fontinfo fallback;
     std::vector<unsigned char> fallbackData;
     float fallbackScale = 0;
 
     bool Has(const stbtt_fontinfo& f, char32_t cp) const { return stbtt_FindGlyphIndex(&f, static_cast<int>(cp)) != 0; }
-    bool FromFallback(char32_t cp) const { return !fallbackData.empty() && !Has(info, cp) && Has(fallback, cp); }
+    bool FromFallback(char32_t cp) {
+        if (fallbackFile.empty() || Has(info, cp)) return false;
+        ReadFallback();
+        return !fallbackData.empty() && Has(fallback, cp);
+    }
+    void ReadFallback();
 };
 
 namespace {
+// The whole file in a buffer of its own size (growing one a character at a
+// time would leave up to twice the file's size allocated for as long as the font lives).
 std::vector<unsigned char> ReadFontFile(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    std::ifstream in(file, std::ios::binary | std::ios::ate);
+    if (!in) return {};
+    const std::streamoff size = in.tellg();
+    if (size <= 0) return {};
+    std::vector<unsigned char> bytes(static_cast<std::size_t>(size));
+    in.seekg(0);
+    if (!in.read(reinterpret_cast<char*>(bytes.data()), size)) return {};
+    return bytes;
 }
 constexpr const char* kSystemFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
 } // namespace
+
+void Font::StbFont::ReadFallback() {
+    if (fallbackRead) return;
+    fallbackRead = true;
+    std::vector<unsigned char> bytes = ReadFontFile(fallbackFile);
+    if (bytes.empty()) return;
+    if (!stbtt_InitFont(&fallback, bytes.data(), stbtt_GetFontOffsetForIndex(bytes.data(), 0))) return;
+    // The info points into the buffer, which keeps its place when moved.
+    fallbackData = std::move(bytes);
+    fallbackScale = stbtt_ScaleForPixelHeight(&fallback, kBakeSize);
+}
 
 void Font::SetContentRoot(const std::filesystem::path& contentRoot) { gContentRoot = contentRoot; }
 
@@ -57,36 +84,26 @@ Font::Font(const std::filesystem::path& ttfFile, const std::filesystem::path& fa
     atlas_.width = atlas_.height = kAtlasSize;
     atlas_.channels = 1;
     atlas_.pixels.assign(static_cast<std::size_t>(kAtlasSize) * kAtlasSize, 0);
-    std::ifstream in(ttfFile, std::ios::binary);
-    std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<unsigned char> bytes = ReadFontFile(ttfFile);
     if (bytes.empty() || !stbtt_InitFont(&font_->info, bytes.data(), stbtt_GetFontOffsetForIndex(bytes.data(), 0))) {
         Log::Warning("Font " + ttfFile.string() + " cannot be read; texts are not drawn");
         return;
     }
+    // The info points into the buffer, which keeps its place when moved.
     data_ = std::move(bytes);
-    // The info points into the bytes; they moved, so set it up again over the kept copy.
-    stbtt_InitFont(&font_->info, data_.data(), stbtt_GetFontOffsetForIndex(data_.data(), 0));
     scale_ = stbtt_ScaleForPixelHeight(&font_->info, kBakeSize);
     int a = 0, d = 0, g = 0;
     stbtt_GetFontVMetrics(&font_->info, &a, &d, &g);
     ascent_ = static_cast<float>(a) * scale_;
     descent_ = static_cast<float>(d) * scale_;
     lineGap_ = static_cast<float>(g) * scale_;
-    LoadFallback(fallbackFile, ttfFile);
+    UseFallback(fallbackFile, ttfFile);
 }
 
-void Font::LoadFallback(const std::filesystem::path& fallbackFile, const std::filesystem::path& ttfFile) {
+void Font::UseFallback(const std::filesystem::path& fallbackFile, const std::filesystem::path& ttfFile) {
     std::error_code ec;
     if (fallbackFile.empty() || std::filesystem::equivalent(fallbackFile, ttfFile, ec)) return;
-    std::vector<unsigned char> bytes = ReadFontFile(fallbackFile);
-    if (bytes.empty()) return;
-    font_->fallbackData = std::move(bytes);
-    const unsigned char* data = font_->fallbackData.data();
-    if (!stbtt_InitFont(&font_->fallback, data, stbtt_GetFontOffsetForIndex(data, 0))) {
-        font_->fallbackData.clear();
-        return;
-    }
-    font_->fallbackScale = stbtt_ScaleForPixelHeight(&font_->fallback, kBakeSize);
+    font_->fallbackFile = fallbackFile;
 }
 
 Font::~Font() = default;

@@ -66,7 +66,7 @@ public:
 private:
     const Glyph& GetGlyph(char32_t cp);
     void Bake(char32_t cp, Glyph& g);
-    void LoadFallback(const std::filesystem::path& fallbackFile, const std::filesystem::path& ttfFile);
+    void UseFallback(const std::filesystem::path& fallbackFile, const std::filesystem::path& ttfFile);
     bool Reserve(int w, int h, int& x, int& y);
     float Kerning(char32_t a, char32_t b) const;
 

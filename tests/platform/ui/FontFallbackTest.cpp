@@ -25,4 +25,17 @@ TEST(FontFallback, MissingCharactersComeFromTheFallbackFont) {
         << "no kerning across the two fonts";
 }
 
+TEST(FontFallback, ASignAskedForAfterOtherTextsStillComesFromTheFallbackFont) {
+    const std::filesystem::path display = std::filesystem::path(KERF_CONTENT_DIR) / "fonts" / "Font.ttf";
+    const std::filesystem::path system = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+    if (!std::filesystem::exists(system)) GTEST_SKIP() << "the DejaVu font is not installed";
+    Font both(display, system), systemOnly(system), missingFallback(display, "/nonexistent/Fallback.ttf");
+    const char* star = "\xE2\x98\x85";
+    // Letters first: the fallback font is not needed until the star comes.
+    EXPECT_GT(both.LayoutText("LEVEL 12", 100, 0).width, 0);
+    EXPECT_FLOAT_EQ(both.LayoutText(star, 100, 0).width, systemOnly.LayoutText(star, 100, 0).width);
+    EXPECT_GT(missingFallback.LayoutText("LEVEL 12", 100, 0).width, 0) << "an unreadable fallback leaves the letters";
+    EXPECT_NE(missingFallback.LayoutText(star, 100, 0).width, systemOnly.LayoutText(star, 100, 0).width);
+}
+
 } // namespace
