@@ -15,6 +15,17 @@ Texture::Texture(const Bitmap& image, bool repeat, bool mipmaps) : mipmaps_(mipm
 
 Texture::~Texture() { glDeleteTextures(1, &id_); }
 
+namespace {
+void Upload(const Bitmap& image, int level) {
+    if (image.channels == 1)
+        glTexImage2D(GL_TEXTURE_2D, level, GL_R8, image.width, image.height, 0, GL_RED, GL_UNSIGNED_BYTE,
+                     image.pixels.data());
+    else
+        glTexImage2D(GL_TEXTURE_2D, level, GL_RGBA8, image.width, image.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                     image.pixels.data());
+}
+} // namespace
+
 void Texture::Update(const Bitmap& image) {
     width_ = image.width;
     height_ = image.height;
@@ -22,14 +33,21 @@ void Texture::Update(const Bitmap& image) {
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     if (image.channels == 1) {
         // One byte a texel, read as white with that alpha.
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, image.width, image.height, 0, GL_RED, GL_UNSIGNED_BYTE, image.pixels.data());
         const GLint swizzle[4] = {GL_ONE, GL_ONE, GL_ONE, GL_RED};
         glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, swizzle);
-    } else {
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image.width, image.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                     image.pixels.data());
     }
-    if (mipmaps_) glGenerateMipmap(GL_TEXTURE_2D);
+    Upload(image, 0);
+    if (!mipmaps_) return;
+    // The smaller levels are made here rather than by glGenerateMipmap: a
+    // software driver makes them with blit shaders it compiles for the
+    // purpose, and keeps them (about a megabyte and a few JIT compiles).
+    int level = 0;
+    Bitmap smaller;
+    for (const Bitmap* above = &image; above->width > 1 || above->height > 1; above = &smaller) {
+        smaller = ImageFile::Halved(*above);
+        Upload(smaller, ++level);
+    }
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, level);
 }
 
 void Texture::Bind(int unit) const {
