@@ -5,6 +5,7 @@
 #include "app/GameSetup.h"
 #include "board/BoardState.h"
 #include "board/Brick.h"
+#include "board/CustomCell.h"
 #include "board/LevelRunner.h"
 #include "board/Solver.h"
 #include "levels/LevelManager.h"
@@ -195,6 +196,18 @@ TEST_F(BoardSnapshotTest, NoSnapshotWhileSomethingElseListensToTheTurns) {
     EXPECT_FALSE(result.solvable);
     EXPECT_NE(result.failure.find("listeners on its turns"), std::string::npos) << result.failure;
     Brick::onNewTurn.RemoveListenersOf(&owner);
+}
+
+TEST_F(BoardSnapshotTest, NoSnapshotWhileASequenceItCannotStartAgainRuns) {
+    Start(Level("rules/two_direction_buttons"));
+    BoardSnapshot snapshot(run);
+    std::string error;
+    ASSERT_TRUE(snapshot.Take(error)) << error;
+    // The buttons sinking away (as when a level is skipped) move objects the
+    // snapshot would not know how to keep moving.
+    CustomCell::HideButtons();
+    EXPECT_FALSE(snapshot.Take(error));
+    EXPECT_NE(error.find("runs a sequence at rest that the snapshot does not know"), std::string::npos) << error;
 }
 
 struct BadBytes {
