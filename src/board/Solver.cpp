@@ -36,22 +36,23 @@ constexpr std::size_t kMaxMessage = 128 * 1024;
 constexpr int kMaxCrashes = 8;
 
 // ---- Messages ------------------------------------------------------------------
-// Coordinator to a worker: put back the board of these snapshot bytes and
-// play one swipe from it. Followed by the bytes.
+// Coordinator to a worker: for each swipe, put back the board of these
+// snapshot bytes and play the swipe from it. Followed by the bytes. The
+// swipes of one state go together, so a worker wakes once per state.
 struct Job {
-    std::uint32_t request = 0;
     std::uint32_t fromStart = 0; // the start board: the swipe goes through the controller's queue
-    char swipe = 'U';
+    std::uint32_t count = 0;
+    char swipes[4] = {};
     std::uint32_t snapshotLength = 0;
 };
 
-// A worker's answer: the swipe could not move a brick (its board is the one
-// it was played from), or the board it reached with its key and, while the
-// level is still being played, its snapshot; or why the worker cannot go on.
-// Followed by the key, then the snapshot (or the reason).
+// A worker's answer to each swipe of a job, in its order, all in one message:
+// the swipe could not move a brick (its board is the one it was played
+// from), or the board it reached with its key and, while the level is still
+// being played, its snapshot; or why the worker cannot go on (the last).
+// Each is followed by the key, then the snapshot (or the reason).
 struct Answer {
     enum Kind : std::uint32_t { Skipped, Reached, Broken } kind = Reached;
-    std::uint32_t request = 0;
     std::int32_t status = 0;
     std::int32_t moves = 0;
     std::uint32_t keyLength = 0;
@@ -168,27 +169,34 @@ class Worker {
             Job job;
             std::size_t size = 0;
             if (!channel.Receive(message, size) || !ReadHeader(message, size, job) ||
-                size - sizeof job != job.snapshotLength)
+                size - sizeof job != job.snapshotLength || job.count > 4)
                 _exit(0);
             const std::string_view bytes(message.data() + sizeof job, job.snapshotLength);
-            if (!Play(channel, job, bytes)) _exit(0);
+            // Each swipe adds one answer; a broken one is the last.
+            std::string reply;
+            std::uint32_t answered = 0;
+            bool fine = true;
+            while (answered < job.count && fine)
+                fine = Play(job.swipes[answered++], job.fromStart != 0, bytes, reply);
+            if (!channel.Send(answered, {reply}) || !fine) _exit(0);
         }
     }
 
   private:
-    bool Play(const Channel& channel, const Job& job, std::string_view bytes) {
+    // Appends the answer to one swipe to `reply`; false when the worker cannot go on.
+    bool Play(char swipe, bool fromStart, std::string_view bytes, std::string& reply) {
         Answer answer;
-        answer.request = job.request;
         std::string error;
         if (!snapshot_.Restore(bytes, error))
-            return Broken(channel, answer, "cannot restore a board: " + error);
-        const Brick::Direction d = DirectionOf(job.swipe);
+            return Broken(reply, answer, "cannot restore a board: " + error);
+        const Brick::Direction d = DirectionOf(swipe);
         // The start board plays every swipe, as the start state always has.
-        if (!job.fromStart && !MayMoveABrick(d)) {
+        if (!fromStart && !MayMoveABrick(d)) {
             answer.kind = Answer::Skipped;
-            return channel.Send(answer, {});
+            Append(reply, answer, {});
+            return true;
         }
-        if (job.fromStart)
+        if (fromStart)
             run_.Swipe(d);
         else
             LevelRunner::PlayQueuedMove(d);
@@ -203,20 +211,28 @@ class Worker {
         // Only a board that may still be expanded is worth its bytes.
         if (status == LevelRunner::Status::Playing && answer.moves <= options_.maxMoves) {
             auto taken = snapshot_.Take(error);
-            if (!taken) return Broken(channel, answer, "cannot keep a board: " + error);
+            if (!taken) return Broken(reply, answer, "cannot keep a board: " + error);
             next = std::move(*taken);
         }
         answer.tailLength = static_cast<std::uint32_t>(next.size());
-        if (sizeof answer + key.size() + next.size() > kMaxMessage)
-            return Broken(channel, answer, "a board too large to pass on");
-        return channel.Send(answer, {key, next});
+        if (reply.size() + sizeof answer + key.size() + next.size() + sizeof(std::uint32_t) > kMaxMessage)
+            return Broken(reply, answer, "boards too large to pass on");
+        Append(reply, answer, {key, next});
+        return true;
     }
 
-    static bool Broken(const Channel& channel, Answer answer, const std::string& why) {
+    static void Append(std::string& reply, const Answer& answer,
+                       std::initializer_list<std::string_view> tail) {
+        reply.append(reinterpret_cast<const char*>(&answer), sizeof answer);
+        for (std::string_view part : tail)
+            reply.append(part);
+    }
+
+    static bool Broken(std::string& reply, Answer answer, const std::string& why) {
         answer.kind = Answer::Broken;
         answer.keyLength = 0;
         answer.tailLength = static_cast<std::uint32_t>(why.size());
-        channel.Send(answer, {why});
+        Append(reply, answer, {why});
         return false;
     }
 
@@ -286,7 +302,7 @@ class Coordinator {
         pid_t pid = -1;
         Channel channel;
         bool busy = false;
-        Request request;
+        std::vector<Request> requests; // the swipes of one state, asked together
     };
 
     bool Begin() {
@@ -357,9 +373,13 @@ class Coordinator {
                 result_.failure = "cannot start a worker process";
                 return;
             }
-            const Request request = queue_.front();
-            queue_.pop_front();
-            Ask(slot, request);
+            std::vector<Request> requests;
+            while (!queue_.empty() && requests.size() < 4 &&
+                   (requests.empty() || queue_.front().parent == requests.front().parent)) {
+                requests.push_back(queue_.front());
+                queue_.pop_front();
+            }
+            Ask(slot, std::move(requests));
         }
     }
 
@@ -378,16 +398,18 @@ class Coordinator {
         }
     }
 
-    void Ask(Slot& slot, const Request& request) {
+    void Ask(Slot& slot, std::vector<Request> requests) {
         Job job;
-        job.request = nextRequest_++;
-        job.fromStart = request.parent == 0 ? 1 : 0;
-        job.swipe = request.swipe;
-        const std::string& bytes = nodes_[request.parent].bytes;
+        const int n = requests.front().parent;
+        job.fromStart = n == 0 ? 1 : 0;
+        job.count = static_cast<std::uint32_t>(requests.size());
+        for (std::size_t i = 0; i < requests.size(); ++i)
+            job.swipes[i] = requests[i].swipe;
+        const std::string& bytes = nodes_[n].bytes;
         job.snapshotLength = static_cast<std::uint32_t>(bytes.size());
         slot.busy = true;
-        slot.request = request;
-        inFlight_ += 1;
+        inFlight_ += static_cast<int>(requests.size());
+        slot.requests = std::move(requests);
         if (!slot.channel.Send(job, {bytes})) WorkerGone(slot);
     }
 
@@ -403,17 +425,44 @@ class Coordinator {
     }
 
     void TakeAnswer(Slot& slot) {
-        Answer answer;
         std::size_t size = 0;
-        if (!slot.channel.Receive(buffer_, size) || !ReadHeader(buffer_, size, answer) ||
-            size - sizeof answer != std::size_t{answer.keyLength} + answer.tailLength) {
+        std::uint32_t count = 0;
+        if (!slot.channel.Receive(buffer_, size) || !ReadHeader(buffer_, size, count) ||
+            count > slot.requests.size() || !AnswersFit(size, count)) {
             WorkerGone(slot);
             return;
         }
-        const Request req = slot.request;
+        const std::vector<Request> requests = std::move(slot.requests);
+        slot.requests.clear();
         slot.busy = false;
-        inFlight_ -= 1;
-        const char* tail = buffer_.data() + sizeof answer;
+        inFlight_ -= static_cast<int>(requests.size());
+        std::size_t at = sizeof count;
+        for (std::uint32_t i = 0; i < count && result_.failure.empty(); ++i) {
+            Answer answer;
+            std::memcpy(&answer, buffer_.data() + at, sizeof answer);
+            const char* tail = buffer_.data() + at + sizeof answer;
+            at += sizeof answer + answer.keyLength + answer.tailLength;
+            TakeOne(requests[i], answer, tail);
+        }
+        if (count < requests.size() && result_.failure.empty())
+            result_.failure = "a worker left swipes unanswered";
+    }
+
+    // Whether `count` answers with their keys and tails fill the message exactly.
+    bool AnswersFit(std::size_t size, std::uint32_t count) const {
+        std::size_t at = sizeof count;
+        for (std::uint32_t i = 0; i < count; ++i) {
+            Answer answer;
+            if (size - at < sizeof answer) return false;
+            std::memcpy(&answer, buffer_.data() + at, sizeof answer);
+            at += sizeof answer;
+            if (size - at < std::size_t{answer.keyLength} + answer.tailLength) return false;
+            at += std::size_t{answer.keyLength} + answer.tailLength;
+        }
+        return at == size;
+    }
+
+    void TakeOne(const Request& req, const Answer& answer, const char* tail) {
         switch (answer.kind) {
         case Answer::Broken:
             result_.failure = std::string(tail, answer.tailLength);
@@ -440,8 +489,10 @@ class Coordinator {
     void WorkerGone(Slot& slot) {
         result_.crashes += 1;
         if (slot.busy) {
-            queue_.push_front(slot.request);
-            inFlight_ -= 1;
+            for (auto it = slot.requests.rbegin(); it != slot.requests.rend(); ++it)
+                queue_.push_front(*it);
+            inFlight_ -= static_cast<int>(slot.requests.size());
+            slot.requests.clear();
         }
         slot.busy = false;
         slot.channel.Close();
@@ -580,7 +631,6 @@ class Coordinator {
     std::vector<Slot> slots_;
     std::deque<Request> queue_; // swipes of the states being expanded, not yet asked
     int inFlight_ = 0;
-    std::uint32_t nextRequest_ = 1;
     std::vector<char> buffer_;
     std::unordered_map<std::string, int> graphIds_;
     int expandedBoards_ = 1;
