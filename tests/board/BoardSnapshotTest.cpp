@@ -15,6 +15,10 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+
 #include <optional>
 #include <set>
 #include <string>
@@ -207,7 +211,40 @@ TEST_F(BoardSnapshotTest, NoSnapshotWhileASequenceItCannotStartAgainRuns) {
     // snapshot would not know how to keep moving.
     CustomCell::HideButtons();
     EXPECT_FALSE(snapshot.Take(error));
-    EXPECT_NE(error.find("runs a sequence at rest that the snapshot does not know"), std::string::npos) << error;
+    EXPECT_NE(error.find("runs a sequence at rest that the snapshot does not know"), std::string::npos)
+        << error;
+}
+
+// The processes this one has forked and not yet lost.
+std::vector<pid_t> Children() {
+    std::vector<pid_t> out;
+    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
+        std::ifstream list(task.path() / "children");
+        for (pid_t pid; list >> pid;)
+            out.push_back(pid);
+    }
+    return out;
+}
+
+TEST_F(BoardSnapshotTest, AWorkerThatDiesIsReplacedAndItsSwipesPlayedAgain) {
+    Start(Level("saw_funnel"));
+    Solver::Options options;
+    options.workers = 2;
+    const Solver::Result clean = Solver::Solve(run, options);
+    ASSERT_TRUE(clean.solvable) << clean.failure;
+    int killed = 0;
+    options.onLayer = [&](int, int, int) {
+        if (killed > 0) return;
+        for (pid_t pid : Children())
+            if (::kill(pid, SIGKILL) == 0) ++killed;
+    };
+    const Solver::Result result = Solver::Solve(run, options);
+    ASSERT_GT(killed, 0);
+    EXPECT_EQ(result.failure, "");
+    EXPECT_GE(result.crashes, 1);
+    EXPECT_EQ(result.moves, clean.moves);
+    EXPECT_EQ(result.swipes, clean.swipes);
+    EXPECT_EQ(result.states, clean.states);
 }
 
 struct BadBytes {
