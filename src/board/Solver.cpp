@@ -547,8 +547,11 @@ class Coordinator {
         nodes_.push_back(Node{req.parent, req.swipe, cost, false, options_.explore ? BoardOf(key) : 0,
                               std::move(bytes), 0});
         if (seen != seen_.end()) {
-            // Reached more cheaply now: the dearer copy gives way.
-            nodes_[seen->second].superseded = true;
+            // Reached more cheaply now: the dearer copy gives way (and its
+            // bytes, unless its swipes are out being played).
+            Node& dearer = nodes_[seen->second];
+            dearer.superseded = true;
+            if (dearer.unanswered == 0) std::string().swap(dearer.bytes);
             seen->second = n;
         } else {
             seen_.emplace(std::move(key), n);
