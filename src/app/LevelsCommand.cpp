@@ -101,6 +101,9 @@ std::optional<int> SolveScene(const std::string& scene, const EngineOptions& opt
     if (run.Load(scene, errors) != LevelRunner::LoadResult::Loaded) return std::nullopt;
     if (!run.RunUntilStarted(600)) return std::nullopt;
     const Solver::Result result = Solver::Solve(run, Solver::Options{});
+    if (!result.failure.empty())
+        std::fprintf(stderr, "kerf levels: %s: the search could not go on: %s\n", scene.c_str(),
+                     result.failure.c_str());
     return result.solvable ? std::optional<int>(result.moves) : std::nullopt;
 }
 
