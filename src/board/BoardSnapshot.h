@@ -28,6 +28,10 @@
 // tutorial's hand); objects made for looks since the level started (cut
 // sparks) are removed on restore.
 //
+// Rule state added to the board's behaviours later must be added here too:
+// BoardSnapshotTest plays restored boards against unbroken ones, and the
+// solver's explored graphs can be compared with a replay of every path.
+//
 // A snapshot is taken only of a board at rest in a level still being played,
 // played alone (no level manager or screens listening to its turns), and
 // only when every running sequence is one it can restart or one that only
