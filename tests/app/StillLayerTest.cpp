@@ -8,6 +8,10 @@
 #include "platform/engine/Engine.h"
 #include "platform/render/gl/GlRenderer.h"
 #include "platform/core/Log.h"
+#include "platform/render/ParticleSystem.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/storage/Prefs.h"
 #include "platform/window/Display.h"
 #include "platform/window/sdl/Window.h"
@@ -140,6 +144,116 @@ TEST(StillLayer, IsRedrawnWhenABrickStartsMovingAndWhenItHasSettled) {
     EXPECT_EQ(stage.Run(40), 1) << "the sliding brick leaves the layer once, however long it slides";
     EXPECT_EQ(stage.Run(80), 1) << "it joins the layer again once it has kept still";
     EXPECT_EQ(stage.Run(30), 0);
+}
+
+// What a frame of play adds over the board: a label across its middle, which
+// the sliding brick passes under, and a burst of sparks over it.
+struct Extras {
+    Label* label = nullptr;
+    ParticleSystem* sparks = nullptr;
+};
+
+Extras AddLabelAndSparks(World& world) {
+    GameObject& canvas = world.CreateObject("Canvas");
+    canvas.Add<Canvas>();
+    canvas.Add<RectTransform>();
+    GameObject& text = world.CreateObject("Label", &canvas);
+    text.Add<RectTransform>().PlaceInParent({0, 880, 1080, 180});
+    Extras extras;
+    extras.label = &text.Add<Label>();
+    extras.label->text = "ONE";
+    extras.label->fontSize = 140;
+    GameObject& sparks = world.CreateObject("Sparks");
+    sparks.SetPosition(Vec3(0.0f, 0.6f, 0.0f));
+    extras.sparks = &sparks.Add<ParticleSystem>();
+    extras.sparks->startColor = Rgba{1.0f, 0.8f, 0.2f, 1.0f};
+    extras.sparks->burstCount = 40;
+    extras.sparks->lifetime = 0.8f;
+    extras.sparks->startSpeed = 10.0f;
+    return extras;
+}
+
+// The frame drawn again whole by the same renderer, from the same world.
+Bitmap DrawnWholeAgain(Stage& stage) {
+    stage.throughLayer->Invalidate();
+    stage.throughLayer->Render(stage.engine.world(), stage.engine.screen());
+    EXPECT_EQ(stage.throughLayer->LastStats().incrementalFrames, 0);
+    return stage.throughLayer->CaptureImage();
+}
+
+// A frame drawn over the last one (only where something changed) must come
+// out as the frame drawn whole: while a brick slides and settles, sparks fly
+// and a label over the board changes its text halfway.
+TEST(IncrementalFrame, LooksLikeTheFrameDrawnWhole) {
+    RUN_WITH_A_DISPLAY();
+    Stage stage;
+    ASSERT_NO_FATAL_FAILURE(stage.Open());
+    const Extras extras = AddLabelAndSparks(stage.engine.world());
+    stage.Run(90);
+    stage.SwipeRight();
+    int incremental = 0, drawn = 0;
+    for (int frame = 0; frame < 40; ++frame) {
+        SCOPED_TRACE("frame " + std::to_string(frame) + " of the move");
+        if (frame == 3) extras.sparks->Play();
+        if (frame == 12) extras.label->SetText("TWO");
+        stage.Run(1);
+        const GlRenderer::Stats stats = stage.throughLayer->LastStats();
+        if (stats.reusedFrames) continue;
+        ++drawn;
+        incremental += stats.incrementalFrames;
+        if (frame == 12) {
+            EXPECT_EQ(stats.incrementalFrames, 0) << "a changed label has the frame drawn whole";
+        }
+        const Bitmap picture = stage.throughLayer->CaptureImage();
+        ASSERT_FALSE(picture.Empty());
+        // The first frames of the move redraw the still layer; checked
+        // against a renderer without one as well.
+        if (frame < 2) {
+            stage.whole->Render(stage.engine.world(), stage.engine.screen());
+            EXPECT_LT(DifferingShare(picture, stage.whole->CaptureImage(), 40), 1e-4);
+        }
+        // The frame's stamp lives in the lowest bit of a few pixels.
+        EXPECT_EQ(DifferingShare(picture, DrawnWholeAgain(stage), 1), 0.0);
+    }
+    EXPECT_GE(drawn, 20);
+    EXPECT_GE(incremental, drawn / 2) << "most frames of the move are drawn over the last one";
+}
+
+// A window whose back buffer no longer holds the last frame (a driver that
+// does not keep it across a swap, another renderer drawing into the window)
+// gets the next frame drawn whole, then incremental frames again.
+TEST(IncrementalFrame, IsDrawnWholeWhenTheWindowNoLongerHoldsTheLastFrame) {
+    RUN_WITH_A_DISPLAY();
+    Stage stage;
+    ASSERT_NO_FATAL_FAILURE(stage.Open());
+    const Extras extras = AddLabelAndSparks(stage.engine.world());
+    stage.Run(90);
+    extras.sparks->Play(); // keeps every frame changing for a while
+    stage.Run(3);
+    struct Case {
+        const char* what;
+        std::function<void(Stage&)> disturb;
+    };
+    const Case cases[] = {
+        {"a back buffer not kept",
+         [](Stage& s) {
+             GlRenderer::ClearOnly(s.engine.screen(), Rgba{1, 0, 1, 1});
+         }},
+        {"another renderer drew", [](Stage& s) { s.whole->Render(s.engine.world(), s.engine.screen()); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        stage.Run(1);
+        ASSERT_EQ(stage.throughLayer->LastStats().incrementalFrames, 1);
+        c.disturb(stage);
+        stage.Run(1);
+        EXPECT_EQ(stage.throughLayer->LastStats().markMismatches, 1);
+        EXPECT_EQ(stage.throughLayer->LastStats().incrementalFrames, 0);
+        const Bitmap picture = stage.throughLayer->CaptureImage();
+        EXPECT_EQ(DifferingShare(picture, DrawnWholeAgain(stage), 1), 0.0);
+        stage.Run(1);
+        EXPECT_EQ(stage.throughLayer->LastStats().incrementalFrames, 1) << "drawn over the last frame again";
+    }
 }
 
 // An enlarged screenshot is the frame drawn again at the larger size, not the

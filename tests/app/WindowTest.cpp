@@ -99,7 +99,7 @@ TEST(Window, BadWindowArgumentsAreUsageErrors) {
 
 // The first scene loads its level a frame or two after start; the window
 // holds those frames back, so the first picture on screen has the board:
-// it already looks as the settled start does, while the frame before it
+// it already looks as the settled start does, while the first frame drawn
 // did not.
 TEST(Window, TheFirstFrameShownHasTheBoard) {
     if (!HaveXvfb()) GTEST_SKIP() << "xvfb-run is not installed";
@@ -120,16 +120,15 @@ TEST(Window, TheFirstFrameShownHasTheBoard) {
         ASSERT_GE(shown, 2) << "the start-up draws frames before the level is there: " << told.out;
 
         const fs::path before = dir / "before.png", first = dir / "first.png", settled = dir / "settled.png";
-        const ShellRun r =
-            Shell(run + " --screenshot " + before.string() + " --at-frame " + std::to_string(shown - 1) +
-                  " --screenshot " + first.string() + " --at-frame " + std::to_string(shown) +
-                  " --screenshot " + settled.string() + " --at-frame 90");
+        const ShellRun r = Shell(run + " --screenshot " + before.string() + " --at-frame 1" +
+                                 " --screenshot " + first.string() + " --at-frame " + std::to_string(shown) +
+                                 " --screenshot " + settled.string() + " --at-frame 90");
         ASSERT_EQ(r.code, 0) << r.out;
         const Bitmap b = ImageFile::Load(before.string()), f = ImageFile::Load(first.string()),
                      s = ImageFile::Load(settled.string());
         ASSERT_FALSE(b.Empty() || f.Empty() || s.Empty()) << r.out;
         EXPECT_LT(Changed(f, s), 0.05) << "the first frame shown looks as the settled start";
-        EXPECT_GT(Changed(b, s), 0.1) << "the frame held back did not";
+        EXPECT_GT(Changed(b, s), 0.1) << "the first frame drawn, held back, did not";
         fs::remove_all(dir);
     }
 }

@@ -29,6 +29,7 @@
 #include <cstddef>
 #include <cstring>
 #include <tuple>
+#include <unordered_set>
 
 namespace {
 const char* kLitVertex = R"(#version 330 core
@@ -153,6 +154,18 @@ glm::vec4 ToVec4(const Rgba& c) { return glm::vec4(c.r, c.g, c.b, c.a); }
 // The moving shadows are shaded in tiles of this many pixels: small enough
 // to follow a brick's outline, large enough to keep the rectangles few.
 constexpr int kShadeTile = 16;
+
+// Past this share of the screen a frame is drawn whole: the bookkeeping of
+// drawing over the last frame would no longer pay.
+constexpr double kMostRedrawnShare = 0.7;
+
+// Stamps told apart across every renderer that may share a window.
+std::uint32_t NextMarkToken() {
+    static std::uint32_t last = 0;
+    last = (last + 1) & 0xFFFFFFu;
+    if (last == 0) last = 1;
+    return last;
+}
 } // namespace
 
 GlRenderer::GlRenderer(std::filesystem::path contentRoot, GlRendererOptions options)
@@ -287,7 +300,7 @@ void GlRenderer::CollectItems(World& world, const Vec3& eye) {
         const Texture* texture = &textures_->Get(m ? m->mainTexture : std::string());
         const Mat4 model = r->gameObject().LocalToWorld();
         const float depth = glm::length(Vec3(model[3]) - eye);
-        DrawItem item{mesh, model, color, texture, r->castShadows, false, LastMoved(*r, model), depth};
+        DrawItem item{r, mesh, model, color, texture, r->castShadows, false, LastMoved(*r, model), depth};
         (color.a < 0.999f ? transparent_ : opaque_).push_back(item);
     }
     MarkMovingItems();
@@ -459,22 +472,36 @@ void GlRenderer::DrawShadows(const Mat4& lightViewProjection) {
     sampledShadowMap_ = staticShadowMap_.get();
     movingShadowMap_ = nullptr;
     if (anyMoving) {
-        shadowMap_->BeginWrite();
-        // Redrawn every frame, so only the faces towards the light: whatever
-        // moves is a closed model whose lit side outlines its shadow.
-        glEnable(GL_CULL_FACE);
-        glCullFace(GL_BACK);
-        glFrontFace(GL_CCW);
-        DrawCasters(true);
-        glDisable(GL_CULL_FACE);
+        // Redrawn whenever a moving caster has moved since it was last drawn.
+        PictureHash moving;
+        moving.Add(lightViewProjection);
+        for (const DrawItem& item : opaque_)
+            if (item.castShadows && item.moving) {
+                moving.Add(item.mesh);
+                moving.Add(item.model);
+            }
+        if (moving.value != movingShadowHash_) {
+            movingShadowHash_ = moving.value;
+            shadowMap_->BeginWrite();
+            // Only the faces towards the light: whatever moves is a closed
+            // model whose lit side outlines its shadow.
+            glEnable(GL_CULL_FACE);
+            glCullFace(GL_BACK);
+            glFrontFace(GL_CCW);
+            DrawCasters(true);
+            glDisable(GL_CULL_FACE);
+        }
         movingShadowMap_ = shadowMap_.get();
+    } else {
+        movingShadowHash_ = 0;
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
     glBindFramebuffer(GL_FRAMEBUFFER, TargetFramebuffer());
     glViewport(0, 0, width_, height_);
 }
 
-void GlRenderer::DrawItems(const std::vector<DrawItem>& items, std::size_t firstInstance, Subset subset, const FrameView& view) {
+void GlRenderer::DrawItems(const std::vector<DrawItem>& items, std::size_t firstInstance, Subset subset, const FrameView& view,
+                           const std::vector<std::uint8_t>* only) {
     const Light* light = view.light;
     litShader_->Use();
     litShader_->Set("uViewProjection", view.viewProjection);
@@ -503,9 +530,10 @@ void GlRenderer::DrawItems(const std::vector<DrawItem>& items, std::size_t first
         std::size_t j = i + 1;
         if (runs)
             while (j < items.size() && items[j].mesh == items[i].mesh && items[j].texture == items[i].texture &&
-                   items[j].moving == items[i].moving)
+                   items[j].moving == items[i].moving && (!only || (*only)[j] == (*only)[i]))
                 ++j;
-        const bool wanted = subset == Subset::All || subset == Subset::OneByOne || items[i].moving == (subset == Subset::Moving);
+        const bool wanted = (subset == Subset::All || subset == Subset::OneByOne || items[i].moving == (subset == Subset::Moving)) &&
+                            (!only || (*only)[i]);
         if (wanted) {
             items[i].texture->Bind(0);
             DrawRun(*items[i].mesh, firstInstance + i, j - i);
@@ -560,6 +588,9 @@ void GlRenderer::Render(World& world, const Screen& screen) {
     }
     framesKept_ = 0;
     lastSignature_ = signature;
+    frameUi_ = ui;
+    increment_.reset();
+    layeredFrame_ = false;
     if (camera) {
         DrawScene(*camera, light);
         stats_.particles = particles;
@@ -569,7 +600,8 @@ void GlRenderer::Render(World& world, const Screen& screen) {
     }
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
-    stats_.uiQuads = ui_->Draw();
+    stats_.uiQuads = increment_ ? ui_->Draw(increment_->rects, width_, height_) : ui_->Draw();
+    MarkFrame();
     ResolveTarget();
     ForgetGoneRenderers();
     WriteRequestedCaptures(camera, light);
@@ -586,7 +618,7 @@ void GlRenderer::DrawScene(const Camera& camera, const Light* light) {
     const Mat4 cameraView = camera.View();
     const Mat4 projection = camera.Projection(static_cast<float>(width_) / static_cast<float>(std::max(1, height_)));
     view.viewProjection = projection * cameraView;
-    if (!DrawThroughStillLayer(camera, view)) {
+    if (!DrawThroughStillLayer(camera, view, cameraView, projection)) {
         BeginFrameTarget();
         DrawBackground(&camera);
         BeginOpaque();
@@ -595,7 +627,7 @@ void GlRenderer::DrawScene(const Camera& camera, const Light* light) {
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
-    DrawItems(transparent_, opaque_.size(), Subset::OneByOne, view);
+    DrawItems(transparent_, opaque_.size(), Subset::OneByOne, view, increment_ ? &increment_->transparent : nullptr);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
     glFrontFace(GL_CCW);
@@ -618,10 +650,11 @@ void GlRenderer::BeginOpaque() {
     glFrontFace(GL_CW);
 }
 
-bool GlRenderer::DrawThroughStillLayer(const Camera& camera, const FrameView& view) {
+bool GlRenderer::DrawThroughStillLayer(const Camera& camera, const FrameView& view, const Mat4& cameraView, const Mat4& projection) {
     // Multisampled frames are drawn whole: a GPU that smooths edges has the
     // speed to spare, and a multisampled layer could not be read back per pixel.
     if (!stillLayer_ || target_) return false;
+    bool layerRedrawn = false;
     if (stillSignature_ != stillLayerHash_) {
         if (!stillLayer_->BeginWrite(width_, height_)) {
             stillLayer_.reset();
@@ -632,15 +665,197 @@ bool GlRenderer::DrawThroughStillLayer(const Camera& camera, const FrameView& vi
         DrawItems(opaque_, 0, Subset::Still, view);
         stillLayerHash_ = stillSignature_;
         ++stats_.stillLayerRedraws;
+        layerRedrawn = true;
     }
-    // The copy sets every pixel's colour and depth: no clear needed.
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, width_, height_);
-    stillLayer_->CopyOut();
-    if (movingShadowMap_ && view.light) stillLayer_->ShadeMovingShadow(MovingShadowOver(view), MovingShadowRects(view));
-    BeginOpaque();
-    DrawItems(opaque_, 0, Subset::Moving, view);
+    MeasureOverlays(view, cameraView, projection);
+    if (!layerRedrawn && CanDrawOverLastFrame(view)) increment_ = PlanIncrement();
+    const bool shadows = movingShadowMap_ && view.light;
+    if (increment_) {
+        // Only what changed since the last frame is drawn again: the still
+        // picture where it was uncovered or is covered anew, with depth only
+        // where models or particles are drawn, and those models over it.
+        ++stats_.incrementalFrames;
+        stats_.redrawnShare = static_cast<float>(increment_->color.Share());
+        ScreenCover colorOnly = increment_->color;
+        colorOnly.Remove(increment_->depth);
+        stillLayer_->CopyOut(increment_->depth.Rects(), true);
+        stillLayer_->CopyOut(colorOnly.Rects(), false);
+        if (shadows) stillLayer_->ShadeMovingShadow(MovingShadowOver(view), increment_->shade.Rects());
+        BeginOpaque();
+        DrawItems(opaque_, 0, Subset::Moving, view, &increment_->opaque);
+    } else {
+        // The copy sets every pixel's colour and depth: no clear needed.
+        stats_.redrawnShare = 1.0f;
+        stillLayer_->CopyOut();
+        if (shadows) stillLayer_->ShadeMovingShadow(MovingShadowOver(view), MovingShadowRects());
+        BeginOpaque();
+        DrawItems(opaque_, 0, Subset::Moving, view);
+    }
+    RememberOverlays(view);
+    layeredFrame_ = true;
     return true;
+}
+
+PixelRect GlRenderer::ScreenBox(const DrawItem& item, const FrameView& view) const {
+    const Vec2 size(static_cast<float>(width_), static_cast<float>(height_));
+    Vec2 lo(1e9f), hi(-1e9f);
+    for (int i = 0; i < 8; ++i) {
+        const Vec3 local((i & 1) ? item.mesh->BoundsMax().x : item.mesh->BoundsMin().x,
+                         (i & 2) ? item.mesh->BoundsMax().y : item.mesh->BoundsMin().y,
+                         (i & 4) ? item.mesh->BoundsMax().z : item.mesh->BoundsMin().z);
+        const glm::vec4 clip = view.viewProjection * item.model * glm::vec4(local, 1.0f);
+        if (clip.w <= 1e-4f) return PixelRect{0, 0, width_, height_};
+        const Vec2 pixel = (Vec2(clip) / clip.w * 0.5f + 0.5f) * size;
+        lo = glm::min(lo, pixel);
+        hi = glm::max(hi, pixel);
+    }
+    // A pixel more each side for the rasteriser's rounding.
+    lo = glm::clamp(glm::floor(lo) - 1.0f, Vec2(0.0f), size);
+    hi = glm::clamp(glm::ceil(hi) + 1.0f, Vec2(0.0f), size);
+    return PixelRect{static_cast<int>(lo.x), static_cast<int>(lo.y), static_cast<int>(hi.x - lo.x), static_cast<int>(hi.y - lo.y)};
+}
+
+PixelRect GlRenderer::ShadowBox(const DrawItem& item, const FrameView& view) const {
+    // Where a moving caster can shade: its box, and that box slid along the
+    // light down to the floor, as the camera sees them.
+    const Vec3 dir = glm::normalize(view.light->gameObject().Forward());
+    if (dir.y > -0.05f) return PixelRect{0, 0, width_, height_};
+    constexpr float kFloor = -0.1f;
+    const Vec2 size(static_cast<float>(width_), static_cast<float>(height_));
+    Vec2 lo(1e9f), hi(-1e9f);
+    bool behind = false;
+    auto include = [&](const Vec3& p) {
+        const glm::vec4 clip = view.viewProjection * glm::vec4(p, 1.0f);
+        behind = behind || clip.w <= 1e-4f;
+        const Vec2 pixel = (Vec2(clip) / std::max(clip.w, 1e-4f) * 0.5f + 0.5f) * size;
+        lo = glm::min(lo, pixel);
+        hi = glm::max(hi, pixel);
+    };
+    for (int i = 0; i < 8; ++i) {
+        const Vec3 local((i & 1) ? item.mesh->BoundsMax().x : item.mesh->BoundsMin().x,
+                         (i & 2) ? item.mesh->BoundsMax().y : item.mesh->BoundsMin().y,
+                         (i & 4) ? item.mesh->BoundsMax().z : item.mesh->BoundsMin().z);
+        const Vec3 p(item.model * glm::vec4(local, 1.0f));
+        include(p);
+        include(p + dir * ((kFloor - p.y) / dir.y));
+    }
+    if (behind) return PixelRect{0, 0, width_, height_};
+    // A few pixels more for the soft edge.
+    constexpr float kMargin = 3.0f;
+    const Vec2 a = glm::clamp(lo - kMargin, Vec2(0.0f), size), b = glm::clamp(hi + kMargin, Vec2(0.0f), size);
+    return PixelRect{static_cast<int>(a.x), static_cast<int>(a.y), static_cast<int>(std::ceil(b.x - a.x)),
+                     static_cast<int>(std::ceil(b.y - a.y))};
+}
+
+void GlRenderer::MeasureOverlays(const FrameView& view, const Mat4& cameraView, const Mat4& projection) {
+    const bool shadows = shadowMap_ && view.light;
+    for (DrawItem& item : opaque_) {
+        if (!item.moving) continue;
+        item.box = ScreenBox(item, view);
+        item.shadowBox = shadows && item.castShadows ? ShadowBox(item, view) : PixelRect{};
+    }
+    for (DrawItem& item : transparent_) item.box = ScreenBox(item, view);
+    particleBoxes_ = particles_->ScreenBoxes(cameraView, projection, width_, height_);
+}
+
+bool GlRenderer::CanDrawOverLastFrame(const FrameView& view) {
+    // Anything that may have changed the picture beyond the models drawn
+    // over the still layer, or a window that no longer holds the last frame,
+    // has the frame drawn whole.
+    if (drawWholeNext_ || markToken_ == 0 || redrawAfterResize_ > 0 || !Display::PendingCaptures().empty()) return false;
+    if (frameUi_ != lastUi_ || view.lightViewProjection != lastLightViewProjection_) return false;
+    glReadBuffer(GL_BACK);
+    if (!stillLayer_->HoldsMark(markToken_)) {
+        ++stats_.markMismatches;
+        return false;
+    }
+    return true;
+}
+
+std::optional<GlRenderer::Increment> GlRenderer::PlanIncrement() const {
+    Increment plan{ScreenCover(width_, height_, kShadeTile), ScreenCover(width_, height_, kShadeTile),
+                   ScreenCover(width_, height_, kShadeTile), std::vector<std::uint8_t>(opaque_.size(), 0),
+                   std::vector<std::uint8_t>(transparent_.size(), 0), {}};
+    std::unordered_set<const MeshRenderer*> present;
+    // A model that changed is drawn again, over the still picture where it
+    // is now and where it was, shadows included.
+    auto note = [&](const DrawItem& item, std::uint8_t& drawn) {
+        present.insert(item.source);
+        PictureHash look;
+        AddItem(look, item);
+        const auto last = lastOverlays_.find(item.source);
+        if (last != lastOverlays_.end() && last->second.look == look.value) return;
+        drawn = 1;
+        plan.color.Add(item.box);
+        plan.color.Add(item.shadowBox);
+        if (last == lastOverlays_.end()) return;
+        plan.color.Add(last->second.box);
+        plan.color.Add(last->second.shadowBox);
+    };
+    for (std::size_t i = 0; i < opaque_.size(); ++i)
+        if (opaque_[i].moving) note(opaque_[i], plan.opaque[i]);
+    for (std::size_t i = 0; i < transparent_.size(); ++i) note(transparent_[i], plan.transparent[i]);
+    // Gone since: uncovered.
+    for (const auto& [source, overlay] : lastOverlays_)
+        if (!present.contains(source)) {
+            plan.color.Add(overlay.box);
+            plan.color.Add(overlay.shadowBox);
+        }
+    for (const PixelRect& r : particleBoxes_) plan.color.Add(r);
+    for (const PixelRect& r : lastParticleBoxes_) plan.color.Add(r);
+    // A model that did not change but reaches into what is drawn again is
+    // drawn again whole, and what it covers with it, until nothing more joins.
+    for (bool grew = true; grew;) {
+        grew = false;
+        auto join = [&](const DrawItem& item, std::uint8_t& drawn) {
+            if (drawn || !plan.color.Touches(item.box)) return;
+            drawn = 1;
+            plan.color.Add(item.box);
+            grew = true;
+        };
+        for (std::size_t i = 0; i < opaque_.size(); ++i)
+            if (opaque_[i].moving) join(opaque_[i], plan.opaque[i]);
+        for (std::size_t i = 0; i < transparent_.size(); ++i) join(transparent_[i], plan.transparent[i]);
+    }
+    if (plan.color.Share() > kMostRedrawnShare) return std::nullopt;
+    for (std::size_t i = 0; i < opaque_.size(); ++i) {
+        if (!opaque_[i].moving) continue;
+        if (plan.opaque[i]) plan.depth.Add(opaque_[i].box);
+        plan.shade.Add(opaque_[i].shadowBox);
+    }
+    for (std::size_t i = 0; i < transparent_.size(); ++i)
+        if (plan.transparent[i]) plan.depth.Add(transparent_[i].box);
+    for (const PixelRect& r : particleBoxes_) plan.depth.Add(r);
+    plan.shade.KeepShared(plan.color);
+    plan.rects = plan.color.Rects();
+    return plan;
+}
+
+void GlRenderer::RememberOverlays(const FrameView& view) {
+    lastOverlays_.clear();
+    auto remember = [&](const DrawItem& item) {
+        PictureHash look;
+        AddItem(look, item);
+        lastOverlays_[item.source] = Overlay{look.value, item.box, item.shadowBox};
+    };
+    for (const DrawItem& item : opaque_)
+        if (item.moving) remember(item);
+    for (const DrawItem& item : transparent_) remember(item);
+    lastParticleBoxes_ = particleBoxes_;
+    lastLightViewProjection_ = view.lightViewProjection;
+}
+
+void GlRenderer::MarkFrame() {
+    if (!layeredFrame_) {
+        markToken_ = 0;
+        return;
+    }
+    markToken_ = NextMarkToken();
+    stillLayer_->Mark(markToken_);
+    lastUi_ = frameUi_;
+    drawWholeNext_ = false;
 }
 
 MovingShadow GlRenderer::MovingShadowOver(const FrameView& view) const {
@@ -659,43 +874,12 @@ MovingShadow GlRenderer::MovingShadowOver(const FrameView& view) const {
     return shadow;
 }
 
-std::vector<PixelRect> GlRenderer::MovingShadowRects(const FrameView& view) const {
-    // Where each moving caster can shade: its box, and that box slid along
-    // the light down to the floor, as the camera sees them. One rectangle a
-    // caster keeps the shaded area to a few cells even when bricks move all
-    // over the board; their cover is shaded once where many overlap.
-    const Vec3 dir = glm::normalize(view.light->gameObject().Forward());
-    if (dir.y > -0.05f) return {PixelRect{0, 0, width_, height_}};
-    constexpr float kFloor = -0.1f;
-    const Vec2 size(static_cast<float>(width_), static_cast<float>(height_));
+std::vector<PixelRect> GlRenderer::MovingShadowRects() const {
+    // One rectangle a caster keeps the shaded area to a few cells even when
+    // bricks move all over the board; their cover is shaded once where many overlap.
     ScreenCover cover(width_, height_, kShadeTile);
-    for (const DrawItem& item : opaque_) {
-        if (!item.moving || !item.castShadows) continue;
-        Vec2 lo(1e9f), hi(-1e9f);
-        bool behind = false;
-        auto include = [&](const Vec3& p) {
-            const glm::vec4 clip = view.viewProjection * glm::vec4(p, 1.0f);
-            behind = behind || clip.w <= 1e-4f;
-            const Vec2 pixel = (Vec2(clip) / std::max(clip.w, 1e-4f) * 0.5f + 0.5f) * size;
-            lo = glm::min(lo, pixel);
-            hi = glm::max(hi, pixel);
-        };
-        for (int i = 0; i < 8; ++i) {
-            const Vec3 local((i & 1) ? item.mesh->BoundsMax().x : item.mesh->BoundsMin().x,
-                             (i & 2) ? item.mesh->BoundsMax().y : item.mesh->BoundsMin().y,
-                             (i & 4) ? item.mesh->BoundsMax().z : item.mesh->BoundsMin().z);
-            const Vec3 p(item.model * glm::vec4(local, 1.0f));
-            include(p);
-            include(p + dir * ((kFloor - p.y) / dir.y));
-        }
-        if (behind) return {PixelRect{0, 0, width_, height_}};
-        // A few pixels more for the soft edge.
-        constexpr float kMargin = 3.0f;
-        const Vec2 a = glm::clamp(lo - kMargin, Vec2(0.0f), size), b = glm::clamp(hi + kMargin, Vec2(0.0f), size);
-        const PixelRect r{static_cast<int>(a.x), static_cast<int>(a.y), static_cast<int>(std::ceil(b.x - a.x)),
-                          static_cast<int>(std::ceil(b.y - a.y))};
-        cover.Add(r);
-    }
+    for (const DrawItem& item : opaque_)
+        if (item.moving && item.castShadows) cover.Add(item.shadowBox);
     return cover.Rects();
 }
 

@@ -5,11 +5,13 @@
 #include "platform/render/ImageFile.h"
 #include "platform/engine/Renderer.h"
 #include "platform/core/Math.h"
+#include "platform/render/gl/ScreenCover.h"
 #include "platform/render/gl/StillLayer.h"
 
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -54,8 +56,12 @@ public:
     // Whether the last Render drew nothing because the picture would have
     // come out as the one on screen: the window then need not be swapped.
     bool LastFrameReused() const { return reused_; }
-    // Makes the next Render draw (the window was uncovered, a capture is due).
-    void Invalidate() { lastSignature_ = 0; }
+    // Makes the next Render draw, and draw whole (the window was uncovered,
+    // a capture is due).
+    void Invalidate() {
+        lastSignature_ = 0;
+        drawWholeNext_ = true;
+    }
     // The last drawn frame.
     Bitmap CaptureImage();
 
@@ -68,11 +74,17 @@ public:
         int particles = 0;
         int uiQuads = 0;
         int reusedFrames = 0; // 1 when the frame was the last one shown again
+        // 1 when only what changed was drawn again over the last frame left
+        // in the window; the share of the screen drawn again.
+        int incrementalFrames = 0;
+        float redrawnShare = 0.0f;
+        int markMismatches = 0; // 1 when the window no longer held the last frame
     };
     const Stats& LastStats() const { return stats_; }
 
 private:
     struct DrawItem {
+        const MeshRenderer* source;
         const GlMesh* mesh;
         Mat4 model;
         glm::vec4 color;
@@ -81,6 +93,22 @@ private:
         bool moving; // moved since the board last settled
         std::uint64_t lastMoved; // the frame it last moved on, 0 for never
         float depth; // distance from the camera, for sorting the transparent ones
+        // The pixels it may cover and those its shadow may fall on, worked
+        // out for the models drawn over the still layer.
+        PixelRect box{}, shadowBox{};
+    };
+    // What a model drawn over the still layer looked like in the last frame drawn.
+    struct Overlay {
+        std::uint64_t look = 0;
+        PixelRect box, shadowBox;
+    };
+    // A frame drawn over the last one: the pixels drawn again (colour), those
+    // whose depth is restored because something is drawn there, those the
+    // moving shadows are shaded over, and which models are drawn.
+    struct Increment {
+        ScreenCover color, depth, shade;
+        std::vector<std::uint8_t> opaque, transparent;
+        std::vector<PixelRect> rects; // of `color`
     };
     // What every lit draw of a frame shares.
     struct FrameView {
@@ -127,10 +155,21 @@ private:
     void BeginOpaque();
     // Draws the opaque models through the still layer; false when the frame
     // has to be drawn whole instead.
-    bool DrawThroughStillLayer(const Camera& camera, const FrameView& view);
+    bool DrawThroughStillLayer(const Camera& camera, const FrameView& view, const Mat4& cameraView,
+                               const Mat4& projection);
     MovingShadow MovingShadowOver(const FrameView& view) const;
-    std::vector<PixelRect> MovingShadowRects(const FrameView& view) const;
-    void DrawItems(const std::vector<DrawItem>& items, std::size_t firstInstance, Subset subset, const FrameView& view);
+    std::vector<PixelRect> MovingShadowRects() const;
+    // `only`, when given, picks the items drawn by their index.
+    void DrawItems(const std::vector<DrawItem>& items, std::size_t firstInstance, Subset subset, const FrameView& view,
+                   const std::vector<std::uint8_t>* only = nullptr);
+    PixelRect ScreenBox(const DrawItem& item, const FrameView& view) const;
+    PixelRect ShadowBox(const DrawItem& item, const FrameView& view) const;
+    void MeasureOverlays(const FrameView& view, const Mat4& cameraView, const Mat4& projection);
+    bool CanDrawOverLastFrame(const FrameView& view);
+    std::optional<Increment> PlanIncrement() const;
+    void RememberOverlays(const FrameView& view);
+    // Stamps a frame drawn through the still layer, so the next can tell it is still in the window.
+    void MarkFrame();
 
     std::filesystem::path contentRoot_;
     GlRendererOptions options_;
@@ -173,4 +212,14 @@ private:
     int framesKept_ = 0;
     int width_ = 0, height_ = 0;
     Stats stats_;
+    // Incremental frames: what the last frame drawn left in the window.
+    std::unordered_map<const MeshRenderer*, Overlay> lastOverlays_;
+    std::vector<PixelRect> particleBoxes_, lastParticleBoxes_;
+    std::uint64_t frameUi_ = 0, lastUi_ = 0;
+    Mat4 lastLightViewProjection_{0.0f};
+    std::uint32_t markToken_ = 0; // the last frame's stamp, 0 for none
+    bool drawWholeNext_ = true;
+    bool layeredFrame_ = false; // this frame is drawn through the still layer
+    std::optional<Increment> increment_;
+    std::uint64_t movingShadowHash_ = 0;
 };

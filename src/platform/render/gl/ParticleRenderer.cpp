@@ -8,6 +8,7 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 const char* kVertex = R"(#version 330 core
@@ -100,4 +101,35 @@ void ParticleRenderer::Draw(const Mat4& view, const Mat4& projection) {
     glBindVertexArray(0);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
+}
+
+std::vector<PixelRect> ParticleRenderer::ScreenBoxes(const Mat4& view, const Mat4& projection, int width, int height) const {
+    std::vector<PixelRect> boxes;
+    boxes.reserve(instances_.size());
+    const Vec2 size(static_cast<float>(width), static_cast<float>(height));
+    for (const Instance& p : instances_) {
+        // The sprite's corners as the vertex shader places them.
+        const glm::vec4 eye = view * glm::vec4(Vec3(p.positionSize), 1.0f);
+        const float half = p.positionSize.w * 0.5f;
+        Vec2 lo(1e9f), hi(-1e9f);
+        bool behind = false;
+        for (int c = 0; c < 4; ++c) {
+            const glm::vec4 corner = eye + glm::vec4((c & 1) ? half : -half, (c & 2) ? half : -half, 0.0f, 0.0f);
+            const glm::vec4 clip = projection * corner;
+            behind = behind || clip.w <= 1e-4f;
+            const Vec2 pixel = (Vec2(clip) / std::max(clip.w, 1e-4f) * 0.5f + 0.5f) * size;
+            lo = glm::min(lo, pixel);
+            hi = glm::max(hi, pixel);
+        }
+        if (behind) {
+            boxes.push_back({0, 0, width, height});
+            continue;
+        }
+        lo = glm::clamp(glm::floor(lo) - 1.0f, Vec2(0.0f), size);
+        hi = glm::clamp(glm::ceil(hi) + 1.0f, Vec2(0.0f), size);
+        const PixelRect r{static_cast<int>(lo.x), static_cast<int>(lo.y), static_cast<int>(hi.x - lo.x),
+                          static_cast<int>(hi.y - lo.y)};
+        if (!r.Empty()) boxes.push_back(r);
+    }
+    return boxes;
 }

@@ -16,6 +16,33 @@ void ScreenCover::Add(const PixelRect& rect) {
             covered_[static_cast<std::size_t>(row) * static_cast<std::size_t>(columns_) + static_cast<std::size_t>(column)] = 1;
 }
 
+bool ScreenCover::Touches(const PixelRect& rect) const {
+    const int x0 = std::max(0, rect.x), y0 = std::max(0, rect.y);
+    const int x1 = std::min(width_, rect.x + rect.width), y1 = std::min(height_, rect.y + rect.height);
+    if (x0 >= x1 || y0 >= y1) return false;
+    for (int row = y0 / tile_; row <= (y1 - 1) / tile_; ++row)
+        for (int column = x0 / tile_; column <= (x1 - 1) / tile_; ++column)
+            if (covered_[static_cast<std::size_t>(row) * static_cast<std::size_t>(columns_) + static_cast<std::size_t>(column)])
+                return true;
+    return false;
+}
+
+void ScreenCover::KeepShared(const ScreenCover& other) {
+    for (std::size_t i = 0; i < covered_.size() && i < other.covered_.size(); ++i) covered_[i] &= other.covered_[i];
+}
+
+void ScreenCover::Remove(const ScreenCover& other) {
+    for (std::size_t i = 0; i < covered_.size() && i < other.covered_.size(); ++i)
+        if (other.covered_[i]) covered_[i] = 0;
+}
+
+bool ScreenCover::Empty() const { return std::find(covered_.begin(), covered_.end(), 1) == covered_.end(); }
+
+double ScreenCover::Share() const {
+    if (covered_.empty()) return 0.0;
+    return static_cast<double>(std::count(covered_.begin(), covered_.end(), 1)) / static_cast<double>(covered_.size());
+}
+
 std::vector<PixelRect> ScreenCover::Rects() const {
     struct Run {
         int first, last; // columns

@@ -4,7 +4,7 @@
 // then works each covered pixel once, however many rectangles lay over it:
 // on a board where many bricks move at once their shadow boxes overlap
 // several times over.
-#include "platform/render/gl/StillLayer.h"
+#include "platform/render/gl/PixelRect.h"
 
 #include <cstdint>
 #include <vector>
@@ -17,6 +17,15 @@ public:
     ScreenCover(int width, int height, int tile);
 
     void Add(const PixelRect& rect);
+    // Whether any tile `rect` reaches is covered.
+    bool Touches(const PixelRect& rect) const;
+    // Keeps only the tiles `other` covers too, or only those it does not.
+    // Both covers must be of the same screen and tile.
+    void KeepShared(const ScreenCover& other);
+    void Remove(const ScreenCover& other);
+    bool Empty() const;
+    // The part of the screen's tiles covered, 0 to 1.
+    double Share() const;
     // Rows of covered tiles merged into runs, and runs that repeat on the
     // rows above merged into one rectangle.
     std::vector<PixelRect> Rects() const;

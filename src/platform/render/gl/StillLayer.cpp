@@ -6,6 +6,7 @@
 
 #include <epoxy/gl.h>
 
+#include <array>
 #include <string>
 
 namespace {
@@ -66,6 +67,7 @@ StillLayer::StillLayer() {
 StillLayer::~StillLayer() {
     Release();
     glDeleteVertexArrays(1, &vao_);
+    if (mark_) glDeleteTextures(1, &mark_);
 }
 
 bool StillLayer::Valid() const { return copy_->Valid() && shade_->Valid() && !failed_; }
@@ -79,6 +81,11 @@ void StillLayer::Release() {
 }
 
 namespace {
+// The full-screen triangle winds one way, and the models drawn before it
+// (the layer's own redraw among them) may leave the other way culled: the
+// pass would then draw nothing and leave the last frame's picture in place.
+void NoCulling() { glDisable(GL_CULL_FACE); }
+
 unsigned MakeTexture(GLint format, GLenum layout, GLenum type, int width, int height) {
     unsigned id = 0;
     glGenTextures(1, &id);
@@ -120,6 +127,7 @@ bool StillLayer::BeginWrite(int width, int height) {
 void StillLayer::CopyOut() {
     // Depth is written through the shader, which needs the depth test on to
     // store anything; "always" lets every pixel through.
+    NoCulling();
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_ALWAYS);
     glDepthMask(GL_TRUE);
@@ -135,8 +143,94 @@ void StillLayer::CopyOut() {
     glDepthFunc(GL_LEQUAL);
 }
 
+void StillLayer::CopyOut(const std::vector<PixelRect>& rects, bool withDepth) {
+    if (rects.empty()) return;
+    NoCulling();
+    if (withDepth) {
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_ALWAYS);
+        glDepthMask(GL_TRUE);
+    } else {
+        glDisable(GL_DEPTH_TEST);
+        glDepthMask(GL_FALSE);
+    }
+    glEnable(GL_SCISSOR_TEST);
+    copy_->Use();
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, color_);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, depth_);
+    copy_->Set("uColor", 0);
+    copy_->Set("uDepth", 1);
+    glBindVertexArray(vao_);
+    for (const PixelRect& r : rects) {
+        glScissor(r.x, r.y, r.width, r.height);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+    }
+    glDisable(GL_SCISSOR_TEST);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_TRUE);
+    glActiveTexture(GL_TEXTURE0);
+}
+
+namespace {
+// Eight pixels, one bit in each of their red, green and blue.
+constexpr int kMarkPixels = 8;
+constexpr int kMarkBits = kMarkPixels * 3;
+} // namespace
+
+void StillLayer::DrawMarkPass(unsigned op, const std::uint8_t* texels) {
+    glBindTexture(GL_TEXTURE_2D, mark_);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, kMarkPixels, 1, GL_RGBA, GL_UNSIGNED_BYTE, texels);
+    glLogicOp(op);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+}
+
+void StillLayer::Mark(std::uint32_t token) {
+    if (!copy_->Valid()) return;
+    if (!mark_) mark_ = MakeTexture(GL_RGBA8, GL_RGBA, GL_UNSIGNED_BYTE, kMarkPixels, 1);
+    // The copy program reads texel (x, y) for pixel (x, y): fed the small
+    // mark texture it writes the stamp's values, which the logic operations
+    // then fold into the low bits of what the frame drew there.
+    std::array<std::uint8_t, kMarkPixels * 4> clear{}, bits{};
+    for (int i = 0; i < kMarkPixels * 4; ++i) clear[static_cast<std::size_t>(i)] = (i % 4 == 3) ? 0xFF : 0xFE;
+    for (int b = 0; b < kMarkBits; ++b) bits[static_cast<std::size_t>(b / 3 * 4 + b % 3)] = (token >> b) & 1u;
+    NoCulling();
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_BLEND);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(0, 0, kMarkPixels, 1);
+    glEnable(GL_COLOR_LOGIC_OP);
+    copy_->Use();
+    copy_->Set("uColor", 0);
+    copy_->Set("uDepth", 1);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, depth_);
+    glActiveTexture(GL_TEXTURE0);
+    glBindVertexArray(vao_);
+    DrawMarkPass(GL_AND, clear.data());
+    DrawMarkPass(GL_OR, bits.data());
+    glLogicOp(GL_COPY);
+    glDisable(GL_COLOR_LOGIC_OP);
+    glDisable(GL_SCISSOR_TEST);
+    glDepthMask(GL_TRUE);
+    glEnable(GL_DEPTH_TEST);
+}
+
+bool StillLayer::HoldsMark(std::uint32_t token) const {
+    std::array<std::uint8_t, kMarkPixels * 4> pixels{};
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, kMarkPixels, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    std::uint32_t read = 0;
+    for (int b = 0; b < kMarkBits; ++b) read |= static_cast<std::uint32_t>(pixels[static_cast<std::size_t>(b / 3 * 4 + b % 3)] & 1u) << b;
+    return read == (token & ((1u << kMarkBits) - 1));
+}
+
 void StillLayer::ShadeMovingShadow(const MovingShadow& shadow, const std::vector<PixelRect>& rects) {
     if (!shadow.map || rects.empty()) return;
+    NoCulling();
     glDisable(GL_DEPTH_TEST);
     glDepthMask(GL_FALSE);
     glEnable(GL_SCISSOR_TEST);

@@ -8,7 +8,9 @@
 // shadows, so the shadows of the moving models can be laid over the copied
 // picture afterwards without darkening twice where shadows overlap.
 #include "platform/core/Math.h"
+#include "platform/render/gl/PixelRect.h"
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -27,12 +29,6 @@ struct MovingShadow {
     float directShare = 0.0f;
 };
 
-// A rectangle of whole pixels from the bottom left, as GL counts them.
-struct PixelRect {
-    int x = 0, y = 0, width = 0, height = 0;
-    bool Empty() const { return width <= 0 || height <= 0; }
-};
-
 class StillLayer {
 public:
     StillLayer();
@@ -46,6 +42,15 @@ public:
     bool BeginWrite(int width, int height);
     // Writes the layer's colour and depth into the bound framebuffer.
     void CopyOut();
+    // The same inside the rectangles only, colour alone unless `withDepth`.
+    void CopyOut(const std::vector<PixelRect>& rects, bool withDepth);
+    // Stamps `token` into the lowest bit of the colours of a few pixels in
+    // the bound framebuffer's bottom left corner, a change no eye can see,
+    // so a later frame can tell whether that framebuffer still holds this
+    // picture (a window's back buffer need not survive a swap).
+    void Mark(std::uint32_t token);
+    // Whether the bound read framebuffer carries the stamp of `token`.
+    bool HoldsMark(std::uint32_t token) const;
     // Darkens, inside the rectangles, the still pixels the moving casters
     // shade. Each pixel is worked out from the layer alone, so overlapping
     // rectangles give the same picture (the caller passes disjoint ones, so
@@ -55,7 +60,8 @@ public:
 private:
     void Release();
     std::unique_ptr<ShaderProgram> copy_, shade_;
-    unsigned fbo_ = 0, color_ = 0, depth_ = 0, vao_ = 0;
+    void DrawMarkPass(unsigned op, const std::uint8_t* texels);
+    unsigned fbo_ = 0, color_ = 0, depth_ = 0, vao_ = 0, mark_ = 0;
     int width_ = 0, height_ = 0;
     bool failed_ = false;
 };

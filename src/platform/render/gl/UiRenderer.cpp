@@ -123,7 +123,13 @@ struct UiRenderer::Impl {
         return *atlas;
     }
 
-    void DrawBatch(const UiMesh::Batch& batch) {
+    // Where the clips are: all of them null; with them, only inside those the batch reaches.
+    struct Clip {
+        const std::vector<PixelRect>* rects = nullptr;
+        Vec2 canvasSize{1.0f}, screen{1.0f};
+    };
+
+    void DrawBatch(const UiMesh::Batch& batch, const Clip& clip) {
         const bool text = batch.key.kind == UiQuadBatchKey::Kind::Text;
         scratch = batch.vertices;
         // Sprite files are stored top row first; UI coordinates run upwards.
@@ -139,8 +145,33 @@ struct UiRenderer::Impl {
             textures.Get(batch.key.texture).Bind(0);
         }
         shader->Set("uText", text ? 1 : 0);
+        const GLsizei indices = static_cast<GLsizei>(scratch.size() / 4 * 6);
+        if (!clip.rects) {
+            Upload();
+            glDrawElements(GL_TRIANGLES, indices, GL_UNSIGNED_INT, nullptr);
+            return;
+        }
+        Vec2 lo(1e9f), hi(-1e9f);
+        for (const UiVertex& v : scratch) {
+            lo = glm::min(lo, v.position);
+            hi = glm::max(hi, v.position);
+        }
+        lo = glm::floor(lo / clip.canvasSize * clip.screen) - 1.0f;
+        hi = glm::ceil(hi / clip.canvasSize * clip.screen) + 1.0f;
+        const PixelRect reach{static_cast<int>(lo.x), static_cast<int>(lo.y), static_cast<int>(hi.x - lo.x),
+                              static_cast<int>(hi.y - lo.y)};
+        bool uploaded = false;
+        for (const PixelRect& r : *clip.rects) {
+            if (!r.Overlaps(reach)) continue;
+            if (!uploaded) Upload();
+            uploaded = true;
+            glScissor(r.x, r.y, r.width, r.height);
+            glDrawElements(GL_TRIANGLES, indices, GL_UNSIGNED_INT, nullptr);
+        }
+    }
+
+    void Upload() {
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(scratch.size() * sizeof(UiVertex)), scratch.data(), GL_STREAM_DRAW);
-        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(scratch.size() / 4 * 6), GL_UNSIGNED_INT, nullptr);
     }
 };
 
@@ -183,7 +214,13 @@ std::uint64_t UiRenderer::Build(World& world) {
     return hash;
 }
 
-int UiRenderer::Draw() {
+int UiRenderer::Draw() { return DrawClipped(nullptr, 0, 0); }
+
+int UiRenderer::Draw(const std::vector<PixelRect>& clips, int width, int height) {
+    return DrawClipped(&clips, width, height);
+}
+
+int UiRenderer::DrawClipped(const std::vector<PixelRect>* clips, int width, int height) {
     if (!impl_->shader || !impl_->shader->Valid() || impl_->canvases.empty()) return 0;
     int quads = 0;
     glDisable(GL_DEPTH_TEST);
@@ -194,15 +231,18 @@ int UiRenderer::Draw() {
     impl_->shader->Set("uTexture", 0);
     glBindVertexArray(impl_->vao);
     glBindBuffer(GL_ARRAY_BUFFER, impl_->vbo);
+    if (clips) glEnable(GL_SCISSOR_TEST);
     for (const Impl::Built& built : impl_->canvases) {
         impl_->shader->Set("uCanvasSize", built.size);
+        const Impl::Clip clip{clips, built.size, Vec2(static_cast<float>(width), static_cast<float>(height))};
         std::size_t most = 0;
         for (const UiMesh::Batch& b : built.mesh.Batches()) most = std::max(most, b.vertices.size() / 4);
         impl_->EnsureIndices(most);
-        for (const UiMesh::Batch& b : built.mesh.Batches()) impl_->DrawBatch(b);
+        for (const UiMesh::Batch& b : built.mesh.Batches()) impl_->DrawBatch(b, clip);
         quads += built.mesh.QuadCount();
     }
     glBindVertexArray(0);
     glDisable(GL_BLEND);
+    glDisable(GL_SCISSOR_TEST);
     return quads;
 }

@@ -4,6 +4,9 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <vector>
+
+#include "platform/render/gl/PixelRect.h"
 
 class TextureCache;
 class World;
@@ -20,8 +23,12 @@ public:
     std::uint64_t Build(World& world);
     // Draws what Build gathered; the number of quads drawn.
     int Draw();
+    // The same, each pixel drawn only inside `clips` on a `width` x `height`
+    // screen: over a frame where only those rectangles were drawn again.
+    int Draw(const std::vector<PixelRect>& clips, int width, int height);
 
 private:
+    int DrawClipped(const std::vector<PixelRect>* clips, int width, int height);
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };
