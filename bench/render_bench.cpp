@@ -193,6 +193,8 @@ void PlayLevel(benchmark::State& state, int width, int height, bool moving) {
     std::vector<double> frames, submit;
     int frame = 0;
     int particles = 0, draws = 0;
+    int drawnFrames = 0, incrementalFrames = 0;
+    double redrawn = 0, rects = 0;
     for (auto _ : state) {
         if (moving) stage.Play(frame);
         ++frame;
@@ -209,6 +211,12 @@ void PlayLevel(benchmark::State& state, int width, int height, bool moving) {
         frames.push_back(ms);
         state.SetIterationTime(ms / 1000.0);
         particles = std::max(particles, stage.renderer->LastStats().particles);
+        if (!stage.renderer->LastFrameReused()) {
+            ++drawnFrames;
+            incrementalFrames += stage.renderer->LastStats().incrementalFrames;
+            redrawn += stage.renderer->LastStats().redrawnShare;
+            rects += stage.renderer->LastStats().redrawnRects;
+        }
         draws = std::max(draws, stage.renderer->LastStats().meshDraws);
     }
     Report(state, std::string(moving ? "level " : "still ") + std::to_string(width) + "x" + std::to_string(height), frames);
@@ -218,6 +226,11 @@ void PlayLevel(benchmark::State& state, int width, int height, bool moving) {
     state.counters["most_particles"] = particles;
     state.counters["mesh_draws"] = draws;
     state.counters["bricks"] = static_cast<double>(Brick::allBricks.size());
+    // How many drawn frames were drawn over the last one, and the share of
+    // the screen a drawn frame drew again on average.
+    state.counters["incremental"] = drawnFrames ? static_cast<double>(incrementalFrames) / drawnFrames : 0.0;
+    state.counters["redrawn"] = drawnFrames ? redrawn / drawnFrames : 0.0;
+    state.counters["redrawn_rects"] = drawnFrames ? rects / drawnFrames : 0.0;
 }
 
 struct Memory {

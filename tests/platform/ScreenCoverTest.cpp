@@ -71,3 +71,48 @@ TEST(ScreenCover, CoversEveryBoxedPixelOnceAndStaysWithinATileOfTheBoxes) {
 }
 
 } // namespace
+
+namespace {
+
+// A frame drawn over the last one picks its models by whether they touch the
+// cover, and works out the depth-free and shaded parts by combining covers:
+// each answer is tile by tile, on the same grid as the cover's rectangles.
+TEST(ScreenCover, TellsWhatTouchesItAndCombinesWithAnother) {
+    constexpr int kWidth = 64, kHeight = 48, kTile = 16; // 4 x 3 tiles
+    ScreenCover cover(kWidth, kHeight, kTile);
+    EXPECT_TRUE(cover.Empty());
+    EXPECT_EQ(cover.Share(), 0.0);
+    cover.Add({0, 0, 20, 10}); // tiles (0,0) and (1,0)
+    EXPECT_FALSE(cover.Empty());
+    EXPECT_DOUBLE_EQ(cover.Share(), 2.0 / 12.0);
+    struct Touch {
+        PixelRect rect;
+        bool touches;
+    };
+    const Touch touches[] = {
+        {{31, 15, 1, 1}, true},    // the far corner of tile (1,0)
+        {{32, 0, 10, 10}, false},  // tile (2,0), just past it
+        {{0, 16, 64, 32}, false},  // the rows above
+        {{-20, -20, 21, 21}, true}, // reaching in from off screen
+        {{10, 5, 0, 5}, false},    // empty
+    };
+    for (const Touch& t : touches)
+        EXPECT_EQ(cover.Touches(t.rect), t.touches) << t.rect.x << "," << t.rect.y << " " << t.rect.width << "x" << t.rect.height;
+
+    ScreenCover other(kWidth, kHeight, kTile);
+    other.Add({16, 0, 32, 16}); // tiles (1,0) and (2,0)
+    ScreenCover shared = cover;
+    shared.KeepShared(other);
+    ASSERT_EQ(shared.Rects().size(), 1u);
+    EXPECT_EQ(shared.Rects()[0].x, 16);
+    EXPECT_EQ(shared.Rects()[0].width, 16);
+    ScreenCover rest = cover;
+    rest.Remove(other);
+    ASSERT_EQ(rest.Rects().size(), 1u);
+    EXPECT_EQ(rest.Rects()[0].x, 0);
+    EXPECT_EQ(rest.Rects()[0].width, 16);
+    rest.Remove(cover);
+    EXPECT_TRUE(rest.Empty());
+}
+
+} // namespace

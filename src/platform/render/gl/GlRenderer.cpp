@@ -612,6 +612,9 @@ void GlRenderer::DrawScene(const Camera& camera, const Light* light) {
     view.light = light;
     view.eye = camera.gameObject().Position();
     view.lightViewProjection = light ? LightViewProjection(*light) : Mat4(1.0f);
+    // Asked before anything of this frame is drawn: reading the window back
+    // then waits for nothing.
+    overLastFrame_ = stillLayer_ && !target_ && stillSignature_ == stillLayerHash_ && CanDrawOverLastFrame(view);
     UploadInstances();
     sampledShadowMap_ = movingShadowMap_ = nullptr;
     if (shadowMap_ && light) DrawShadows(view.lightViewProjection);
@@ -670,7 +673,7 @@ bool GlRenderer::DrawThroughStillLayer(const Camera& camera, const FrameView& vi
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, width_, height_);
     MeasureOverlays(view, cameraView, projection);
-    if (!layerRedrawn && CanDrawOverLastFrame(view)) increment_ = PlanIncrement();
+    if (!layerRedrawn && overLastFrame_) increment_ = PlanIncrement();
     const bool shadows = movingShadowMap_ && view.light;
     if (increment_) {
         // Only what changed since the last frame is drawn again: the still
@@ -678,6 +681,7 @@ bool GlRenderer::DrawThroughStillLayer(const Camera& camera, const FrameView& vi
         // where models or particles are drawn, and those models over it.
         ++stats_.incrementalFrames;
         stats_.redrawnShare = static_cast<float>(increment_->color.Share());
+        stats_.redrawnRects = static_cast<int>(increment_->rects.size());
         ScreenCover colorOnly = increment_->color;
         colorOnly.Remove(increment_->depth);
         stillLayer_->CopyOut(increment_->depth.Rects(), true);

@@ -78,6 +78,7 @@ public:
         // in the window; the share of the screen drawn again.
         int incrementalFrames = 0;
         float redrawnShare = 0.0f;
+        int redrawnRects = 0; // the rectangles that share was drawn in
         int markMismatches = 0; // 1 when the window no longer held the last frame
     };
     const Stats& LastStats() const { return stats_; }
@@ -220,6 +221,7 @@ private:
     std::uint32_t markToken_ = 0; // the last frame's stamp, 0 for none
     bool drawWholeNext_ = true;
     bool layeredFrame_ = false; // this frame is drawn through the still layer
+    bool overLastFrame_ = false; // and may be drawn over the last one
     std::optional<Increment> increment_;
     std::uint64_t movingShadowHash_ = 0;
 };

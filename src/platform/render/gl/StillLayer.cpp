@@ -10,11 +10,12 @@
 #include <string>
 
 namespace {
-const char* kFullScreenVertex = R"(#version 330 core
-void main() {
-    vec2 corners[3] = vec2[](vec2(-1, -1), vec2(3, -1), vec2(-1, 3));
-    gl_Position = vec4(corners[gl_VertexID], 0.0, 1.0);
-}
+// Rectangles of pixels, two triangles each: one draw covers every
+// rectangle of a pass, however many there are.
+const char* kRectsVertex = R"(#version 330 core
+layout(location = 0) in vec2 aPixel;
+uniform vec2 uViewport;
+void main() { gl_Position = vec4(aPixel / uViewport * 2.0 - 1.0, 0.0, 1.0); }
 )";
 
 const char* kCopyFragment = R"(#version 330 core
@@ -57,17 +58,25 @@ void main() {
 
 StillLayer::StillLayer() {
     std::string error;
-    copy_ = std::make_unique<ShaderProgram>(kFullScreenVertex, kCopyFragment, error);
+    copy_ = std::make_unique<ShaderProgram>(kRectsVertex, kCopyFragment, error);
     const std::string shade = std::string("#version 330 core\n") + ShadowMap::SamplingGlsl() + kShadeFragment;
-    shade_ = std::make_unique<ShaderProgram>(kFullScreenVertex, shade.c_str(), error);
+    shade_ = std::make_unique<ShaderProgram>(kRectsVertex, shade.c_str(), error);
     if (!Valid()) Log::Warning("The still board is drawn every frame: " + error);
     glGenVertexArrays(1, &vao_);
+    glGenBuffers(1, &corners_);
+    glBindVertexArray(vao_);
+    glBindBuffer(GL_ARRAY_BUFFER, corners_);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(Vec2), nullptr);
+    glBindVertexArray(0);
 }
 
 StillLayer::~StillLayer() {
     Release();
     glDeleteVertexArrays(1, &vao_);
-    if (mark_) glDeleteTextures(1, &mark_);
+    glDeleteBuffers(1, &corners_);
+    if (markMask_) glDeleteTextures(1, &markMask_);
+    if (markBits_[0]) glDeleteTextures(2, markBits_);
 }
 
 bool StillLayer::Valid() const { return copy_->Valid() && shade_->Valid() && !failed_; }
@@ -138,8 +147,7 @@ void StillLayer::CopyOut() {
     glBindTexture(GL_TEXTURE_2D, depth_);
     copy_->Set("uColor", 0);
     copy_->Set("uDepth", 1);
-    glBindVertexArray(vao_);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
+    DrawRects(*copy_, {PixelRect{0, 0, width_, height_}});
     glDepthFunc(GL_LEQUAL);
 }
 
@@ -154,7 +162,6 @@ void StillLayer::CopyOut(const std::vector<PixelRect>& rects, bool withDepth) {
         glDisable(GL_DEPTH_TEST);
         glDepthMask(GL_FALSE);
     }
-    glEnable(GL_SCISSOR_TEST);
     copy_->Use();
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, color_);
@@ -162,12 +169,7 @@ void StillLayer::CopyOut(const std::vector<PixelRect>& rects, bool withDepth) {
     glBindTexture(GL_TEXTURE_2D, depth_);
     copy_->Set("uColor", 0);
     copy_->Set("uDepth", 1);
-    glBindVertexArray(vao_);
-    for (const PixelRect& r : rects) {
-        glScissor(r.x, r.y, r.width, r.height);
-        glDrawArrays(GL_TRIANGLES, 0, 3);
-    }
-    glDisable(GL_SCISSOR_TEST);
+    DrawRects(*copy_, rects);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_TRUE);
@@ -180,28 +182,51 @@ constexpr int kMarkPixels = 8;
 constexpr int kMarkBits = kMarkPixels * 3;
 } // namespace
 
-void StillLayer::DrawMarkPass(unsigned op, const std::uint8_t* texels) {
-    glBindTexture(GL_TEXTURE_2D, mark_);
-    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, kMarkPixels, 1, GL_RGBA, GL_UNSIGNED_BYTE, texels);
+void StillLayer::DrawMarkPass(unsigned op, unsigned texture) {
+    glBindTexture(GL_TEXTURE_2D, texture);
     glLogicOp(op);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
+    DrawRects(*copy_, {PixelRect{0, 0, kMarkPixels, 1}});
+}
+
+void StillLayer::DrawRects(ShaderProgram& program, const std::vector<PixelRect>& rects) {
+    cornerScratch_.clear();
+    for (const PixelRect& r : rects) {
+        const Vec2 a(static_cast<float>(r.x), static_cast<float>(r.y));
+        const Vec2 b(static_cast<float>(r.x + r.width), static_cast<float>(r.y + r.height));
+        cornerScratch_.insert(cornerScratch_.end(), {a, Vec2(b.x, a.y), b, a, b, Vec2(a.x, b.y)});
+    }
+    program.Set("uViewport", Vec2(static_cast<float>(width_), static_cast<float>(height_)));
+    glBindVertexArray(vao_);
+    glBindBuffer(GL_ARRAY_BUFFER, corners_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(cornerScratch_.size() * sizeof(Vec2)), cornerScratch_.data(),
+                 GL_STREAM_DRAW);
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(cornerScratch_.size()));
+    glBindVertexArray(0);
 }
 
 void StillLayer::Mark(std::uint32_t token) {
     if (!copy_->Valid()) return;
-    if (!mark_) mark_ = MakeTexture(GL_RGBA8, GL_RGBA, GL_UNSIGNED_BYTE, kMarkPixels, 1);
     // The copy program reads texel (x, y) for pixel (x, y): fed the small
-    // mark texture it writes the stamp's values, which the logic operations
+    // mark textures it writes the stamp's values, which the logic operations
     // then fold into the low bits of what the frame drew there.
-    std::array<std::uint8_t, kMarkPixels * 4> clear{}, bits{};
-    for (int i = 0; i < kMarkPixels * 4; ++i) clear[static_cast<std::size_t>(i)] = (i % 4 == 3) ? 0xFF : 0xFE;
+    if (!markMask_) {
+        std::array<std::uint8_t, kMarkPixels * 4> mask{};
+        for (int i = 0; i < kMarkPixels * 4; ++i) mask[static_cast<std::size_t>(i)] = (i % 4 == 3) ? 0xFF : 0xFE;
+        markMask_ = MakeTexture(GL_RGBA8, GL_RGBA, GL_UNSIGNED_BYTE, kMarkPixels, 1);
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, kMarkPixels, 1, GL_RGBA, GL_UNSIGNED_BYTE, mask.data());
+        for (unsigned& t : markBits_) t = MakeTexture(GL_RGBA8, GL_RGBA, GL_UNSIGNED_BYTE, kMarkPixels, 1);
+    }
+    std::array<std::uint8_t, kMarkPixels * 4> bits{};
     for (int b = 0; b < kMarkBits; ++b) bits[static_cast<std::size_t>(b / 3 * 4 + b % 3)] = (token >> b) & 1u;
+    const unsigned bitsTexture = markBits_[nextMarkBits_];
+    nextMarkBits_ = 1 - nextMarkBits_;
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, bitsTexture);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, kMarkPixels, 1, GL_RGBA, GL_UNSIGNED_BYTE, bits.data());
     NoCulling();
     glDisable(GL_DEPTH_TEST);
     glDepthMask(GL_FALSE);
     glDisable(GL_BLEND);
-    glEnable(GL_SCISSOR_TEST);
-    glScissor(0, 0, kMarkPixels, 1);
     glEnable(GL_COLOR_LOGIC_OP);
     copy_->Use();
     copy_->Set("uColor", 0);
@@ -209,12 +234,10 @@ void StillLayer::Mark(std::uint32_t token) {
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, depth_);
     glActiveTexture(GL_TEXTURE0);
-    glBindVertexArray(vao_);
-    DrawMarkPass(GL_AND, clear.data());
-    DrawMarkPass(GL_OR, bits.data());
+    DrawMarkPass(GL_AND, markMask_);
+    DrawMarkPass(GL_OR, bitsTexture);
     glLogicOp(GL_COPY);
     glDisable(GL_COLOR_LOGIC_OP);
-    glDisable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);
     glEnable(GL_DEPTH_TEST);
 }
@@ -233,7 +256,6 @@ void StillLayer::ShadeMovingShadow(const MovingShadow& shadow, const std::vector
     NoCulling();
     glDisable(GL_DEPTH_TEST);
     glDepthMask(GL_FALSE);
-    glEnable(GL_SCISSOR_TEST);
     shade_->Use();
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, color_);
@@ -249,12 +271,7 @@ void StillLayer::ShadeMovingShadow(const MovingShadow& shadow, const std::vector
     shade_->Set("uShadowStrength", shadow.strength);
     shade_->Set("uAmbientShare", shadow.ambientShare);
     shade_->Set("uDirectShare", shadow.directShare);
-    glBindVertexArray(vao_);
-    for (const PixelRect& r : rects) {
-        glScissor(r.x, r.y, r.width, r.height);
-        glDrawArrays(GL_TRIANGLES, 0, 3);
-    }
-    glDisable(GL_SCISSOR_TEST);
+    DrawRects(*shade_, rects);
     glDepthMask(GL_TRUE);
     glEnable(GL_DEPTH_TEST);
     glActiveTexture(GL_TEXTURE0);

@@ -60,8 +60,16 @@ public:
 private:
     void Release();
     std::unique_ptr<ShaderProgram> copy_, shade_;
-    void DrawMarkPass(unsigned op, const std::uint8_t* texels);
-    unsigned fbo_ = 0, color_ = 0, depth_ = 0, vao_ = 0, mark_ = 0;
+    void DrawMarkPass(unsigned op, unsigned texture);
+    // One draw of `program` over every pixel of the rectangles.
+    void DrawRects(ShaderProgram& program, const std::vector<PixelRect>& rects);
+    unsigned fbo_ = 0, color_ = 0, depth_ = 0, vao_ = 0, corners_ = 0;
+    std::vector<Vec2> cornerScratch_;
+    // The stamp's textures: the mask that clears the low bits, and two for
+    // the bits, used in turn so that none is written while a frame still
+    // being drawn reads it (the driver would wait for that frame).
+    unsigned markMask_ = 0, markBits_[2] = {0, 0};
+    int nextMarkBits_ = 0;
     int width_ = 0, height_ = 0;
     bool failed_ = false;
 };
