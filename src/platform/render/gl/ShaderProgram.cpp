@@ -35,6 +35,10 @@ ShaderProgram::ShaderProgram(const char* vertexSource, const char* fragmentSourc
     glAttachShader(program, vs);
     glAttachShader(program, fs);
     glLinkProgram(program);
+    // An attached shader lives on with its compiled form until detached,
+    // however early it is deleted; the linked program needs neither.
+    glDetachShader(program, vs);
+    glDetachShader(program, fs);
     glDeleteShader(vs);
     glDeleteShader(fs);
     GLint ok = 0;
