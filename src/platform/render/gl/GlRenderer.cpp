@@ -130,7 +130,8 @@ out vec2 vUv;
 void main() {
     vec2 corners[3] = vec2[](vec2(-1, -1), vec2(3, -1), vec2(-1, 3));
     vUv = corners[gl_VertexID] * 0.5 + 0.5;
-    gl_Position = vec4(corners[gl_VertexID], 0.9999, 1.0);
+    // On the far plane: where its depth is written, it is the far depth.
+    gl_Position = vec4(corners[gl_VertexID], 1.0, 1.0);
 }
 )";
 
@@ -350,16 +351,27 @@ void GlRenderer::DrawRun(const GlMesh& mesh, std::size_t firstInstance, std::siz
     glDrawElementsInstanced(GL_TRIANGLES, mesh.IndexCount(), GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(count));
 }
 
-void GlRenderer::DrawBackground(const Camera* camera) {
+void GlRenderer::DrawBackground(const Camera* camera, bool farDepth) {
     const Rgba bottom = camera ? camera->background : Rgba{0.1f, 0.1f, 0.12f, 1};
     const Rgba top = camera && camera->backgroundTop.a > 0 ? camera->backgroundTop : bottom;
-    glDisable(GL_DEPTH_TEST);
-    glDepthMask(GL_FALSE);
+    // The triangle's winding is the screen's; the models' culling may be
+    // left set the other way (BeginOpaque sets it again).
+    glDisable(GL_CULL_FACE);
+    if (farDepth) {
+        // Depth is written only with the test on; "always" lets every pixel through.
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_ALWAYS);
+        glDepthMask(GL_TRUE);
+    } else {
+        glDisable(GL_DEPTH_TEST);
+        glDepthMask(GL_FALSE);
+    }
     backgroundShader_->Use();
     backgroundShader_->Set("uBottom", ToVec4(bottom));
     backgroundShader_->Set("uTop", ToVec4(top));
     glBindVertexArray(emptyVao_);
     glDrawArrays(GL_TRIANGLES, 0, 3);
+    glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_TRUE);
     glEnable(GL_DEPTH_TEST);
 }
@@ -659,7 +671,7 @@ bool GlRenderer::DrawThroughStillLayer(const Camera& camera, const FrameView& vi
     if (!stillLayer_ || target_) return false;
     bool layerRedrawn = false;
     if (stillSignature_ != stillLayerHash_) {
-        if (!stillLayer_->BeginWrite(width_, height_)) {
+        if (!stillLayer_->BeginWrite(width_, height_, StillArea(view))) {
             stillLayer_.reset();
             return false;
         }
@@ -684,15 +696,15 @@ bool GlRenderer::DrawThroughStillLayer(const Camera& camera, const FrameView& vi
         stats_.redrawnRects = static_cast<int>(increment_->rects.size());
         ScreenCover colorOnly = increment_->color;
         colorOnly.Remove(increment_->depth);
-        stillLayer_->CopyOut(increment_->depth.Rects(), true);
-        stillLayer_->CopyOut(colorOnly.Rects(), false);
+        RestoreStill(camera, increment_->depth.Rects(), true);
+        RestoreStill(camera, colorOnly.Rects(), false);
         if (shadows) stillLayer_->ShadeMovingShadow(MovingShadowOver(view), increment_->shade.Rects());
         BeginOpaque();
         DrawItems(opaque_, 0, Subset::Moving, view, &increment_->opaque);
     } else {
-        // The copy sets every pixel's colour and depth: no clear needed.
+        // Every pixel's colour and depth is set anew: no clear needed.
         stats_.redrawnShare = 1.0f;
-        stillLayer_->CopyOut();
+        RestoreStill(camera, {PixelRect{0, 0, width_, height_}}, true);
         if (shadows) stillLayer_->ShadeMovingShadow(MovingShadowOver(view), MovingShadowRects());
         BeginOpaque();
         DrawItems(opaque_, 0, Subset::Moving, view);
@@ -700,6 +712,42 @@ bool GlRenderer::DrawThroughStillLayer(const Camera& camera, const FrameView& vi
     RememberOverlays(view);
     layeredFrame_ = true;
     return true;
+}
+
+void GlRenderer::RestoreStill(const Camera& camera, const std::vector<PixelRect>& rects, bool withDepth) {
+    // The layer holds the still models' part of the screen; around it there
+    // is only background, at the far depth the layer gives it.
+    const PixelRect& area = stillLayer_->Area();
+    std::vector<PixelRect> around;
+    for (const PixelRect& r : rects)
+        for (const PixelRect& out : r.Outside(area)) around.push_back(out);
+    if (!around.empty()) {
+        glEnable(GL_SCISSOR_TEST);
+        for (const PixelRect& r : around) {
+            glScissor(r.x, r.y, r.width, r.height);
+            DrawBackground(&camera, withDepth);
+        }
+        glDisable(GL_SCISSOR_TEST);
+    }
+    stillLayer_->CopyOut(rects, withDepth);
+}
+
+PixelRect GlRenderer::StillArea(const FrameView& view) const {
+    // What the still models' boxes cover on the screen (the whole screen
+    // when one reaches behind the eye).
+    int x0 = width_, y0 = height_, x1 = 0, y1 = 0;
+    for (const DrawItem& item : opaque_) {
+        if (item.moving) continue;
+        const PixelRect box = ScreenBox(item, view);
+        if (box.Empty()) continue;
+        x0 = std::min(x0, box.x);
+        y0 = std::min(y0, box.y);
+        x1 = std::max(x1, box.x + box.width);
+        y1 = std::max(y1, box.y + box.height);
+    }
+    // Nothing still on screen: a layer of one pixel, background around it.
+    if (x1 <= x0 || y1 <= y0) return PixelRect{0, 0, 1, 1};
+    return PixelRect{x0, y0, x1 - x0, y1 - y0};
 }
 
 PixelRect GlRenderer::ScreenBox(const DrawItem& item, const FrameView& view) const {

@@ -141,7 +141,8 @@ private:
     unsigned TargetFramebuffer() const;
     const GlMesh* MeshFor(const std::string& name);
     void CollectItems(World& world, const Vec3& eye);
-    void DrawBackground(const Camera* camera);
+    // With `farDepth` it also sets the depth of its pixels to the farthest.
+    void DrawBackground(const Camera* camera, bool farDepth = false);
     Mat4 LightViewProjection(const Light& light) const;
     void UploadInstances();
     void DrawRun(const GlMesh& mesh, std::size_t firstInstance, std::size_t count);
@@ -158,6 +159,11 @@ private:
     // has to be drawn whole instead.
     bool DrawThroughStillLayer(const Camera& camera, const FrameView& view, const Mat4& cameraView,
                                const Mat4& projection);
+    // The part of the screen the still models cover, which the still layer holds.
+    PixelRect StillArea(const FrameView& view) const;
+    // The still picture put back inside the rectangles: the layer's copy in
+    // its area, background around it; depth with it when asked.
+    void RestoreStill(const Camera& camera, const std::vector<PixelRect>& rects, bool withDepth);
     MovingShadow MovingShadowOver(const FrameView& view) const;
     std::vector<PixelRect> MovingShadowRects() const;
     // `only`, when given, picks the items drawn by their index.

@@ -79,6 +79,7 @@ void ShaderProgram::Set(const char* name, float v) { glUniform1f(Location(name),
 void ShaderProgram::Set(const char* name, const Vec2& v) { glUniform2fv(Location(name), 1, glm::value_ptr(v)); }
 void ShaderProgram::Set(const char* name, const Vec3& v) { glUniform3fv(Location(name), 1, glm::value_ptr(v)); }
 void ShaderProgram::Set(const char* name, const glm::vec4& v) { glUniform4fv(Location(name), 1, glm::value_ptr(v)); }
+void ShaderProgram::Set(const char* name, const glm::ivec2& v) { glUniform2i(Location(name), v.x, v.y); }
 void ShaderProgram::Set(const char* name, const Mat4& v) {
     glUniformMatrix4fv(Location(name), 1, GL_FALSE, glm::value_ptr(v));
 }

@@ -24,6 +24,7 @@ public:
     void Set(const char* name, const Vec2& v);
     void Set(const char* name, const Vec3& v);
     void Set(const char* name, const glm::vec4& v);
+    void Set(const char* name, const glm::ivec2& v);
     void Set(const char* name, const Mat4& v);
 
 private:

@@ -21,9 +21,10 @@ void main() { gl_Position = vec4(aPixel / uViewport * 2.0 - 1.0, 0.0, 1.0); }
 const char* kCopyFragment = R"(#version 330 core
 uniform sampler2D uColor;
 uniform sampler2D uDepth;
+uniform ivec2 uOrigin; // where the layer's first texel is on the screen
 out vec4 fragColor;
 void main() {
-    ivec2 p = ivec2(gl_FragCoord.xy);
+    ivec2 p = ivec2(gl_FragCoord.xy) - uOrigin;
     fragColor = vec4(texelFetch(uColor, p, 0).rgb, 1.0);
     gl_FragDepth = texelFetch(uDepth, p, 0).r;
 }
@@ -40,9 +41,10 @@ uniform vec2 uViewport;
 uniform float uShadowStrength;
 uniform float uAmbientShare;
 uniform float uDirectShare;
+uniform ivec2 uOrigin;
 out vec4 fragColor;
 void main() {
-    ivec2 p = ivec2(gl_FragCoord.xy);
+    ivec2 p = ivec2(gl_FragCoord.xy) - uOrigin;
     vec4 still = texelFetch(uColor, p, 0);
     vec4 ndc = vec4(gl_FragCoord.xy / uViewport * 2.0 - 1.0, texelFetch(uDepth, p, 0).r * 2.0 - 1.0, 1.0);
     vec4 light = uScreenToLight * ndc;
@@ -106,12 +108,16 @@ unsigned MakeTexture(GLint format, GLenum layout, GLenum type, int width, int he
 }
 } // namespace
 
-bool StillLayer::BeginWrite(int width, int height) {
+bool StillLayer::BeginWrite(int screenWidth, int screenHeight, const PixelRect& area) {
     if (!Valid()) return false;
-    if (!fbo_ || width != width_ || height != height_) {
+    // A layer a little larger than the area serves: the area shifts by a
+    // brick or so whenever one starts or stops moving at the board's edge,
+    // and making the layer anew each time would cost those frames.
+    const auto fits = [](int need, int have) { return need <= have && need * 4 >= have * 3; };
+    if (!fbo_ || !fits(area.width, width_) || !fits(area.height, height_)) {
         Release();
-        color_ = MakeTexture(GL_RGBA8, GL_RGBA, GL_UNSIGNED_BYTE, width, height);
-        depth_ = MakeTexture(GL_DEPTH_COMPONENT24, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, width, height);
+        color_ = MakeTexture(GL_RGBA8, GL_RGBA, GL_UNSIGNED_BYTE, area.width, area.height);
+        depth_ = MakeTexture(GL_DEPTH_COMPONENT24, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, area.width, area.height);
         glGenFramebuffers(1, &fbo_);
         glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
         glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, color_, 0);
@@ -123,32 +129,18 @@ bool StillLayer::BeginWrite(int width, int height) {
             failed_ = true;
             return false;
         }
-        width_ = width;
-        height_ = height;
+        width_ = area.width;
+        height_ = area.height;
     }
+    area_ = area;
+    screen_ = Vec2(static_cast<float>(screenWidth), static_cast<float>(screenHeight));
     glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
-    glViewport(0, 0, width_, height_);
+    // The whole screen's viewport, moved so that the area lands on the
+    // layer: every pixel inside gets what a full-screen layer would hold.
+    glViewport(-area.x, -area.y, screenWidth, screenHeight);
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     return true;
-}
-
-void StillLayer::CopyOut() {
-    // Depth is written through the shader, which needs the depth test on to
-    // store anything; "always" lets every pixel through.
-    NoCulling();
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_ALWAYS);
-    glDepthMask(GL_TRUE);
-    copy_->Use();
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, color_);
-    glActiveTexture(GL_TEXTURE1);
-    glBindTexture(GL_TEXTURE_2D, depth_);
-    copy_->Set("uColor", 0);
-    copy_->Set("uDepth", 1);
-    DrawRects(*copy_, {PixelRect{0, 0, width_, height_}});
-    glDepthFunc(GL_LEQUAL);
 }
 
 void StillLayer::CopyOut(const std::vector<PixelRect>& rects, bool withDepth) {
@@ -169,7 +161,8 @@ void StillLayer::CopyOut(const std::vector<PixelRect>& rects, bool withDepth) {
     glBindTexture(GL_TEXTURE_2D, depth_);
     copy_->Set("uColor", 0);
     copy_->Set("uDepth", 1);
-    DrawRects(*copy_, rects);
+    copy_->Set("uOrigin", glm::ivec2(area_.x, area_.y));
+    DrawRects(*copy_, InsideArea(rects));
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_TRUE);
@@ -188,14 +181,24 @@ void StillLayer::DrawMarkPass(unsigned op, unsigned texture) {
     DrawRects(*copy_, {PixelRect{0, 0, kMarkPixels, 1}});
 }
 
+std::vector<PixelRect> StillLayer::InsideArea(const std::vector<PixelRect>& rects) const {
+    std::vector<PixelRect> inside;
+    inside.reserve(rects.size());
+    for (const PixelRect& r : rects)
+        if (const PixelRect in = r.Intersection(area_); !in.Empty()) inside.push_back(in);
+    return inside;
+}
+
 void StillLayer::DrawRects(ShaderProgram& program, const std::vector<PixelRect>& rects) {
+    if (rects.empty()) return;
     cornerScratch_.clear();
     for (const PixelRect& r : rects) {
         const Vec2 a(static_cast<float>(r.x), static_cast<float>(r.y));
         const Vec2 b(static_cast<float>(r.x + r.width), static_cast<float>(r.y + r.height));
         cornerScratch_.insert(cornerScratch_.end(), {a, Vec2(b.x, a.y), b, a, b, Vec2(a.x, b.y)});
     }
-    program.Set("uViewport", Vec2(static_cast<float>(width_), static_cast<float>(height_)));
+    // The rectangles are the screen's pixels, drawn into the screen.
+    program.Set("uViewport", screen_);
     glBindVertexArray(vao_);
     glBindBuffer(GL_ARRAY_BUFFER, corners_);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(cornerScratch_.size() * sizeof(Vec2)), cornerScratch_.data(),
@@ -231,6 +234,7 @@ void StillLayer::Mark(std::uint32_t token) {
     copy_->Use();
     copy_->Set("uColor", 0);
     copy_->Set("uDepth", 1);
+    copy_->Set("uOrigin", glm::ivec2(0, 0));
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, depth_);
     glActiveTexture(GL_TEXTURE0);
@@ -266,12 +270,13 @@ void StillLayer::ShadeMovingShadow(const MovingShadow& shadow, const std::vector
     shade_->Set("uDepth", 1);
     shade_->Set("uMovingShadowMap", 2);
     shade_->Set("uScreenToLight", shadow.lightViewProjection * shadow.inverseViewProjection);
-    shade_->Set("uViewport", Vec2(static_cast<float>(width_), static_cast<float>(height_)));
+    shade_->Set("uOrigin", glm::ivec2(area_.x, area_.y));
     shade_->Set("uShadowTexel", 1.0f / static_cast<float>(shadow.map->Size()));
     shade_->Set("uShadowStrength", shadow.strength);
     shade_->Set("uAmbientShare", shadow.ambientShare);
     shade_->Set("uDirectShare", shadow.directShare);
-    DrawRects(*shade_, rects);
+    // Outside the area is only background, which no shadow darkens.
+    DrawRects(*shade_, InsideArea(rects));
     glDepthMask(GL_TRUE);
     glEnable(GL_DEPTH_TEST);
     glActiveTexture(GL_TEXTURE0);

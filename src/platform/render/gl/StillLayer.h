@@ -37,12 +37,16 @@ public:
     StillLayer& operator=(const StillLayer&) = delete;
 
     bool Valid() const;
-    // Targets the layer, made or resized to `width` x `height`, and clears it.
+    // Targets the layer, made or resized to hold `area` of a screen of
+    // `screenWidth` x `screenHeight` (one a little larger serves), and clears
+    // it. The still models must all lie inside the area: outside it the
+    // screen shows only background.
     // False when the driver cannot give one: the caller draws directly.
-    bool BeginWrite(int width, int height);
-    // Writes the layer's colour and depth into the bound framebuffer.
-    void CopyOut();
-    // The same inside the rectangles only, colour alone unless `withDepth`.
+    bool BeginWrite(int screenWidth, int screenHeight, const PixelRect& area);
+    // The part of the screen the layer holds.
+    const PixelRect& Area() const { return area_; }
+    // Writes the layer's colour, and its depth when `withDepth`, into the
+    // bound framebuffer inside the rectangles, as far as they reach into the area.
     void CopyOut(const std::vector<PixelRect>& rects, bool withDepth);
     // Stamps `token` into the lowest bit of the colours of a few pixels in
     // the bound framebuffer's bottom left corner, a change no eye can see,
@@ -63,6 +67,7 @@ private:
     void DrawMarkPass(unsigned op, unsigned texture);
     // One draw of `program` over every pixel of the rectangles.
     void DrawRects(ShaderProgram& program, const std::vector<PixelRect>& rects);
+    std::vector<PixelRect> InsideArea(const std::vector<PixelRect>& rects) const;
     unsigned fbo_ = 0, color_ = 0, depth_ = 0, vao_ = 0, corners_ = 0;
     std::vector<Vec2> cornerScratch_;
     // The stamp's textures: the mask that clears the low bits, and two for
@@ -71,5 +76,7 @@ private:
     unsigned markMask_ = 0, markBits_[2] = {0, 0};
     int nextMarkBits_ = 0;
     int width_ = 0, height_ = 0;
+    PixelRect area_;
+    Vec2 screen_{1.0f};
     bool failed_ = false;
 };
