@@ -46,8 +46,10 @@ Bitmap Checkerboard(int width, int height, int channels) {
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x) {
             const std::uint8_t v = (x + y) % 2 ? 255 : 0;
-            if (channels == 1) b.pixels.push_back(v);
-            else b.pixels.insert(b.pixels.end(), {v, v, v, 255});
+            if (channels == 1)
+                b.pixels.push_back(v);
+            else
+                b.pixels.insert(b.pixels.end(), {v, v, v, 255});
         }
     return b;
 }

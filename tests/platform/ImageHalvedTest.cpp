@@ -30,8 +30,8 @@ TEST(ImageHalved, EachPixelIsTheRoundedMeanOfTheBlockItCovers) {
         {"4x2 single channel to 2x1", Image(4, 2, 1, {0, 0, 100, 101, /**/ 0, 1, 100, 101}),
          Image(2, 1, 1, {0, 101})},
         {"a column of one pixel stays one wide", Image(1, 4, 1, {10, 20, 30, 41}), Image(1, 2, 1, {15, 36})},
-        {"an odd side drops its last row and column", Image(3, 3, 1, {8, 8, 200, /**/ 8, 8, 200, /**/ 200, 200, 200}),
-         Image(1, 1, 1, {8})},
+        {"an odd side drops its last row and column",
+         Image(3, 3, 1, {8, 8, 200, /**/ 8, 8, 200, /**/ 200, 200, 200}), Image(1, 1, 1, {8})},
         {"one pixel stays itself", Image(1, 1, 4, {1, 2, 3, 4}), Image(1, 1, 4, {1, 2, 3, 4})},
     };
     for (const Case& c : cases) {
@@ -43,6 +43,8 @@ TEST(ImageHalved, EachPixelIsTheRoundedMeanOfTheBlockItCovers) {
     }
 }
 
-TEST(ImageHalved, AnEmptyImageStaysEmpty) { EXPECT_TRUE(ImageFile::Halved(Bitmap{}).Empty()); }
+TEST(ImageHalved, AnEmptyImageStaysEmpty) {
+    EXPECT_TRUE(ImageFile::Halved(Bitmap{}).Empty());
+}
 
 } // namespace

@@ -15,7 +15,8 @@ std::vector<int> Coverage(const std::vector<PixelRect>& pieces) {
     std::vector<int> count(20 * 20, 0);
     for (const PixelRect& r : pieces)
         for (int y = r.y; y < r.y + r.height; ++y)
-            for (int x = r.x; x < r.x + r.width; ++x) ++count[static_cast<std::size_t>(y * 20 + x)];
+            for (int x = r.x; x < r.x + r.width; ++x)
+                ++count[static_cast<std::size_t>(y * 20 + x)];
     return count;
 }
 
@@ -45,7 +46,8 @@ TEST(PixelRect, InsideAndAroundAnAreaCoverTheRectangleOnce) {
         }
         std::vector<PixelRect> pieces = c.rect.Outside(c.area);
         EXPECT_EQ(pieces.size(), c.around) << c.what;
-        for (const PixelRect& p : pieces) EXPECT_FALSE(p.Overlaps(c.area)) << c.what;
+        for (const PixelRect& p : pieces)
+            EXPECT_FALSE(p.Overlaps(c.area)) << c.what;
         if (!inside.Empty()) pieces.push_back(inside);
         EXPECT_EQ(Coverage(pieces), Coverage({c.rect})) << c.what;
     }

@@ -61,7 +61,8 @@ ShaderProgram::~ShaderProgram() {
 
 void ShaderProgram::ReleaseCompiler() {
     // Core since 4.1; a 3.3 context may lack it.
-    if (epoxy_gl_version() >= 41 || epoxy_has_gl_extension("GL_ARB_ES2_compatibility")) glReleaseShaderCompiler();
+    if (epoxy_gl_version() >= 41 || epoxy_has_gl_extension("GL_ARB_ES2_compatibility"))
+        glReleaseShaderCompiler();
 }
 
 void ShaderProgram::Use() const { glUseProgram(program_); }
