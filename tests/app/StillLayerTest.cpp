@@ -8,6 +8,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/render/gl/GlRenderer.h"
 #include "platform/core/Log.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Label.h"
@@ -132,6 +133,25 @@ TEST(StillLayer, AFrameThroughTheLayerLooksLikeTheFrameDrawnWhole) {
     // shadow out altogether differs on some fifty times as many.
     EXPECT_LT(DifferingShare(layered, whole, 12), 1e-4);
     EXPECT_LT(DifferingShare(layered, whole, 40), 1e-5);
+}
+
+// What stands still may change several frames running (a model tinted
+// frame by frame, a level's first frames): each of those frames redraws the
+// layer and must still show it, not the frame before or a black screen.
+TEST(StillLayer, FramesThatRedrawItInARowLookLikeTheFramesDrawnWhole) {
+    RUN_WITH_A_DISPLAY();
+    Stage stage;
+    ASSERT_NO_FATAL_FAILURE(stage.Open());
+    stage.Run(90);
+    MeshRenderer* tinted = stage.engine.world().FindAll<MeshRenderer>().front();
+    for (int frame = 0; frame < 3; ++frame) {
+        SCOPED_TRACE("frame " + std::to_string(frame));
+        tinted->color = frame % 2 ? Rgba{1, 0.9f, 0.9f, 1} : Rgba{0.9f, 1, 0.9f, 1};
+        EXPECT_EQ(stage.Run(1), 1) << "the layer is redrawn";
+        const Bitmap layered = stage.throughLayer->CaptureImage();
+        stage.whole->Render(stage.engine.world(), stage.engine.screen());
+        EXPECT_LT(DifferingShare(layered, stage.whole->CaptureImage(), 12), 1e-4);
+    }
 }
 
 TEST(StillLayer, IsRedrawnWhenABrickStartsMovingAndWhenItHasSettled) {
