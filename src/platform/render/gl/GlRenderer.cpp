@@ -514,6 +514,15 @@ void GlRenderer::DrawShadows(const Mat4& lightViewProjection) {
 
 void GlRenderer::DrawItems(const std::vector<DrawItem>& items, std::size_t firstInstance, Subset subset, const FrameView& view,
                            const std::vector<std::uint8_t>* only) {
+    // Nothing to draw binds nothing: binding the moving shadows' map again
+    // after another program used it makes a software driver wait for the
+    // frame so far.
+    const bool any = std::any_of(items.begin(), items.end(), [&](const DrawItem& item) {
+        const std::size_t i = static_cast<std::size_t>(&item - items.data());
+        return (subset == Subset::All || subset == Subset::OneByOne || item.moving == (subset == Subset::Moving)) &&
+               (!only || (*only)[i]);
+    });
+    if (!any) return;
     const Light* light = view.light;
     litShader_->Use();
     litShader_->Set("uViewProjection", view.viewProjection);
@@ -694,11 +703,28 @@ bool GlRenderer::DrawThroughStillLayer(const Camera& camera, const FrameView& vi
         ++stats_.incrementalFrames;
         stats_.redrawnShare = static_cast<float>(increment_->color.Share());
         stats_.redrawnRects = static_cast<int>(increment_->rects.size());
-        ScreenCover colorOnly = increment_->color;
+        // The shaded part first: the moving shadows' map is the frame's one
+        // texture still being drawn, and the driver waits for it the first
+        // time it is bound; bound before anything else of the frame is
+        // drawn, that wait holds up nothing else. The copies then leave the
+        // shaded colour alone.
+        const ScreenCover& shaded = increment_->shade;
+        if (shadows) stillLayer_->ShadeMovingShadow(MovingShadowOver(view), shaded.Rects());
+        ScreenCover depthAndColor = increment_->depth, colorOnly = increment_->color;
+        ScreenCover depthOnly(width_, height_, kShadeTile);
+        if (shadows) {
+            depthOnly = increment_->depth;
+            depthOnly.KeepShared(shaded);
+            depthAndColor.Remove(shaded);
+            colorOnly.Remove(shaded);
+        }
         colorOnly.Remove(increment_->depth);
-        RestoreStill(camera, increment_->depth.Rects(), true);
+        // The shaded part's background around the layer's area (no shadow
+        // falls there), then the copies.
+        if (shadows) RestoreStill(camera, shaded.Rects(), false, true, false);
+        RestoreStill(camera, depthAndColor.Rects(), true);
+        RestoreStill(camera, depthOnly.Rects(), true, false);
         RestoreStill(camera, colorOnly.Rects(), false);
-        if (shadows) stillLayer_->ShadeMovingShadow(MovingShadowOver(view), increment_->shade.Rects());
         BeginOpaque();
         DrawItems(opaque_, 0, Subset::Moving, view, &increment_->opaque);
     } else {
@@ -714,7 +740,8 @@ bool GlRenderer::DrawThroughStillLayer(const Camera& camera, const FrameView& vi
     return true;
 }
 
-void GlRenderer::RestoreStill(const Camera& camera, const std::vector<PixelRect>& rects, bool withDepth) {
+void GlRenderer::RestoreStill(const Camera& camera, const std::vector<PixelRect>& rects, bool withDepth, bool withColor,
+                              bool insideArea) {
     // The layer holds the still models' part of the screen; around it there
     // is only background, at the far depth the layer gives it.
     const PixelRect& area = stillLayer_->Area();
@@ -723,13 +750,15 @@ void GlRenderer::RestoreStill(const Camera& camera, const std::vector<PixelRect>
         for (const PixelRect& out : r.Outside(area)) around.push_back(out);
     if (!around.empty()) {
         glEnable(GL_SCISSOR_TEST);
+        if (!withColor) glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
         for (const PixelRect& r : around) {
             glScissor(r.x, r.y, r.width, r.height);
             DrawBackground(&camera, withDepth);
         }
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
         glDisable(GL_SCISSOR_TEST);
     }
-    stillLayer_->CopyOut(rects, withDepth);
+    if (insideArea) stillLayer_->CopyOut(rects, withDepth, withColor);
 }
 
 PixelRect GlRenderer::StillArea(const FrameView& view) const {

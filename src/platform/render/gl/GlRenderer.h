@@ -162,8 +162,10 @@ private:
     // The part of the screen the still models cover, which the still layer holds.
     PixelRect StillArea(const FrameView& view) const;
     // The still picture put back inside the rectangles: the layer's copy in
-    // its area, background around it; depth with it when asked.
-    void RestoreStill(const Camera& camera, const std::vector<PixelRect>& rects, bool withDepth);
+    // its area, background around it; depth with it when asked, the depth
+    // alone when not `withColor`, only the background when not `insideArea`.
+    void RestoreStill(const Camera& camera, const std::vector<PixelRect>& rects, bool withDepth, bool withColor = true,
+                      bool insideArea = true);
     MovingShadow MovingShadowOver(const FrameView& view) const;
     std::vector<PixelRect> MovingShadowRects() const;
     // `only`, when given, picks the items drawn by their index.

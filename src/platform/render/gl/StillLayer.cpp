@@ -143,9 +143,10 @@ bool StillLayer::BeginWrite(int screenWidth, int screenHeight, const PixelRect& 
     return true;
 }
 
-void StillLayer::CopyOut(const std::vector<PixelRect>& rects, bool withDepth) {
-    if (rects.empty()) return;
+void StillLayer::CopyOut(const std::vector<PixelRect>& rects, bool withDepth, bool withColor) {
+    if (rects.empty() || (!withDepth && !withColor)) return;
     NoCulling();
+    if (!withColor) glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
     if (withDepth) {
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(GL_ALWAYS);
@@ -163,6 +164,7 @@ void StillLayer::CopyOut(const std::vector<PixelRect>& rects, bool withDepth) {
     copy_->Set("uDepth", 1);
     copy_->Set("uOrigin", glm::ivec2(area_.x, area_.y));
     DrawRects(*copy_, InsideArea(rects));
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_TRUE);

@@ -45,9 +45,10 @@ public:
     bool BeginWrite(int screenWidth, int screenHeight, const PixelRect& area);
     // The part of the screen the layer holds.
     const PixelRect& Area() const { return area_; }
-    // Writes the layer's colour, and its depth when `withDepth`, into the
-    // bound framebuffer inside the rectangles, as far as they reach into the area.
-    void CopyOut(const std::vector<PixelRect>& rects, bool withDepth);
+    // Writes the layer's colour, and its depth when `withDepth` (only its
+    // depth when not `withColor`), into the bound framebuffer inside the
+    // rectangles, as far as they reach into the area.
+    void CopyOut(const std::vector<PixelRect>& rects, bool withDepth, bool withColor = true);
     // Stamps `token` into the lowest bit of the colours of a few pixels in
     // the bound framebuffer's bottom left corner, a change no eye can see,
     // so a later frame can tell whether that framebuffer still holds this
