@@ -623,6 +623,8 @@ void GlRenderer::Render(World& world, const Screen& screen) {
     glDisable(GL_CULL_FACE);
     stats_.uiQuads = increment_ ? ui_->Draw(increment_->rects, width_, height_) : ui_->Draw();
     MarkFrame();
+    // An enlarged shot drawn below draws the frame whole.
+    increment_.reset();
     ResolveTarget();
     ForgetGoneRenderers();
     WriteRequestedCaptures(camera, light);
