@@ -69,6 +69,34 @@ const char* kLevel = R"({
   "groups": [ {"id": 1, "sequence": ["Left", "Right"]} ]
 })";
 
+// A swipe as most of play has it: two bricks sliding across an open board.
+const char* kFewBricksLevel = R"({
+  "scene": "Render Bench Few",
+  "size": [9, 9],
+  "floor": [
+    ".........",
+    ".........",
+    ".........",
+    ".........",
+    ".........",
+    ".........",
+    ".........",
+    ".........",
+    "........."
+  ],
+  "bricks": [
+    ".........",
+    ".........",
+    "B........",
+    ".........",
+    ".........",
+    ".........",
+    "........B",
+    ".........",
+    "........."
+  ]
+})";
+
 std::map<std::string, double> gMedians; // by benchmark name, milliseconds
 
 double Median(std::vector<double> v) {
@@ -106,7 +134,8 @@ struct Stage {
     double firstFrameMs = 0;
 
     // Without the renderer the window is bare: a GL context that only clears.
-    bool Open(int width, int height, bool withLevel, std::string& error, bool withRenderer = true) {
+    bool Open(int width, int height, bool withLevel, std::string& error, bool withRenderer = true,
+              const char* levelJson = kLevel) {
         const Clock::time_point start = Clock::now();
         WindowOptions wo;
         wo.width = width;
@@ -123,7 +152,7 @@ struct Stage {
         window->PumpEvents(engine->input(), engine->screen());
         if (!withLevel) return true;
         ContentErrors errors;
-        std::optional<LevelFile> level = LevelFile::Parse(kLevel, "render bench", errors);
+        std::optional<LevelFile> level = LevelFile::Parse(levelJson, "render bench", errors);
         if (!level) {
             error = ToString(errors);
             return false;
@@ -183,10 +212,10 @@ void ClearAndSwap(benchmark::State& state, int width, int height) {
 
 // The frame's work on the calling thread (game step and drawing commands)
 // and the whole frame up to the swap.
-void PlayLevel(benchmark::State& state, int width, int height, bool moving) {
+void PlayLevel(benchmark::State& state, int width, int height, bool moving, bool fewBricks = false) {
     Stage stage;
     std::string error;
-    if (!stage.Open(width, height, true, error)) {
+    if (!stage.Open(width, height, true, error, true, fewBricks ? kFewBricksLevel : kLevel)) {
         state.SkipWithError(error.c_str());
         return;
     }
@@ -219,7 +248,8 @@ void PlayLevel(benchmark::State& state, int width, int height, bool moving) {
         }
         draws = std::max(draws, stage.renderer->LastStats().meshDraws);
     }
-    Report(state, std::string(moving ? "level " : "still ") + std::to_string(width) + "x" + std::to_string(height), frames);
+    Report(state, std::string(fewBricks ? "few " : moving ? "level " : "still ") + std::to_string(width) + "x" + std::to_string(height),
+           frames);
     state.counters["submit_ms"] = Median(submit);
     state.counters["first_frame_ms"] = stage.firstFrameMs;
     state.counters["rss_mb"] = static_cast<double>(ResidentKb()) / 1024.0;
@@ -312,11 +342,13 @@ int main(int argc, char** argv) {
         const std::string size = std::to_string(w) + "x" + std::to_string(h);
         benchmark::RegisterBenchmark(("ClearAndSwap/" + size).c_str(), ClearAndSwap, w, h)
             ->UseManualTime()->Iterations(300)->Unit(benchmark::kMillisecond);
-        benchmark::RegisterBenchmark(("PlayLevel/" + size).c_str(), PlayLevel, w, h, true)
+        benchmark::RegisterBenchmark(("PlayLevel/" + size).c_str(), PlayLevel, w, h, true, false)
             ->UseManualTime()->Iterations(300)->Unit(benchmark::kMillisecond);
-        benchmark::RegisterBenchmark(("StillLevel/" + size).c_str(), PlayLevel, w, h, false)
+        benchmark::RegisterBenchmark(("StillLevel/" + size).c_str(), PlayLevel, w, h, false, false)
             ->UseManualTime()->Iterations(300)->Unit(benchmark::kMillisecond);
     }
+    benchmark::RegisterBenchmark("PlayFewBricks/540x960", PlayLevel, 540, 960, true, true)
+        ->UseManualTime()->Iterations(300)->Unit(benchmark::kMillisecond);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
@@ -327,6 +359,8 @@ int main(int argc, char** argv) {
             std::printf("%s: clear-and-swap %.2f ms; playing %.2f ms (%.1f times); at rest %.2f ms (%.1f times)\n", size,
                         floor, level, level / floor, still, still / floor);
     }
+    if (const double floor = gMedians["clear 540x960"], few = gMedians["few 540x960"]; floor > 0 && few > 0)
+        std::printf("540x960, two bricks sliding: %.2f ms (%.1f times the clear-and-swap)\n", few, few / floor);
     if (bare.whileMb > 0 && playing.whileMb > 0)
         std::printf("1080x1920 memory: playing %.1f MB resident, a bare GL window %.1f MB: %.1f MB above it "
                     "(at their peaks %.1f and %.1f MB: %.1f above)\n",
