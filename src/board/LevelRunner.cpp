@@ -42,7 +42,8 @@ LevelRunner::LoadResult LevelRunner::Load(const std::string& level, ContentError
     std::string scene = level;
     // The levels folder is added only when asked for a name nothing else
     // knows, so loading level after level adds it once.
-    if (!IsLevelFile(level) && !engine_.world().CanLoadScene(level)) LevelSceneBuilder::AddLevelScenes(content);
+    if (!IsLevelFile(level) && !engine_.world().CanLoadScene(level))
+        LevelSceneBuilder::AddLevelScenes(content);
     if (IsLevelFile(level)) {
         auto file = LevelFile::Load(level, errors);
         if (!file) return LoadResult::BadLevel;
@@ -151,28 +152,32 @@ const char* LevelRunner::StatusName(Status status) {
     return "playing";
 }
 
+std::optional<Brick::Direction> LevelRunner::DirectionOf(char letter) {
+    switch (letter) {
+    case 'U':
+        return Brick::Direction::Up;
+    case 'R':
+        return Brick::Direction::Right;
+    case 'D':
+        return Brick::Direction::Down;
+    case 'L':
+        return Brick::Direction::Left;
+    default:
+        return std::nullopt;
+    }
+}
+
 bool LevelRunner::ParseSwipes(const std::string& text, std::string& error,
                               std::vector<Brick::Direction>& out) {
     out.clear();
     for (std::size_t i = 0; i < text.size(); ++i) {
-        switch (text[i]) {
-        case 'U':
-            out.push_back(Brick::Direction::Up);
-            break;
-        case 'R':
-            out.push_back(Brick::Direction::Right);
-            break;
-        case 'D':
-            out.push_back(Brick::Direction::Down);
-            break;
-        case 'L':
-            out.push_back(Brick::Direction::Left);
-            break;
-        default:
+        const std::optional<Brick::Direction> d = DirectionOf(text[i]);
+        if (!d) {
             error = "--swipes takes the letters U R D L, not '" + std::string(1, text[i]) + "' (at " +
                     std::to_string(i + 1) + ")";
             return false;
         }
+        out.push_back(*d);
     }
     return true;
 }

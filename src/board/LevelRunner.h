@@ -6,6 +6,7 @@
 #include "board/Brick.h"
 #include "platform/core/ContentError.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -58,6 +59,8 @@ class LevelRunner {
     static const char* StatusName(Status status);
     static bool ParseSwipes(const std::string& text, std::string& error, std::vector<Brick::Direction>& out);
     static char SwipeLetter(Brick::Direction direction);
+    // The direction a swipe letter (U R D L) names.
+    static std::optional<Brick::Direction> DirectionOf(char letter);
 
   private:
     bool HasFailed() const;

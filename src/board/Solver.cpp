@@ -140,19 +140,6 @@ template <class Header> bool ReadHeader(const std::vector<char>& message, std::s
     return true;
 }
 
-Brick::Direction DirectionOf(char letter) {
-    switch (letter) {
-    case 'U':
-        return Brick::Direction::Up;
-    case 'R':
-        return Brick::Direction::Right;
-    case 'D':
-        return Brick::Direction::Down;
-    default:
-        return Brick::Direction::Left;
-    }
-}
-
 // ---- The workers ---------------------------------------------------------------------
 // Forked once each from the coordinator while it still holds the started
 // level; they leave with _exit: the coordinator's buffers, files and engine
@@ -189,7 +176,7 @@ class Worker {
         std::string error;
         if (!snapshot_.Restore(bytes, error))
             return Broken(reply, answer, "cannot restore a board: " + error);
-        const Brick::Direction d = DirectionOf(swipe);
+        const Brick::Direction d = LevelRunner::DirectionOf(swipe).value_or(Brick::Direction::Left);
         // The start board plays every swipe, as the start state always has.
         if (!fromStart && !MayMoveABrick(d)) {
             answer.kind = Answer::Skipped;

@@ -30,19 +30,6 @@ std::string Level(const std::string& name) {
     return std::string(KERF_TEST_DATA) + "/" + name + ".json";
 }
 
-Brick::Direction DirectionOf(char letter) {
-    switch (letter) {
-    case 'U':
-        return Brick::Direction::Up;
-    case 'R':
-        return Brick::Direction::Right;
-    case 'D':
-        return Brick::Direction::Down;
-    default:
-        return Brick::Direction::Left;
-    }
-}
-
 // What the solver compares after a swipe.
 struct After {
     std::string key;
@@ -93,9 +80,9 @@ class BoardSnapshotTest : public ::testing::Test {
     // controller's queue, later ones as the input sequence makes them.
     After Play(char swipe, bool fromStart) {
         if (fromStart)
-            run.Swipe(DirectionOf(swipe));
+            run.Swipe(*LevelRunner::DirectionOf(swipe));
         else
-            LevelRunner::PlayQueuedMove(DirectionOf(swipe));
+            LevelRunner::PlayQueuedMove(*LevelRunner::DirectionOf(swipe));
         const bool timedOut = !run.RunUntilRest(run.Frames() + 6000);
         return {BoardState::Read(engine.world()).Key(), run.CurrentStatus(timedOut), Brick::MovesCount()};
     }
