@@ -1,9 +1,9 @@
 // A gamepad plays as the keys do. The pad is SDL's virtual one, plugged into
 // the real window, so the events take the path a connected pad's would.
+#include "TestWindow.h"
 #include "VirtualDisplay.h"
 #include "platform/engine/Engine.h"
 #include "platform/input/InputButtons.h"
-#include "platform/window/sdl/Window.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -18,12 +18,8 @@ struct Pad {
     SDL_Joystick* joystick = nullptr;
 
     void Open() {
-        WindowOptions options;
-        options.width = 300;
-        options.height = 400;
-        options.vsync = false;
         std::string error;
-        window = Window::Open(options, error);
+        window = OpenTestWindow(300, 400, error);
         ASSERT_TRUE(window) << error;
         const int index = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX,
                                                     SDL_CONTROLLER_BUTTON_MAX, 0);
@@ -58,8 +54,10 @@ struct Pad {
     // Where the fingers the input steps put down went: one unit step per swipe.
     std::vector<Vec2> Swipes() {
         std::vector<std::shared_ptr<const Finger>> fingers;
-        const auto id = engine.input().onFingerDown.AddListener([&](std::shared_ptr<const Finger> f) { fingers.push_back(f); });
-        for (int i = 0; i < 20; ++i) engine.input().Step();
+        const auto id = engine.input().onFingerDown.AddListener(
+            [&](std::shared_ptr<const Finger> f) { fingers.push_back(f); });
+        for (int i = 0; i < 20; ++i)
+            engine.input().Step();
         engine.input().onFingerDown.RemoveListener(id);
         std::vector<Vec2> out;
         for (const auto& f : fingers) {

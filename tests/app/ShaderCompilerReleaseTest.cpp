@@ -2,11 +2,11 @@
 // made. Whatever is compiled afterwards (a second renderer, a program made
 // later) must still compile, report its errors and draw. Needs a display (a
 // virtual one when there is none).
+#include "TestWindow.h"
 #include "VirtualDisplay.h"
 #include "platform/core/Log.h"
 #include "platform/render/gl/GlRenderer.h"
 #include "platform/render/gl/ShaderProgram.h"
-#include "platform/window/sdl/Window.h"
 
 #include <epoxy/gl.h>
 #include <gtest/gtest.h>
@@ -34,6 +34,8 @@ out vec4 fragColor;
 void main() { fragColor = undeclared; }
 )";
 
+constexpr int kSide = 64;
+
 std::array<unsigned char, 4> CentrePixel(int width, int height) {
     std::array<unsigned char, 4> rgba{};
     glReadPixels(width / 2, height / 2, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
@@ -43,12 +45,8 @@ std::array<unsigned char, 4> CentrePixel(int width, int height) {
 TEST(ShaderCompilerRelease, ProgramsMadeAfterTheReleaseCompileReportErrorsAndDraw) {
     RUN_WITH_A_DISPLAY();
     Log::SetQuiet(true);
-    WindowOptions options;
-    options.width = 64;
-    options.height = 64;
-    options.vsync = false;
     std::string error;
-    std::unique_ptr<Window> window = Window::Open(options, error);
+    std::unique_ptr<Window> window = OpenTestWindow(kSide, kSide, error);
     ASSERT_TRUE(window) << error;
     GlRenderer first(KERF_CONTENT_DIR);
     ASSERT_TRUE(first.Valid()) << first.Error();
@@ -75,7 +73,7 @@ TEST(ShaderCompilerRelease, ProgramsMadeAfterTheReleaseCompileReportErrorsAndDra
     GLuint vao = 0;
     glGenVertexArrays(1, &vao);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glViewport(0, 0, options.width, options.height);
+    glViewport(0, 0, kSide, kSide);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_BLEND);
     glClearColor(0, 0, 1, 1);
@@ -83,7 +81,7 @@ TEST(ShaderCompilerRelease, ProgramsMadeAfterTheReleaseCompileReportErrorsAndDra
     orange.Use();
     glBindVertexArray(vao);
     glDrawArrays(GL_TRIANGLES, 0, 3);
-    const std::array<unsigned char, 4> pixel = CentrePixel(options.width, options.height);
+    const std::array<unsigned char, 4> pixel = CentrePixel(kSide, kSide);
     glDeleteVertexArrays(1, &vao);
     EXPECT_EQ(pixel[0], 255);
     EXPECT_NEAR(pixel[1], 128, 1);

@@ -1,34 +1,34 @@
 // The still layer is a shortcut: a frame drawn through it must look like the
 // frame drawn whole, and the layer must be redrawn only when what stands
 // still changes. Needs a display (a virtual one when there is none).
+#include "TestWindow.h"
 #include "VirtualDisplay.h"
 #include "app/GameSetup.h"
 #include "board/LevelFile.h"
 #include "board/LevelSceneBuilder.h"
-#include "platform/engine/Engine.h"
-#include "platform/render/gl/GlRenderer.h"
 #include "platform/core/Log.h"
+#include "platform/engine/Engine.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
+#include "platform/render/gl/GlRenderer.h"
+#include "platform/storage/Prefs.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/RectTransform.h"
-#include "platform/storage/Prefs.h"
 #include "platform/window/Display.h"
-#include "platform/window/sdl/Window.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <chrono>
-#include <functional>
-#include <thread>
 #include <cstdio>
 #include <cstdlib>
-#include <optional>
 #include <filesystem>
+#include <functional>
+#include <optional>
 #include <string>
 #include <sys/wait.h>
+#include <thread>
 
 namespace {
 
@@ -62,12 +62,8 @@ struct Stage {
         RegisterGameBehaviours();
         Prefs::OpenInMemory();
         Log::SetQuiet(true);
-        WindowOptions options;
-        options.width = 300;
-        options.height = 400;
-        options.vsync = false;
         std::string error;
-        window = Window::Open(options, error);
+        window = OpenTestWindow(300, 400, error);
         ASSERT_TRUE(window) << error;
         GlRendererOptions layered;
         layered.msaaSamples = 0; // the layer is the single-sample path
@@ -99,7 +95,8 @@ struct Stage {
         return redraws;
     }
     void SwipeRight() {
-        engine.input().InjectSwipe(Vec2(1, 0), 200, Vec2(engine.screen().width, engine.screen().height) * 0.5f);
+        engine.input().InjectSwipe(Vec2(1, 0), 200,
+                                   Vec2(engine.screen().width, engine.screen().height) * 0.5f);
     }
 };
 
@@ -302,8 +299,12 @@ TEST(EnlargedCapture, IsDrawnAtTheLargerSize) {
                 int sum = 0;
                 for (int dy = 0; dy < 2; ++dy)
                     for (int dx = 0; dx < 2; ++dx)
-                        sum += big->pixels[((static_cast<std::size_t>(2 * y + dy) * big->width) + 2 * x + dx) * 4 + c];
-                halved.pixels[(static_cast<std::size_t>(y) * screen.width + x) * 4 + c] = static_cast<std::uint8_t>(sum / 4);
+                        sum +=
+                            big->pixels[((static_cast<std::size_t>(2 * y + dy) * big->width) + 2 * x + dx) *
+                                            4 +
+                                        c];
+                halved.pixels[(static_cast<std::size_t>(y) * screen.width + x) * 4 + c] =
+                    static_cast<std::uint8_t>(sum / 4);
             }
     EXPECT_LT(DifferingShare(halved, screen, 40), 0.02) << "the same picture";
     // The screen's picture stretched smoothly: what the shot must not be.
@@ -316,7 +317,8 @@ TEST(EnlargedCapture, IsDrawnAtTheLargerSize) {
             const int x1 = std::min(x0 + 1, screen.width - 1), y1 = std::min(y0 + 1, screen.height - 1);
             for (int c = 0; c < 3; ++c) {
                 auto at = [&](int px, int py) {
-                    return static_cast<float>(screen.pixels[(static_cast<std::size_t>(py) * screen.width + px) * 4 + c]);
+                    return static_cast<float>(
+                        screen.pixels[(static_cast<std::size_t>(py) * screen.width + px) * 4 + c]);
                 };
                 const float top = at(x0, y0) + (at(x1, y0) - at(x0, y0)) * (sx - x0);
                 const float bottom = at(x0, y1) + (at(x1, y1) - at(x0, y1)) * (sx - x0);
@@ -353,7 +355,8 @@ TEST(WindowSize, ANewSizeIsDrawnAtOnce) {
         SCOPED_TRACE(c.what);
         const Vec2i before(stage.engine.screen().width, stage.engine.screen().height);
         c.change(*stage.window);
-        for (int i = 0; i < 200 && Vec2i(stage.engine.screen().width, stage.engine.screen().height) == before; ++i) {
+        for (int i = 0; i < 200 && Vec2i(stage.engine.screen().width, stage.engine.screen().height) == before;
+             ++i) {
             stage.window->PumpEvents(stage.engine.input(), stage.engine.screen());
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }

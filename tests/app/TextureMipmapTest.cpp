@@ -3,11 +3,11 @@
 // grey (a missing level would leave the texture incomplete: black), also
 // after the pixels are replaced at another size. Needs a display (a virtual
 // one when there is none).
+#include "TestWindow.h"
 #include "VirtualDisplay.h"
 #include "platform/core/Log.h"
 #include "platform/render/gl/ShaderProgram.h"
 #include "platform/render/gl/Texture.h"
-#include "platform/window/sdl/Window.h"
 
 #include <epoxy/gl.h>
 #include <gtest/gtest.h>
@@ -71,12 +71,8 @@ std::array<unsigned char, 4> Drawn(const Texture& texture, ShaderProgram& progra
 TEST(TextureMipmaps, AFineCheckerboardDrawnSmallIsItsMeanGrey) {
     RUN_WITH_A_DISPLAY();
     Log::SetQuiet(true);
-    WindowOptions options;
-    options.width = 64;
-    options.height = 64;
-    options.vsync = false;
     std::string error;
-    std::unique_ptr<Window> window = Window::Open(options, error);
+    std::unique_ptr<Window> window = OpenTestWindow(64, 64, error);
     ASSERT_TRUE(window) << error;
     ShaderProgram program(kVertex, kFragment, error);
     ASSERT_TRUE(program.Valid()) << error;
