@@ -315,6 +315,8 @@ void GlRenderer::CollectItems(World& world, const Vec3& eye) {
 }
 
 void GlRenderer::UploadInstances() {
+    if (instancesFrame_ == frame_) return;
+    instancesFrame_ = frame_;
     instances_.clear();
     auto add = [&](const DrawItem& item) {
         const glm::mat3 n = glm::transpose(glm::inverse(glm::mat3(item.model)));
@@ -457,15 +459,7 @@ void GlRenderer::DrawCasters(bool moving) {
     }
 }
 
-void GlRenderer::DrawShadows(const Mat4& lightViewProjection) {
-    // The still casters are drawn into their own map only when the still
-    // picture or the light's box changes; each frame the moving ones are drawn into a
-    // second map. A board at rest costs no shadow pass at all.
-    PictureHash hash;
-    hash.Add(stillSignature_);
-    hash.Add(lightViewProjection);
-    const bool anyMoving =
-        std::any_of(opaque_.begin(), opaque_.end(), [](const DrawItem& item) { return item.castShadows && item.moving; });
+void GlRenderer::BeginShadowPass(const Mat4& lightViewProjection) {
     glEnable(GL_DEPTH_TEST);
     glDepthMask(GL_TRUE);
     // Both sides, so thin and open models cast too; the offset keeps faces
@@ -475,41 +469,74 @@ void GlRenderer::DrawShadows(const Mat4& lightViewProjection) {
     glPolygonOffset(1.5f, 2.0f);
     shadowShader_->Use();
     shadowShader_->Set("uLightViewProjection", lightViewProjection);
-    if (hash.value != staticShadowHash_) {
-        staticShadowHash_ = hash.value;
-        staticShadowMap_->BeginWrite();
-        DrawCasters(false);
-        ++stats_.staticShadowRedraws;
-    }
-    sampledShadowMap_ = staticShadowMap_.get();
-    movingShadowMap_ = nullptr;
-    if (anyMoving) {
-        // Redrawn whenever a moving caster has moved since it was last drawn.
-        PictureHash moving;
-        moving.Add(lightViewProjection);
-        for (const DrawItem& item : opaque_)
-            if (item.castShadows && item.moving) {
-                moving.Add(item.mesh);
-                moving.Add(item.model);
-            }
-        if (moving.value != movingShadowHash_) {
-            movingShadowHash_ = moving.value;
-            shadowMap_->BeginWrite();
-            // Only the faces towards the light: whatever moves is a closed
-            // model whose lit side outlines its shadow.
-            glEnable(GL_CULL_FACE);
-            glCullFace(GL_BACK);
-            glFrontFace(GL_CCW);
-            DrawCasters(true);
-            glDisable(GL_CULL_FACE);
-        }
-        movingShadowMap_ = shadowMap_.get();
-    } else {
-        movingShadowHash_ = 0;
-    }
+}
+
+void GlRenderer::EndShadowPass() {
     glDisable(GL_POLYGON_OFFSET_FILL);
     glBindFramebuffer(GL_FRAMEBUFFER, TargetFramebuffer());
     glViewport(0, 0, width_, height_);
+}
+
+std::uint64_t GlRenderer::MovingCastersHash(const Mat4& lightViewProjection) const {
+    PictureHash moving;
+    bool any = false;
+    moving.Add(lightViewProjection);
+    for (const DrawItem& item : opaque_)
+        if (item.castShadows && item.moving) {
+            moving.Add(item.mesh);
+            moving.Add(item.model);
+            any = true;
+        }
+    return any ? moving.value : 0;
+}
+
+void GlRenderer::StartMovingShadows(const Light& light) {
+    // Whatever moves casts into a map of its own, drawn whenever a moving
+    // caster has moved since it was last drawn. It is drawn before the rest
+    // of the frame is worked out and handed to the rasteriser at once: a
+    // software driver then draws it while this thread plans the frame,
+    // instead of holding the frame up where the map is first sampled.
+    const Mat4 lightViewProjection = LightViewProjection(light);
+    const std::uint64_t hash = MovingCastersHash(lightViewProjection);
+    if (hash == movingShadowHash_) return;
+    movingShadowHash_ = hash;
+    if (hash == 0) return;
+    // Read before the map is drawn, or the read would wait for it.
+    WindowHoldsLastFrame();
+    UploadInstances();
+    BeginShadowPass(lightViewProjection);
+    shadowMap_->BeginWrite();
+    // Only the faces towards the light: whatever moves is a closed model
+    // whose lit side outlines its shadow.
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glFrontFace(GL_CCW);
+    DrawCasters(true);
+    glDisable(GL_CULL_FACE);
+    EndShadowPass();
+    glFlush();
+}
+
+void GlRenderer::DrawShadows(const Mat4& lightViewProjection, const Light& light) {
+    // The still casters are drawn into their own map only when the still
+    // picture or the light's box changes. A board at rest costs no shadow
+    // pass at all.
+    PictureHash hash;
+    hash.Add(stillSignature_);
+    hash.Add(lightViewProjection);
+    if (hash.value != staticShadowHash_) {
+        staticShadowHash_ = hash.value;
+        BeginShadowPass(lightViewProjection);
+        staticShadowMap_->BeginWrite();
+        DrawCasters(false);
+        ++stats_.staticShadowRedraws;
+        EndShadowPass();
+    }
+    sampledShadowMap_ = staticShadowMap_.get();
+    // Drawn at the start of the frame, unless this is a frame drawn again
+    // (an enlarged shot) with nothing moved since.
+    StartMovingShadows(light);
+    movingShadowMap_ = movingShadowHash_ != 0 ? shadowMap_.get() : nullptr;
 }
 
 void GlRenderer::DrawItems(const std::vector<DrawItem>& items, std::size_t firstInstance, Subset subset, const FrameView& view,
@@ -590,7 +617,9 @@ void GlRenderer::Render(World& world, const Screen& screen) {
     Light* light = world.FindFirst<Light>();
     opaque_.clear();
     transparent_.clear();
+    windowStampRead_ = false;
     if (camera) CollectItems(world, camera->gameObject().Position());
+    if (camera && light && shadowMap_) StartMovingShadows(*light);
     const int particles = camera ? particles_->Collect(world) : 0;
     const std::uint64_t ui = ui_->Build(world);
     // A picture that would come out the same as the last one is not drawn
@@ -635,12 +664,10 @@ void GlRenderer::DrawScene(const Camera& camera, const Light* light) {
     view.light = light;
     view.eye = camera.gameObject().Position();
     view.lightViewProjection = light ? LightViewProjection(*light) : Mat4(1.0f);
-    // Asked before anything of this frame is drawn: reading the window back
-    // then waits for nothing.
     overLastFrame_ = stillLayer_ && !target_ && stillSignature_ == stillLayerHash_ && CanDrawOverLastFrame(view);
     UploadInstances();
     sampledShadowMap_ = movingShadowMap_ = nullptr;
-    if (shadowMap_ && light) DrawShadows(view.lightViewProjection);
+    if (shadowMap_ && light) DrawShadows(view.lightViewProjection, *light);
     const Mat4 cameraView = camera.View();
     const Mat4 projection = camera.Projection(static_cast<float>(width_) / static_cast<float>(std::max(1, height_)));
     view.viewProjection = projection * cameraView;
@@ -849,12 +876,25 @@ bool GlRenderer::CanDrawOverLastFrame(const FrameView& view) {
     // has the frame drawn whole.
     if (drawWholeNext_ || markToken_ == 0 || redrawAfterResize_ > 0 || !Display::PendingCaptures().empty()) return false;
     if (frameUi_ != lastUi_ || view.lightViewProjection != lastLightViewProjection_) return false;
-    glReadBuffer(GL_BACK);
-    if (!stillLayer_->HoldsMark(markToken_)) {
+    if (!WindowHoldsLastFrame()) {
         ++stats_.markMismatches;
         return false;
     }
     return true;
+}
+
+bool GlRenderer::WindowHoldsLastFrame() {
+    // Read once a frame, before anything of it is drawn: reading the window
+    // back then waits for nothing.
+    if (!windowStampRead_) {
+        windowStampRead_ = true;
+        windowHeldLastFrame_ = false;
+        if (stillLayer_ && !target_ && markToken_ != 0) {
+            glReadBuffer(GL_BACK);
+            windowHeldLastFrame_ = stillLayer_->HoldsMark(markToken_);
+        }
+    }
+    return windowHeldLastFrame_;
 }
 
 std::optional<GlRenderer::Increment> GlRenderer::PlanIncrement() const {

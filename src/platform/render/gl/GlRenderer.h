@@ -150,7 +150,12 @@ private:
     void MarkMovingItems();
     void ForgetGoneRenderers();
     void DrawCasters(bool moving);
-    void DrawShadows(const Mat4& lightViewProjection);
+    void BeginShadowPass(const Mat4& lightViewProjection);
+    void EndShadowPass();
+    // Of the moving casters' meshes and places; 0 when none moves.
+    std::uint64_t MovingCastersHash(const Mat4& lightViewProjection) const;
+    void StartMovingShadows(const Light& light);
+    void DrawShadows(const Mat4& lightViewProjection, const Light& light);
     void DrawScene(const Camera& camera, const Light* light);
     // Binds and clears what the frame is drawn into.
     void BeginFrameTarget();
@@ -175,6 +180,8 @@ private:
     PixelRect ShadowBox(const DrawItem& item, const FrameView& view) const;
     void MeasureOverlays(const FrameView& view, const Mat4& cameraView, const Mat4& projection);
     bool CanDrawOverLastFrame(const FrameView& view);
+    // Whether the window still shows the stamp of the last frame drawn.
+    bool WindowHoldsLastFrame();
     std::optional<Increment> PlanIncrement() const;
     void RememberOverlays(const FrameView& view);
     // Stamps a frame drawn through the still layer, so the next can tell it is still in the window.
@@ -232,4 +239,6 @@ private:
     bool overLastFrame_ = false; // and may be drawn over the last one
     std::optional<Increment> increment_;
     std::uint64_t movingShadowHash_ = 0;
+    std::uint64_t instancesFrame_ = 0; // the frame the instance buffer holds
+    bool windowStampRead_ = false, windowHeldLastFrame_ = false; // this frame's read of the stamp
 };
