@@ -59,3 +59,47 @@ TEST(MeshLibrary, AFlippedTileShowsItsOtherFace) {
 }
 
 } // namespace
+
+TEST(MeshBuilder, PiecesShareTheVerticesOfTheirSeamsOnlyWhenTheyLookAlike) {
+    // Two squares side by side: sharing a flat seam, each seam vertex is kept
+    // once; folded (other normals) or tinted differently, the seam stays split.
+    struct Case {
+        const char* what;
+        Vec3 secondNormal;
+        glm::vec4 secondColor;
+        std::size_t vertices;
+    };
+    const Case cases[] = {
+        {"flat", {0, 1, 0}, glm::vec4(1.0f), 6},
+        {"folded", glm::normalize(Vec3(1, 1, 0)), glm::vec4(1.0f), 8},
+        {"tinted", {0, 1, 0}, glm::vec4(1, 0, 0, 1), 8},
+    };
+    for (const Case& c : cases) {
+        MeshBuilder b;
+        b.AddQuad({0, 0, 0}, {0, 0, 1}, {1, 0, 1}, {1, 0, 0}, {0, 1, 0});
+        b.SetColor(c.secondColor);
+        b.AddQuad({1, 0, 0}, {1, 0, 1}, {2, 0, 1}, {2, 0, 0}, c.secondNormal);
+        const MeshData m = b.Build();
+        EXPECT_EQ(m.vertices.size(), c.vertices) << c.what;
+        ASSERT_EQ(m.indices.size(), 12u) << c.what;
+        // Every triangle still has its corners where they were.
+        float area = 0;
+        for (std::size_t t = 0; t < m.indices.size(); t += 3)
+            area += 0.5f * glm::length(glm::cross(m.vertices[m.indices[t + 1]].position - m.vertices[m.indices[t]].position,
+                                                  m.vertices[m.indices[t + 2]].position - m.vertices[m.indices[t]].position));
+        EXPECT_NEAR(area, 2.0f, 1e-5f) << c.what;
+    }
+}
+
+TEST(MeshLibrary, NoModelShadesTheSameVertexTwice) {
+    for (const std::string& name : MeshLibrary::Names()) {
+        const MeshData m = *MeshLibrary::Build(name);
+        for (std::size_t i = 0; i < m.vertices.size(); ++i)
+            for (std::size_t j = i + 1; j < m.vertices.size(); ++j) {
+                const MeshVertex &a = m.vertices[i], &b = m.vertices[j];
+                const bool alike = glm::length(a.position - b.position) < 1e-6f && glm::length(a.normal - b.normal) < 1e-6f &&
+                                   glm::length(a.uv - b.uv) < 1e-6f && glm::length(a.color - b.color) < 1e-6f;
+                ASSERT_FALSE(alike) << name << ": vertices " << i << " and " << j;
+            }
+    }
+}

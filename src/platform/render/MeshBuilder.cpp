@@ -1,7 +1,9 @@
 #include "platform/render/MeshBuilder.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <map>
 
 namespace {
 constexpr float kPi = 3.14159265f;
@@ -316,8 +318,34 @@ void MeshBuilder::OrientTriangles() {
     }
 }
 
+void MeshBuilder::WeldVertices() {
+    // Pieces laid side by side repeat the vertices where they meet (the
+    // rounded box's faces at its corners, a cylinder's bands along their
+    // rings). One copy of each is drawn the same and shades once instead of
+    // two or three times.
+    constexpr float kStep = 1e-5f;
+    const auto key = [&](const MeshVertex& v) {
+        const float values[12] = {v.position.x, v.position.y, v.position.z, v.normal.x, v.normal.y, v.normal.z,
+                                  v.uv.x,       v.uv.y,       v.color.r,    v.color.g,  v.color.b,  v.color.a};
+        std::array<std::int32_t, 12> k{};
+        for (std::size_t i = 0; i < k.size(); ++i) k[i] = static_cast<std::int32_t>(std::lround(values[i] / kStep));
+        return k;
+    };
+    std::map<std::array<std::int32_t, 12>, std::uint32_t> kept;
+    std::vector<MeshVertex> welded;
+    std::vector<std::uint32_t> remap(data_.vertices.size());
+    for (std::size_t i = 0; i < data_.vertices.size(); ++i) {
+        const auto [it, added] = kept.try_emplace(key(data_.vertices[i]), static_cast<std::uint32_t>(welded.size()));
+        if (added) welded.push_back(data_.vertices[i]);
+        remap[i] = it->second;
+    }
+    for (std::uint32_t& index : data_.indices) index = remap[index];
+    data_.vertices = std::move(welded);
+}
+
 MeshData MeshBuilder::Build() {
     OrientTriangles();
+    WeldVertices();
     data_.ComputeBounds();
     return std::move(data_);
 }

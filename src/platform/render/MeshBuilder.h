@@ -60,6 +60,7 @@ public:
 
 private:
     void OrientTriangles();
+    void WeldVertices();
     Vec3 P(const Vec3& p) const { return Vec3(transform_ * glm::vec4(p, 1.0f)); }
     Vec3 N(const Vec3& n) const { return glm::normalize(normalMatrix_ * n); }
     MeshData data_;
