@@ -103,3 +103,45 @@ TEST(MeshLibrary, NoModelShadesTheSameVertexTwice) {
             }
     }
 }
+
+TEST(MeshLibrary, ACasterIsASimplerModelWithinItsModelAndAsLarge) {
+    // Inside its model (up to the hundredth of a cell by which the model's
+    // own flat facets stray from the curve they stand for, far below the
+    // shadows' bias), the caster cannot shadow the model's own lit faces; as
+    // large, and no deeper than the rounding, its shadow is the model's to the eye.
+    for (const std::string& name : MeshLibrary::Names()) {
+        const std::optional<MeshData> caster = MeshLibrary::BuildCaster(name);
+        if (!caster) continue;
+        const MeshData model = *MeshLibrary::Build(name);
+        EXPECT_LT(caster->indices.size() * 2, model.indices.size()) << name;
+        for (int axis = 0; axis < 3; ++axis) {
+            EXPECT_NEAR(caster->boundsMin[axis], model.boundsMin[axis], 1e-4f) << name;
+            EXPECT_NEAR(caster->boundsMax[axis], model.boundsMax[axis], 1e-4f) << name;
+        }
+        float farthestOutside = -1e9f;
+        for (const MeshVertex& v : caster->vertices) {
+            float outside = -1e9f;
+            for (std::size_t t = 0; t < model.indices.size(); t += 3) {
+                const Vec3& a = model.vertices[model.indices[t]].position;
+                const Vec3 n = glm::normalize(glm::cross(model.vertices[model.indices[t + 1]].position - a,
+                                                         model.vertices[model.indices[t + 2]].position - a));
+                outside = std::max(outside, glm::dot(v.position - a, n));
+            }
+            farthestOutside = std::max(farthestOutside, outside);
+        }
+        EXPECT_LT(farthestOutside, 0.01f) << name << ": the caster pokes out of its model";
+        // Every face of the model is near a face of the caster.
+        for (const MeshVertex& v : model.vertices) {
+            float nearest = 1e9f;
+            for (std::size_t t = 0; t < caster->indices.size(); t += 3) {
+                const Vec3& a = caster->vertices[caster->indices[t]].position;
+                const Vec3 n = glm::normalize(glm::cross(caster->vertices[caster->indices[t + 1]].position - a,
+                                                         caster->vertices[caster->indices[t + 2]].position - a));
+                nearest = std::min(nearest, std::abs(glm::dot(v.position - a, n)));
+            }
+            ASSERT_LT(nearest, 0.04f) << name << ": the caster leaves out part of its model";
+        }
+    }
+    EXPECT_TRUE(MeshLibrary::BuildCaster("brick"));
+    EXPECT_FALSE(MeshLibrary::BuildCaster("no such model"));
+}

@@ -45,6 +45,16 @@ MeshData Brick() {
     return b.Build();
 }
 
+// The brick with its rounded edges cut off straight: its outline is within
+// a third of the rounding (a thirtieth of a cell) of the brick's, at two
+// fifths of the faces, and it lies wholly inside the brick, so the brick
+// never shadows itself through it.
+MeshData BrickCaster() {
+    MeshBuilder b;
+    b.ChamferBox(Vec3(-0.48f, 0.0f, -0.48f), Vec3(0.48f, 0.7f, 0.48f), 0.11f);
+    return b.Build();
+}
+
 MeshData Wall() {
     MeshBuilder b;
     b.ChamferBox(Vec3(-0.5f), Vec3(0.5f), 0.06f, [](const Vec3& p, const Vec3& n) {
@@ -283,6 +293,11 @@ std::optional<MeshData> MeshLibrary::Build(const std::string& name) {
     auto it = Makers().find(name);
     if (it == Makers().end()) return std::nullopt;
     return it->second();
+}
+
+std::optional<MeshData> MeshLibrary::BuildCaster(const std::string& name) {
+    if (name == "brick") return BrickCaster();
+    return std::nullopt;
 }
 
 std::vector<std::string> MeshLibrary::Names() {

@@ -31,6 +31,10 @@ public:
     // The model of that name; none for a name the library does not make.
     static std::optional<MeshData> Build(const std::string& name);
     static std::vector<std::string> Names();
+    // For the models whose shadows are drawn every frame while they move: a
+    // model of a few faces inside the real one that casts the same shadow to
+    // the eye. None when the model is simple enough to cast itself.
+    static std::optional<MeshData> BuildCaster(const std::string& name);
     // A model file of content/meshes: Wavefront OBJ with triangle or polygon
     // faces, texture coordinates, normals and optional vertex colours
     // ("v x y z r g b"). None when the file is missing or malformed.

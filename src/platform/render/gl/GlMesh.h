@@ -3,6 +3,8 @@
 // and one index buffer.
 #include "platform/render/MeshBuilder.h"
 
+#include <memory>
+
 class GlMesh {
 public:
     explicit GlMesh(const MeshData& data);
@@ -16,9 +18,14 @@ public:
     int IndexCount() const { return indexCount_; }
     const Vec3& BoundsMin() const { return boundsMin_; }
     const Vec3& BoundsMax() const { return boundsMax_; }
+    // A simpler model that casts the same shadow, drawn for this one's
+    // shadow while it moves; the mesh itself when it has none.
+    void SetCaster(std::unique_ptr<GlMesh> caster) { caster_ = std::move(caster); }
+    const GlMesh& Caster() const { return caster_ ? *caster_ : *this; }
 
 private:
     unsigned vao_ = 0, vbo_ = 0, ibo_ = 0;
     int indexCount_ = 0;
     Vec3 boundsMin_, boundsMax_;
+    std::unique_ptr<GlMesh> caster_;
 };

@@ -245,6 +245,8 @@ const GlMesh* GlRenderer::MeshFor(const std::string& name) {
     if (!data) Log::Warning("Mesh \"" + name + "\" is neither made by the mesh library nor a file of content/meshes; not drawn");
     auto& slot = meshes_[name];
     if (data) slot = std::make_unique<GlMesh>(*data);
+    if (slot)
+        if (std::optional<MeshData> caster = MeshLibrary::BuildCaster(name)) slot->SetCaster(std::make_unique<GlMesh>(*caster));
     return slot.get();
 }
 
@@ -452,7 +454,8 @@ void GlRenderer::DrawCasters(bool moving) {
                opaque_[j].moving == opaque_[i].moving)
             ++j;
         if (opaque_[i].castShadows && opaque_[i].moving == moving) {
-            DrawRun(*opaque_[i].mesh, i, j - i);
+            // What moves is drawn into its map every frame, through the simpler caster when the model has one.
+            DrawRun(moving ? opaque_[i].mesh->Caster() : *opaque_[i].mesh, i, j - i);
             ++stats_.shadowDraws;
         }
         i = j;
