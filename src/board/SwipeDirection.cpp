@@ -2,6 +2,7 @@
 
 #include "platform/engine/Engine.h"
 #include "platform/core/Screen.h"
+#include "platform/ui/UiEvents.h"
 
 #include <algorithm>
 
@@ -31,11 +32,18 @@ void SwipeDirection::SetHeld(const void* holder, bool held) {
         holders_.erase(holder);
 }
 
+// A drag that scrolls a list over the board (the level select's) is the
+// list's, whichever of the two steps first in the frame.
+bool SwipeDirection::OnScrollView(const Finger& finger) {
+    UiEvents::ProcessFrame(world());
+    return UiEvents::IsFingerOnScrollView(finger.id);
+}
+
 void SwipeDirection::OnFrame() {
     if (swipePerformed || !lastFinger || !lastFinger->down) return;
     // The touch is used up, so it does not swipe once the screen over the
     // board goes while the finger is still down.
-    if (Held()) {
+    if (Held() || OnScrollView(*lastFinger)) {
         swipePerformed = true;
         return;
     }

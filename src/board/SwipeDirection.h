@@ -32,5 +32,6 @@ class SwipeDirection : public Behaviour {
     void OnFrame() override;
 
   private:
+    bool OnScrollView(const Finger& finger);
     static inline std::set<const void*> holders_;
 };

@@ -1,30 +1,28 @@
 #pragma once
 // The Classic level select: one `LevelButton` per level, made on the first
-// visit and kept; each visit refreshes them and fits the grid to the
-// screen. The levels are shown a page at a time (a phone screen holds a few
-// rows of buttons, the catalogue has a hundred levels), opening on the page
-// of the first level not yet finished.
+// visit and kept, in a grid the player scrolls (a phone screen holds a few
+// rows of buttons, the catalogue has a hundred levels). Each visit refreshes
+// them, fits the grid to the screen and opens with the first level not yet
+// finished in the middle of the list's view.
 #include "platform/core/Behaviour.h"
 #include "platform/core/FieldVisitor.h"
 #include "platform/core/Ref.h"
-#include "platform/ui/Label.h"
+
+class ScrollView;
 
 class LevelSelectScreen : public Behaviour {
   public:
     Ref<GameObject> levelsContentPanel;
     TemplateRef levelButtonPrefab;
-    int levelsPerPage = 20;
     Ref<GameObject> backButton;
-    Ref<GameObject> previousPageButton;
-    Ref<GameObject> nextPageButton;
-    Ref<Label> pageText;
+    // The list the panel scrolls in (the panel is its content).
+    Ref<ScrollView> levelsScrollView;
 
     static LevelSelectScreen* Instance();
     // The entry action of the level select state.
     void SetUp();
-    void ShowPage(int page);
-    int Page() const { return page_; }
-    int PageCount() const;
+    // The first Classic level not yet finished (the last one when all are).
+    static int FirstOpenLevel();
 
     void Fields(FieldVisitor& v) override;
     void OnCreate() override;
@@ -33,6 +31,6 @@ class LevelSelectScreen : public Behaviour {
 
   private:
     void MakeButtons(GameObject& panel);
-    std::vector<GameObject*> Controls() const;
-    int page_ = 0;
+    void LayOut(GameObject& panel);
+    void ScrollToFirstOpen(GameObject& panel);
 };

@@ -1,16 +1,25 @@
 // The level select over the Classic catalogue: one button per level made
 // once, its icon and stars by rating, and what a tap does: open and
-// three-star levels load at once, one- and two-star replays cost an advert.
+// three-star levels load at once, one- and two-star replays cost an advert;
+// the list scrolls to every level and opens on the first one not finished.
 #include "HomeFixture.h"
 
 #include "platform/render/Animator.h"
 #include "platform/services/LocalAdNetwork.h"
 #include "platform/storage/Prefs.h"
+#include "board/Brick.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/ScrollView.h"
 #include "platform/ui/Graphic.h"
 #include "screens/LevelButton.h"
 #include "screens/LevelSelectScreen.h"
 #include "screens/UICanvas.h"
+
+#include <algorithm>
+#include <optional>
+#include <vector>
 
 namespace {
 
@@ -29,6 +38,38 @@ class LevelSelectTest : public HomeFixture {
     LevelSelectScreen& Screen() const { return *LevelSelectScreen::Instance(); }
     GameObject& Panel() const { return *Screen().levelsContentPanel; }
     LevelButton& ButtonFor(int level) const { return *Panel().Child(level - 1)->Get<LevelButton>(); }
+    ScrollView& List() const { return *Screen().levelsScrollView; }
+    Canvas& CanvasOf(const GameObject& o) const { return *o.Get<RectTransform>()->GetCanvas(); }
+    Vec2 Centre(const LevelButton& b) const {
+        Vec2 c[4];
+        b.gameObject().Get<RectTransform>()->CanvasCorners(c);
+        return (c[0] + c[2]) * 0.5f;
+    }
+    // The level's button wholly inside the list's view.
+    bool InView(int level) const {
+        Vec2 c[4];
+        ButtonFor(level).gameObject().Get<RectTransform>()->CanvasCorners(c);
+        const UiRect view = List().ViewportInCanvas();
+        const UiRect within{view.x - 0.5f, view.y - 0.5f, view.width + 1, view.height + 1}; // float rounding
+        return within.Contains(c[0]) && within.Contains(c[2]);
+    }
+    // A finger drag in canvas units, `by` upwards (plus `sideways`), over
+    // `frames` frames, from `from` (the middle of the list by default).
+    void DragList(float by, int frames, std::optional<Vec2> from = {}, Vec2 sideways = Vec2(0.0f)) {
+        const Canvas& canvas = CanvasOf(List().gameObject());
+        const Vec2 start = from ? *from : List().ViewportInCanvas().Center() - Vec2(0, by * 0.5f);
+        engine.input().PressFinger(1, canvas.CanvasToScreen(start));
+        engine.RunFrames(1);
+        for (int i = 1; i <= frames; ++i) {
+            const float t = static_cast<float>(i) / static_cast<float>(frames);
+            engine.input().MoveFinger(1, canvas.CanvasToScreen(start + (Vec2(0, by) + sideways) * t));
+            engine.RunFrames(1);
+        }
+        // Held still before it lifts, so the list does not glide on.
+        engine.RunFrames(20);
+        engine.input().ReleaseFinger(1);
+        engine.RunFrames(2);
+    }
     void Press(int level) {
         ASSERT_TRUE(ButtonFor(level).gameObject().ActiveInHierarchy());
         ButtonFor(level).gameObject().Get<Button>()->Click();
@@ -133,20 +174,70 @@ TEST_F(LevelSelectTest, AOneStarReplayIsLoadedOnceItsAdvertHasBeenWatched) {
     EXPECT_EQ(UICanvas::CurrentState(), UICanvas::UIState::Home);
 }
 
-TEST_F(LevelSelectTest, OpensOnThePageOfTheFirstUnfinishedLevel) {
-    Finished(GameMode::Classic, 45);
+TEST_F(LevelSelectTest, OpensWithTheFirstUnfinishedLevelInTheListsView) {
+    Start();
+    const int count = LevelManager::ClassicLevelsCount();
+    ASSERT_GT(count, 50);
+    engine.world().Clear();
+    for (const int finished : {0, 45, count - 1, count}) {
+        SCOPED_TRACE(finished);
+        Finished(GameMode::Classic, finished);
+        Start();
+        Open();
+        const int first = std::min(finished + 1, count);
+        EXPECT_TRUE(InView(first));
+        if (finished == 45) {
+            EXPECT_FALSE(InView(1)) << "opened scrolled down the list";
+        }
+        // Scrolled away, then opened again: back on the first open level.
+        List().SetScrollOffset(finished > count / 2 ? 0 : List().MaxScrollOffset());
+        EXPECT_FALSE(InView(first));
+        UICanvas::Instance()->SetState(UICanvas::UIState::LastState);
+        Open();
+        EXPECT_TRUE(InView(first));
+        engine.world().Clear();
+    }
+}
+
+TEST_F(LevelSelectTest, EveryLevelIsReachableByDraggingTheList) {
     Start();
     Open();
-    const int perPage = Screen().levelsPerPage;
-    EXPECT_EQ(Screen().Page(), 45 / perPage);
-    EXPECT_TRUE(ButtonFor(46).gameObject().ActiveInHierarchy());
-    EXPECT_FALSE(ButtonFor(1).gameObject().ActiveInHierarchy());
-    Screen().ShowPage(0);
-    EXPECT_TRUE(ButtonFor(1).gameObject().ActiveInHierarchy());
-    EXPECT_FALSE(Screen().previousPageButton->Get<Button>()->IsInteractable());
-    Screen().ShowPage(99);
-    EXPECT_EQ(Screen().Page(), Screen().PageCount() - 1);
-    EXPECT_TRUE(ButtonFor(LevelManager::ClassicLevelsCount()).gameObject().ActiveInHierarchy());
+    ASSERT_TRUE(InView(1));
+    const int count = LevelManager::ClassicLevelsCount();
+    std::vector<bool> seen(static_cast<std::size_t>(count), false);
+    const auto look = [&] {
+        for (int level = 1; level <= count; ++level)
+            if (InView(level)) seen[static_cast<std::size_t>(level - 1)] = true;
+    };
+    look();
+    // Slow drags upwards (no glide), each half the list's view, until it stops.
+    const float step = List().ViewportInCanvas().height * 0.5f;
+    for (float before = -1; List().ScrollOffset() != before;) {
+        before = List().ScrollOffset();
+        DragList(step, 30);
+        look();
+    }
+    EXPECT_FLOAT_EQ(List().ScrollOffset(), List().MaxScrollOffset());
+    EXPECT_GT(List().MaxScrollOffset(), 0);
+    for (int level = 1; level <= count; ++level) EXPECT_TRUE(seen[static_cast<std::size_t>(level - 1)]) << level;
+    EXPECT_EQ(UICanvas::CurrentState(), UICanvas::UIState::LevelSelect) << "a drag on the list is not a swipe";
+}
+
+TEST_F(LevelSelectTest, ADragStartedOnALevelButtonScrollsAndLoadsNothing) {
+    StartWithRatings();
+    Open();
+    const std::string scene = engine.world().SceneName();
+    const int moves = Brick::MovesCount();
+    // Down the list, a sideways and an upward drag: neither a swipe on the board nor a click.
+    DragList(300, 6, Centre(ButtonFor(1)));
+    EXPECT_GT(List().ScrollOffset(), 0);
+    List().SetScrollOffset(0);
+    DragList(0, 6, Centre(ButtonFor(1)), Vec2(300, 0));
+    engine.RunFrames(60);
+    EXPECT_EQ(engine.world().SceneName(), scene);
+    EXPECT_EQ(UICanvas::CurrentState(), UICanvas::UIState::LevelSelect);
+    EXPECT_EQ(Brick::MovesCount(), moves);
+    EXPECT_EQ(Brick::MovingBricksCount(), 0);
 }
 
 } // namespace

@@ -12,6 +12,13 @@ void GridLayoutGroup::Fields(FieldVisitor& v) {
     v.Field("spacing", spacing);
     v.Field("constraint", constraint, kConstraintNames);
     v.Field("constraintCount", constraintCount);
+    v.Field("fitHeight", fitHeight);
+}
+
+void GridLayoutGroup::FitHeight(float blockHeight) {
+    RectTransform* rt = gameObject().Get<RectTransform>();
+    if (!rt) return;
+    rt->SetSize({rt->Rect().width, blockHeight + paddingTop + paddingBottom});
 }
 
 int GridLayoutGroup::ColumnCount(int childCount) const {
@@ -36,6 +43,7 @@ void GridLayoutGroup::ApplyLayout() {
     const int rows = (n + columns - 1) / columns;
     const int usedColumns = std::min(columns, n);
     const Vec2 block(cellSize.x * usedColumns + spacing.x * (usedColumns - 1), cellSize.y * rows + spacing.y * (rows - 1));
+    if (fitHeight) FitHeight(block.y);
     const Vec2 origin = BlockOrigin(InnerRect(), block);
     for (int i = 0; i < n; ++i) {
         const int col = i % columns, row = i / columns;

@@ -13,9 +13,15 @@ public:
     Vec2 spacing{0, 0};
     Constraint constraint = Constraint::Flexible;
     int constraintCount = 2;
+    // Sizes its own height to hold its rows (the content of a scroll view);
+    // the pivot says which edge stays put.
+    bool fitHeight = false;
 
     // Columns used for `childCount` children in the current rectangle.
     int ColumnCount(int childCount) const;
     void ApplyLayout() override;
     void Fields(FieldVisitor& v) override;
+
+private:
+    void FitHeight(float blockHeight);
 };

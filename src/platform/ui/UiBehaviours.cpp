@@ -8,6 +8,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/ScrollView.h"
 #include "platform/ui/Slider.h"
 
 void RegisterUiBehaviours() {
@@ -17,6 +18,7 @@ void RegisterUiBehaviours() {
     BehaviourRegistry::Add<Label>("Label");
     BehaviourRegistry::Add<Button>("Button");
     BehaviourRegistry::Add<Slider>("Slider");
+    BehaviourRegistry::Add<ScrollView>("ScrollView");
     BehaviourRegistry::Add<HorizontalLayoutGroup>("HorizontalLayoutGroup");
     BehaviourRegistry::Add<GridLayoutGroup>("GridLayoutGroup");
 }

@@ -5,6 +5,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/ScrollView.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/UiTree.h"
 
@@ -16,6 +17,8 @@ struct Press {
     int finger = -1;
     Ref<Button> button;
     Ref<Slider> slider;
+    Ref<ScrollView> scroll;
+    bool scrolling = false; // past the scroll view's threshold
 };
 
 std::uint64_t gLastFrame = ~0ull;
@@ -36,32 +39,64 @@ bool IsOver(const Behaviour& control, const Vec2& screen) {
     return rt && rt->ContainsCanvasPoint(CanvasPointFor(control, screen));
 }
 
+// The nearer of a button and a slider above the tapped graphic takes the
+// press; a scroll view above a button (or above the graphic, with no
+// control between) takes it too, for when the press turns into a drag.
 void Begin(World& world, const Finger& f) {
     Graphic* hit = UiTree::HitTest(world, f.startScreenPosition);
     if (!hit) return;
     Press p;
     p.finger = f.id;
-    // The nearer of a button and a slider above the tapped graphic wins.
+    bool controlSeen = false;
     for (GameObject* o = &hit->gameObject(); o; o = o->Parent()) {
-        if (Button* b = o->Get<Button>(); b && b->IsActiveAndEnabled()) {
-            if (!b->interactable) return;
-            p.button = Ref<Button>(b);
-            b->PointerDown();
-            break;
+        if (Button* b = o->Get<Button>(); !controlSeen && b && b->IsActiveAndEnabled()) {
+            controlSeen = true;
+            if (b->interactable) {
+                p.button = Ref<Button>(b);
+                b->PointerDown();
+            }
+            continue;
         }
-        if (Slider* s = o->Get<Slider>(); s && s->IsActiveAndEnabled()) {
+        if (Slider* s = o->Get<Slider>(); !controlSeen && s && s->IsActiveAndEnabled()) {
+            // A slider keeps its drags to itself, even inside a list.
             if (!s->interactable) return;
             p.slider = Ref<Slider>(s);
             s->PointerDown(CanvasPointFor(*s, f.startScreenPosition));
             break;
         }
+        if (ScrollView* v = o->Get<ScrollView>(); v && v->IsActiveAndEnabled()) {
+            p.scroll = Ref<ScrollView>(v);
+            break;
+        }
     }
-    if (p.button || p.slider) gPresses.push_back(p);
+    if (p.button || p.slider || p.scroll) gPresses.push_back(p);
+}
+
+// Past the scroll view's threshold the press is a scroll: the button under
+// it lets go without a click, and the list follows the finger from where it
+// went down.
+void FollowScroll(Press& p, ScrollView& view, const Finger& f) {
+    const Vec2 start = CanvasPointFor(view, f.startScreenPosition);
+    const Vec2 now = CanvasPointFor(view, f.screenPosition);
+    if (!p.scrolling && glm::length(now - start) > view.dragThreshold) {
+        p.scrolling = true;
+        if (Button* b = p.button.get()) b->PointerUp(false);
+        p.button = {};
+        view.BeginDrag(start);
+    }
+    if (!p.scrolling) return;
+    view.Drag(now);
+    if (!f.down) view.EndDrag();
+}
+
+void Drop(Press& p) {
+    if (ScrollView* v = p.scroll.get(); v && p.scrolling) v->EndDrag();
 }
 
 void Follow(const Finger& f) {
     for (Press& p : gPresses) {
         if (p.finger != f.id) continue;
+        if (ScrollView* v = p.scroll.get()) FollowScroll(p, *v, f);
         if (Slider* s = p.slider.get(); s && f.down) s->Drag(CanvasPointFor(*s, f.screenPosition));
         if (Button* b = p.button.get(); b && !f.down) b->PointerUp(IsOver(*b, f.screenPosition));
     }
@@ -70,6 +105,7 @@ void Follow(const Finger& f) {
 } // namespace
 
 void UiEvents::Reset() {
+    for (Press& p : gPresses) Drop(p);
     gSeen.clear();
     gPresses.clear();
     gLastFrame = ~0ull;
@@ -77,6 +113,10 @@ void UiEvents::Reset() {
 }
 
 bool UiEvents::IsPointerOverControl() { return !gPresses.empty(); }
+
+bool UiEvents::IsFingerOnScrollView(int finger) {
+    return std::any_of(gPresses.begin(), gPresses.end(), [&](const Press& p) { return p.finger == finger && p.scroll; });
+}
 
 void UiEvents::ProcessFrame(World& world) {
     if (!Engine::HasCurrent()) return;
@@ -93,7 +133,7 @@ void UiEvents::ProcessFrame(World& world) {
         // frame's input, starts a press where it went down.
         if (std::find(gSeen.begin(), gSeen.end(), f) == gSeen.end()) {
             gSeen.push_back(f);
-            std::erase_if(gPresses, [&](const Press& p) { return p.finger == f->id; });
+            std::erase_if(gPresses, [&](Press& p) { return p.finger == f->id && (Drop(p), true); });
             Begin(world, *f);
         }
         Follow(*f);
@@ -101,5 +141,5 @@ void UiEvents::ProcessFrame(World& world) {
     std::erase_if(gSeen, [&](const std::shared_ptr<const Finger>& s) {
         return std::find(fingers.begin(), fingers.end(), s) == fingers.end();
     });
-    std::erase_if(gPresses, [&](const Press& p) { return !present.contains(p.finger); });
+    std::erase_if(gPresses, [&](Press& p) { return !present.contains(p.finger) && (Drop(p), true); });
 }

@@ -4,16 +4,54 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/ScrollView.h"
 
 #include <algorithm>
 
 namespace {
-void Collect(GameObject& o, const Canvas& root, std::vector<Graphic*>& out) {
+UiRect Intersection(const UiRect& a, const UiRect& b) {
+    const Vec2 lo = glm::max(a.Min(), b.Min()), hi = glm::min(a.Max(), b.Max());
+    return {lo.x, lo.y, std::max(0.0f, hi.x - lo.x), std::max(0.0f, hi.y - lo.y)};
+}
+
+bool Overlaps(const UiRect& a, const UiRect& b) {
+    return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+}
+
+// A graphic's bounds in canvas space.
+UiRect Bounds(const RectTransform& rt) {
+    Vec2 corners[4];
+    rt.CanvasCorners(corners);
+    Vec2 lo = corners[0], hi = corners[0];
+    for (const Vec2& p : corners) {
+        lo = glm::min(lo, p);
+        hi = glm::max(hi, p);
+    }
+    return {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
+}
+
+bool CanShow(const Graphic& g, const std::optional<UiRect>& clip) {
+    if (!clip) return true;
+    const RectTransform* rt = g.Rect();
+    return rt && clip->width > 0 && clip->height > 0 && Overlaps(Bounds(*rt), *clip);
+}
+
+// The clip of what lies under `child` of `o`: the scroll view's viewport for its content.
+std::optional<UiRect> ClipFor(const GameObject& o, const GameObject& child, const std::optional<UiRect>& clip) {
+    const ScrollView* view = o.Get<ScrollView>();
+    if (!view || !view->IsActiveAndEnabled() || !view->content || &view->content->gameObject() != &child)
+        return clip;
+    const UiRect viewport = view->ViewportInCanvas();
+    return clip ? Intersection(*clip, viewport) : viewport;
+}
+
+void Collect(GameObject& o, const Canvas& root, const std::optional<UiRect>& clip,
+             std::vector<UiTree::ShownGraphic>& out) {
     if (!o.ActiveSelf()) return;
     if (const Canvas* c = o.Get<Canvas>(); c && c != &root) return;
     for (const auto& b : o.Behaviours())
-        if (auto* g = dynamic_cast<Graphic*>(b.get()); g && g->enabled()) out.push_back(g);
-    for (GameObject* child : o.Children()) Collect(*child, root, out);
+        if (auto* g = dynamic_cast<Graphic*>(b.get()); g && g->enabled() && CanShow(*g, clip)) out.push_back({g, clip});
+    for (GameObject* child : o.Children()) Collect(*child, root, ClipFor(o, *child, clip), out);
 }
 } // namespace
 
@@ -24,9 +62,9 @@ std::vector<Canvas*> UiTree::SortedCanvases(World& world) {
     return canvases;
 }
 
-std::vector<Graphic*> UiTree::GraphicsInDrawOrder(Canvas& canvas) {
-    std::vector<Graphic*> out;
-    if (canvas.IsActiveAndEnabled()) Collect(canvas.gameObject(), canvas, out);
+std::vector<UiTree::ShownGraphic> UiTree::GraphicsInDrawOrder(Canvas& canvas) {
+    std::vector<ShownGraphic> out;
+    if (canvas.IsActiveAndEnabled()) Collect(canvas.gameObject(), canvas, std::nullopt, out);
     return out;
 }
 
@@ -34,11 +72,13 @@ Graphic* UiTree::HitTest(World& world, const Vec2& screenPoint) {
     std::vector<Canvas*> canvases = SortedCanvases(world);
     for (auto c = canvases.rbegin(); c != canvases.rend(); ++c) {
         const Vec2 p = (*c)->ScreenToCanvas(screenPoint);
-        std::vector<Graphic*> graphics = GraphicsInDrawOrder(**c);
-        for (auto g = graphics.rbegin(); g != graphics.rend(); ++g) {
-            if (!(*g)->raycastTarget || (*g)->DrawColor().a <= 0.001f) continue;
-            const RectTransform* rt = (*g)->Rect();
-            if (rt && rt->ContainsCanvasPoint(p)) return *g;
+        std::vector<ShownGraphic> graphics = GraphicsInDrawOrder(**c);
+        for (auto s = graphics.rbegin(); s != graphics.rend(); ++s) {
+            const Graphic& g = *s->graphic;
+            if (!g.raycastTarget || g.DrawColor().a <= 0.001f) continue;
+            if (s->clip && !s->clip->Contains(p)) continue;
+            const RectTransform* rt = g.Rect();
+            if (rt && rt->ContainsCanvasPoint(p)) return s->graphic;
         }
     }
     return nullptr;

@@ -2,9 +2,13 @@
 // The order UI is drawn and tapped in: canvases by sorting order (then
 // creation order), and within a canvas its graphics depth first, parents
 // before children and earlier siblings before later ones. What is drawn
-// last is on top, so taps go to it first.
+// last is on top, so taps go to it first. What lies under a scroll view's
+// content is drawn and tapped only inside the viewport, and graphics wholly
+// outside it are left out.
 #include "platform/core/Math.h"
+#include "platform/ui/UiRect.h"
 
+#include <optional>
 #include <vector>
 
 class Canvas;
@@ -12,9 +16,15 @@ class Graphic;
 class World;
 
 namespace UiTree {
+struct ShownGraphic {
+    Graphic* graphic = nullptr;
+    // In canvas space; none when the graphic is not inside a scroll view.
+    std::optional<UiRect> clip;
+};
 std::vector<Canvas*> SortedCanvases(World& world);
-// Active, enabled graphics of the canvas (not those of canvases nested in it).
-std::vector<Graphic*> GraphicsInDrawOrder(Canvas& canvas);
+// Active, enabled graphics of the canvas (not those of canvases nested in
+// it) that can show.
+std::vector<ShownGraphic> GraphicsInDrawOrder(Canvas& canvas);
 // The topmost graphic that takes taps at a screen point (pixels, y up), or null.
 Graphic* HitTest(World& world, const Vec2& screenPoint);
 } // namespace UiTree

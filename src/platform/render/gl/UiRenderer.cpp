@@ -123,7 +123,8 @@ struct UiRenderer::Impl {
         return *atlas;
     }
 
-    // Where the clips are: all of them null; with them, only inside those the batch reaches.
+    // Where the clips are: all of them null; with them, only inside those the
+    // batch reaches. A batch with a clip of its own is drawn only inside it too.
     struct Clip {
         const std::vector<PixelRect>* rects = nullptr;
         Vec2 canvasSize{1.0f}, screen{1.0f};
@@ -146,11 +147,34 @@ struct UiRenderer::Impl {
         }
         shader->Set("uText", text ? 1 : 0);
         const GLsizei indices = static_cast<GLsizei>(scratch.size() / 4 * 6);
-        if (!clip.rects) {
+        if (!clip.rects && !batch.clip) {
             Upload();
             glDrawElements(GL_TRIANGLES, indices, GL_UNSIGNED_INT, nullptr);
             return;
         }
+        const PixelRect reach = Reach(clip);
+        const PixelRect whole{0, 0, static_cast<int>(clip.screen.x), static_cast<int>(clip.screen.y)};
+        const PixelRect inside = batch.clip ? Pixels(*batch.clip, clip) : whole;
+        bool uploaded = false;
+        const auto drawIn = [&](const PixelRect& area) {
+            const PixelRect r = area.Intersection(inside);
+            if (!r.Overlaps(reach)) return;
+            if (!uploaded) Upload();
+            uploaded = true;
+            glScissor(r.x, r.y, r.width, r.height);
+            glDrawElements(GL_TRIANGLES, indices, GL_UNSIGNED_INT, nullptr);
+        };
+        if (clip.rects) {
+            for (const PixelRect& r : *clip.rects) drawIn(r);
+            return;
+        }
+        glEnable(GL_SCISSOR_TEST);
+        drawIn(whole);
+        glDisable(GL_SCISSOR_TEST);
+    }
+
+    // The pixels the batch's quads reach, with a pixel to spare.
+    PixelRect Reach(const Clip& clip) const {
         Vec2 lo(1e9f), hi(-1e9f);
         for (const UiVertex& v : scratch) {
             lo = glm::min(lo, v.position);
@@ -158,16 +182,14 @@ struct UiRenderer::Impl {
         }
         lo = glm::floor(lo / clip.canvasSize * clip.screen) - 1.0f;
         hi = glm::ceil(hi / clip.canvasSize * clip.screen) + 1.0f;
-        const PixelRect reach{static_cast<int>(lo.x), static_cast<int>(lo.y), static_cast<int>(hi.x - lo.x),
-                              static_cast<int>(hi.y - lo.y)};
-        bool uploaded = false;
-        for (const PixelRect& r : *clip.rects) {
-            if (!r.Overlaps(reach)) continue;
-            if (!uploaded) Upload();
-            uploaded = true;
-            glScissor(r.x, r.y, r.width, r.height);
-            glDrawElements(GL_TRIANGLES, indices, GL_UNSIGNED_INT, nullptr);
-        }
+        return {static_cast<int>(lo.x), static_cast<int>(lo.y), static_cast<int>(hi.x - lo.x), static_cast<int>(hi.y - lo.y)};
+    }
+
+    // A canvas rectangle as the pixels whose centres lie inside it.
+    static PixelRect Pixels(const UiRect& r, const Clip& clip) {
+        const Vec2 lo = glm::round(r.Min() / clip.canvasSize * clip.screen);
+        const Vec2 hi = glm::round(r.Max() / clip.canvasSize * clip.screen);
+        return {static_cast<int>(lo.x), static_cast<int>(lo.y), static_cast<int>(hi.x - lo.x), static_cast<int>(hi.y - lo.y)};
     }
 
     void Upload() {
@@ -193,7 +215,10 @@ std::uint64_t UiRenderer::Build(World& world) {
     for (Canvas* canvas : UiTree::SortedCanvases(world)) {
         Impl::Built built;
         built.size = canvas->Size();
-        for (Graphic* g : UiTree::GraphicsInDrawOrder(*canvas)) g->Populate(built.mesh);
+        for (const UiTree::ShownGraphic& shown : UiTree::GraphicsInDrawOrder(*canvas)) {
+            built.mesh.SetClip(shown.clip);
+            shown.graphic->Populate(built.mesh);
+        }
         if (built.mesh.Batches().empty()) continue;
         mix(&built.size, sizeof(built.size));
         for (const UiMesh::Batch& b : built.mesh.Batches()) {
@@ -206,6 +231,7 @@ std::uint64_t UiRenderer::Build(World& world) {
                 mix(&b.key.fontMaterial->color, sizeof(Rgba));
             }
             mix(b.vertices.data(), b.vertices.size() * sizeof(UiVertex));
+            if (b.clip) mix(&*b.clip, sizeof(UiRect));
         }
         impl_->canvases.push_back(std::move(built));
     }
@@ -231,6 +257,14 @@ int UiRenderer::DrawClipped(const std::vector<PixelRect>* clips, int width, int 
     impl_->shader->Set("uTexture", 0);
     glBindVertexArray(impl_->vao);
     glBindBuffer(GL_ARRAY_BUFFER, impl_->vbo);
+    // A whole frame is drawn at the size of what it is drawn into (a
+    // capture may be larger than the window): scroll views clip in it.
+    if (!clips) {
+        GLint viewport[4] = {0, 0, 0, 0};
+        glGetIntegerv(GL_VIEWPORT, viewport);
+        width = viewport[2];
+        height = viewport[3];
+    }
     if (clips) glEnable(GL_SCISSOR_TEST);
     for (const Impl::Built& built : impl_->canvases) {
         impl_->shader->Set("uCanvasSize", built.size);
