@@ -1,0 +1,137 @@
+// What lies under a scroll view's content is drawn only inside the
+// viewport: pictures, text and what overhangs the content alike, at any
+// scroll, while what comes after the list is drawn as before. Needs a
+// display (a virtual one when there is none).
+#include "TestWindow.h"
+#include "VirtualDisplay.h"
+#include "platform/core/Log.h"
+#include "platform/engine/Engine.h"
+#include "platform/render/gl/GlRenderer.h"
+#include "platform/storage/Prefs.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/ScrollView.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+namespace {
+
+constexpr UiRect kViewport{240, 600, 600, 800};
+
+struct ClipStage {
+    std::unique_ptr<Window> window;
+    Engine engine{EngineOptions{.contentRoot = KERF_CONTENT_DIR, .seed = 1, .headlessFrameTime = 1.0f / 60.0f}};
+    GlRenderer* renderer = nullptr;
+    Canvas* canvas = nullptr;
+    ScrollView* view = nullptr;
+    GameObject* content = nullptr;
+
+    void Open() {
+        Prefs::OpenInMemory();
+        Log::SetQuiet(true);
+        std::string error;
+        window = OpenTestWindow(300, 400, error);
+        ASSERT_TRUE(window) << error;
+        auto r = std::make_unique<GlRenderer>(KERF_CONTENT_DIR);
+        ASSERT_TRUE(r->Valid()) << r->Error();
+        renderer = r.get();
+        engine.SetRenderer(std::move(r));
+        window->PumpEvents(engine.input(), engine.screen());
+        Build(engine.world());
+    }
+    ~ClipStage() { Prefs::Close(); }
+
+    GameObject& Box(const char* name, GameObject& parent, Rgba color) {
+        GameObject& o = engine.world().CreateObject(name, &parent);
+        o.Add<RectTransform>();
+        o.Add<Image>().color = color;
+        return o;
+    }
+
+    // A grey screen, the dark list, a red block overhanging the content on
+    // every side with a number across the viewport's top, and a green band
+    // drawn after the list below it.
+    void Build(World& world) {
+        GameObject& root = world.CreateObject("Canvas");
+        canvas = &root.Add<Canvas>();
+        root.Add<RectTransform>();
+        Box("Back", root, Rgba{0.25f, 0.25f, 0.25f, 1}).Get<RectTransform>()->Stretch();
+        GameObject& viewport = Box("Viewport", root, Rgba{0.06f, 0.12f, 0.25f, 1});
+        viewport.Get<RectTransform>()->PlaceInParent(kViewport);
+        view = &viewport.Add<ScrollView>();
+        content = &world.CreateObject("Content", &viewport);
+        auto& c = content->Add<RectTransform>();
+        c.anchorMin = Vec2(0, 1);
+        c.anchorMax = Vec2(1, 1);
+        c.pivot = Vec2(0.5f, 1);
+        c.sizeDelta = Vec2(0, 3000);
+        view->content = Ref<RectTransform>(&c);
+        auto& block = *Box("Block", *content, Rgba{1, 0, 0, 1}).Get<RectTransform>();
+        block.Stretch();
+        block.sizeDelta = Vec2(800, 800);
+        GameObject& number = world.CreateObject("Number", content);
+        auto& n = number.Add<RectTransform>();
+        n.anchorMin = n.anchorMax = Vec2(0.5f, 1);
+        n.sizeDelta = Vec2(600, 400);
+        auto& label = number.Add<Label>();
+        label.text = "888";
+        label.fontSize = 300;
+        label.color = Rgba{1, 1, 1, 1};
+        Box("Band", root, Rgba{0, 1, 0, 1}).Get<RectTransform>()->PlaceInParent({0, 100, 1080, 300});
+    }
+
+    Bitmap Frame() {
+        engine.Step(1.0f / 60.0f);
+        return renderer->CaptureImage();
+    }
+    // The viewport in window pixels (y up).
+    Vec2 PixelMin() const { return canvas->CanvasToScreen(kViewport.Min()); }
+    Vec2 PixelMax() const { return canvas->CanvasToScreen(kViewport.Max()); }
+};
+
+const std::uint8_t* At(const Bitmap& b, int x, int yUp) {
+    return &b.pixels[(static_cast<std::size_t>(b.height - 1 - yUp) * b.width + x) * 4];
+}
+
+bool Same(const std::uint8_t* a, const std::uint8_t* b) { return a[0] == b[0] && a[1] == b[1] && a[2] == b[2]; }
+
+TEST(ScrollClip, ContentIsDrawnOnlyInsideTheViewport) {
+    RUN_WITH_A_DISPLAY();
+    ClipStage stage;
+    ASSERT_NO_FATAL_FAILURE(stage.Open());
+    stage.content->SetActive(false);
+    const Bitmap without = stage.Frame();
+    stage.content->SetActive(true);
+    ASSERT_FALSE(without.Empty());
+    const Vec2 lo = stage.PixelMin(), hi = stage.PixelMax();
+    const int cx = static_cast<int>((lo.x + hi.x) / 2), cy = static_cast<int>((lo.y + hi.y) / 2);
+    for (const float offset : {0.0f, 700.0f, 2200.0f}) {
+        SCOPED_TRACE(offset);
+        stage.view->SetScrollOffset(offset);
+        const Bitmap with = stage.Frame();
+        ASSERT_EQ(with.width, without.width);
+        int changedOutside = 0;
+        for (int y = 0; y < with.height; ++y)
+            for (int x = 0; x < with.width; ++x) {
+                // A pixel of slack around the viewport's edges.
+                const bool outside = x < std::floor(lo.x) - 1 || x > std::ceil(hi.x) + 1 || y < std::floor(lo.y) - 1 ||
+                                     y > std::ceil(hi.y) + 1;
+                if (outside && !Same(At(with, x, y), At(without, x, y))) ++changedOutside;
+            }
+        EXPECT_EQ(changedOutside, 0);
+        const std::uint8_t* middle = At(with, cx, cy);
+        EXPECT_GT(middle[0], 200) << "the red block fills the viewport";
+        EXPECT_LT(middle[1], 60);
+        const std::uint8_t* band = At(with, cx, static_cast<int>(stage.canvas->CanvasToScreen(Vec2(0, 250)).y));
+        EXPECT_GT(band[1], 200) << "what is drawn after the list is not clipped";
+    }
+    const std::uint8_t* empty = At(without, cx, cy);
+    EXPECT_LT(empty[0], 60) << "without the content the viewport shows its own colour";
+}
+
+} // namespace
