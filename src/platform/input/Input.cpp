@@ -5,6 +5,7 @@
 void Input::PressFinger(int id, const Vec2& p) { queue_.push_back({Kind::Press, id, p}); }
 void Input::MoveFinger(int id, const Vec2& p) { queue_.push_back({Kind::Move, id, p}); }
 void Input::ReleaseFinger(int id) { queue_.push_back({Kind::Release, id, {}}); }
+void Input::TurnWheel(const Vec2& p, float notches) { queue_.push_back({Kind::Wheel, 0, p, notches}); }
 
 void Input::InjectSwipe(const Vec2& direction, float length, const Vec2& center) {
     // Down in one frame, moved in the next, lifted in the one after: the
@@ -27,6 +28,7 @@ void Input::Step() {
     // Fingers lifted in an earlier frame are forgotten; holders of the
     // shared record still see it as up.
     std::erase_if(fingers_, [](const auto& f) { return !f->down; });
+    wheelTurns_.clear();
     std::vector<std::shared_ptr<Finger>> pressed;
     std::size_t i = 0;
     for (; i < queue_.size(); ++i) {
@@ -35,7 +37,9 @@ void Input::Step() {
             ++i;
             break;
         }
-        if (e.kind == Kind::Press) {
+        if (e.kind == Kind::Wheel) {
+            wheelTurns_.push_back({e.position, e.notches});
+        } else if (e.kind == Kind::Press) {
             auto f = std::make_shared<Finger>(Finger{e.id, e.position, e.position, true});
             fingers_.push_back(f);
             pressed.push_back(f);

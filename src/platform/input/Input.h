@@ -9,6 +9,13 @@
 #include <memory>
 #include <vector>
 
+// A turn of the mouse wheel over a point: notches > 0 away from the player
+// (lists scroll back towards their top), fractions on smooth wheels.
+struct WheelTurn {
+    Vec2 screenPosition{0.0f};
+    float notches = 0;
+};
+
 struct Finger {
     int id = 0;
     Vec2 startScreenPosition{0.0f};
@@ -30,20 +37,25 @@ public:
     // A whole swipe from the screen centre in `direction` (unit vector),
     // `length` pixels long, spread over the next frames.
     void InjectSwipe(const Vec2& direction, float length, const Vec2& screenCenter);
+    void TurnWheel(const Vec2& position, float notches);
 
     // The input step: applies the raw events in order and notifies.
     void Step();
     const std::vector<std::shared_ptr<Finger>>& Fingers() const { return fingers_; }
+    // The wheel turns of this frame.
+    const std::vector<WheelTurn>& WheelTurns() const { return wheelTurns_; }
 
 private:
-    enum class Kind { Press, Move, Release, EndOfFrame };
+    enum class Kind { Press, Move, Release, Wheel, EndOfFrame };
     struct RawEvent {
         Kind kind;
         int id;
         Vec2 position;
+        float notches = 0;
     };
     std::shared_ptr<Finger> Find(int id) const;
     std::vector<RawEvent> queue_;
     std::vector<std::shared_ptr<Finger>> fingers_;
+    std::vector<WheelTurn> wheelTurns_;
     int nextSyntheticId_ = 1000;
 };

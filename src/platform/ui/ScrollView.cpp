@@ -17,6 +17,7 @@ void ScrollView::Fields(FieldVisitor& v) {
     v.Field("dragThreshold", dragThreshold);
     v.Field("inertia", inertia);
     v.Field("decelerationRate", decelerationRate);
+    v.Field("wheelStep", wheelStep);
 }
 
 float ScrollView::ScrollOffset() const {
@@ -104,6 +105,11 @@ void ScrollView::EndDrag() {
     if (!dragging_) return;
     dragging_ = false;
     if (!inertia) velocity_ = 0;
+}
+
+void ScrollView::TurnWheel(float notches) {
+    if (dragging_) return;
+    SetScrollOffset(ScrollOffset() - notches * wheelStep);
 }
 
 void ScrollView::OnDisable() {

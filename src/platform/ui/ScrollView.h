@@ -18,6 +18,8 @@ public:
     bool inertia = true;
     // The share of the glide's speed left after one second.
     float decelerationRate = 0.135f;
+    // Canvas units a notch of the mouse wheel scrolls.
+    float wheelStep = 150;
 
     // How far the content is moved up from resting with its top at the
     // viewport's top: 0 there, MaxScrollOffset() with its bottom at the bottom.
@@ -38,6 +40,8 @@ public:
     void BeginDrag(const Vec2& canvasPoint);
     void Drag(const Vec2& canvasPoint);
     void EndDrag();
+    // A turn of the wheel over the list: away from the player goes back up it.
+    void TurnWheel(float notches);
 
     void Fields(FieldVisitor& v) override;
     void OnFrame() override;

@@ -89,6 +89,16 @@ void FollowScroll(Press& p, ScrollView& view, const Finger& f) {
     if (!f.down) view.EndDrag();
 }
 
+// The wheel scrolls the list under the pointer, if any.
+void Turn(World& world, const WheelTurn& turn) {
+    Graphic* hit = UiTree::HitTest(world, turn.screenPosition);
+    for (GameObject* o = hit ? &hit->gameObject() : nullptr; o; o = o->Parent())
+        if (ScrollView* v = o->Get<ScrollView>(); v && v->IsActiveAndEnabled()) {
+            v->TurnWheel(turn.notches);
+            return;
+        }
+}
+
 void Drop(Press& p) {
     if (ScrollView* v = p.scroll.get(); v && p.scrolling) v->EndDrag();
 }
@@ -125,6 +135,7 @@ void UiEvents::ProcessFrame(World& world) {
     if (&world != gLastWorld) Reset();
     gLastFrame = frame;
     gLastWorld = &world;
+    for (const WheelTurn& turn : Engine::Current().input().WheelTurns()) Turn(world, turn);
     const auto& fingers = Engine::Current().input().Fingers();
     std::unordered_set<int> present;
     for (const auto& f : fingers) {

@@ -3,7 +3,7 @@
 // that steps: a finger that goes down on a control presses it, a button
 // clicks when the finger is lifted over it, a slider follows the finger, and
 // a press in a scroll view that moves far enough scrolls it instead of
-// clicking what is under it.
+// clicking what is under it; the mouse wheel scrolls the list under the pointer.
 class World;
 class Button;
 class Slider;

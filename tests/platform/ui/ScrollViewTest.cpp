@@ -189,6 +189,35 @@ TEST_F(Scroll, AFlickGlidesOnSlowsDownAndStopsWithinTheBounds) {
     }
 }
 
+TEST_F(Scroll, TheWheelScrollsTheListUnderThePointerWithinTheBounds) {
+    GameObject& elsewhere = world().CreateObject("Elsewhere", &canvas->gameObject());
+    elsewhere.Add<RectTransform>().PlaceInParent({200, 100, 600, 300});
+    elsewhere.Add<Image>();
+    struct Case {
+        const char* name;
+        Vec2 at;
+        float startOffset, notches, offset;
+    };
+    // 150 units a notch; 1200 to scroll.
+    const Case cases[] = {
+        {"towards the player: down the list", Middle(), 500, -1, 650},
+        {"away: back up", Middle(), 500, 2, 200},
+        {"a smooth wheel's fraction", Middle(), 500, 0.5f, 425},
+        {"past the top", Middle(), 100, 3, 0},
+        {"past the bottom", Middle(), 1100, -2, 1200},
+        {"over something else", Vec2(500, 250), 500, -1, 500},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        view->SetScrollOffset(c.startOffset);
+        engine.input().TurnWheel(canvas->CanvasToScreen(c.at), c.notches);
+        engine.RunFrames(1);
+        EXPECT_NEAR(view->ScrollOffset(), c.offset, 0.01f);
+        engine.RunFrames(1);
+        EXPECT_NEAR(view->ScrollOffset(), c.offset, 0.01f) << "a turn counts once";
+    }
+}
+
 TEST_F(Scroll, ContentIsShownAndTappedOnlyInsideTheViewport) {
     GameObject& above = Item("Above", -300);    // wholly above the viewport
     GameObject& across = Item("Across", 700);   // across its bottom edge
