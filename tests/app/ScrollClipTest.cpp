@@ -1,9 +1,13 @@
 // What lies under a scroll view's content is drawn only inside the
 // viewport: pictures, text and what overhangs the content alike, at any
-// scroll, while what comes after the list is drawn as before. Needs a
+// scroll, while what comes after the list is drawn as before; frames drawn
+// over the last one (a brick sliding under a list) clip the same. Needs a
 // display (a virtual one when there is none).
 #include "TestWindow.h"
 #include "VirtualDisplay.h"
+#include "app/GameSetup.h"
+#include "board/LevelFile.h"
+#include "board/LevelSceneBuilder.h"
 #include "platform/core/Log.h"
 #include "platform/engine/Engine.h"
 #include "platform/render/gl/GlRenderer.h"
@@ -132,6 +136,105 @@ TEST(ScrollClip, ContentIsDrawnOnlyInsideTheViewport) {
     }
     const std::uint8_t* empty = At(without, cx, cy);
     EXPECT_LT(empty[0], 60) << "without the content the viewport shows its own colour";
+}
+
+// One brick slides right into the open under a list in the top half.
+const char* kLevel = R"({
+  "scene": "Scroll Clip",
+  "size": [6, 5],
+  "floor": [
+    "......",
+    "......",
+    "......",
+    "......",
+    "......"
+  ],
+  "bricks": [
+    "......",
+    "B.....",
+    "......",
+    "......",
+    "......"
+  ]
+})";
+
+// Share of pixels whose colour differs by more than `tolerance` in a channel.
+double DifferingShare(const Bitmap& a, const Bitmap& b, int tolerance) {
+    if (a.width != b.width || a.height != b.height) return 1.0;
+    std::size_t differing = 0;
+    for (std::size_t i = 0; i < a.pixels.size(); i += 4)
+        for (int c = 0; c < 3; ++c)
+            if (std::abs(a.pixels[i + c] - b.pixels[i + c]) > tolerance) {
+                ++differing;
+                break;
+            }
+    return static_cast<double>(differing) / static_cast<double>(a.pixels.size() / 4);
+}
+
+TEST(ScrollClip, AFrameDrawnOverTheLastClipsTheListAsAWholeFrameDoes) {
+    RUN_WITH_A_DISPLAY();
+    RegisterGameBehaviours();
+    Prefs::OpenInMemory();
+    Log::SetQuiet(true);
+    std::string error;
+    std::unique_ptr<Window> window = OpenTestWindow(300, 400, error);
+    ASSERT_TRUE(window) << error;
+    Engine engine{EngineOptions{.contentRoot = KERF_CONTENT_DIR, .seed = 1, .headlessFrameTime = 1.0f / 60.0f}};
+    GlRendererOptions layered;
+    layered.msaaSamples = 0; // the still layer's path
+    auto owned = std::make_unique<GlRenderer>(KERF_CONTENT_DIR, layered);
+    ASSERT_TRUE(owned->Valid()) << owned->Error();
+    GlRenderer& renderer = *owned;
+    engine.SetRenderer(std::move(owned));
+    window->PumpEvents(engine.input(), engine.screen());
+    ContentErrors errors;
+    std::optional<LevelFile> level = LevelFile::Parse(kLevel, "scroll clip", errors);
+    ASSERT_TRUE(level) << ToString(errors);
+    engine.content().AddScene(level->SceneName(), LevelSceneBuilder::BuildScene(*level));
+    errors = engine.world().LoadSceneNow(level->SceneName());
+    ASSERT_TRUE(errors.empty()) << ToString(errors);
+    // The list over the upper half, its content overhanging the viewport.
+    GameObject& root = engine.world().CreateObject("Canvas");
+    root.Add<Canvas>();
+    root.Add<RectTransform>();
+    GameObject& viewport = engine.world().CreateObject("Viewport", &root);
+    viewport.Add<RectTransform>().PlaceInParent({140, 1100, 800, 600});
+    viewport.Add<Image>().color = Rgba{0.06f, 0.12f, 0.25f, 0.6f};
+    auto& view = viewport.Add<ScrollView>();
+    GameObject& content = engine.world().CreateObject("Content", &viewport);
+    auto& c = content.Add<RectTransform>();
+    c.anchorMin = Vec2(0, 1);
+    c.anchorMax = Vec2(1, 1);
+    c.pivot = Vec2(0.5f, 1);
+    c.sizeDelta = Vec2(0, 2000);
+    view.content = Ref<RectTransform>(&c);
+    GameObject& block = engine.world().CreateObject("Block", &content);
+    auto& b = block.Add<RectTransform>();
+    b.Stretch();
+    b.sizeDelta = Vec2(600, 600);
+    block.Add<Image>().color = Rgba{1, 0, 0, 0.5f};
+    view.SetScrollOffset(300);
+    const auto run = [&](int frames) {
+        for (int i = 0; i < frames; ++i) engine.Step(1.0f / 60.0f);
+    };
+    run(90);
+    engine.input().InjectSwipe(Vec2(1, 0), 200, Vec2(engine.screen().width, engine.screen().height) * 0.5f);
+    int incremental = 0;
+    for (int frame = 0; frame < 40; ++frame) {
+        SCOPED_TRACE("frame " + std::to_string(frame) + " of the move");
+        run(1);
+        const GlRenderer::Stats stats = renderer.LastStats();
+        if (stats.reusedFrames || !stats.incrementalFrames) continue;
+        ++incremental;
+        const Bitmap over = renderer.CaptureImage();
+        renderer.Invalidate();
+        renderer.Render(engine.world(), engine.screen());
+        ASSERT_EQ(renderer.LastStats().incrementalFrames, 0);
+        // The frame's stamp lives in the lowest bit of a few pixels.
+        EXPECT_EQ(DifferingShare(over, renderer.CaptureImage(), 1), 0.0);
+    }
+    EXPECT_GT(incremental, 0) << "the move was drawn over the last frame";
+    Prefs::Close();
 }
 
 } // namespace
