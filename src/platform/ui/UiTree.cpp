@@ -45,10 +45,22 @@ std::optional<UiRect> ClipFor(const GameObject& o, const GameObject& child, cons
     return clip ? Intersection(*clip, viewport) : viewport;
 }
 
+// An item of a list (a child of its content) wholly out of the viewport is
+// skipped whole: a long list costs only what shows of it.
+bool IsItemOutOfView(const GameObject& o, const std::optional<UiRect>& clip) {
+    const GameObject* parent = o.Parent();
+    const GameObject* viewport = parent ? parent->Parent() : nullptr;
+    const ScrollView* view = viewport ? viewport->Get<ScrollView>() : nullptr;
+    if (!clip || !view || !view->content || &view->content->gameObject() != parent) return false;
+    const RectTransform* rt = o.Get<RectTransform>();
+    return rt && !Overlaps(Bounds(*rt), *clip);
+}
+
 void Collect(GameObject& o, const Canvas& root, const std::optional<UiRect>& clip,
              std::vector<UiTree::ShownGraphic>& out) {
     if (!o.ActiveSelf()) return;
     if (const Canvas* c = o.Get<Canvas>(); c && c != &root) return;
+    if (IsItemOutOfView(o, clip)) return;
     for (const auto& b : o.Behaviours())
         if (auto* g = dynamic_cast<Graphic*>(b.get()); g && g->enabled() && CanShow(*g, clip)) out.push_back({g, clip});
     for (GameObject* child : o.Children()) Collect(*child, root, ClipFor(o, *child, clip), out);

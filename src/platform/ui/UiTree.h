@@ -3,8 +3,9 @@
 // creation order), and within a canvas its graphics depth first, parents
 // before children and earlier siblings before later ones. What is drawn
 // last is on top, so taps go to it first. What lies under a scroll view's
-// content is drawn and tapped only inside the viewport, and graphics wholly
-// outside it are left out.
+// content is drawn and tapped only inside the viewport; graphics wholly
+// outside it, and the list's items wholly outside it with all they hold,
+// are left out (an item's parts are expected to stay about its rectangle).
 #include "platform/core/Math.h"
 #include "platform/ui/UiRect.h"
 

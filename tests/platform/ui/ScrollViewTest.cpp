@@ -223,6 +223,9 @@ TEST_F(Scroll, ContentIsShownAndTappedOnlyInsideTheViewport) {
     GameObject& across = Item("Across", 700);   // across its bottom edge
     GameObject& inside = Item("Inside", 200);
     GameObject& below = Item("Below", 1200);    // wholly below it
+    GameObject& belowIcon = world().CreateObject("Below Icon", &below);
+    belowIcon.Add<RectTransform>().Stretch();
+    belowIcon.Add<Image>();
     GameObject& outsideView = world().CreateObject("Outside", &canvas->gameObject());
     outsideView.Add<RectTransform>().PlaceInParent({200, 100, 600, 300}); // not in the list: unclipped
     outsideView.Add<Image>();
@@ -232,6 +235,7 @@ TEST_F(Scroll, ContentIsShownAndTappedOnlyInsideTheViewport) {
     };
     EXPECT_EQ(find(above), shown.end());
     EXPECT_EQ(find(below), shown.end());
+    EXPECT_EQ(find(belowIcon), shown.end()) << "an item out of view is left out whole";
     ASSERT_NE(find(across), shown.end());
     ASSERT_NE(find(inside), shown.end());
     ASSERT_NE(find(outsideView), shown.end());
@@ -269,6 +273,7 @@ TEST_F(Scroll, ContentIsShownAndTappedOnlyInsideTheViewport) {
         return std::any_of(scrolled.begin(), scrolled.end(), [&](const UiTree::ShownGraphic& s) { return &s.graphic->gameObject() == &o; });
     };
     EXPECT_TRUE(has(below));
+    EXPECT_TRUE(has(belowIcon));
     EXPECT_FALSE(has(inside));
 }
 
