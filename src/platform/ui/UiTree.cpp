@@ -36,34 +36,35 @@ bool CanShow(const Graphic& g, const std::optional<UiRect>& clip) {
     return rt && clip->width > 0 && clip->height > 0 && Overlaps(Bounds(*rt), *clip);
 }
 
-// The clip of what lies under `child` of `o`: the scroll view's viewport for its content.
-std::optional<UiRect> ClipFor(const GameObject& o, const GameObject& child, const std::optional<UiRect>& clip) {
-    const ScrollView* view = o.Get<ScrollView>();
-    if (!view || !view->IsActiveAndEnabled() || !view->content || &view->content->gameObject() != &child)
-        return clip;
-    const UiRect viewport = view->ViewportInCanvas();
-    return clip ? Intersection(*clip, viewport) : viewport;
+// The list whose content `o` is, if any.
+const ScrollView* ListOf(const GameObject& o) {
+    const GameObject* viewport = o.Parent();
+    const ScrollView* view = viewport ? viewport->Get<ScrollView>() : nullptr;
+    return view && view->IsActiveAndEnabled() && view->content && &view->content->gameObject() == &o ? view : nullptr;
 }
 
 // An item of a list (a child of its content) wholly out of the viewport is
 // skipped whole: a long list costs only what shows of it.
-bool IsItemOutOfView(const GameObject& o, const std::optional<UiRect>& clip) {
-    const GameObject* parent = o.Parent();
-    const GameObject* viewport = parent ? parent->Parent() : nullptr;
-    const ScrollView* view = viewport ? viewport->Get<ScrollView>() : nullptr;
-    if (!clip || !view || !view->content || &view->content->gameObject() != parent) return false;
-    const RectTransform* rt = o.Get<RectTransform>();
-    return rt && !Overlaps(Bounds(*rt), *clip);
+bool IsOutOfView(const GameObject& item, const UiRect& clip) {
+    const RectTransform* rt = item.Get<RectTransform>();
+    return rt && !Overlaps(Bounds(*rt), clip);
 }
 
-void Collect(GameObject& o, const Canvas& root, const std::optional<UiRect>& clip,
+// `o`'s graphics, then its children's; `isItem` when `o` is an item of a
+// list. A list's content and all under it are clipped to its viewport.
+void Collect(GameObject& o, const Canvas& root, std::optional<UiRect> clip, bool isItem,
              std::vector<UiTree::ShownGraphic>& out) {
     if (!o.ActiveSelf()) return;
     if (const Canvas* c = o.Get<Canvas>(); c && c != &root) return;
-    if (IsItemOutOfView(o, clip)) return;
+    if (isItem && clip && IsOutOfView(o, *clip)) return;
+    const ScrollView* list = ListOf(o);
+    if (list) {
+        const UiRect viewport = list->ViewportInCanvas();
+        clip = clip ? Intersection(*clip, viewport) : viewport;
+    }
     for (const auto& b : o.Behaviours())
         if (auto* g = dynamic_cast<Graphic*>(b.get()); g && g->enabled() && CanShow(*g, clip)) out.push_back({g, clip});
-    for (GameObject* child : o.Children()) Collect(*child, root, ClipFor(o, *child, clip), out);
+    for (GameObject* child : o.Children()) Collect(*child, root, clip, list != nullptr, out);
 }
 } // namespace
 
@@ -76,7 +77,7 @@ std::vector<Canvas*> UiTree::SortedCanvases(World& world) {
 
 std::vector<UiTree::ShownGraphic> UiTree::GraphicsInDrawOrder(Canvas& canvas) {
     std::vector<ShownGraphic> out;
-    if (canvas.IsActiveAndEnabled()) Collect(canvas.gameObject(), canvas, std::nullopt, out);
+    if (canvas.IsActiveAndEnabled()) Collect(canvas.gameObject(), canvas, std::nullopt, false, out);
     return out;
 }
 

@@ -226,6 +226,7 @@ TEST_F(Scroll, ContentIsShownAndTappedOnlyInsideTheViewport) {
     GameObject& belowIcon = world().CreateObject("Below Icon", &below);
     belowIcon.Add<RectTransform>().Stretch();
     belowIcon.Add<Image>();
+    content->gameObject().Add<Image>(); // the list's own backdrop, as tall as the content
     GameObject& outsideView = world().CreateObject("Outside", &canvas->gameObject());
     outsideView.Add<RectTransform>().PlaceInParent({200, 100, 600, 300}); // not in the list: unclipped
     outsideView.Add<Image>();
@@ -240,6 +241,8 @@ TEST_F(Scroll, ContentIsShownAndTappedOnlyInsideTheViewport) {
     ASSERT_NE(find(inside), shown.end());
     ASSERT_NE(find(outsideView), shown.end());
     EXPECT_EQ(find(across)->clip, std::optional<UiRect>(kViewport));
+    ASSERT_NE(find(content->gameObject()), shown.end());
+    EXPECT_EQ(find(content->gameObject())->clip, std::optional<UiRect>(kViewport));
     EXPECT_FALSE(find(outsideView)->clip.has_value());
     EXPECT_FALSE(find(view->gameObject())->clip.has_value()) << "the viewport's own look is not the content";
 
@@ -249,7 +252,7 @@ TEST_F(Scroll, ContentIsShownAndTappedOnlyInsideTheViewport) {
         mesh.SetClip(s.clip);
         s.graphic->Populate(mesh);
     }
-    EXPECT_EQ(mesh.QuadCount(), 4); // the viewport, across, inside, outside
+    EXPECT_EQ(mesh.QuadCount(), 5); // the viewport, the content's backdrop, across, inside, outside
     for (const UiMesh::Batch& b : mesh.Batches())
         if (b.clip) {
             EXPECT_EQ(*b.clip, kViewport);
