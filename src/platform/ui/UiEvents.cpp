@@ -79,9 +79,14 @@ void FollowScroll(Press& p, ScrollView& view, const Finger& f) {
     const Vec2 start = CanvasPointFor(view, f.startScreenPosition);
     const Vec2 now = CanvasPointFor(view, f.screenPosition);
     if (!p.scrolling && glm::length(now - start) > view.dragThreshold) {
-        p.scrolling = true;
         if (Button* b = p.button.get()) b->PointerUp(false);
         p.button = {};
+        // One finger moves a list at a time; a second one dragging it too is ignored.
+        if (view.IsDragging()) {
+            p.scroll = {};
+            return;
+        }
+        p.scrolling = true;
         view.BeginDrag(start);
     }
     if (!p.scrolling) return;

@@ -149,6 +149,25 @@ TEST_F(Scroll, APressThatBarelyMovesTapsTheButtonAndADragDoesNot) {
     }
 }
 
+TEST_F(Scroll, ASecondFingerDoesNotMoveAListAlreadyDragged) {
+    const auto at = [&](Vec2 p) { return canvas->CanvasToScreen(p); };
+    engine.input().PressFinger(1, at(Middle()));
+    engine.input().PressFinger(2, at(Middle() + Vec2(100, 0)));
+    engine.RunFrames(1);
+    for (int i = 1; i <= 10; ++i) {
+        engine.input().MoveFinger(1, at(Middle() + Vec2(0, 40.0f * i)));
+        engine.RunFrames(1);
+        engine.input().MoveFinger(2, at(Middle() + Vec2(100, 30.0f * i)));
+        engine.RunFrames(1);
+    }
+    engine.RunFrames(20);
+    EXPECT_NEAR(view->ScrollOffset(), 400, 0.01f) << "the first finger's drag alone";
+    engine.input().ReleaseFinger(1);
+    engine.input().ReleaseFinger(2);
+    engine.RunFrames(2);
+    EXPECT_FALSE(view->IsDragging());
+}
+
 TEST_F(Scroll, AFlickGlidesOnSlowsDownAndStopsWithinTheBounds) {
     struct Case {
         const char* name;
