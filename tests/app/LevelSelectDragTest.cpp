@@ -24,7 +24,9 @@ std::string At(int x, int y) {
     return std::to_string(x * 5 / 12) + " " + std::to_string(y * 5 / 12);
 }
 
-void Wait(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+void Wait(int ms) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
 
 TEST(LevelSelectDrag, ADragScrollsTheListAndTheWheelBringsItBack) {
     RUN_WITH_A_DISPLAY();
@@ -36,8 +38,8 @@ TEST(LevelSelectDrag, ADragScrollsTheListAndTheWheelBringsItBack) {
     Prefs::SetInt("lastFinishedLevelClassic", 12);
     Prefs::SetString("levelprogress", R"({"list":[3,3,3,3,3,3,3,3,3,3,3,3,0]})");
     Prefs::Close();
-    const std::string pid = Shell(std::string(KERF_BINARY) + " --size 450x800 --data-dir '" + dataDir.string() +
-                                  "' >/dev/null 2>&1 & echo $!");
+    const std::string pid = Shell(std::string(KERF_BINARY) + " --size 450x800 --data-dir '" +
+                                  dataDir.string() + "' >/dev/null 2>&1 & echo $!");
     const std::string window = Shell("xdotool search --sync --onlyvisible --pid " + pid + " | head -1");
     ASSERT_FALSE(window.empty()) << "the game window did not appear";
     const std::string w = window.substr(0, window.find('\n'));
@@ -59,7 +61,8 @@ TEST(LevelSelectDrag, ADragScrollsTheListAndTheWheelBringsItBack) {
     // Where level 1 was, a locked level now sits: the tap loads nothing.
     mouse("mousemove --window " + w + " " + At(128, 518) + " click 1");
     Wait(1500);
-    EXPECT_EQ(SavedInt(dataDir, "currentLevelClassic"), 13) << "neither the drag nor the tap after it loaded a level";
+    EXPECT_EQ(SavedInt(dataDir, "currentLevelClassic"), 13)
+        << "neither the drag nor the tap after it loaded a level";
 
     // The wheel, turned away from the player, scrolls back to the top: level 1 is there again.
     const bool back = Until(

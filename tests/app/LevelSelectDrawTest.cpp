@@ -33,7 +33,8 @@ namespace {
 
 struct LevelSelectWindow {
     std::unique_ptr<Window> window;
-    Engine engine{EngineOptions{.contentRoot = KERF_CONTENT_DIR, .seed = 3, .headlessFrameTime = 1.0f / 60.0f}};
+    Engine engine{
+        EngineOptions{.contentRoot = KERF_CONTENT_DIR, .seed = 3, .headlessFrameTime = 1.0f / 60.0f}};
     GlRenderer* renderer = nullptr;
 
     void Open(int finishedLevels) {
@@ -72,7 +73,8 @@ struct LevelSelectWindow {
         Prefs::Close();
     }
     void Run(int frames) {
-        for (int i = 0; i < frames; ++i) engine.Step(1.0f / 60.0f);
+        for (int i = 0; i < frames; ++i)
+            engine.Step(1.0f / 60.0f);
     }
     ScrollView& List() const { return *LevelSelectScreen::Instance()->levelsScrollView; }
     // A slow drag of `by` canvas units upwards from the middle of the list.
@@ -82,7 +84,8 @@ struct LevelSelectWindow {
         engine.input().PressFinger(1, canvas.CanvasToScreen(from));
         Run(1);
         for (int i = 1; i <= 20; ++i) {
-            engine.input().MoveFinger(1, canvas.CanvasToScreen(from + Vec2(0, by * static_cast<float>(i) / 20)));
+            engine.input().MoveFinger(1,
+                                      canvas.CanvasToScreen(from + Vec2(0, by * static_cast<float>(i) / 20)));
             Run(1);
         }
         Run(20);
@@ -90,7 +93,8 @@ struct LevelSelectWindow {
         Run(30);
     }
     Bitmap Shot(const std::string& name) {
-        if (const char* dir = std::getenv("KERF_TEST_SHOTS")) renderer->Capture(std::string(dir) + "/" + name + ".png");
+        if (const char* dir = std::getenv("KERF_TEST_SHOTS"))
+            renderer->Capture(std::string(dir) + "/" + name + ".png");
         return renderer->CaptureImage();
     }
 };
@@ -101,7 +105,8 @@ PixelRect PixelsOf(const RectTransform& rt) {
     rt.CanvasCorners(c);
     const Canvas& canvas = *rt.GetCanvas();
     const Vec2 lo = canvas.CanvasToScreen(c[0]), hi = canvas.CanvasToScreen(c[2]);
-    return {static_cast<int>(lo.x), static_cast<int>(lo.y), static_cast<int>(hi.x - lo.x), static_cast<int>(hi.y - lo.y)};
+    return {static_cast<int>(lo.x), static_cast<int>(lo.y), static_cast<int>(hi.x - lo.x),
+            static_cast<int>(hi.y - lo.y)};
 }
 
 int ChangedPixels(const Bitmap& a, const Bitmap& b, const PixelRect& r) {
@@ -109,7 +114,8 @@ int ChangedPixels(const Bitmap& a, const Bitmap& b, const PixelRect& r) {
     for (int y = std::max(0, r.y); y < std::min(a.height, r.y + r.height); ++y)
         for (int x = std::max(0, r.x); x < std::min(a.width, r.x + r.width); ++x) {
             const std::size_t i = (static_cast<std::size_t>(a.height - 1 - y) * a.width + x) * 4;
-            if (a.pixels[i] != b.pixels[i] || a.pixels[i + 1] != b.pixels[i + 1] || a.pixels[i + 2] != b.pixels[i + 2])
+            if (a.pixels[i] != b.pixels[i] || a.pixels[i + 1] != b.pixels[i + 1] ||
+                a.pixels[i + 2] != b.pixels[i + 2])
                 ++changed;
         }
     return changed;

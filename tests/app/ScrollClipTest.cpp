@@ -29,7 +29,8 @@ constexpr UiRect kViewport{240, 600, 600, 800};
 
 struct ClipStage {
     std::unique_ptr<Window> window;
-    Engine engine{EngineOptions{.contentRoot = KERF_CONTENT_DIR, .seed = 1, .headlessFrameTime = 1.0f / 60.0f}};
+    Engine engine{
+        EngineOptions{.contentRoot = KERF_CONTENT_DIR, .seed = 1, .headlessFrameTime = 1.0f / 60.0f}};
     GlRenderer* renderer = nullptr;
     Canvas* canvas = nullptr;
     ScrollView* view = nullptr;
@@ -102,7 +103,9 @@ const std::uint8_t* At(const Bitmap& b, int x, int yUp) {
     return &b.pixels[(static_cast<std::size_t>(b.height - 1 - yUp) * b.width + x) * 4];
 }
 
-bool Same(const std::uint8_t* a, const std::uint8_t* b) { return a[0] == b[0] && a[1] == b[1] && a[2] == b[2]; }
+bool Same(const std::uint8_t* a, const std::uint8_t* b) {
+    return a[0] == b[0] && a[1] == b[1] && a[2] == b[2];
+}
 
 TEST(ScrollClip, ContentIsDrawnOnlyInsideTheViewport) {
     RUN_WITH_A_DISPLAY();
@@ -123,15 +126,16 @@ TEST(ScrollClip, ContentIsDrawnOnlyInsideTheViewport) {
         for (int y = 0; y < with.height; ++y)
             for (int x = 0; x < with.width; ++x) {
                 // A pixel of slack around the viewport's edges.
-                const bool outside = x < std::floor(lo.x) - 1 || x > std::ceil(hi.x) + 1 || y < std::floor(lo.y) - 1 ||
-                                     y > std::ceil(hi.y) + 1;
+                const bool outside = x < std::floor(lo.x) - 1 || x > std::ceil(hi.x) + 1 ||
+                                     y < std::floor(lo.y) - 1 || y > std::ceil(hi.y) + 1;
                 if (outside && !Same(At(with, x, y), At(without, x, y))) ++changedOutside;
             }
         EXPECT_EQ(changedOutside, 0);
         const std::uint8_t* middle = At(with, cx, cy);
         EXPECT_GT(middle[0], 200) << "the red block fills the viewport";
         EXPECT_LT(middle[1], 60);
-        const std::uint8_t* band = At(with, cx, static_cast<int>(stage.canvas->CanvasToScreen(Vec2(0, 250)).y));
+        const std::uint8_t* band =
+            At(with, cx, static_cast<int>(stage.canvas->CanvasToScreen(Vec2(0, 250)).y));
         EXPECT_GT(band[1], 200) << "what is drawn after the list is not clipped";
     }
     const std::uint8_t* empty = At(without, cx, cy);
@@ -179,7 +183,8 @@ TEST(ScrollClip, AFrameDrawnOverTheLastClipsTheListAsAWholeFrameDoes) {
     std::string error;
     std::unique_ptr<Window> window = OpenTestWindow(300, 400, error);
     ASSERT_TRUE(window) << error;
-    Engine engine{EngineOptions{.contentRoot = KERF_CONTENT_DIR, .seed = 1, .headlessFrameTime = 1.0f / 60.0f}};
+    Engine engine{
+        EngineOptions{.contentRoot = KERF_CONTENT_DIR, .seed = 1, .headlessFrameTime = 1.0f / 60.0f}};
     GlRendererOptions layered;
     layered.msaaSamples = 0; // the still layer's path
     auto owned = std::make_unique<GlRenderer>(KERF_CONTENT_DIR, layered);
@@ -215,7 +220,8 @@ TEST(ScrollClip, AFrameDrawnOverTheLastClipsTheListAsAWholeFrameDoes) {
     block.Add<Image>().color = Rgba{1, 0, 0, 0.5f};
     view.SetScrollOffset(300);
     const auto run = [&](int frames) {
-        for (int i = 0; i < frames; ++i) engine.Step(1.0f / 60.0f);
+        for (int i = 0; i < frames; ++i)
+            engine.Step(1.0f / 60.0f);
     };
     run(90);
     engine.input().InjectSwipe(Vec2(1, 0), 200, Vec2(engine.screen().width, engine.screen().height) * 0.5f);

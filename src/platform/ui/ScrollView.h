@@ -11,7 +11,7 @@
 class RectTransform;
 
 class ScrollView : public Behaviour {
-public:
+  public:
     Ref<RectTransform> content;
     // How far (canvas units) a press moves before it scrolls rather than taps.
     float dragThreshold = 24;
@@ -47,7 +47,7 @@ public:
     void OnFrame() override;
     void OnDisable() override;
 
-private:
+  private:
     // A canvas point's height in the frame the content moves in.
     float HeightInViewport(const Vec2& canvasPoint) const;
     // Moves the content within the bounds; how far it moved.

@@ -2,13 +2,13 @@
 // glides on and stops within them, a short press still taps what is under
 // it, and what lies under the content is only shown and tapped inside the
 // viewport.
+#include "platform/ui/ScrollView.h"
 #include "platform/engine/Engine.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/GridLayoutGroup.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
-#include "platform/ui/ScrollView.h"
 #include "platform/ui/UiEvents.h"
 #include "platform/ui/UiMesh.h"
 #include "platform/ui/UiTree.h"
@@ -77,7 +77,8 @@ struct Scroll : ::testing::Test {
         engine.input().PressFinger(1, canvas->CanvasToScreen(from));
         engine.RunFrames(1);
         for (int i = 1; i <= frames; ++i) {
-            engine.input().MoveFinger(1, canvas->CanvasToScreen(from + by * (static_cast<float>(i) / frames)));
+            engine.input().MoveFinger(1,
+                                      canvas->CanvasToScreen(from + by * (static_cast<float>(i) / frames)));
             engine.RunFrames(1);
         }
         if (hold) engine.RunFrames(20);
@@ -95,12 +96,9 @@ TEST_F(Scroll, ADragMovesTheContentByItsLengthWithinTheBounds) {
     };
     // 2000 tall in an 800 tall viewport: 1200 to scroll.
     const Case cases[] = {
-        {"up the list", 2000, 0, 300, 300},
-        {"back down", 2000, 500, -200, 300},
-        {"past the top", 2000, 100, -400, 0},
-        {"past the bottom", 2000, 1000, 700, 1200},
-        {"short content, up", 500, 0, 300, 0},
-        {"short content, down", 500, 0, -300, 0},
+        {"up the list", 2000, 0, 300, 300},    {"back down", 2000, 500, -200, 300},
+        {"past the top", 2000, 100, -400, 0},  {"past the bottom", 2000, 1000, 700, 1200},
+        {"short content, up", 500, 0, 300, 0}, {"short content, down", 500, 0, -300, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -238,10 +236,10 @@ TEST_F(Scroll, TheWheelScrollsTheListUnderThePointerWithinTheBounds) {
 }
 
 TEST_F(Scroll, ContentIsShownAndTappedOnlyInsideTheViewport) {
-    GameObject& above = Item("Above", -300);    // wholly above the viewport
-    GameObject& across = Item("Across", 700);   // across its bottom edge
+    GameObject& above = Item("Above", -300);  // wholly above the viewport
+    GameObject& across = Item("Across", 700); // across its bottom edge
     GameObject& inside = Item("Inside", 200);
-    GameObject& below = Item("Below", 1200);    // wholly below it
+    GameObject& below = Item("Below", 1200); // wholly below it
     GameObject& belowIcon = world().CreateObject("Below Icon", &below);
     belowIcon.Add<RectTransform>().Stretch();
     belowIcon.Add<Image>();
@@ -251,7 +249,8 @@ TEST_F(Scroll, ContentIsShownAndTappedOnlyInsideTheViewport) {
     outsideView.Add<Image>();
     const auto shown = UiTree::GraphicsInDrawOrder(*canvas);
     const auto find = [&](const GameObject& o) {
-        return std::find_if(shown.begin(), shown.end(), [&](const UiTree::ShownGraphic& s) { return &s.graphic->gameObject() == &o; });
+        return std::find_if(shown.begin(), shown.end(),
+                            [&](const UiTree::ShownGraphic& s) { return &s.graphic->gameObject() == &o; });
     };
     EXPECT_EQ(find(above), shown.end());
     EXPECT_EQ(find(below), shown.end());
@@ -292,7 +291,8 @@ TEST_F(Scroll, ContentIsShownAndTappedOnlyInsideTheViewport) {
     view->SetScrollOffset(1000);
     const auto scrolled = UiTree::GraphicsInDrawOrder(*canvas);
     const auto has = [&](const GameObject& o) {
-        return std::any_of(scrolled.begin(), scrolled.end(), [&](const UiTree::ShownGraphic& s) { return &s.graphic->gameObject() == &o; });
+        return std::any_of(scrolled.begin(), scrolled.end(),
+                           [&](const UiTree::ShownGraphic& s) { return &s.graphic->gameObject() == &o; });
     };
     EXPECT_TRUE(has(below));
     EXPECT_TRUE(has(belowIcon));
