@@ -34,7 +34,10 @@ UiRect RectTransform::Rect() const {
         const Vec2 size = own->Size();
         return {0, 0, size.x, size.y};
     }
-    const UiRect p = ParentRect();
+    return RectIn(ParentRect());
+}
+
+UiRect RectTransform::RectIn(const UiRect& p) const {
     const Vec2 lo = p.Min() + anchorMin * p.Size();
     const Vec2 hi = p.Min() + anchorMax * p.Size();
     const Vec2 size = (hi - lo) + sizeDelta;
@@ -48,10 +51,19 @@ void RectTransform::SetSize(const Vec2& size) {
     sizeDelta = size - (anchorMax - anchorMin) * p.Size();
 }
 
-glm::mat3 RectTransform::ToCanvas() const {
-    const RectTransform* parent = ParentRectTransform();
-    const glm::mat3 parentToCanvas = parent ? parent->ToCanvas() : glm::mat3(1.0f);
+// The rectangle and the way to canvas space in one walk up the parents: each
+// on its own would walk up again at every level.
+RectTransform::Placement RectTransform::Place() const {
+    if (const RectTransform* parent = ParentRectTransform()) {
+        const Placement p = parent->Place();
+        const UiRect r = RectIn(p.rect);
+        return {r, p.toCanvas * LocalToParent(r)};
+    }
     const UiRect r = Rect();
+    return {r, LocalToParent(r)};
+}
+
+glm::mat3 RectTransform::LocalToParent(const UiRect& r) const {
     const Vec2 pivotPoint = r.Min() + pivot * r.Size();
     const Vec3 s = gameObject().localScale;
     const float angle = glm::radians(kmath::ToEulerDegrees(gameObject().localRotation).z);
@@ -62,21 +74,25 @@ glm::mat3 RectTransform::ToCanvas() const {
     back[2] = glm::vec3(-pivotPoint, 1);
     rs[0] = glm::vec3(c * s.x, sn * s.x, 0);
     rs[1] = glm::vec3(-sn * s.y, c * s.y, 0);
-    return parentToCanvas * toPivot * rs * back;
+    return toPivot * rs * back;
 }
 
+glm::mat3 RectTransform::ToCanvas() const { return Place().toCanvas; }
+
 void RectTransform::CanvasCorners(Vec2 out[4]) const {
-    const UiRect r = Rect();
-    const glm::mat3 m = ToCanvas();
+    const Placement place = Place();
+    const UiRect r = place.rect;
+    const glm::mat3& m = place.toCanvas;
     const Vec2 local[4] = {r.Min(), {r.x + r.width, r.y}, r.Max(), {r.x, r.y + r.height}};
     for (int i = 0; i < 4; ++i) out[i] = Vec2(m * glm::vec3(local[i], 1));
 }
 
 bool RectTransform::ContainsCanvasPoint(const Vec2& p) const {
-    const glm::mat3 m = ToCanvas();
+    const Placement place = Place();
+    const glm::mat3& m = place.toCanvas;
     if (std::abs(glm::determinant(m)) < 1e-9f) return false;
     const Vec2 local(glm::inverse(m) * glm::vec3(p, 1));
-    return Rect().Contains(local);
+    return place.rect.Contains(local);
 }
 
 void RectTransform::PlaceInParent(const UiRect& rect) {

@@ -38,4 +38,15 @@ public:
     RectTransform* ParentRectTransform() const;
 
     void Fields(FieldVisitor& v) override;
+
+private:
+    struct Placement {
+        UiRect rect;
+        glm::mat3 toCanvas;
+    };
+    Placement Place() const;
+    // The rectangle inside a parent rectangle.
+    UiRect RectIn(const UiRect& parentRect) const;
+    // The pivot's scale and rotation, from this element's space to its parent's.
+    glm::mat3 LocalToParent(const UiRect& rect) const;
 };
