@@ -118,9 +118,12 @@ void ScrollView::OnDisable() {
 }
 
 void ScrollView::OnFrame() {
-    if (dragging_ || velocity_ == 0) return;
+    if (dragging_) return;
+    // A list that got shorter or a viewport that grew (a resized window)
+    // would leave the content out of bounds.
+    MoveContent(0);
     // Real time, as the list is used while the game is paused.
-    Glide(Time::Now().unscaledDeltaTime);
+    if (velocity_ != 0) Glide(Time::Now().unscaledDeltaTime);
 }
 
 void ScrollView::Glide(float dt) {

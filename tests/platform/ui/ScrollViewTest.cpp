@@ -120,6 +120,25 @@ TEST_F(Scroll, ADragMovesTheContentByItsLengthWithinTheBounds) {
     }
 }
 
+TEST_F(Scroll, ContentThatGetsShorterIsBroughtBackWithinTheBounds) {
+    struct Case {
+        const char* name;
+        float newHeight, offset;
+    };
+    const Case cases[] = {
+        {"still longer than the viewport", 1400, 600},
+        {"now shorter than the viewport", 500, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetContentHeight(2000);
+        view->SetScrollOffset(view->MaxScrollOffset());
+        content->sizeDelta.y = c.newHeight; // keeps its place, now out of bounds
+        engine.RunFrames(1);
+        EXPECT_NEAR(view->ScrollOffset(), c.offset, 0.01f);
+    }
+}
+
 TEST_F(Scroll, APressThatBarelyMovesTapsTheButtonAndADragDoesNot) {
     struct Case {
         const char* name;
