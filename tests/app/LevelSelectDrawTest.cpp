@@ -1,4 +1,4 @@
-// The level select drawn in a window, scrolled part-way by a finger: the
+// The level select drawn in a window, scrolled a little way by a finger: the
 // list moves under its frame and nothing of it is drawn over the title or
 // the back button. Needs a display (a virtual one when there is none).
 // With KERF_TEST_SHOTS set to a folder, the two frames are written there.

@@ -5,7 +5,7 @@
 // last is on top, so taps go to it first. What lies under a scroll view's
 // content is drawn and tapped only inside the viewport; graphics wholly
 // outside it, and the list's items wholly outside it with all they hold,
-// are left out (an item's parts are expected to stay about its rectangle).
+// are left out (what an item holds is expected to stay about its rectangle).
 #include "platform/core/Math.h"
 #include "platform/ui/UiRect.h"
 

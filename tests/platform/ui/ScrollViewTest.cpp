@@ -295,7 +295,7 @@ TEST_F(Scroll, ContentIsShownAndTappedOnlyInsideTheViewport) {
             EXPECT_EQ(*b.clip, kViewport);
         }
 
-    // The part hanging out of the viewport takes no tap: what is behind it does.
+    // What hangs out of the viewport takes no tap: what is behind it does.
     const auto hit = [&](Vec2 p) -> const GameObject* {
         const Graphic* g = UiTree::HitTest(world(), canvas->CanvasToScreen(p));
         return g ? &g->gameObject() : nullptr;
