@@ -4,12 +4,15 @@
 // `kerf prefs`, and waiting for something that takes real time.
 #include "../support/Shell.h"
 
+#include "platform/storage/Prefs.h"
+
 #include <nlohmann/json.hpp>
 
 #include <chrono>
 #include <filesystem>
 #include <string>
 #include <thread>
+#include <unistd.h>
 
 // The command's standard output (its errors go nowhere).
 inline std::string Shell(const std::string& cmd) {
@@ -42,3 +45,42 @@ template <class Act, class Done> bool Until(Act act, Done done, double seconds, 
     }
     return done();
 }
+
+// A canvas point (1080 x 1920 units, y down) in window points of the 450 x 800
+// window a `GameUnderMouse` opens.
+inline std::string At(int x, int y) {
+    return std::to_string(x * 5 / 12) + " " + std::to_string(y * 5 / 12);
+}
+
+// The game started in a 450 x 800 window on a fresh save in which twelve
+// Classic levels are played with three stars (each loads at once when
+// tapped), home showing the thirteenth; `ok` is false when the window did not
+// appear. The save is removed at the end.
+struct GameUnderMouse {
+    std::filesystem::path dataDir;
+    std::string pid, window;
+    bool ok = false;
+
+    explicit GameUnderMouse(const std::string& name)
+        : dataDir(std::filesystem::temp_directory_path() / ("kerf-" + name + "-" + std::to_string(::getpid()))) {
+        std::filesystem::remove_all(dataDir);
+        if (!Prefs::Open(dataDir.string())) return;
+        Prefs::SetInt("lastFinishedLevelClassic", 12);
+        Prefs::SetString("levelprogress", R"({"list":[3,3,3,3,3,3,3,3,3,3,3,3,0]})");
+        Prefs::Close();
+        pid = Shell(std::string(KERF_BINARY) + " --size 450x800 --data-dir '" + dataDir.string() +
+                    "' >/dev/null 2>&1 & echo $!");
+        const std::string found = Shell("xdotool search --sync --onlyvisible --pid " + pid + " | head -1");
+        window = found.substr(0, found.find('\n'));
+        ok = !window.empty();
+    }
+    ~GameUnderMouse() {
+        if (!pid.empty()) Shell("kill " + pid);
+        std::filesystem::remove_all(dataDir);
+    }
+    // An xdotool command for this window's pointer, e.g. Mouse("click 1", At(x, y)).
+    void Mouse(const std::string& what, const std::string& at) const {
+        Shell("xdotool mousemove --window " + window + " " + at + " " + what);
+    }
+    bool Quit() const { return Shell("kill -0 " + pid + " && echo alive").empty(); }
+};
