@@ -53,10 +53,8 @@ struct LevelSelectWindow {
         std::string error;
         window = OpenTestWindow(270, 480, error);
         ASSERT_TRUE(window) << error;
-        auto r = std::make_unique<GlRenderer>(KERF_CONTENT_DIR);
-        ASSERT_TRUE(r->Valid()) << r->Error();
-        renderer = r.get();
-        engine.SetRenderer(std::move(r));
+        renderer = AttachTestRenderer(engine);
+        ASSERT_TRUE(renderer);
         window->PumpEvents(engine.input(), engine.screen());
         LevelSceneBuilder::AddLevelScenes(engine.content());
         const ContentErrors errors = engine.world().LoadSceneNow("Main");

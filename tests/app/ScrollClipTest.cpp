@@ -42,10 +42,8 @@ struct ClipStage {
         std::string error;
         window = OpenTestWindow(300, 400, error);
         ASSERT_TRUE(window) << error;
-        auto r = std::make_unique<GlRenderer>(KERF_CONTENT_DIR);
-        ASSERT_TRUE(r->Valid()) << r->Error();
-        renderer = r.get();
-        engine.SetRenderer(std::move(r));
+        renderer = AttachTestRenderer(engine);
+        ASSERT_TRUE(renderer);
         window->PumpEvents(engine.input(), engine.screen());
         Build(engine.world());
     }
@@ -187,10 +185,9 @@ TEST(ScrollClip, AFrameDrawnOverTheLastClipsTheListAsAWholeFrameDoes) {
         EngineOptions{.contentRoot = KERF_CONTENT_DIR, .seed = 1, .headlessFrameTime = 1.0f / 60.0f}};
     GlRendererOptions layered;
     layered.msaaSamples = 0; // the still layer's path
-    auto owned = std::make_unique<GlRenderer>(KERF_CONTENT_DIR, layered);
-    ASSERT_TRUE(owned->Valid()) << owned->Error();
-    GlRenderer& renderer = *owned;
-    engine.SetRenderer(std::move(owned));
+    GlRenderer* attached = AttachTestRenderer(engine, layered);
+    ASSERT_TRUE(attached);
+    GlRenderer& renderer = *attached;
     window->PumpEvents(engine.input(), engine.screen());
     ContentErrors errors;
     std::optional<LevelFile> level = LevelFile::Parse(kLevel, "scroll clip", errors);

@@ -67,10 +67,8 @@ struct Stage {
         ASSERT_TRUE(window) << error;
         GlRendererOptions layered;
         layered.msaaSamples = 0; // the layer is the single-sample path
-        auto r = std::make_unique<GlRenderer>(KERF_CONTENT_DIR, layered);
-        ASSERT_TRUE(r->Valid()) << r->Error();
-        throughLayer = r.get();
-        engine.SetRenderer(std::move(r));
+        throughLayer = AttachTestRenderer(engine, layered);
+        ASSERT_TRUE(throughLayer);
         GlRendererOptions direct = layered;
         direct.stillLayer = false;
         whole = std::make_unique<GlRenderer>(KERF_CONTENT_DIR, direct);
