@@ -87,6 +87,12 @@ void RectTransform::CanvasCorners(Vec2 out[4]) const {
     for (int i = 0; i < 4; ++i) out[i] = Vec2(m * glm::vec3(local[i], 1));
 }
 
+UiRect RectTransform::CanvasBounds() const {
+    Vec2 corners[4];
+    CanvasCorners(corners);
+    return UiRect::Around(corners);
+}
+
 bool RectTransform::ContainsCanvasPoint(const Vec2& p) const {
     const Placement place = Place();
     const glm::mat3& m = place.toCanvas;

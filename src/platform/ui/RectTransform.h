@@ -28,6 +28,8 @@ public:
     glm::mat3 ToCanvas() const;
     // The four corners in canvas space: lower left, lower right, upper right, upper left.
     void CanvasCorners(Vec2 out[4]) const;
+    // The smallest upright rectangle in canvas space holding those corners.
+    UiRect CanvasBounds() const;
     bool ContainsCanvasPoint(const Vec2& p) const;
     // Anchored to the parent's lower left corner, sized and placed in parent space.
     void PlaceInParent(const UiRect& rect);

@@ -60,15 +60,7 @@ void ScrollView::ScrollToCenter(const RectTransform& element) {
 
 UiRect ScrollView::ViewportInCanvas() const {
     const RectTransform* own = gameObject().Get<RectTransform>();
-    if (!own) return {};
-    Vec2 corners[4];
-    own->CanvasCorners(corners);
-    Vec2 lo = corners[0], hi = corners[0];
-    for (const Vec2& p : corners) {
-        lo = glm::min(lo, p);
-        hi = glm::max(hi, p);
-    }
-    return {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
+    return own ? own->CanvasBounds() : UiRect{};
 }
 
 float ScrollView::HeightInViewport(const Vec2& canvasPoint) const {

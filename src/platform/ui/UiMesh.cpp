@@ -1,20 +1,7 @@
 #include "platform/ui/UiMesh.h"
 
-#include <algorithm>
-
-namespace {
-bool Outside(const Vec2 corners[4], const UiRect& clip) {
-    Vec2 lo = corners[0], hi = corners[0];
-    for (int i = 1; i < 4; ++i) {
-        lo = glm::min(lo, corners[i]);
-        hi = glm::max(hi, corners[i]);
-    }
-    return hi.x <= clip.x || lo.x >= clip.x + clip.width || hi.y <= clip.y || lo.y >= clip.y + clip.height;
-}
-} // namespace
-
 void UiMesh::AddQuad(const UiQuadBatchKey& key, const Vec2 corners[4], const Vec2 uvs[4], const glm::vec4& color) {
-    if (clip_ && Outside(corners, *clip_)) return;
+    if (clip_ && !UiRect::Around(corners).Overlaps(*clip_)) return;
     // A new batch only when the texture or the clip changes, so drawing order is kept.
     if (batches_.empty() || !(batches_.back().key == key) || batches_.back().clip != clip_)
         batches_.push_back({key, {}, clip_});

@@ -9,31 +9,10 @@
 #include <algorithm>
 
 namespace {
-UiRect Intersection(const UiRect& a, const UiRect& b) {
-    const Vec2 lo = glm::max(a.Min(), b.Min()), hi = glm::min(a.Max(), b.Max());
-    return {lo.x, lo.y, std::max(0.0f, hi.x - lo.x), std::max(0.0f, hi.y - lo.y)};
-}
-
-bool Overlaps(const UiRect& a, const UiRect& b) {
-    return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
-}
-
-// A graphic's bounds in canvas space.
-UiRect Bounds(const RectTransform& rt) {
-    Vec2 corners[4];
-    rt.CanvasCorners(corners);
-    Vec2 lo = corners[0], hi = corners[0];
-    for (const Vec2& p : corners) {
-        lo = glm::min(lo, p);
-        hi = glm::max(hi, p);
-    }
-    return {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
-}
-
 bool CanShow(const Graphic& g, const std::optional<UiRect>& clip) {
     if (!clip) return true;
     const RectTransform* rt = g.Rect();
-    return rt && clip->width > 0 && clip->height > 0 && Overlaps(Bounds(*rt), *clip);
+    return rt && clip->width > 0 && clip->height > 0 && rt->CanvasBounds().Overlaps(*clip);
 }
 
 // The list whose content `o` is, if any.
@@ -47,7 +26,7 @@ const ScrollView* ListOf(const GameObject& o) {
 // skipped whole: a long list costs only what shows of it.
 bool IsOutOfView(const GameObject& item, const UiRect& clip) {
     const RectTransform* rt = item.Get<RectTransform>();
-    return rt && !Overlaps(Bounds(*rt), clip);
+    return rt && !rt->CanvasBounds().Overlaps(clip);
 }
 
 // `o`'s graphics, then its children's; `isItem` when `o` is an item of a
@@ -60,7 +39,7 @@ void Collect(GameObject& o, const Canvas& root, std::optional<UiRect> clip, bool
     const ScrollView* list = ListOf(o);
     if (list) {
         const UiRect viewport = list->ViewportInCanvas();
-        clip = clip ? Intersection(*clip, viewport) : viewport;
+        clip = clip ? clip->Intersection(viewport) : viewport;
     }
     for (const auto& b : o.Behaviours())
         if (auto* g = dynamic_cast<Graphic*>(b.get()); g && g->enabled() && CanShow(*g, clip)) out.push_back({g, clip});
