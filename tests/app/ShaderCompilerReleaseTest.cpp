@@ -17,13 +17,6 @@
 
 namespace {
 
-const char* kVertex = R"(#version 330 core
-void main() {
-    vec2 corners[3] = vec2[](vec2(-1, -1), vec2(3, -1), vec2(-1, 3));
-    gl_Position = vec4(corners[gl_VertexID], 0.0, 1.0);
-}
-)";
-
 const char* kOrange = R"(#version 330 core
 out vec4 fragColor;
 void main() { fragColor = vec4(1.0, 0.5, 0.0, 1.0); }
@@ -35,12 +28,6 @@ void main() { fragColor = undeclared; }
 )";
 
 constexpr int kSide = 64;
-
-std::array<unsigned char, 4> CentrePixel(int width, int height) {
-    std::array<unsigned char, 4> rgba{};
-    glReadPixels(width / 2, height / 2, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
-    return rgba;
-}
 
 TEST(ShaderCompilerRelease, ProgramsMadeAfterTheReleaseCompileReportErrorsAndDraw) {
     RUN_WITH_A_DISPLAY();
@@ -61,13 +48,13 @@ TEST(ShaderCompilerRelease, ProgramsMadeAfterTheReleaseCompileReportErrorsAndDra
     };
     for (const Case& c : {Case{kOrange, true, ""}, Case{kBroken, false, "fragment shader:"}}) {
         std::string why;
-        ShaderProgram program(kVertex, c.fragment, why);
+        ShaderProgram program(kFullScreenTriangle, c.fragment, why);
         EXPECT_EQ(program.Valid(), c.valid) << why;
         EXPECT_EQ(why.rfind(c.errorStart, 0), 0u) << why;
         ShaderProgram::ReleaseCompiler();
     }
 
-    ShaderProgram orange(kVertex, kOrange, error);
+    ShaderProgram orange(kFullScreenTriangle, kOrange, error);
     ASSERT_TRUE(orange.Valid()) << error;
     ShaderProgram::ReleaseCompiler();
     GLuint vao = 0;
@@ -81,7 +68,7 @@ TEST(ShaderCompilerRelease, ProgramsMadeAfterTheReleaseCompileReportErrorsAndDra
     orange.Use();
     glBindVertexArray(vao);
     glDrawArrays(GL_TRIANGLES, 0, 3);
-    const std::array<unsigned char, 4> pixel = CentrePixel(kSide, kSide);
+    const std::array<unsigned char, 4> pixel = PixelAt(kSide / 2, kSide / 2);
     glDeleteVertexArrays(1, &vao);
     EXPECT_EQ(pixel[0], 255);
     EXPECT_NEAR(pixel[1], 128, 1);

@@ -18,13 +18,6 @@
 
 namespace {
 
-const char* kVertex = R"(#version 330 core
-void main() {
-    vec2 corners[3] = vec2[](vec2(-1, -1), vec2(3, -1), vec2(-1, 3));
-    gl_Position = vec4(corners[gl_VertexID], 0.0, 1.0);
-}
-)";
-
 // The whole texture over the 8 x 8 viewport; red shows its colour, green its alpha.
 const char* kFragment = R"(#version 330 core
 uniform sampler2D uTexture;
@@ -63,9 +56,7 @@ std::array<unsigned char, 4> Drawn(const Texture& texture, ShaderProgram& progra
     program.Set("uTexture", 0);
     glBindVertexArray(vao);
     glDrawArrays(GL_TRIANGLES, 0, 3);
-    std::array<unsigned char, 4> rgba{};
-    glReadPixels(kView / 2, kView / 2, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
-    return rgba;
+    return PixelAt(kView / 2, kView / 2);
 }
 
 TEST(TextureMipmaps, AFineCheckerboardDrawnSmallIsItsMeanGrey) {
@@ -74,7 +65,7 @@ TEST(TextureMipmaps, AFineCheckerboardDrawnSmallIsItsMeanGrey) {
     std::string error;
     std::unique_ptr<Window> window = OpenTestWindow(64, 64, error);
     ASSERT_TRUE(window) << error;
-    ShaderProgram program(kVertex, kFragment, error);
+    ShaderProgram program(kFullScreenTriangle, kFragment, error);
     ASSERT_TRUE(program.Valid()) << error;
     unsigned vao = 0;
     glGenVertexArrays(1, &vao);

@@ -1,5 +1,7 @@
 #include "platform/render/gl/GlRenderer.h"
 
+#include "platform/render/gl/DepthOverwrite.h"
+
 #include "platform/content/ContentLibrary.h"
 #include "platform/render/gl/FrameTarget.h"
 
@@ -361,15 +363,7 @@ void GlRenderer::DrawBackground(const Camera* camera, bool farDepth) {
     // The triangle's winding is the screen's; the models' culling may be
     // left set the other way (BeginOpaque sets it again).
     glDisable(GL_CULL_FACE);
-    if (farDepth) {
-        // Depth is written only with the test on; "always" lets every pixel through.
-        glEnable(GL_DEPTH_TEST);
-        glDepthFunc(GL_ALWAYS);
-        glDepthMask(GL_TRUE);
-    } else {
-        glDisable(GL_DEPTH_TEST);
-        glDepthMask(GL_FALSE);
-    }
+    SetDepthOverwrite(farDepth);
     backgroundShader_->Use();
     backgroundShader_->Set("uBottom", ToVec4(bottom));
     backgroundShader_->Set("uTop", ToVec4(top));

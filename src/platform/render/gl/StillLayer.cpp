@@ -2,6 +2,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/render/gl/ShaderProgram.h"
+#include "platform/render/gl/DepthOverwrite.h"
 #include "platform/render/gl/ShadowMap.h"
 
 #include <epoxy/gl.h>
@@ -147,14 +148,7 @@ void StillLayer::CopyOut(const std::vector<PixelRect>& rects, bool withDepth, bo
     if (rects.empty() || (!withDepth && !withColor)) return;
     NoCulling();
     if (!withColor) glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
-    if (withDepth) {
-        glEnable(GL_DEPTH_TEST);
-        glDepthFunc(GL_ALWAYS);
-        glDepthMask(GL_TRUE);
-    } else {
-        glDisable(GL_DEPTH_TEST);
-        glDepthMask(GL_FALSE);
-    }
+    SetDepthOverwrite(withDepth);
     copy_->Use();
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, color_);
