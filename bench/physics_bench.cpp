@@ -2,12 +2,12 @@
 // bricks) on a 15 x 15 area and 50 moving triggers (connections sliding with
 // their bricks). The goal is a step well under 0.1 ms.
 #include "BenchContent.h"
-#include "platform/core/Behaviour.h"
-#include "platform/physics/Collider.h"
 #include "platform/content/ContentLibrary.h"
-#include "platform/physics/Physics.h"
+#include "platform/core/Behaviour.h"
 #include "platform/core/Time.h"
 #include "platform/core/World.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Physics.h"
 
 #include <benchmark/benchmark.h>
 
@@ -21,7 +21,7 @@ constexpr int kStatics = 200;
 constexpr int kMovers = 50;
 
 class ContactCounter : public Behaviour {
-public:
+  public:
     std::int64_t contacts = 0;
     void OnTriggerContact(Collider&) override { ++contacts; }
 };
@@ -90,7 +90,8 @@ void BM_PhysicsStep(benchmark::State& state) {
     }
     state.counters["colliders"] = static_cast<double>(physics.ColliderCount());
     std::int64_t contacts = 0;
-    for (const ContactCounter* c : board.counters) contacts += c->contacts;
+    for (const ContactCounter* c : board.counters)
+        contacts += c->contacts;
     state.counters["began/step"] =
         benchmark::Counter(static_cast<double>(contacts), benchmark::Counter::kAvgIterations);
 }

@@ -8,14 +8,14 @@
 // fresh process. Needs a display (`make bench` uses xvfb-run with a screen
 // of 1080 x 1920 when there is none).
 #include "BenchContent.h"
+#include "app/GameSetup.h"
 #include "board/Brick.h"
 #include "board/LevelFile.h"
 #include "board/LevelSceneBuilder.h"
-#include "app/GameSetup.h"
-#include "platform/engine/Engine.h"
-#include "platform/render/gl/GlRenderer.h"
 #include "platform/core/Log.h"
+#include "platform/engine/Engine.h"
 #include "platform/render/ParticleSystem.h"
+#include "platform/render/gl/GlRenderer.h"
 #include "platform/storage/Prefs.h"
 #include "platform/window/sdl/Window.h"
 
@@ -125,7 +125,9 @@ long StatusKb(const char* field) {
     return 0;
 }
 
-long ResidentKb() { return StatusKb("VmRSS:"); }
+long ResidentKb() {
+    return StatusKb("VmRSS:");
+}
 
 struct Stage {
     std::unique_ptr<Window> window;
@@ -174,7 +176,8 @@ struct Stage {
     void Play(int frame) {
         if (frame % 30 == 0) {
             const Vec2 dir((frame / 30) % 2 ? -1.0f : 1.0f, 0.0f);
-            engine->input().InjectSwipe(dir, 200, Vec2(engine->screen().width, engine->screen().height) * 0.5f);
+            engine->input().InjectSwipe(dir, 200,
+                                        Vec2(engine->screen().width, engine->screen().height) * 0.5f);
         }
         if (frame % 60 == 0)
             for (ParticleSystem* ps : engine->world().FindAll<ParticleSystem>())
@@ -248,7 +251,11 @@ void PlayLevel(benchmark::State& state, int width, int height, bool moving, bool
         }
         draws = std::max(draws, stage.renderer->LastStats().meshDraws);
     }
-    Report(state, std::string(fewBricks ? "few " : moving ? "level " : "still ") + std::to_string(width) + "x" + std::to_string(height),
+    Report(state,
+           std::string(fewBricks ? "few "
+                       : moving  ? "level "
+                                 : "still ") +
+               std::to_string(width) + "x" + std::to_string(height),
            frames);
     state.counters["submit_ms"] = Median(submit);
     state.counters["first_frame_ms"] = stage.firstFrameMs;
@@ -296,8 +303,8 @@ Memory ResidentAfterFrames(int width, int height, bool playing, bool alone = fal
     mb.peakMb = static_cast<double>(StatusKb("VmHWM:")) / 1024.0;
     mb.whileMb = static_cast<double>(StatusKb("VmRSS:")) / 1024.0;
     if (alone) {
-        std::printf("1080x1920 %s: %.1f MB resident (peak %.1f MB), pid %d\n", playing ? "playing" : "bare window",
-                    mb.whileMb, mb.peakMb, static_cast<int>(::getpid()));
+        std::printf("1080x1920 %s: %.1f MB resident (peak %.1f MB), pid %d\n",
+                    playing ? "playing" : "bare window", mb.whileMb, mb.peakMb, static_cast<int>(::getpid()));
         std::fflush(stdout);
         if (std::getenv("KERF_BENCH_HOLD")) std::getchar();
         ::_exit(0);
@@ -341,31 +348,42 @@ int main(int argc, char** argv) {
     for (const auto& [w, h] : {std::pair{540, 960}, std::pair{1080, 1920}}) {
         const std::string size = std::to_string(w) + "x" + std::to_string(h);
         benchmark::RegisterBenchmark(("ClearAndSwap/" + size).c_str(), ClearAndSwap, w, h)
-            ->UseManualTime()->Iterations(300)->Unit(benchmark::kMillisecond);
+            ->UseManualTime()
+            ->Iterations(300)
+            ->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark(("PlayLevel/" + size).c_str(), PlayLevel, w, h, true, false)
-            ->UseManualTime()->Iterations(300)->Unit(benchmark::kMillisecond);
+            ->UseManualTime()
+            ->Iterations(300)
+            ->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark(("StillLevel/" + size).c_str(), PlayLevel, w, h, false, false)
-            ->UseManualTime()->Iterations(300)->Unit(benchmark::kMillisecond);
+            ->UseManualTime()
+            ->Iterations(300)
+            ->Unit(benchmark::kMillisecond);
     }
     benchmark::RegisterBenchmark("PlayFewBricks/540x960", PlayLevel, 540, 960, true, true)
-        ->UseManualTime()->Iterations(300)->Unit(benchmark::kMillisecond);
+        ->UseManualTime()
+        ->Iterations(300)
+        ->Unit(benchmark::kMillisecond);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     for (const char* size : {"540x960", "1080x1920"}) {
-        const double floor = gMedians["clear " + std::string(size)], level = gMedians["level " + std::string(size)];
+        const double floor = gMedians["clear " + std::string(size)],
+                     level = gMedians["level " + std::string(size)];
         const double still = gMedians["still " + std::string(size)];
         if (floor > 0 && level > 0)
-            std::printf("%s: clear-and-swap %.2f ms; playing %.2f ms (%.1f times); at rest %.2f ms (%.1f times)\n", size,
-                        floor, level, level / floor, still, still / floor);
+            std::printf(
+                "%s: clear-and-swap %.2f ms; playing %.2f ms (%.1f times); at rest %.2f ms (%.1f times)\n",
+                size, floor, level, level / floor, still, still / floor);
     }
     if (const double floor = gMedians["clear 540x960"], few = gMedians["few 540x960"]; floor > 0 && few > 0)
-        std::printf("540x960, two bricks sliding: %.2f ms (%.1f times the clear-and-swap)\n", few, few / floor);
+        std::printf("540x960, two bricks sliding: %.2f ms (%.1f times the clear-and-swap)\n", few,
+                    few / floor);
     if (bare.whileMb > 0 && playing.whileMb > 0)
         std::printf("1080x1920 memory: playing %.1f MB resident, a bare GL window %.1f MB: %.1f MB above it "
                     "(at their peaks %.1f and %.1f MB: %.1f above)\n",
-                    playing.whileMb, bare.whileMb, playing.whileMb - bare.whileMb, playing.peakMb, bare.peakMb,
-                    playing.peakMb - bare.peakMb);
+                    playing.whileMb, bare.whileMb, playing.whileMb - bare.whileMb, playing.peakMb,
+                    bare.peakMb, playing.peakMb - bare.peakMb);
     Prefs::Close();
     return 0;
 }

@@ -68,8 +68,12 @@ void LoadScene(benchmark::State& state, const char* scene) {
     }
 }
 
-void BM_LoadPlainScene(benchmark::State& state) { LoadScene(state, "Plain"); }
-void BM_LoadTemplatedScene(benchmark::State& state) { LoadScene(state, "Templated"); }
+void BM_LoadPlainScene(benchmark::State& state) {
+    LoadScene(state, "Plain");
+}
+void BM_LoadTemplatedScene(benchmark::State& state) {
+    LoadScene(state, "Templated");
+}
 } // namespace
 
 BENCHMARK(BM_LoadPlainScene)->Unit(benchmark::kMillisecond);

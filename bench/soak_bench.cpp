@@ -65,7 +65,8 @@ bool PlayToCompletion(Engine& engine, const ShippedLevel& level) {
     ContentErrors errors;
     if (run.Load(level.scene, errors) != LevelRunner::LoadResult::Loaded) return false;
     if (!run.RunUntilStarted(kMaxFrames)) return false;
-    for (Brick::Direction d : level.swipes) run.Swipe(d);
+    for (Brick::Direction d : level.swipes)
+        run.Swipe(d);
     const bool settled = run.RunUntilSettled(kMaxFrames);
     return run.CurrentStatus(!settled) == LevelRunner::Status::Complete;
 }
@@ -80,7 +81,8 @@ void BM_EveryShippedLevelTenTimes(benchmark::State& state) {
     for (auto _ : state) {
         Engine engine(EngineOptions{});
         for (int round = 0; round < kRounds; ++round) {
-            for (const ShippedLevel& level : levels) incomplete += PlayToCompletion(engine, level) ? 0 : 1;
+            for (const ShippedLevel& level : levels)
+                incomplete += PlayToCompletion(engine, level) ? 0 : 1;
             resident.push_back(ResidentBytes());
         }
     }

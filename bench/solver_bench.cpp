@@ -9,8 +9,8 @@
 #include "board/LevelRunner.h"
 #include "board/LevelSceneBuilder.h"
 #include "board/Solver.h"
-#include "platform/engine/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/engine/Engine.h"
 #include "platform/storage/Prefs.h"
 
 #include <benchmark/benchmark.h>
@@ -183,7 +183,8 @@ void BM_ExploredAgainstReplayedSwipe(benchmark::State& state) {
     state.counters["explored_ms"] = exploredMs;
     state.counters["replayed_ms"] = replayedMs;
     state.counters["ratio"] = replayedMs > 0 ? exploredMs / replayedMs : 0;
-    std::printf("solver: %.3f ms of CPU per explored swipe, %.3f ms per swipe replayed as kerf sim plays it: %.1f times\n",
+    std::printf("solver: %.3f ms of CPU per explored swipe, %.3f ms per swipe replayed as kerf sim plays it: "
+                "%.1f times\n",
                 exploredMs, replayedMs, replayedMs > 0 ? exploredMs / replayedMs : 0.0);
 }
 

@@ -30,7 +30,7 @@ double TimeOf(std::size_t i) {
 // A tiny fixed generator: std distributions differ between libraries and
 // the files must not.
 class Noise {
-public:
+  public:
     explicit Noise(std::uint32_t seed) : state_(seed ? seed : 1) {}
     double Next() {
         state_ ^= state_ << 13;
@@ -39,7 +39,7 @@ public:
         return static_cast<double>(state_) / 2147483647.5 - 1.0;
     }
 
-private:
+  private:
     std::uint32_t state_;
 };
 

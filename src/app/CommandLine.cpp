@@ -32,7 +32,8 @@ bool ArgReader::IntValue(const std::string& option, long long& out, long long lo
     }
     // A number too wide for 64 bits is as far out of range as one that fits.
     if (ec == std::errc::result_out_of_range || value < lo || value > hi) {
-        error_ = option + " must be from " + std::to_string(lo) + " to " + std::to_string(hi) + ", not " + text;
+        error_ =
+            option + " must be from " + std::to_string(lo) + " to " + std::to_string(hi) + ", not " + text;
         return false;
     }
     out = value;
@@ -48,21 +49,31 @@ struct Command {
 
 const std::map<std::string, Command>& SubCommands() {
     static const std::map<std::string, Command> commands = {
-        {"levels", {RunLevelsCommand, "levels [--json] [--no-optimum] [--content DIR] [--scene NAME]\n"
-                                      "                                   every mode's levels: goal, limit or seconds, fewest swipes"}},
-        {"prefs", {RunPrefsCommand, "prefs [--data-dir DIR]\n"
-                                    "                                   the stored keys and values as JSON"}},
-        {"script", {RunScriptCommand, "script FILE [--data-dir DIR] [--seed N] [--content DIR]\n"
-                                      "                                   play a script of taps and swipes headless (FILE - = stdin);\n"
-                                      "                                   lines: swipe U|R|D|L, tap PATH, wait SECONDS, frames N, dump,\n"
-                                      "                                   ad reward|close|fail, purchase ID, purchase-cancel ID,\n"
-                                      "                                   ad-network normal|unavailable|available|failing, event-log-delay SECONDS,\n"
-                                      "                                   store open|close|tab N|page N"}},
-        {"sim", {RunSimCommand, "sim LEVEL [--swipes SEQ] [--seed N] [--max-frames N] [--content DIR]\n"
-                                "  kerf sim --mode NAME --level N [--data-dir DIR] [--swipes SEQ] ...\n"
-                                "                                   play a level headless, print the board as JSON"}},
-        {"solve", {RunSolveCommand, "solve LEVEL [--max-moves N] [--workers N] [--stats] [--graph [--max-states N]] [--content DIR]\n"
-                                    "                                   the fewest swipes that complete a level"}},
+        {"levels",
+         {RunLevelsCommand,
+          "levels [--json] [--no-optimum] [--content DIR] [--scene NAME]\n"
+          "                                   every mode's levels: goal, limit or seconds, fewest swipes"}},
+        {"prefs",
+         {RunPrefsCommand, "prefs [--data-dir DIR]\n"
+                           "                                   the stored keys and values as JSON"}},
+        {"script",
+         {RunScriptCommand,
+          "script FILE [--data-dir DIR] [--seed N] [--content DIR]\n"
+          "                                   play a script of taps and swipes headless (FILE - = stdin);\n"
+          "                                   lines: swipe U|R|D|L, tap PATH, wait SECONDS, frames N, dump,\n"
+          "                                   ad reward|close|fail, purchase ID, purchase-cancel ID,\n"
+          "                                   ad-network normal|unavailable|available|failing, "
+          "event-log-delay SECONDS,\n"
+          "                                   store open|close|tab N|page N"}},
+        {"sim",
+         {RunSimCommand,
+          "sim LEVEL [--swipes SEQ] [--seed N] [--max-frames N] [--content DIR]\n"
+          "  kerf sim --mode NAME --level N [--data-dir DIR] [--swipes SEQ] ...\n"
+          "                                   play a level headless, print the board as JSON"}},
+        {"solve",
+         {RunSolveCommand,
+          "solve LEVEL [--max-moves N] [--workers N] [--stats] [--graph [--max-states N]] [--content DIR]\n"
+          "                                   the fewest swipes that complete a level"}},
     };
     return commands;
 }
@@ -74,7 +85,8 @@ bool ContentFoundFor(const Args& args) {
     for (const std::string& a : args)
         if (a == "--content") return true;
     if (!ContentLocator::Default().empty()) return true;
-    std::fprintf(stderr, "kerf: cannot find the game's content (a folder holding scenes/Main.json); looked in:\n");
+    std::fprintf(stderr,
+                 "kerf: cannot find the game's content (a folder holding scenes/Main.json); looked in:\n");
     for (const std::filesystem::path& p : ContentLocator::Candidates(AppInfo::ProgramFolder()))
         std::fprintf(stderr, "  %s\n", p.lexically_normal().c_str());
     std::fprintf(stderr, "Give the folder with --content DIR.\n");
@@ -92,11 +104,14 @@ void PrintUsage(std::FILE* out) {
                  "                                   play in a window\n"
                  "  kerf --headless --scene NAME --frames N [--data-dir DIR] [--seed N] [--content DIR]\n"
                  "                                   load a scene, run N frames without a window\n");
-    for (const auto& [name, cmd] : SubCommands()) std::fprintf(out, "  kerf %s\n", cmd.usage);
-    std::fprintf(out, "  kerf --version                   the version\n"
-                      "  kerf --help                      this text\n"
-                      "\nSaves live in $XDG_DATA_HOME/kerf (or ~/.local/share/kerf) unless --data-dir is given.\n"
-                      "Content is found beside the program (content/, ../share/kerf/, ../content/) unless --content is given.\n");
+    for (const auto& [name, cmd] : SubCommands())
+        std::fprintf(out, "  kerf %s\n", cmd.usage);
+    std::fprintf(out,
+                 "  kerf --version                   the version\n"
+                 "  kerf --help                      this text\n"
+                 "\nSaves live in $XDG_DATA_HOME/kerf (or ~/.local/share/kerf) unless --data-dir is given.\n"
+                 "Content is found beside the program (content/, ../share/kerf/, ../content/) unless "
+                 "--content is given.\n");
 }
 
 int RunCommandLine(const Args& args) {

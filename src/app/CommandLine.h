@@ -15,7 +15,7 @@ void PrintUsage(std::FILE* out);
 
 // Reads `--name VALUE` style options; unknown ones are reported.
 class ArgReader {
-public:
+  public:
     explicit ArgReader(const Args& args, std::size_t first = 0) : args_(args), pos_(first) {}
     bool Done() const { return pos_ >= args_.size(); }
     const std::string& Peek() const { return args_[pos_]; }
@@ -28,14 +28,15 @@ public:
     const std::string& Error() const { return error_; }
     void Fail(const std::string& message) { error_ = message; }
 
-private:
+  private:
     const Args& args_;
     std::size_t pos_;
     std::string error_;
 };
 
 // The ranges the numbers of the command line are held to.
-constexpr long long kMaxFrameCount = 100'000'000; // frames run, waited for or shot: over 19 days at 60 a second
+constexpr long long kMaxFrameCount =
+    100'000'000; // frames run, waited for or shot: over 19 days at 60 a second
 constexpr long long kMaxLevelNumber = 100'000;
 constexpr long long kMaxSeed = 9'223'372'036'854'775'807; // any non-negative 64-bit number
 

@@ -15,8 +15,8 @@ bool FirstLevelChoice::SetMode(const std::string& name, std::string& error) {
 bool FirstLevelChoice::Check(std::string& error) const {
     const bool fromZero = LevelManager::IsChallengeMode(mode_);
     if (level_ == 0 && !fromZero) {
-        error = "--level must be from 1 to " + std::to_string(kMaxLevelNumber) + " in " + LevelManager::ModeName(mode_) +
-                " (only the two challenge modes count from 0)";
+        error = "--level must be from 1 to " + std::to_string(kMaxLevelNumber) + " in " +
+                LevelManager::ModeName(mode_) + " (only the two challenge modes count from 0)";
         return false;
     }
     return true;

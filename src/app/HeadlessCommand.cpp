@@ -2,9 +2,9 @@
 #include "app/GameSetup.h"
 #include "app/Saves.h"
 #include "board/LevelSceneBuilder.h"
-#include "platform/storage/DataFolder.h"
-#include "platform/engine/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/engine/Engine.h"
+#include "platform/storage/DataFolder.h"
 #include "platform/storage/Prefs.h"
 
 #include <cstdio>
@@ -34,7 +34,9 @@ int RunHeadlessCommand(const Args& args) {
     }
     if (ok && scene.empty()) r.Fail("--headless needs --scene NAME"), ok = false;
     if (!ok) {
-        std::fprintf(stderr, "kerf: %s\nusage: kerf --headless --scene NAME --frames N [--data-dir DIR] [--seed N] [--content DIR]\n",
+        std::fprintf(stderr,
+                     "kerf: %s\nusage: kerf --headless --scene NAME --frames N [--data-dir DIR] [--seed N] "
+                     "[--content DIR]\n",
                      r.Error().c_str());
         return kExitUsage;
     }
@@ -50,7 +52,8 @@ int RunHeadlessCommand(const Args& args) {
     LevelSceneBuilder::AddLevelScenes(engine.content());
     const ContentErrors errors = engine.world().LoadSceneNow(scene);
     if (!errors.empty()) {
-        std::fprintf(stderr, "kerf: scene \"%s\" cannot be loaded:\n%s", scene.c_str(), ToString(errors).c_str());
+        std::fprintf(stderr, "kerf: scene \"%s\" cannot be loaded:\n%s", scene.c_str(),
+                     ToString(errors).c_str());
         Prefs::Close();
         return kExitBadContent;
     }

@@ -8,8 +8,8 @@
 #include "board/LevelSceneBuilder.h"
 #include "board/Solver.h"
 #include "levels/LevelManager.h"
-#include "platform/engine/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/engine/Engine.h"
 #include "platform/storage/Prefs.h"
 
 #include <nlohmann/json.hpp>

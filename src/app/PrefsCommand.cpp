@@ -2,8 +2,8 @@
 // object, ordered by key, so that a save can be read without the game.
 #include "app/Commands.h"
 #include "app/Saves.h"
-#include "platform/storage/DataFolder.h"
 #include "platform/core/Log.h"
+#include "platform/storage/DataFolder.h"
 #include "platform/storage/Prefs.h"
 
 #include <nlohmann/json.hpp>

@@ -16,8 +16,8 @@ class Saves {
 
     // Resolves the folder (`dataDirOption` or the default), takes its lock and opens the store. On
     // failure says why on stderr as `command` and returns null with the exit code in `exitCode`.
-    static std::unique_ptr<Saves> OpenForWriting(const std::string& dataDirOption, const char* command, Kept kept,
-                                                 int& exitCode);
+    static std::unique_ptr<Saves> OpenForWriting(const std::string& dataDirOption, const char* command,
+                                                 Kept kept, int& exitCode);
     // Opens the store read-only; false (said on stderr, exit code set) when a store is there but cannot
     // be read.
     static bool OpenForReading(const std::string& dataDirOption, const char* command, int& exitCode);

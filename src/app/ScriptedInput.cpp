@@ -1,7 +1,7 @@
 #include "app/ScriptedInput.h"
 
-#include "platform/input/Input.h"
 #include "platform/core/Screen.h"
+#include "platform/input/Input.h"
 
 #include <algorithm>
 #include <cctype>
@@ -12,14 +12,29 @@ constexpr int kTapFinger = 900;
 constexpr int kTapFrames = 2; // a quick tap: down, then up two frames later
 } // namespace
 
-bool ScriptedInput::Parse(const std::string& swipes, const std::vector<std::string>& taps, std::string& error) {
+bool ScriptedInput::Parse(const std::string& swipes, const std::vector<std::string>& taps,
+                          std::string& error) {
     for (char c : swipes) {
         switch (std::toupper(static_cast<unsigned char>(c))) {
-        case 'U': case 'N': swipes_.emplace_back(0, 1); break;
-        case 'R': case 'E': swipes_.emplace_back(1, 0); break;
-        case 'D': case 'S': swipes_.emplace_back(0, -1); break;
-        case 'L': case 'W': swipes_.emplace_back(-1, 0); break;
-        case ' ': case ',': break;
+        case 'U':
+        case 'N':
+            swipes_.emplace_back(0, 1);
+            break;
+        case 'R':
+        case 'E':
+            swipes_.emplace_back(1, 0);
+            break;
+        case 'D':
+        case 'S':
+            swipes_.emplace_back(0, -1);
+            break;
+        case 'L':
+        case 'W':
+            swipes_.emplace_back(-1, 0);
+            break;
+        case ' ':
+        case ',':
+            break;
         default:
             error = std::string("--swipes takes the letters U, R, D and L, not '") + c + "'";
             return false;

@@ -11,7 +11,7 @@ class Input;
 struct Screen;
 
 class ScriptedInput {
-public:
+  public:
     static constexpr int kFramesBetweenSwipes = 40;
 
     // `swipes`: letters U, R, D, L (or N, E, S, W); spaces and commas are
@@ -27,7 +27,7 @@ public:
     };
     const std::vector<Tap>& Taps() const { return taps_; }
 
-private:
+  private:
     std::vector<Vec2> swipes_;
     std::vector<Tap> taps_;
     std::size_t nextSwipe_ = 0;

@@ -3,16 +3,16 @@
 // With `--mode NAME --level N [--data-dir DIR]` the level is the catalogue's,
 // played through the first scene's managers, and what it earns is saved.
 #include "app/Commands.h"
-#include "app/LevelLoad.h"
 #include "app/GameSetup.h"
+#include "app/LevelLoad.h"
 #include "app/Saves.h"
 #include "board/BoardState.h"
 #include "board/LevelRunner.h"
 #include "levels/CatalogueRun.h"
 #include "platform/content/ContentLocator.h"
-#include "platform/storage/DataFolder.h"
-#include "platform/engine/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/engine/Engine.h"
+#include "platform/storage/DataFolder.h"
 #include "platform/storage/Prefs.h"
 
 #include <nlohmann/json.hpp>
@@ -21,8 +21,9 @@
 
 namespace {
 
-constexpr const char* kSimUsage = "usage: kerf sim LEVEL [--swipes SEQ] [--seed N] [--max-frames N] [--content DIR]\n"
-                                  "       kerf sim --mode NAME --level N [--data-dir DIR] [--swipes SEQ] ...\n";
+constexpr const char* kSimUsage =
+    "usage: kerf sim LEVEL [--swipes SEQ] [--seed N] [--max-frames N] [--content DIR]\n"
+    "       kerf sim --mode NAME --level N [--data-dir DIR] [--swipes SEQ] ...\n";
 constexpr long long kDefaultMaxFrames = 36000; // ten minutes of play
 
 struct SimOptions {
@@ -86,7 +87,8 @@ bool ReadSimOptions(const Args& args, SimOptions& o, std::string& error) {
         error = "sim needs a LEVEL (a level file or a scene name)";
     else if (!o.mode.empty() && o.catalogueLevel < FirstLevel(mode))
         error = "--level must be from " + std::to_string(FirstLevel(mode)) + " to " +
-                std::to_string(kMaxLevelNumber) + " for " + o.mode + ", not " + std::to_string(o.catalogueLevel);
+                std::to_string(kMaxLevelNumber) + " for " + o.mode + ", not " +
+                std::to_string(o.catalogueLevel);
     return error.empty();
 }
 
@@ -108,7 +110,8 @@ bool StartCatalogueLevel(Engine& engine, const SimOptions& o, std::string& scene
 // starting brick and joints across a saw act in the first one.
 void RunFirstPhysicsStep(Engine& engine, LevelRunner& run, int maxFrames) {
     const double started = engine.time().fixedTime;
-    while (engine.time().fixedTime == started && run.Frames() < maxFrames) run.RunFrame();
+    while (engine.time().fixedTime == started && run.Frames() < maxFrames)
+        run.RunFrame();
 }
 
 int RunSim(const SimOptions& o) {

@@ -2,14 +2,14 @@
 // a level, found by playing candidate swipes through the real game. With
 // --graph it maps every board within the bound instead, for the level tools.
 #include "app/Commands.h"
-#include "app/LevelLoad.h"
 #include "app/GameSetup.h"
+#include "app/LevelLoad.h"
 #include "board/BoardState.h"
 #include "board/LevelRunner.h"
 #include "board/Solver.h"
 #include "platform/content/ContentLocator.h"
-#include "platform/engine/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/engine/Engine.h"
 #include "platform/storage/Prefs.h"
 
 #include <nlohmann/json.hpp>
@@ -20,8 +20,8 @@
 
 namespace {
 
-constexpr const char* kSolveUsage =
-    "usage: kerf solve LEVEL [--max-moves N] [--workers N] [--stats] [--graph [--max-states N]] [--content DIR]\n";
+constexpr const char* kSolveUsage = "usage: kerf solve LEVEL [--max-moves N] [--workers N] [--stats] "
+                                    "[--graph [--max-states N]] [--content DIR]\n";
 constexpr int kStartFrames = 36000;
 
 bool ReadSolveOptions(const Args& args, std::string& level, Solver::Options& options, bool& stats,
@@ -56,7 +56,9 @@ bool ReadSolveOptions(const Args& args, std::string& level, Solver::Options& opt
     return error.empty();
 }
 
-nlohmann::ordered_json CellJson(Vec2i c) { return nlohmann::ordered_json::array({c.x, c.y}); }
+nlohmann::ordered_json CellJson(Vec2i c) {
+    return nlohmann::ordered_json::array({c.x, c.y});
+}
 
 // Every board as its bricks on the board (x, y, group) and joins, every
 // swipe as [from, direction, to, counted].
@@ -66,7 +68,9 @@ void WriteGraph(const Solver::Graph& graph, nlohmann::ordered_json& out) {
     ordered boards = ordered::array();
     for (const Solver::Graph::Board& b : graph.boards) {
         using Kind = Solver::Graph::Kind;
-        ordered entry{{"kind", b.kind == Kind::Won ? "won" : b.kind == Kind::Failed ? "failed" : "playing"},
+        ordered entry{{"kind", b.kind == Kind::Won      ? "won"
+                               : b.kind == Kind::Failed ? "failed"
+                                                        : "playing"},
                       {"cost", b.cost},
                       {"expanded", b.expanded}};
         if (b.kind == Kind::Playing) {

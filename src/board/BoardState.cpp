@@ -145,7 +145,8 @@ BoardState BoardState::FromKey(const std::string& key) {
     }
     ++i;
     for (auto* list : {&s.raisedSpikes, &s.activeSpikes}) {
-        while (i + 1 < key.size() && key[i] != kEnd) list->push_back(cell());
+        while (i + 1 < key.size() && key[i] != kEnd)
+            list->push_back(cell());
         ++i;
     }
     s.doorsClosed = i < key.size() && key[i] != 0;

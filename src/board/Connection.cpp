@@ -2,9 +2,9 @@
 
 #include "board/Brick.h"
 #include "board/Saw.h"
-#include "platform/physics/Collider.h"
 #include "platform/core/FieldVisitor.h"
 #include "platform/core/World.h"
+#include "platform/physics/Collider.h"
 
 #include <algorithm>
 
@@ -48,7 +48,8 @@ void Connection::Slice() {
         // The freed pieces carry on with the move under way. Before the
         // player's first move there is none: a join lying across a saw when
         // the level starts is cut where it stands.
-        if (Brick::MovesCount() > 0 || Brick::MovingBricksCount() > 0) Brick::MoveBricks(Brick::Direction::None, true);
+        if (Brick::MovesCount() > 0 || Brick::MovingBricksCount() > 0)
+            Brick::MoveBricks(Brick::Direction::None, true);
         const Vec3 between = b2->gameObject().Position() - b1->gameObject().Position();
         if (glm::length(between) > 0.0f) {
             b1->CutAt(glm::normalize(between));

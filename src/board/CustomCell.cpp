@@ -1,8 +1,8 @@
 #include "board/CustomCell.h"
 
-#include "platform/render/Animator.h"
-#include "platform/engine/Engine.h"
 #include "platform/core/Time.h"
+#include "platform/engine/Engine.h"
+#include "platform/render/Animator.h"
 
 void CustomCell::OnCreate() {
     animator = Ref<Animator>(gameObject().GetInChildren<Animator>());

@@ -15,7 +15,7 @@ namespace {
 // (the level's title, its proved fewest swipes, one way to do it and what
 // the level tools measured of its depth); the board ignores them.
 constexpr const char* kKnownKeys[] = {
-    "scene", "size",    "floor",   "bricks", "edges", "groups", "animateAppearance",
+    "scene", "size",    "floor",    "bricks",   "edges",   "groups", "animateAppearance",
     "name",  "optimum", "solution", "tutorial", "measures"};
 constexpr const char* kTutorialKeys[] = {"directions", "anchors"};
 constexpr const char* kEdgeKeys[] = {"kind", "x", "y", "side", "big"};

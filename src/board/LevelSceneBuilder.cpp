@@ -183,8 +183,10 @@ class SceneWriter {
     void AddTutorial() {
         if (level_.TutorialDirections().empty()) return;
         json directions = json::array(), anchors = json::array();
-        for (const Vec2& d : level_.TutorialDirections()) directions.push_back(d.x), directions.push_back(d.y);
-        for (const Vec2& a : level_.TutorialAnchors()) anchors.push_back(a.x), anchors.push_back(a.y);
+        for (const Vec2& d : level_.TutorialDirections())
+            directions.push_back(d.x), directions.push_back(d.y);
+        for (const Vec2& a : level_.TutorialAnchors())
+            anchors.push_back(a.x), anchors.push_back(a.y);
         json tutorial{{"template", "Tutorial"}, {"name", "Tutorial"}};
         tutorial["fields"]["TutorialCanvas"] = {{"directions", directions}, {"customAnchors", anchors}};
         objects_.push_back(std::move(tutorial));

@@ -1,13 +1,13 @@
 #include "board/SpikeCell.h"
 
 #include "board/Brick.h"
-#include "platform/render/Animator.h"
-#include "platform/physics/Collider.h"
 #include "platform/core/FieldVisitor.h"
+#include "platform/core/World.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Physics.h"
+#include "platform/render/Animator.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
-#include "platform/physics/Physics.h"
-#include "platform/core/World.h"
 #include "presentation/SoundManager.h"
 
 #include <algorithm>

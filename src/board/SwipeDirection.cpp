@@ -1,7 +1,7 @@
 #include "board/SwipeDirection.h"
 
-#include "platform/engine/Engine.h"
 #include "platform/core/Screen.h"
+#include "platform/engine/Engine.h"
 #include "platform/ui/UiEvents.h"
 
 #include <algorithm>

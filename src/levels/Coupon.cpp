@@ -1,8 +1,8 @@
 #include "levels/Coupon.h"
 
 #include "levels/CouponsManager.h"
-#include "platform/physics/Collider.h"
 #include "platform/core/Time.h"
+#include "platform/physics/Collider.h"
 
 #include <cmath>
 

@@ -1,10 +1,10 @@
 #include "levels/CouponsManager.h"
 
-#include "platform/physics/Physics.h"
-#include "platform/storage/Prefs.h"
 #include "platform/core/Random.h"
 #include "platform/core/Time.h"
 #include "platform/core/World.h"
+#include "platform/physics/Physics.h"
+#include "platform/storage/Prefs.h"
 #include "presentation/FloorCell.h"
 #include "presentation/SoundManager.h"
 #include "screens/UICanvas.h"

@@ -1,7 +1,7 @@
 #include "levels/MoneyManager.h"
 
-#include "platform/storage/Prefs.h"
 #include "platform/core/World.h"
+#include "platform/storage/Prefs.h"
 
 #include <algorithm>
 #include <limits>
@@ -31,8 +31,8 @@ void MoneyManager::SetCrystals(int value) {
     const long long change = static_cast<long long>(value) - held;
     crystals = Prefs::UpdateInt("crystals", held, [&](int stored) {
         const long long total = stored + change;
-        return static_cast<int>(std::clamp<long long>(total, std::numeric_limits<int>::min(),
-                                                      std::numeric_limits<int>::max()));
+        return static_cast<int>(
+            std::clamp<long long>(total, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
     });
 }
 

@@ -10,7 +10,7 @@
 class AudioSource;
 
 class AnimSound : public Behaviour {
-public:
+  public:
     Ref<AudioSource> audioSource;
     std::vector<AudioClipPtr> audioClips;
 

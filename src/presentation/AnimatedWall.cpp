@@ -11,7 +11,9 @@ constexpr double kHoldSeconds = 0.5;
 
 std::vector<Ref<AnimatedWall>> AnimatedWall::allWalls;
 
-void AnimatedWall::OnCreate() { allWalls.emplace_back(this); }
+void AnimatedWall::OnCreate() {
+    allWalls.emplace_back(this);
+}
 
 void AnimatedWall::OnDestroy() {
     std::erase_if(allWalls, [this](const Ref<AnimatedWall>& w) { return !w || w.get() == this; });
@@ -32,7 +34,8 @@ void AnimatedWall::MoveAllToHeight(float y) {
 
 std::vector<float> AnimatedWall::RiseHeights() {
     std::vector<float> heights{kStartHeight};
-    for (float y = kStartHeight; y < kSnapHeight; y += (0 - y) * kApproach) heights.push_back(y);
+    for (float y = kStartHeight; y < kSnapHeight; y += (0 - y) * kApproach)
+        heights.push_back(y);
     heights.push_back(0);
     return heights;
 }

@@ -8,7 +8,7 @@
 #include <vector>
 
 class AnimatedWall : public Behaviour {
-public:
+  public:
     static std::vector<Ref<AnimatedWall>> allWalls;
 
     static void ShowWalls();
@@ -19,7 +19,7 @@ public:
     void OnCreate() override;
     void OnDestroy() override;
 
-private:
+  private:
     static void MoveAllToHeight(float y);
     static void DropDeadWalls();
     Sequence Rising();

@@ -1,9 +1,9 @@
 #include "presentation/CamFOV.h"
 
-#include "platform/render/Camera.h"
 #include "platform/core/FieldVisitor.h"
 #include "platform/core/Log.h"
 #include "platform/core/Screen.h"
+#include "platform/render/Camera.h"
 
 #include <cmath>
 #include <string>
@@ -30,7 +30,9 @@ void CamFOV::Fields(FieldVisitor& v) {
     v.Field("updateEveryFrame", updateEveryFrame);
 }
 
-void CamFOV::OnCreate() { CalcFOV(); }
+void CamFOV::OnCreate() {
+    CalcFOV();
+}
 
 void CamFOV::OnFrame() {
     if (CameraAspect() != lastAspect || updateEveryFrame) CalcFOV();
@@ -74,8 +76,12 @@ CamFOV::Ray CamFOV::CornerRay(bool top) const {
     return Ray{gameObject().Position(), glm::normalize(forward + side * right + (top ? rise : -rise) * up)};
 }
 
-CamFOV::Ray CamFOV::FarRightRay() const { return CornerRay(true); }
-CamFOV::Ray CamFOV::NearRightRay() const { return CornerRay(false); }
+CamFOV::Ray CamFOV::FarRightRay() const {
+    return CornerRay(true);
+}
+CamFOV::Ray CamFOV::NearRightRay() const {
+    return CornerRay(false);
+}
 
 std::optional<Vec3> CamFOV::GroundPoint(const Ray& ray) const {
     const std::optional<float> d = debugPlane.Intersect(ray);
@@ -83,7 +89,9 @@ std::optional<Vec3> CamFOV::GroundPoint(const Ray& ray) const {
     return ray.origin + *d * ray.direction;
 }
 
-void CamFOV::StepBack() { gameObject().SetPosition(gameObject().Position() - kStep * gameObject().Forward()); }
+void CamFOV::StepBack() {
+    gameObject().SetPosition(gameObject().Position() - kStep * gameObject().Forward());
+}
 
 void CamFOV::BackAwayForDepth(float cy) {
     for (int i = 0; i < kMaxSteps; ++i) {

@@ -12,7 +12,7 @@
 class Camera;
 
 class CamFOV : public Behaviour {
-public:
+  public:
     struct Ray {
         Vec3 origin{0.0f};
         Vec3 direction{0, 0, 1};
@@ -45,7 +45,7 @@ public:
     void OnCreate() override;
     void OnFrame() override;
 
-private:
+  private:
     // The far right (A) and near right (B) corner rays of the minimum frustum.
     Ray FarRightRay() const;
     Ray NearRightRay() const;

@@ -4,7 +4,9 @@
 
 Ref<ParticleSystem> FinishHoleParticles::particleSystem;
 
-void FinishHoleParticles::OnCreate() { particleSystem = Ref<ParticleSystem>(gameObject().Get<ParticleSystem>()); }
+void FinishHoleParticles::OnCreate() {
+    particleSystem = Ref<ParticleSystem>(gameObject().Get<ParticleSystem>());
+}
 
 void FinishHoleParticles::EmitHoleParticles() {
     if (ParticleSystem* ps = particleSystem.get()) ps->Play();

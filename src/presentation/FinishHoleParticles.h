@@ -7,7 +7,7 @@
 class ParticleSystem;
 
 class FinishHoleParticles : public Behaviour {
-public:
+  public:
     static Ref<ParticleSystem> particleSystem;
     static void EmitHoleParticles();
     void OnCreate() override;

@@ -3,8 +3,8 @@
 #include "board/BrickCutGame.h"
 #include "board/FinishHole.h"
 #include "platform/core/Log.h"
-#include "platform/physics/Physics.h"
 #include "platform/core/World.h"
+#include "platform/physics/Physics.h"
 #include "presentation/FloorCell.h"
 
 #include <cstdlib>
@@ -19,7 +19,9 @@ void Floor::Fields(FieldVisitor& v) {
     v.Field("fieldSize", fieldSize);
 }
 
-void Floor::RegenerateFloor() { StartSequence(Regenerating()); }
+void Floor::RegenerateFloor() {
+    StartSequence(Regenerating());
+}
 
 bool Floor::OutsideField(const Vec3& p, Vec2i size) {
     return std::abs(p.x) > static_cast<float>(size.x / 2) || std::abs(p.z) > static_cast<float>(size.y / 2);
@@ -42,8 +44,8 @@ void Floor::FillFrom(Vec3 p) {
     // blocks the search from coming back to it.
     for (;;) {
         if (OutsideField(p, fieldSize)) {
-            Log::Info(std::to_string(p.x) + " " + std::to_string(p.z) + " " + std::to_string(fieldSize.x) + "," +
-                      std::to_string(fieldSize.y));
+            Log::Info(std::to_string(p.x) + " " + std::to_string(p.z) + " " + std::to_string(fieldSize.x) +
+                      "," + std::to_string(fieldSize.y));
             return;
         }
         PlaceTile(p);
@@ -64,7 +66,8 @@ Sequence Floor::Regenerating() {
     if (!game || !hole || floorCellPrefab.empty()) co_return;
     fieldSize = game->PlayZoneSize();
     const std::vector<GameObject*> old = gameObject().Children();
-    for (GameObject* c : old) world().DestroyImmediate(*c);
+    for (GameObject* c : old)
+        world().DestroyImmediate(*c);
     co_await NextFrame();
     const Vec3 h = hole->gameObject().Position();
     FillFrom(Vec3(h.x, gameObject().Position().y, h.z));

@@ -9,7 +9,7 @@
 #include <vector>
 
 class Floor : public Behaviour {
-public:
+  public:
     TemplateRef floorCellPrefab;
     std::vector<std::string> layers{"Walls", "Floor Cells"};
     Vec2i fieldSize{0, 0};
@@ -21,7 +21,7 @@ public:
 
     void Fields(FieldVisitor& v) override;
 
-private:
+  private:
     Sequence Regenerating();
     void FillFrom(Vec3 p);
     bool Blocked(const Vec3& p) const;

@@ -1,10 +1,10 @@
 #include "presentation/FloorCell.h"
 
-#include "platform/physics/Collider.h"
-#include "platform/engine/Engine.h"
 #include "platform/core/FieldVisitor.h"
-#include "platform/physics/Physics.h"
 #include "platform/core/Time.h"
+#include "platform/engine/Engine.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Physics.h"
 
 #include <algorithm>
 

@@ -8,7 +8,7 @@
 class Label;
 
 class InfoButton : public Behaviour {
-public:
+  public:
     Ref<GameObject> panel;
     Ref<Label> versionLabel;
 

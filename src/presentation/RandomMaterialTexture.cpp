@@ -1,7 +1,7 @@
 #include "presentation/RandomMaterialTexture.h"
 
-#include "platform/core/FieldVisitor.h"
 #include "platform/content/Material.h"
+#include "platform/core/FieldVisitor.h"
 #include "platform/core/Random.h"
 
 void RandomMaterialTexture::Fields(FieldVisitor& v) {

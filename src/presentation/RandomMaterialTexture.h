@@ -10,7 +10,7 @@
 class Material;
 
 class RandomMaterialTexture : public Behaviour {
-public:
+  public:
     using IntEvent = Event<int>;
 
     IntEvent onMaterialChanged;

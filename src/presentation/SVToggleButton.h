@@ -10,7 +10,7 @@
 class Image;
 
 class SVToggleButton : public Behaviour {
-public:
+  public:
     std::string spriteOn;
     std::string spriteOff;
     std::string key;
@@ -25,7 +25,7 @@ public:
     void OnDestroy() override;
     void Fields(FieldVisitor& v) override;
 
-private:
+  private:
     void FindImage();
     void BindButton();
     void ShowSprite(const std::string& sprite);

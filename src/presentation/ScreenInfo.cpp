@@ -1,8 +1,8 @@
 #include "presentation/ScreenInfo.h"
 
-#include "platform/window/Display.h"
 #include "platform/core/Screen.h"
 #include "platform/ui/Label.h"
+#include "platform/window/Display.h"
 
 #include <cstdio>
 
@@ -11,8 +11,9 @@ std::string ScreenInfo::Describe() {
     char dpi[32], scale[32];
     std::snprintf(dpi, sizeof dpi, "%.0f", Screen::Dpi());
     std::snprintf(scale, sizeof scale, "%.2f", Display::PixelScale());
-    return "ScreenRes:" + std::to_string(Screen::Width()) + "x" + std::to_string(Screen::Height()) + "  Current:" +
-           std::to_string(display.x) + "x" + std::to_string(display.y) + "  DPI:" + dpi + "  Scale:" + scale;
+    return "ScreenRes:" + std::to_string(Screen::Width()) + "x" + std::to_string(Screen::Height()) +
+           "  Current:" + std::to_string(display.x) + "x" + std::to_string(display.y) + "  DPI:" + dpi +
+           "  Scale:" + scale;
 }
 
 void ScreenInfo::OnCreate() {

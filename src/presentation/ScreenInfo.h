@@ -6,7 +6,7 @@
 #include <string>
 
 class ScreenInfo : public Behaviour {
-public:
+  public:
     // The text shown: size, the display's own resolution, density and pixel scale.
     static std::string Describe();
     void OnCreate() override;

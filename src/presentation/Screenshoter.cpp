@@ -1,18 +1,20 @@
 #include "presentation/Screenshoter.h"
 
 #include "platform/core/AppInfo.h"
-#include "platform/window/Display.h"
 #include "platform/core/FieldVisitor.h"
-#include "platform/input/InputButtons.h"
 #include "platform/core/Screen.h"
 #include "platform/core/World.h"
+#include "platform/input/InputButtons.h"
+#include "platform/window/Display.h"
 
 #include <filesystem>
 
 namespace fs = std::filesystem;
 
 namespace {
-std::string DataPath() { return AppInfo::DataPath().empty() ? std::string(".") : AppInfo::DataPath(); }
+std::string DataPath() {
+    return AppInfo::DataPath().empty() ? std::string(".") : AppInfo::DataPath();
+}
 
 void MakeFolder(const std::string& path) {
     std::error_code ec;
@@ -24,10 +26,12 @@ void Screenshoter::Fields(FieldVisitor& v) {
     v.Field("supersize", supersize);
     // Content lists the resolutions as width, height pairs in one list.
     std::vector<int> flat;
-    for (const Vec2i& r : resolutions) flat.insert(flat.end(), {r.x, r.y});
+    for (const Vec2i& r : resolutions)
+        flat.insert(flat.end(), {r.x, r.y});
     v.Field("resolutions", flat);
     resolutions.clear();
-    for (std::size_t i = 0; i + 1 < flat.size(); i += 2) resolutions.emplace_back(flat[i], flat[i + 1]);
+    for (std::size_t i = 0; i + 1 < flat.size(); i += 2)
+        resolutions.emplace_back(flat[i], flat[i + 1]);
 }
 
 void Screenshoter::OnCreate() {
@@ -39,7 +43,9 @@ void Screenshoter::OnFrame() {
     if (InputButtons::GetButtonDown("Jump")) Screenshot();
 }
 
-void Screenshoter::Screenshot() { StartSequence(Capturing()); }
+void Screenshoter::Screenshot() {
+    StartSequence(Capturing());
+}
 
 std::string Screenshoter::SingleShotPath(const std::string& dataPath, int n) {
     return dataPath + "/Screenshots/Screenshot_" + std::to_string(n) + ".png";

@@ -8,7 +8,7 @@
 #include <vector>
 
 class Screenshoter : public Behaviour {
-public:
+  public:
     int current = 0;
     int supersize = 1;
     std::vector<Vec2i> resolutions;
@@ -25,7 +25,7 @@ public:
     void OnCreate() override;
     void OnFrame() override;
 
-private:
+  private:
     Sequence Capturing();
     void CaptureSingle();
 };

@@ -9,7 +9,7 @@
 class Image;
 
 class SettingsButton : public Behaviour {
-public:
+  public:
     Ref<Image> soundButton;
     Ref<Image> vibrationButton;
     Ref<Image> infoButton;
@@ -24,7 +24,7 @@ public:
     void OnDestroy() override;
     void Fields(FieldVisitor& v) override;
 
-private:
+  private:
     std::array<Image*, 3> Buttons() const;
     void BindButton();
     void Open();

@@ -12,7 +12,7 @@
 class AudioSource;
 
 class SoundManager : public Behaviour {
-public:
+  public:
     enum class Sound { Hit = 0, HoleDrop = 1, Finish = 2, Saw = 3, SawIdle = 4, PickUp = 5 };
 
     static SoundManager* instance;
@@ -36,7 +36,7 @@ public:
     void OnDestroy() override;
     void Fields(FieldVisitor& v) override;
 
-private:
+  private:
     AudioSource* Source(int index) const;
     int SourceCount() const { return static_cast<int>(sources.size()); }
     void PlayHit();

@@ -3,6 +3,6 @@
 #include "presentation/SVToggleButton.h"
 
 class SoundToggleButton : public SVToggleButton {
-public:
+  public:
     void SetState(bool s) override;
 };

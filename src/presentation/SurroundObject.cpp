@@ -1,10 +1,12 @@
 #include "presentation/SurroundObject.h"
 
-#include "platform/engine/Engine.h"
 #include "platform/core/Random.h"
+#include "platform/engine/Engine.h"
 #include "platform/physics/Rigidbody.h"
 
-void SurroundObject::OnCreate() { rb = Ref<Rigidbody>(gameObject().Get<Rigidbody>()); }
+void SurroundObject::OnCreate() {
+    rb = Ref<Rigidbody>(gameObject().Get<Rigidbody>());
+}
 
 void SurroundObject::Push() {
     Rigidbody* body = rb.get();
@@ -16,7 +18,8 @@ void SurroundObject::Push() {
 
 void SurroundObject::PushObjects() {
     if (!Engine::HasCurrent()) return;
-    for (SurroundObject* s : Engine::Current().world().FindAll<SurroundObject>()) s->Push();
+    for (SurroundObject* s : Engine::Current().world().FindAll<SurroundObject>())
+        s->Push();
 }
 
 void SurroundObject::AddZOffset(float distance) {

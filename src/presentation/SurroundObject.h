@@ -7,7 +7,7 @@
 class Rigidbody;
 
 class SurroundObject : public Behaviour {
-public:
+  public:
     Ref<Rigidbody> rb;
 
     static void PushObjects();
@@ -16,6 +16,6 @@ public:
 
     void OnCreate() override;
 
-private:
+  private:
     void Push();
 };

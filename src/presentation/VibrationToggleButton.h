@@ -3,6 +3,6 @@
 #include "presentation/SVToggleButton.h"
 
 class VibrationToggleButton : public SVToggleButton {
-public:
+  public:
     void SetState(bool s) override;
 };

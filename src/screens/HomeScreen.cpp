@@ -38,7 +38,6 @@ void Show(const Ref<GameObject>& object, bool shown) {
     if (GameObject* o = object.get()) o->SetActive(shown);
 }
 
-
 } // namespace
 
 HomeScreen* HomeScreen::Instance() {

@@ -34,8 +34,9 @@ TEST(HomeClicks, TheLevelSelectAndTheModeButtonsAnswerRealClicks) {
     EXPECT_TRUE(selected) << "the level select did not load level 1";
 
     // The turn-limit mode's button, in the middle of the mode panel.
-    const bool switched = Until([&] { click(At(540, 1575)); },
-                                [&] { return SavedInt(game.dataDir, "currentLevelSwipeLimit") == 1; }, 30, 1.5);
+    const bool switched =
+        Until([&] { click(At(540, 1575)); },
+              [&] { return SavedInt(game.dataDir, "currentLevelSwipeLimit") == 1; }, 30, 1.5);
     EXPECT_TRUE(switched) << "the turn-limit button did not switch mode";
 
     Shell("xdotool key --window " + game.window + " Escape");

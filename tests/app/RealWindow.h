@@ -62,7 +62,8 @@ struct GameUnderMouse {
     bool ok = false;
 
     explicit GameUnderMouse(const std::string& name)
-        : dataDir(std::filesystem::temp_directory_path() / ("kerf-" + name + "-" + std::to_string(::getpid()))) {
+        : dataDir(std::filesystem::temp_directory_path() /
+                  ("kerf-" + name + "-" + std::to_string(::getpid()))) {
         std::filesystem::remove_all(dataDir);
         if (!Prefs::Open(dataDir.string())) return;
         Prefs::SetInt("lastFinishedLevelClassic", 12);

@@ -15,16 +15,19 @@ inline Where RunWhereThereIsADisplay() {
     if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) return Where::Nowhere;
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
     const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
-    const std::string cmd = "xvfb-run -a -s \"-screen 0 800x800x24\" \"" + self + "\" --gtest_filter=" +
-                            info->test_suite_name() + "." + info->name();
+    const std::string cmd = "xvfb-run -a -s \"-screen 0 800x800x24\" \"" + self +
+                            "\" --gtest_filter=" + info->test_suite_name() + "." + info->name();
     const int status = std::system(cmd.c_str());
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << cmd;
     return Where::RanElsewhere;
 }
 
-#define RUN_WITH_A_DISPLAY()                                                   \
-    switch (RunWhereThereIsADisplay()) {                                       \
-    case Where::Nowhere: GTEST_SKIP() << "no display and no xvfb-run";         \
-    case Where::RanElsewhere: return;                                          \
-    case Where::Here: break;                                                   \
+#define RUN_WITH_A_DISPLAY()                                                                                 \
+    switch (RunWhereThereIsADisplay()) {                                                                     \
+    case Where::Nowhere:                                                                                     \
+        GTEST_SKIP() << "no display and no xvfb-run";                                                        \
+    case Where::RanElsewhere:                                                                                \
+        return;                                                                                              \
+    case Where::Here:                                                                                        \
+        break;                                                                                               \
     }

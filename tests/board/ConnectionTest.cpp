@@ -61,7 +61,8 @@ TEST_F(ConnectionTest, AFigureSlidingAlongASawIsCutAndBothPiecesGoOn) {
     EXPECT_GT(top.slicingTime, 0);
     EXPECT_GT(bottom.slicingTime, 0);
     EXPECT_THAT(Vibration::Pulses(), ElementsAre(40, 40, 40, 40));
-    EXPECT_EQ(Vibration::LastTimeline(), (std::vector<Vibration::Pulse>{{0, 40}, {75, 40}, {150, 40}, {225, 40}}))
+    EXPECT_EQ(Vibration::LastTimeline(),
+              (std::vector<Vibration::Pulse>{{0, 40}, {75, 40}, {150, 40}, {225, 40}}))
         << "four short buzzes, not one long one";
     EXPECT_NE(engine.world().FindByName("Cut Particles"), nullptr);
     Settle();

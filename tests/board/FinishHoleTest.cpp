@@ -4,9 +4,9 @@
 
 #include "board/Connection.h"
 #include "board/FinishHole.h"
+#include "platform/input/Vibration.h"
 #include "platform/render/Animator.h"
 #include "platform/render/ParticleSystem.h"
-#include "platform/input/Vibration.h"
 #include "presentation/FloorCell.h"
 
 #include <gmock/gmock.h>

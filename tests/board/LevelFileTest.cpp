@@ -86,7 +86,8 @@ TEST(LevelFileTest, KeepsThePackNotes) {
 
 TEST(LevelFileTest, ReadsTheTutorialGestures) {
     json doc = GoodLevel();
-    doc["tutorial"] = json::parse(R"({"directions": [[1, 0], [0, -1]], "anchors": [[0.5, 0.3], [0.5, 0.6]]})");
+    doc["tutorial"] =
+        json::parse(R"({"directions": [[1, 0], [0, -1]], "anchors": [[0.5, 0.3], [0.5, 0.6]]})");
     ContentErrors errors;
     auto level = LevelFile::FromJson(doc, "tutorial.json", errors);
     ASSERT_TRUE(level) << ToString(errors);

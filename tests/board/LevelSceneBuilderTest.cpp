@@ -11,8 +11,8 @@
 #include "board/LevelFile.h"
 #include "board/Saw.h"
 #include "board/SpikeCell.h"
-#include "platform/physics/Collider.h"
 #include "platform/engine/Engine.h"
+#include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
 #include "presentation/FloorCell.h"
 

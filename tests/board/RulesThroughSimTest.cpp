@@ -145,7 +145,14 @@ const std::vector<RuleCase>& Cases() {
 
         // A join lying across a saw at the start is cut in place: nothing
         // moves before the player's first swipe.
-        {"JoinAcrossASawAtTheStartIsCutInPlace", "cut_at_start", "", "playing", 0, {Board(1, 2), Board(2, 2)}, {}, {}},
+        {"JoinAcrossASawAtTheStartIsCutInPlace",
+         "cut_at_start",
+         "",
+         "playing",
+         0,
+         {Board(1, 2), Board(2, 2)},
+         {},
+         {}},
 
         // ---- Finish holes ----
         // Each drop's repeat move carries the next brick into the hole.

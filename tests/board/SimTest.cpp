@@ -245,7 +245,8 @@ TEST(SimTest, ACatalogueLevelReportsTheSettledOutcomeOfItsLastTurnOrItsClock) {
         const char* mode;
         const char* swipes;
     };
-    // Turn limit of SwipeLimit level 1: 5 (optimum 4); five swipes that move bricks and win nothing use it up.
+    // Turn limit of SwipeLimit level 1: 5 (optimum 4); five swipes that move bricks and win nothing use it
+    // up.
     for (const Case& c : {Case{"SwipeLimit", "LRLRL"}, Case{"BonusTimeLimit", "L"}}) {
         SCOPED_TRACE(c.mode);
         const std::string dataDir = testing::TempDir() + "kerf_settle_" + std::to_string(::getpid()) + c.mode;

@@ -15,8 +15,8 @@
 
 #include <cmath>
 #include <filesystem>
-#include <functional>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -41,7 +41,8 @@ LevelDraft Board(std::vector<std::string> floor, std::vector<std::string> bricks
 // One brick in the south-west corner, the hole in the south-east corner:
 // the brick can stand in three places, and R wins at once.
 LevelDraft Corner() {
-    return Board({".....", ".....", ".....", ".....", "....O"}, {".....", ".....", ".....", ".....", "B...."});
+    return Board({".....", ".....", ".....", ".....", "....O"},
+                 {".....", ".....", ".....", ".....", "B...."});
 }
 
 // A figure over a saw, a loose brick and walls: enough for the two graphs to differ if either were wrong.
@@ -51,7 +52,8 @@ LevelDraft Workshop() {
 }
 
 std::optional<RealSolver::Exploration> ExploreWithRealBoard(const LevelDraft& draft) {
-    const auto path = std::filesystem::temp_directory_path() / ("depth-test-" + std::to_string(getpid()) + ".json");
+    const auto path =
+        std::filesystem::temp_directory_path() / ("depth-test-" + std::to_string(getpid()) + ".json");
     std::ofstream(path, std::ios::binary) << draft.ToFileText();
     auto e = RealSolver(KERF_BINARY).Explore(path.string(), 12, 2000, 2);
     std::filesystem::remove(path);
@@ -95,7 +97,8 @@ TEST(SwipeGraph, RealBoardReportsEveryBoardAndSwipe) {
         if (b.kind != SwipeGraph::Kind::Playing) continue;
         ++playing;
         ASSERT_TRUE(b.expanded);
-        for (int t : b.next) EXPECT_NE(t, SwipeGraph::kNone) << "a swipe of board " << i << " is missing";
+        for (int t : b.next)
+            EXPECT_NE(t, SwipeGraph::kNone) << "a swipe of board " << i << " is missing";
     }
     EXPECT_EQ(playing, 3);
     EXPECT_EQ(won, 1);
@@ -125,7 +128,8 @@ TEST(LevelFigures, CountedByHandOnTheCornerBoard) {
 TEST(LevelFigures, SeesTheSawCutAFigure) {
     const SwipeGraph g = RealGraph(Workshop());
     bool anyCut = false;
-    for (const auto& s : g.OptimalSolutions(50)) anyCut = anyCut || LevelFigures::Measure(g, s, *g.Optimum(), 0).cutsJoin;
+    for (const auto& s : g.OptimalSolutions(50))
+        anyCut = anyCut || LevelFigures::Measure(g, s, *g.Optimum(), 0).cutsJoin;
     EXPECT_TRUE(anyCut) << Workshop().Drawing();
     EXPECT_FALSE(LevelFigures::Measure(RealGraph(Corner()), "R", 1, 3).cutsJoin);
 }
@@ -150,8 +154,9 @@ TEST(LevelFigures, RotationsAndSymmetricSolutions) {
 }
 
 TEST(LevelJudge, TakesAwayWhatAChapterTeaches) {
-    const LevelDraft d = Board({"..k..", "#^_..", ".....", ".1...", "....O"}, {".....", ".....", ".....", ".....", "B...."},
-                               json{{"edges", json::array({json{{"kind", "door"}, {"x", 4}, {"y", 1}, {"side", "E"}}})}});
+    const LevelDraft d =
+        Board({"..k..", "#^_..", ".....", ".1...", "....O"}, {".....", ".....", ".....", ".....", "B...."},
+              json{{"edges", json::array({json{{"kind", "door"}, {"x", 4}, {"y", 1}, {"side", "E"}}})}});
     EXPECT_EQ(LevelJudge::KindsPresent(d), (std::vector<std::string>{"walls", "doors", "spikes", "groups"}));
     const auto noKey = LevelJudge::WithoutTaught(d, "doors");
     ASSERT_TRUE(noKey);
@@ -167,9 +172,11 @@ TEST(LevelJudge, TakesAwayWhatAChapterTeaches) {
 namespace {
 
 json Passing() {
-    return json{{"limit", 7},         {"patternWins", json::array()}, {"randomWin", 0.01}, {"changingWin", 0.1},
-                {"decisions", 4},     {"reachable", 40},              {"withinOptimum", 20}, {"cutsJoin", true},
-                {"whole", true},      {"elements", {{"walls", true}, {"saws", true}}}};
+    return json{{"limit", 7},          {"patternWins", json::array()},
+                {"randomWin", 0.01},   {"changingWin", 0.1},
+                {"decisions", 4},      {"reachable", 40},
+                {"withinOptimum", 20}, {"cutsJoin", true},
+                {"whole", true},       {"elements", {{"walls", true}, {"saws", true}}}};
 }
 
 struct RuleCase {
@@ -195,7 +202,9 @@ TEST(DepthRules, EachRuleCatchesItsFault) {
         {"walls change nothing", [](json& m) { m["elements"]["walls"] = false; }, {}, "walls change nothing"},
         {"the saw only walls", set("cutsJoin", false), {}, "cut"},
         {"solvable without its key",
-         set("withoutNew", json{{"kind", "doors"}, {"solvable", true}}), {false, true}, "without its doors"},
+         set("withoutNew", json{{"kind", "doors"}, {"solvable", true}}),
+         {false, true},
+         "without its doors"},
         {"a lesson may be a pattern", set("patternWins", json::array({"URDL"})), {true, false}, nullptr},
         {"but must have its boards", set("reachable", 3), {true, false}, "reachable boards"},
     };
@@ -217,9 +226,11 @@ TEST(DepthRules, EachRuleCatchesItsFault) {
 
 TEST(DepthRules, PackSolutionsAndPlateaus) {
     std::vector<std::string> solutions(12, "");
-    for (std::size_t i = 0; i < solutions.size(); ++i) solutions[i] = std::string(i + 1, 'U') + "R";
+    for (std::size_t i = 0; i < solutions.size(); ++i)
+        solutions[i] = std::string(i + 1, 'U') + "R";
     std::vector<double> rising;
-    for (std::size_t i = 0; i < solutions.size(); ++i) rising.push_back(10.0 * std::pow(1.25, i));
+    for (std::size_t i = 0; i < solutions.size(); ++i)
+        rising.push_back(10.0 * std::pow(1.25, i));
     EXPECT_TRUE(DepthRules::BrokenInPack(solutions, rising).empty());
 
     auto near = solutions;
@@ -256,10 +267,12 @@ TEST(LevelJudge, ShippedMeasuresAreWhatTheRealBoardMeasures) {
         LevelJudge::Setting setting;
         setting.turnLimit = c.turnLimit;
         setting.first = shipped->measures.value("first", false);
-        if (shipped->measures.contains("withoutNew")) setting.teaches = shipped->measures["withoutNew"].value("kind", "");
+        if (shipped->measures.contains("withoutNew"))
+            setting.teaches = shipped->measures["withoutNew"].value("kind", "");
         ASSERT_TRUE(judge.Measure(again, setting, error)) << error;
         EXPECT_EQ(again.optimum, shipped->optimum);
         EXPECT_EQ(again.solution, shipped->solution);
-        EXPECT_EQ(json::parse(again.measures.dump()), json::parse(shipped->measures.dump())); // key order aside
+        EXPECT_EQ(json::parse(again.measures.dump()),
+                  json::parse(shipped->measures.dump())); // key order aside
     }
 }

@@ -60,29 +60,48 @@ INSTANTIATE_TEST_SUITE_P(
         // The brick behind follows into the hole the first one left.
         SolveCase{"TheFollowerDropsAfterTheLeader", {".....", "....O"}, {".....", "B.B.."}, kNone, 1},
         // A brick slides over a hole it does not stop on.
-        SolveCase{"AHoleWithNothingToStopOnNeedsAStopper", {".....", "..O.."}, {".....", "B...."}, kNone,
+        SolveCase{"AHoleWithNothingToStopOnNeedsAStopper",
+                  {".....", "..O.."},
+                  {".....", "B...."},
+                  kNone,
                   kUnsolvable},
-        SolveCase{"AFigureDropsOnlyWhollyOnHoles", {".....", "....O"}, {".....", "BB..."}, kNone, kUnsolvable},
+        SolveCase{
+            "AFigureDropsOnlyWhollyOnHoles", {".....", "....O"}, {".....", "BB..."}, kNone, kUnsolvable},
         SolveCase{"AFigureFitsAPitOfItsShape", {".....", "...OO"}, {".....", "BB..."}, kNone, 1},
         // Down past the saw cuts the pair; then Right drops both into one hole.
-        SolveCase{"ASawCutsAFigureSlidingAlongIt", {".....", ".....", ".....", ".....", "....O"},
+        SolveCase{"ASawCutsAFigureSlidingAlongIt",
+                  {".....", ".....", ".....", ".....", "....O"},
                   {".BB..", ".....", ".....", ".....", "....."},
-                  {{"edges", {{{"kind", "saw"}, {"x", 2}, {"y", 3}, {"side", "E"}}}}}, 2},
+                  {{"edges", {{{"kind", "saw"}, {"x", 2}, {"y", 3}, {"side", "E"}}}}},
+                  2},
         // The door bars the hole's row until the brick has passed the key.
-        SolveCase{"TheKeyOpensTheDoor", {".....", ".....", "k....", "....#", "....O"},
+        SolveCase{"TheKeyOpensTheDoor",
+                  {".....", ".....", "k....", "....#", "....O"},
                   {"B....", ".....", ".....", ".....", "....."},
-                  {{"edges", {{{"kind", "door"}, {"x", 4}, {"y", 1}, {"side", "E"}}}}}, 2},
-        SolveCase{"WithoutTheKeyTheDoorStaysShut", {".....", ".....", ".....", "....#", "....O"},
+                  {{"edges", {{{"kind", "door"}, {"x", 4}, {"y", 1}, {"side", "E"}}}}},
+                  2},
+        SolveCase{"WithoutTheKeyTheDoorStaysShut",
+                  {".....", ".....", ".....", "....#", "....O"},
                   {"B....", ".....", ".....", ".....", "....."},
-                  {{"edges", {{{"kind", "door"}, {"x", 4}, {"y", 1}, {"side", "E"}}}}}, kUnsolvable},
+                  {{"edges", {{{"kind", "door"}, {"x", 4}, {"y", 1}, {"side", "E"}}}}},
+                  kUnsolvable},
         // Stopping on raised spikes is safe when that very move lowers them.
-        SolveCase{"ARaisedSpikeSinksOnTheMoveThatStopsOnIt", {".....", ".....", "...^#", ".....", "...O#"},
-                  {".....", ".....", "B....", ".....", "....."}, kNone, 2},
+        SolveCase{"ARaisedSpikeSinksOnTheMoveThatStopsOnIt",
+                  {".....", ".....", "...^#", ".....", "...O#"},
+                  {".....", ".....", "B....", ".....", "....."},
+                  kNone,
+                  2},
         // The button pushes the brick up without a counted swipe.
-        SolveCase{"ADirectionButtonPushesForFree", {"....O", ".....", "....U"}, {".....", ".....", "B...."}, kNone,
+        SolveCase{"ADirectionButtonPushesForFree",
+                  {"....O", ".....", "....U"},
+                  {".....", ".....", "B...."},
+                  kNone,
                   1},
-        SolveCase{"AGroupButtonMovesTheGroupAside", {".....", "..1.O"}, {".....", "B..1."},
-                  {{"groups", {{{"id", 1}, {"sequence", {"Up"}}}}}}, 2}),
+        SolveCase{"AGroupButtonMovesTheGroupAside",
+                  {".....", "..1.O"},
+                  {".....", "B..1."},
+                  {{"groups", {{{"id", 1}, {"sequence", {"Up"}}}}}},
+                  2}),
     [](const ::testing::TestParamInfo<SolveCase>& info) { return std::string(info.param.name); });
 
 // ---- Single swipes ----------------------------------------------------------------
@@ -98,9 +117,11 @@ Played Swipe(const LevelDraft& draft, std::vector<int> directions) {
     EXPECT_TRUE(level) << error;
     const GridModel model(*level);
     GridModel::Step step{model.Start(), false, GridModel::Outcome::Playing};
-    for (int d : directions) step = model.Swipe(step.state, d);
+    for (int d : directions)
+        step = model.Swipe(step.state, d);
     Played p{step, {}};
-    for (const auto& b : step.state.bricks) p.cells.push_back({b.x, b.y});
+    for (const auto& b : step.state.bricks)
+        p.cells.push_back({b.x, b.y});
     std::sort(p.cells.begin(), p.cells.end());
     return p;
 }
@@ -141,7 +162,8 @@ TEST(ModelSwipe, TheLastBrickInAHoleWins) {
 
 // A group brick neither moves on a swipe nor lets an ordinary brick through.
 TEST(ModelSwipe, GroupBricksIgnoreSwipesAndBar) {
-    const Played p = Swipe(Board({".....", "....."}, {"1....", "....B"}, {{"groups", {{{"id", 1}}}}}), {kLeft, kUp});
+    const Played p =
+        Swipe(Board({".....", "....."}, {"1....", "....B"}, {{"groups", {{{"id", 1}}}}}), {kLeft, kUp});
     EXPECT_EQ(p.cells, (std::vector<std::pair<int, int>>{{1, 1}, {1, 2}}));
     EXPECT_FALSE(p.step.counted);
 }

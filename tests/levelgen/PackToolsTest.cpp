@@ -41,9 +41,10 @@ constexpr const char* kScene = R"(// The first scene.
 
 TEST(SceneListSync, ReplacesOnlyTheListAndKeepsCommentsAndNeighbours) {
     std::string text = kScene, error;
-    ASSERT_TRUE(SceneListSync::ReplaceArray(text, "classicLevelScenes", json{"Level 1", "Level 2"}, error)) << error;
-    ASSERT_TRUE(SceneListSync::ReplaceArray(text, "classicLevelsGoals", json::parse(R"([{"swipes": 3}, {"swipes": 4}])"),
-                                            error))
+    ASSERT_TRUE(SceneListSync::ReplaceArray(text, "classicLevelScenes", json{"Level 1", "Level 2"}, error))
+        << error;
+    ASSERT_TRUE(SceneListSync::ReplaceArray(text, "classicLevelsGoals",
+                                            json::parse(R"([{"swipes": 3}, {"swipes": 4}])"), error))
         << error;
     EXPECT_THAT(text, HasSubstr("\"classicLevelScenes\": [\"Level 1\", \"Level 2\"],"));
     EXPECT_THAT(text, HasSubstr("\"classicLevelsGoals\": [{\"swipes\": 3}, {\"swipes\": 4}], // goals"));
@@ -56,7 +57,8 @@ TEST(SceneListSync, ReplacesOnlyTheListAndKeepsCommentsAndNeighbours) {
 TEST(SceneListSync, WrapsALongListUnderItsKey) {
     std::string text = kScene, error;
     json many = json::array();
-    for (int i = 1; i <= 40; ++i) many.push_back("Level " + std::to_string(i));
+    for (int i = 1; i <= 40; ++i)
+        many.push_back("Level " + std::to_string(i));
     ASSERT_TRUE(SceneListSync::ReplaceArray(text, "classicLevelScenes", many, error)) << error;
     std::size_t longest = 0, start = 0;
     for (std::size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1)
@@ -87,7 +89,8 @@ TEST_P(SceneListSyncRefuses, WithAReason) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, SceneListSyncRefuses,
     ::testing::Values(BadScene{"Missing", R"({"other": []})", "no field"},
-                      BadScene{"Twice", R"({"classicLevelScenes": [], "x": {"classicLevelScenes": []}})", "more than once"},
+                      BadScene{"Twice", R"({"classicLevelScenes": [], "x": {"classicLevelScenes": []}})",
+                               "more than once"},
                       BadScene{"NotAList", R"({"classicLevelScenes": "Level 1"})", "not a list"},
                       BadScene{"Unclosed", R"({"classicLevelScenes": ["Level 1")", "never ends"}),
     [](const ::testing::TestParamInfo<BadScene>& info) { return std::string(info.param.name); });
@@ -119,8 +122,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, GenParamsRange,
 TEST(GenParams, ReadsARecipeBatchAndRefusesUnknownKeys) {
     GenParams p;
     std::string error;
-    ASSERT_TRUE(p.Read(json{{"size", "7x9"}, {"require", {"saws", "doors"}}, {"max-random-win", 0.1}, {"seed", 7}},
-                       error))
+    ASSERT_TRUE(p.Read(
+        json{{"size", "7x9"}, {"require", {"saws", "doors"}}, {"max-random-win", 0.1}, {"seed", 7}}, error))
         << error;
     EXPECT_EQ(p.width.lo, 7);
     EXPECT_EQ(p.height.hi, 9);
@@ -182,7 +185,8 @@ TEST_P(ListNumbers, FollowTheSlackAndTimeRules) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ListNumbers,
-                         ::testing::Values(NumberCase{1, 1, 2, 7}, NumberCase{3, 3, 4, 11}, NumberCase{5, 5, 7, 15},
-                                           NumberCase{9, 9, 11, 23}, NumberCase{10, 10, 13, 25}));
+                         ::testing::Values(NumberCase{1, 1, 2, 7}, NumberCase{3, 3, 4, 11},
+                                           NumberCase{5, 5, 7, 15}, NumberCase{9, 9, 11, 23},
+                                           NumberCase{10, 10, 13, 25}));
 
 } // namespace

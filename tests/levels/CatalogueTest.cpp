@@ -5,10 +5,10 @@
 #include "board/Brick.h"
 #include "levels/MoneyManager.h"
 #include "platform/core/Log.h"
+#include "platform/services/ProgressEventLog.h"
 #include "platform/storage/Prefs.h"
 #include "presentation/PaletteManager.h"
 #include "screens/UICanvas.h"
-#include "platform/services/ProgressEventLog.h"
 #include "services/ProgressAnalytics.h"
 
 #include <vector>
@@ -226,8 +226,8 @@ TEST_F(CatalogueTest, UnloadableScenesFallBack) {
     LogCapture log;
     StartCatalogue([](nlohmann::json& f) {
         f["classicLevelScenes"] = {"Classic 1", "Missing", "Classic 3"};
-        f["swipesCountPerLevel"] =
-            nlohmann::json::parse(R"([{"level": "Swipe 1", "swipes": 5}, {"level": "Missing", "swipes": 7}])");
+        f["swipesCountPerLevel"] = nlohmann::json::parse(
+            R"([{"level": "Swipe 1", "swipes": 5}, {"level": "Missing", "swipes": 7}])");
     });
     // Classic skips forward to the next level number.
     LevelManager::LoadLevel(2);
@@ -288,7 +288,8 @@ TEST_F(CatalogueTest, MalformedStarsAreDroppedAndProgressReopensLevels) {
 
 TEST_F(CatalogueTest, ShortGoalListIsPaddedAndTheFirstResultBecomesTheGoal) {
     LogCapture log;
-    StartCatalogue([](nlohmann::json& f) { f["classicLevelsGoals"] = nlohmann::json::parse(R"([{"swipes": 4}])"); });
+    StartCatalogue(
+        [](nlohmann::json& f) { f["classicLevelsGoals"] = nlohmann::json::parse(R"([{"swipes": 4}])"); });
     EXPECT_TRUE(log.Mentions("goals"));
     ASSERT_EQ(Manager().classicLevelsGoals.size(), 3u);
     EXPECT_EQ(Manager().levelStars.list.size(), 3u);

@@ -2,11 +2,11 @@
 // a free floor cell, and collection by a brick.
 #include "LevelsFixture.h"
 
-#include "platform/physics/Physics.h"
 #include "levels/Coupon.h"
 #include "levels/CouponsManager.h"
 #include "levels/MoneyManager.h"
 #include "platform/physics/Collider.h"
+#include "platform/physics/Physics.h"
 #include "platform/storage/Prefs.h"
 
 #include <vector>

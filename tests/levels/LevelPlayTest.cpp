@@ -9,8 +9,8 @@
 #include "levels/CouponsManager.h"
 #include "levels/LevelManager.h"
 #include "levels/MoneyManager.h"
-#include "platform/physics/Collider.h"
 #include "platform/engine/Engine.h"
+#include "platform/physics/Collider.h"
 #include "platform/storage/Prefs.h"
 #include "screens/UICanvas.h"
 
@@ -24,17 +24,18 @@ using Dir = Brick::Direction;
 
 // "Play Two Turns" is cleared by Down then Left and by nothing shorter.
 nlohmann::json PlayCatalogue() {
-    return {{"objects",
-             {{{"name", "Level Manager"},
-               {"behaviours",
-                {{{"type", "LevelManager"},
-                  {"fields",
-                   {{"classicLevelScenes", {"Play Two Turns"}},
-                    {"classicLevelsGoals", nlohmann::json::parse(R"([{"swipes": 2}])")},
-                    {"swipesCountPerLevel", nlohmann::json::parse(R"([{"level": "Play Two Turns", "swipes": 2},
+    return {
+        {"objects",
+         {{{"name", "Level Manager"},
+           {"behaviours",
+            {{{"type", "LevelManager"},
+              {"fields",
+               {{"classicLevelScenes", {"Play Two Turns"}},
+                {"classicLevelsGoals", nlohmann::json::parse(R"([{"swipes": 2}])")},
+                {"swipesCountPerLevel", nlohmann::json::parse(R"([{"level": "Play Two Turns", "swipes": 2},
                                                                       {"level": "Play Two Turns", "swipes": 1}])")}}}}}}},
-              {{"name", "UI Canvas"}, {"behaviours", {{{"type", "UICanvas"}}}}},
-              {{"name", "Money Manager"}, {"behaviours", {{{"type", "MoneyManager"}}}}}}}};
+          {{"name", "UI Canvas"}, {"behaviours", {{{"type", "UICanvas"}}}}},
+          {{"name", "Money Manager"}, {"behaviours", {{{"type", "MoneyManager"}}}}}}}};
 }
 
 } // namespace
@@ -144,8 +145,9 @@ TEST_F(LevelPlayTest, AFinishedOrFailedLevelWaitsForTheScreensControlsAndMovesOn
         UICanvas::UIState stateAfter; // the finish screen, or the level under the try-again overlay
         int levelAfterControl;        // after next level / try again
     };
-    for (const Case& c : {Case{GameMode::SwipeLimit, 1, {Dir::Down, Dir::Left}, UICanvas::UIState::LevelFinished, 2},
-                          Case{GameMode::SwipeLimit, 2, {Dir::Down}, UICanvas::UIState::Ingame, 2}}) {
+    for (const Case& c :
+         {Case{GameMode::SwipeLimit, 1, {Dir::Down, Dir::Left}, UICanvas::UIState::LevelFinished, 2},
+          Case{GameMode::SwipeLimit, 2, {Dir::Down}, UICanvas::UIState::Ingame, 2}}) {
         SCOPED_TRACE(c.level);
         Play(c.mode, c.level, c.swipes);
         ASSERT_GT(Brick::MovesCount(), 0);

@@ -5,11 +5,11 @@
 #include "levels/CouponsManager.h"
 #include "levels/MoneyManager.h"
 #include "platform/render/Animator.h"
-#include "platform/storage/Prefs.h"
-#include "screens/UICanvas.h"
 #include "platform/services/AppEventLog.h"
 #include "platform/services/LocalAdNetwork.h"
 #include "platform/services/ProgressEventLog.h"
+#include "platform/storage/Prefs.h"
+#include "screens/UICanvas.h"
 #include "services/TimedAds.h"
 
 #include <fstream>

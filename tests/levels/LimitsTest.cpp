@@ -156,7 +156,8 @@ TEST_F(LimitsTest, AuthoringModeRecordsTheBestResultAsTheLimit) {
         f["swipesLimitDebugMode"] = true;
         f["swipesCountPerLevel"][0]["swipes"] = 0;
         f["swipesCountPerLevel"][1]["swipes"] = 7;
-        for (int i = 0; i < 3; ++i) f["bonusTimeLimitLevels"][i]["swipes"] = std::vector<int>{0, 20, 30}[i];
+        for (int i = 0; i < 3; ++i)
+            f["bonusTimeLimitLevels"][i]["swipes"] = std::vector<int>{0, 20, 30}[i];
     });
     LevelManager::SetGameMode(GameMode::SwipeLimit, false);
     struct Case {

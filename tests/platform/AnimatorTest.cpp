@@ -1,6 +1,6 @@
 #include "platform/render/Animator.h"
-#include "platform/engine/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/engine/Engine.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -153,13 +153,15 @@ TEST(AnimationFiles, BadClipsAreReportedWithTheFile) {
     EXPECT_NE(errors[0].find("bad.json"), std::string::npos);
     errors.clear();
     Animator::ParseController(R"({ "states": [ { "when": [ { "parameter": "x" } ],
-        "targets": { "A": { "colour": [1, 2, 3] } } } ] })", "odd.json", errors);
+        "targets": { "A": { "colour": [1, 2, 3] } } } ] })",
+                              "odd.json", errors);
     EXPECT_EQ(errors.size(), 2u);
 }
 
 TEST(AnimationFiles, TheShippedControllersParse) {
     for (const char* name : {"door", "spikes", "button", "hole"}) {
-        std::ifstream in(std::filesystem::path(KERF_CONTENT_DIR) / "animations" / (std::string(name) + ".json"));
+        std::ifstream in(std::filesystem::path(KERF_CONTENT_DIR) / "animations" /
+                         (std::string(name) + ".json"));
         std::stringstream text;
         text << in.rdbuf();
         std::vector<std::string> errors;

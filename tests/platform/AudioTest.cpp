@@ -1,14 +1,14 @@
 #include "TestWorld.h"
 
+#include "platform/PlatformBehaviours.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioDevice.h"
 #include "platform/audio/AudioListener.h"
 #include "platform/audio/AudioSource.h"
-#include "platform/PlatformBehaviours.h"
 #include "platform/core/BehaviourRegistry.h"
-#include "platform/window/sdl/GamepadRumble.h"
 #include "platform/core/Log.h"
 #include "platform/input/Vibration.h"
+#include "platform/window/sdl/GamepadRumble.h"
 
 #include <gtest/gtest.h>
 
@@ -364,7 +364,8 @@ TEST(VibrationPattern, PulsesKeepTheirTimes) {
 
     std::vector<Pulse> played;
     std::vector<int> buzzed;
-    Vibration::SetBackend({[&](int ms) { buzzed.push_back(ms); }, [&](const std::vector<Pulse>& p) { played = p; }, {}});
+    Vibration::SetBackend(
+        {[&](int ms) { buzzed.push_back(ms); }, [&](const std::vector<Pulse>& p) { played = p; }, {}});
     Vibration::VibratePattern(cut, -1);
     EXPECT_EQ(played, expected);
     EXPECT_TRUE(buzzed.empty()) << "not summed into one long rumble";

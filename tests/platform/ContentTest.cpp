@@ -1,14 +1,14 @@
-#include "platform/core/Behaviour.h"
 #include "platform/PlatformBehaviours.h"
-#include "platform/core/BehaviourRegistry.h"
-#include "platform/physics/Collider.h"
 #include "platform/content/ContentLibrary.h"
+#include "platform/content/Material.h"
+#include "platform/core/Behaviour.h"
+#include "platform/core/BehaviourRegistry.h"
 #include "platform/core/FieldVisitor.h"
 #include "platform/core/Log.h"
-#include "platform/content/Material.h"
-#include "platform/physics/Physics.h"
 #include "platform/core/Time.h"
 #include "platform/core/World.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Physics.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -38,7 +38,7 @@ std::vector<std::string>& LifeLog() {
 // A behaviour with a field of every kind content can set. Its creation step
 // notes its object's name and what its references point at by then.
 class ContentProbe : public Behaviour {
-public:
+  public:
     bool flag = false;
     int count = 0;
     float speed = 0;
@@ -100,17 +100,20 @@ void RegisterTestBehaviours() {
 }
 
 const std::string kScene = "scene \"Test\" (in memory)";
-std::string MemoryTemplate(const std::string& name) { return "template \"" + name + "\" (in memory)"; }
+std::string MemoryTemplate(const std::string& name) {
+    return "template \"" + name + "\" (in memory)";
+}
 const std::filesystem::path kContent = std::filesystem::path(KERF_TEST_DATA) / "content";
 
 // Every object of the world below the roots, depth first.
 void CollectAll(GameObject* o, std::vector<GameObject*>& out) {
     out.push_back(o);
-    for (GameObject* c : o->Children()) CollectAll(c, out);
+    for (GameObject* c : o->Children())
+        CollectAll(c, out);
 }
 
 class ContentTest : public ::testing::Test {
-protected:
+  protected:
     static void SetUpTestSuite() { RegisterTestBehaviours(); }
     void SetUp() override { LifeLog().clear(); }
 
@@ -125,7 +128,8 @@ protected:
     }
     std::vector<GameObject*> AllObjects() const {
         std::vector<GameObject*> out;
-        for (GameObject* r : world.Roots()) CollectAll(r, out);
+        for (GameObject* r : world.Roots())
+            CollectAll(r, out);
         return out;
     }
 
@@ -135,7 +139,7 @@ protected:
 };
 
 class ContentFileTest : public ContentTest {
-protected:
+  protected:
     ContentLibrary files{kContent};
     World fileWorld{time, files};
 };
@@ -223,11 +227,14 @@ TEST_F(ContentTest, EnumsAreReadByNameOrByNumber) {
         json value;
         Direction expected;
     };
-    const Case cases[] = {{"Up", Direction::Up}, {"Left", Direction::Left}, {0, Direction::Up}, {3, Direction::Left}};
+    const Case cases[] = {
+        {"Up", Direction::Up}, {"Left", Direction::Left}, {0, Direction::Up}, {3, Direction::Left}};
     for (const Case& c : cases) {
         world.Clear();
-        json scene = {{"objects", {{{"name", "E"}, {"behaviours", {{{"type", "ContentProbe"},
-                                                                    {"fields", {{"direction", c.value}}}}}}}}}};
+        json scene = {
+            {"objects",
+             {{{"name", "E"},
+               {"behaviours", {{{"type", "ContentProbe"}, {"fields", {{"direction", c.value}}}}}}}}}};
         const auto errors = Load(scene);
         ASSERT_TRUE(errors.empty()) << c.value << ": " << ToString(errors);
         EXPECT_EQ(Named("E")->Get<ContentProbe>()->direction, c.expected) << c.value;
@@ -298,7 +305,8 @@ TEST_F(ContentTest, APathInAReferenceReachesIntoATemplateInstanceByChildNames) {
         SCOPED_TRACE(bad);
         world.Clear();
         const auto e = Load(json::parse(std::string(R"({"objects": [{"behaviours": [{"type": "ContentProbe",
-            "fields": {"target": )") + bad + R"(}}]}, {"id": "panel", "template": "Panel"}]})"));
+            "fields": {"target": )") + bad +
+                                        R"(}}]}, {"id": "panel", "template": "Panel"}]})"));
         ASSERT_EQ(e.size(), 1u) << ToString(e);
         EXPECT_EQ(e[0].where, "/objects/0/behaviours/0/fields/target");
         EXPECT_EQ(world.Roots().size(), 0u);
@@ -306,7 +314,9 @@ TEST_F(ContentTest, APathInAReferenceReachesIntoATemplateInstanceByChildNames) {
 }
 
 TEST_F(ContentTest, CreationStepsRunInCreationOrderWithReferencesResolved) {
-    lib.AddTemplate("Crate", json::parse(R"({"behaviours": [{"type": "ContentProbe", "fields": {"target": {"ref": "lid"}}}],
+    lib.AddTemplate(
+        "Crate",
+        json::parse(R"({"behaviours": [{"type": "ContentProbe", "fields": {"target": {"ref": "lid"}}}],
         "children": [{"id": "lid", "name": "Lid", "behaviours": [{"type": "ContentProbe"}]}]})"));
     const auto errors = Load(json::parse(R"({"objects": [
         {"name": "A", "behaviours": [{"type": "ContentProbe", "fields": {"target": {"ref": "last"}}}],
@@ -318,7 +328,9 @@ TEST_F(ContentTest, CreationStepsRunInCreationOrderWithReferencesResolved) {
 }
 
 TEST_F(ContentTest, InstantiatedTemplatesGoUnderTheirParentAndRunTheirCreationSteps) {
-    lib.AddTemplate("Crate", json::parse(R"({"behaviours": [{"type": "ContentProbe", "fields": {"target": {"ref": "lid"}}}],
+    lib.AddTemplate(
+        "Crate",
+        json::parse(R"({"behaviours": [{"type": "ContentProbe", "fields": {"target": {"ref": "lid"}}}],
         "children": [{"id": "lid", "name": "Lid"}]})"));
     GameObject& holder = world.CreateObject("Holder");
     GameObject* crate = world.Instantiate("Crate", &holder);
@@ -379,8 +391,9 @@ TEST_F(ContentFileTest, SceneFileWithTemplateFileAndMaterialFile) {
 
 TEST_F(ContentFileTest, HasSceneAndHasTemplateAcceptOnlyPlainNamesTheyCanLoad) {
     files.AddScene("Memory", json::parse(R"({"objects": []})"));
-    files.AddSceneProvider({[](const std::string& n) { return n.rfind("Level ", 0) == 0; },
-                            [](const std::string&, ContentErrors&) { return json::parse(R"({"objects": []})"); }});
+    files.AddSceneProvider(
+        {[](const std::string& n) { return n.rfind("Level ", 0) == 0; },
+         [](const std::string&, ContentErrors&) { return json::parse(R"({"objects": []})"); }});
     struct Case {
         std::string name;
         bool scene;
@@ -419,16 +432,15 @@ TEST_F(ContentFileTest, HasSceneAndHasTemplateAcceptOnlyPlainNamesTheyCanLoad) {
 
 TEST_F(ContentFileTest, ProvidersBuildScenesNotFoundInMemoryOrAsFiles) {
     int builds = 0;
-    files.AddSceneProvider(
-        {[](const std::string& n) { return n.rfind("Level ", 0) == 0 || n == "Board"; },
-         [&](const std::string& n, ContentErrors& errors) -> std::optional<json> {
-             ++builds;
-             if (n == "Level 13") {
-                 errors.push_back({"levels/13.txt", "row 2", "bad cell"});
-                 return std::nullopt;
-             }
-             return json{{"objects", {{{"name", n}}}}};
-         }});
+    files.AddSceneProvider({[](const std::string& n) { return n.rfind("Level ", 0) == 0 || n == "Board"; },
+                            [&](const std::string& n, ContentErrors& errors) -> std::optional<json> {
+                                ++builds;
+                                if (n == "Level 13") {
+                                    errors.push_back({"levels/13.txt", "row 2", "bad cell"});
+                                    return std::nullopt;
+                                }
+                                return json{{"objects", {{{"name", n}}}}};
+                            }});
     EXPECT_TRUE(files.BuildScene(fileWorld, "Level 2").empty());
     EXPECT_NE(fileWorld.FindByName("Level 2"), nullptr);
 
@@ -448,7 +460,8 @@ TEST_F(ContentFileTest, FilesAreParsedOnce) {
         ContentLibrary copy(root);
         World copyWorld(time, copy);
         ASSERT_TRUE(copy.BuildScene(copyWorld, "Board").empty());
-        for (const char* file : {"scenes/Board.json", "templates/Brick.json"}) std::ofstream(root / file) << "{ broken";
+        for (const char* file : {"scenes/Board.json", "templates/Brick.json"})
+            std::ofstream(root / file) << "{ broken";
         copyWorld.Clear();
         const auto errors = copy.BuildScene(copyWorld, "Board");
         EXPECT_TRUE(errors.empty()) << ToString(errors);
@@ -459,7 +472,8 @@ TEST_F(ContentFileTest, FilesAreParsedOnce) {
 
 // ---- Errors -----------------------------------------------------------------
 
-const ContentError* FindError(const ContentErrors& errors, const std::string& file, const std::string& where) {
+const ContentError* FindError(const ContentErrors& errors, const std::string& file,
+                              const std::string& where) {
     for (const ContentError& e : errors)
         if (e.file == file && e.where == where) return &e;
     return nullptr;
@@ -477,11 +491,13 @@ TEST_F(ContentTest, FaultsAreReportedWithFilePathAndReasonAndNothingIsBuilt) {
     lib.AddTemplate("LoopA", json::parse(R"({"children": [{"template": "LoopB"}]})"));
     lib.AddTemplate("LoopB", json::parse(R"({"children": [{"template": "LoopA"}]})"));
     lib.AddTemplate("Plain", json::parse(R"({"name": "Plain"})"));
-    lib.AddTemplate("BadFields", json::parse(R"({"behaviours": [{"type": "ContentProbe", "fields": {"count": 1.5}}]})"));
+    lib.AddTemplate("BadFields",
+                    json::parse(R"({"behaviours": [{"type": "ContentProbe", "fields": {"count": 1.5}}]})"));
     const ErrorCase cases[] = {
-        {"malformed JSON", "{\"objects\": [\n  {\"name\": \"A\",}\n]}", kScene, "line 2, column 16", "syntax error"},
-        {"unknown behaviour type", R"({"objects": [{"name": "A"}, {"behaviours": [{"type": "Nope"}]}]})", kScene,
-         "/objects/1/behaviours/0/type", "unknown behaviour type \"Nope\""},
+        {"malformed JSON", "{\"objects\": [\n  {\"name\": \"A\",}\n]}", kScene, "line 2, column 16",
+         "syntax error"},
+        {"unknown behaviour type", R"({"objects": [{"name": "A"}, {"behaviours": [{"type": "Nope"}]}]})",
+         kScene, "/objects/1/behaviours/0/type", "unknown behaviour type \"Nope\""},
         {"missing template", R"({"objects": [{"children": [{"template": "Ghost"}]}]})", kScene,
          "/objects/0/children/0/template", "no template named \"Ghost\""},
         {"template recursion", R"({"objects": [{"template": "LoopA"}]})", MemoryTemplate("LoopB"),
@@ -489,10 +505,11 @@ TEST_F(ContentTest, FaultsAreReportedWithFilePathAndReasonAndNothingIsBuilt) {
         {"field of the wrong type",
          R"({"objects": [{"name": "A"}, {"behaviours": [{"type": "ContentProbe", "fields": {"count": "three"}}]}]})",
          kScene, "/objects/1/behaviours/0/fields/count", "expected a whole number"},
-        {"field in a template file", R"({"objects": [{"template": "BadFields"}]})", MemoryTemplate("BadFields"),
-         "/behaviours/0/fields/count", "expected a whole number"},
-        {"unknown field", R"({"objects": [{"behaviours": [{"type": "ContentProbe", "fields": {"speeed": 1}}]}]})",
-         kScene, "/objects/0/behaviours/0/fields/speeed", "unknown field \"speeed\" of behaviour ContentProbe"},
+        {"field in a template file", R"({"objects": [{"template": "BadFields"}]})",
+         MemoryTemplate("BadFields"), "/behaviours/0/fields/count", "expected a whole number"},
+        {"unknown field",
+         R"({"objects": [{"behaviours": [{"type": "ContentProbe", "fields": {"speeed": 1}}]}]})", kScene,
+         "/objects/0/behaviours/0/fields/speeed", "unknown field \"speeed\" of behaviour ContentProbe"},
         {"dangling ref",
          R"({"objects": [{"behaviours": [{"type": "ContentProbe", "fields": {"targets": [null, {"ref": "nobody"}]}}]}]})",
          kScene, "/objects/0/behaviours/0/fields/targets/1", "no object with id \"nobody\""},
@@ -588,14 +605,17 @@ TEST_F(ContentTest, ObjectsNestedThroughTemplatesAreBoundedToo) {
 }
 
 TEST_F(ContentTest, AFaultyTemplateUsedManyTimesIsReportedOnce) {
-    lib.AddTemplate("BadFields", json::parse(R"({"behaviours": [{"type": "ContentProbe", "fields": {"nope": 1}}]})"));
-    const auto errors =
-        Load(json::parse(R"({"objects": [{"template": "BadFields"}, {"template": "BadFields"}, {"template": "BadFields"}]})"));
+    lib.AddTemplate("BadFields",
+                    json::parse(R"({"behaviours": [{"type": "ContentProbe", "fields": {"nope": 1}}]})"));
+    const auto errors = Load(json::parse(
+        R"({"objects": [{"template": "BadFields"}, {"template": "BadFields"}, {"template": "BadFields"}]})"));
     EXPECT_EQ(errors.size(), 1u) << ToString(errors);
 }
 
 TEST_F(ContentTest, FailedTemplateInstantiationBuildsNothingAndLogsWhy) {
-    lib.AddTemplate("Mislinked", json::parse(R"({"behaviours": [{"type": "ContentProbe", "fields": {"peer": {"ref": "m"}}}],
+    lib.AddTemplate(
+        "Mislinked",
+        json::parse(R"({"behaviours": [{"type": "ContentProbe", "fields": {"peer": {"ref": "m"}}}],
         "children": [{"id": "m", "behaviours": [{"type": "ContentMarker"}]}]})"));
     std::vector<std::string> logged;
     Log::SetSink([&](const char*, const std::string& line) { logged.push_back(line); });
@@ -652,7 +672,9 @@ TEST_F(ContentFileTest, BadMaterialFilesAreReportedByTheScenesThatUseThem) {
 
 namespace {
 TEST_F(ContentTest, ANullOverrideClearsABehaviourReferenceAndAnAbsentOneKeepsIt) {
-    lib.AddTemplate("Pair", json::parse(R"({"behaviours": [{"type": "ContentProbe", "fields": {"peer": {"ref": "other"}}}],
+    lib.AddTemplate(
+        "Pair",
+        json::parse(R"({"behaviours": [{"type": "ContentProbe", "fields": {"peer": {"ref": "other"}}}],
         "children": [{"id": "other", "name": "Other", "behaviours": [{"type": "ContentProbe"}]}]})"));
     const auto errors = Load(json::parse(R"({"objects": [
         {"name": "Cleared", "template": "Pair", "fields": {"ContentProbe": {"peer": null}}},

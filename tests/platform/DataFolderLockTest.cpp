@@ -36,7 +36,8 @@ class DataFolderLockTest : public ::testing::Test {
         close(fds[1]);
         std::string why;
         char buffer[512];
-        for (ssize_t n; (n = read(fds[0], buffer, sizeof buffer)) > 0;) why.append(buffer, n);
+        for (ssize_t n; (n = read(fds[0], buffer, sizeof buffer)) > 0;)
+            why.append(buffer, n);
         close(fds[0]);
         int status = 0;
         waitpid(child, &status, 0);
@@ -53,7 +54,8 @@ TEST_F(DataFolderLockTest, OneHolderAtATimeAndTheOtherIsToldWho) {
     ASSERT_TRUE(lock) << error;
     std::string why;
     EXPECT_FALSE(OtherProcessGetsIt(&why));
-    EXPECT_NE(why.find("in use by another Kerf (process " + std::to_string(getpid()) + ")"), std::string::npos)
+    EXPECT_NE(why.find("in use by another Kerf (process " + std::to_string(getpid()) + ")"),
+              std::string::npos)
         << why;
     lock.reset();
     EXPECT_TRUE(OtherProcessGetsIt());
@@ -85,7 +87,8 @@ TEST_F(DataFolderLockTest, AKilledHolderLeavesTheFolderFree) {
 
 TEST_F(DataFolderLockTest, AFolderThatCannotHoldTheLockFileSaysSo) {
     std::string error;
-    EXPECT_FALSE(DataFolderLock::Acquire((dir_ / "missing" / "deeper").string(), DataFolderLock::Wait::No, error));
+    EXPECT_FALSE(
+        DataFolderLock::Acquire((dir_ / "missing" / "deeper").string(), DataFolderLock::Wait::No, error));
     EXPECT_NE(error.find("cannot make the lock file"), std::string::npos) << error;
 }
 

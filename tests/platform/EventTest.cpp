@@ -7,7 +7,8 @@
 TEST(Events, ListenersRunInTheOrderAdded) {
     Event<int> e;
     std::vector<int> order;
-    for (int i = 0; i < 4; ++i) e.AddListener([&, i](int) { order.push_back(i); });
+    for (int i = 0; i < 4; ++i)
+        e.AddListener([&, i](int) { order.push_back(i); });
     e.Raise(0);
     EXPECT_EQ(order, (std::vector<int>{0, 1, 2, 3}));
 }
@@ -18,8 +19,8 @@ TEST(Events, ChangesDuringARaise) {
     Event<>::Id second = 0;
     e.AddListener([&] {
         order.push_back('a');
-        e.RemoveListener(second);                          // removed before its turn: skipped
-        e.AddListener([&] { order.push_back('n'); });     // added: from the next raise on
+        e.RemoveListener(second);                     // removed before its turn: skipped
+        e.AddListener([&] { order.push_back('n'); }); // added: from the next raise on
     });
     second = e.AddListener([&] { order.push_back('b'); });
     e.AddListener([&] { order.push_back('c'); });
@@ -27,7 +28,8 @@ TEST(Events, ChangesDuringARaise) {
     EXPECT_EQ(order, (std::vector<char>{'a', 'c'}));
     order.clear();
     e.Raise();
-    EXPECT_EQ(order, (std::vector<char>{'a', 'c', 'n'})) << "the listener added on this raise waits for the next";
+    EXPECT_EQ(order, (std::vector<char>{'a', 'c', 'n'}))
+        << "the listener added on this raise waits for the next";
 }
 
 TEST(Events, AListenerMayRemoveItselfAndAllOfAnOwnerGo) {

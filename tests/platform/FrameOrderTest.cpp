@@ -12,7 +12,7 @@ std::vector<std::string> gLog;
 
 // Records every life step it passes through, tagged with its object's name.
 class Recorder : public Behaviour {
-public:
+  public:
     void Note(const std::string& step) { gLog.push_back(gameObject().name + "." + step); }
     void OnCreate() override { Note("create"); }
     void OnEnable() override { Note("enable"); }
@@ -25,7 +25,7 @@ public:
 
 // Notes where in the frame its sequences resume.
 class SequenceRecorder : public Behaviour {
-public:
+  public:
     void OnStart() override {
         StartSequence(Resumes(NextPhysicsStep(), "after-physics"));
         StartSequence(Resumes(NextFrame(), "next-frame"));

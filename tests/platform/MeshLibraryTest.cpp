@@ -20,7 +20,8 @@ TEST(MeshLibrary, EveryModelIsClosedUnderItsNormals) {
             if (glm::dot(n, a.normal + b.normal + c.normal) < 0) ++against;
         }
         EXPECT_EQ(against, 0) << name << ": faces wound against their normals would be culled";
-        for (const MeshVertex& v : mesh->vertices) ASSERT_NEAR(glm::length(v.normal), 1.0f, 1e-3f) << name;
+        for (const MeshVertex& v : mesh->vertices)
+            ASSERT_NEAR(glm::length(v.normal), 1.0f, 1e-3f) << name;
     }
     EXPECT_FALSE(MeshLibrary::Build("no such model"));
 }
@@ -85,8 +86,9 @@ TEST(MeshBuilder, PiecesShareTheVerticesOfTheirSeamsOnlyWhenTheyLookAlike) {
         // Every triangle still has its corners where they were.
         float area = 0;
         for (std::size_t t = 0; t < m.indices.size(); t += 3)
-            area += 0.5f * glm::length(glm::cross(m.vertices[m.indices[t + 1]].position - m.vertices[m.indices[t]].position,
-                                                  m.vertices[m.indices[t + 2]].position - m.vertices[m.indices[t]].position));
+            area += 0.5f * glm::length(glm::cross(
+                               m.vertices[m.indices[t + 1]].position - m.vertices[m.indices[t]].position,
+                               m.vertices[m.indices[t + 2]].position - m.vertices[m.indices[t]].position));
         EXPECT_NEAR(area, 2.0f, 1e-5f) << c.what;
     }
 }
@@ -97,7 +99,8 @@ TEST(MeshLibrary, NoModelShadesTheSameVertexTwice) {
         for (std::size_t i = 0; i < m.vertices.size(); ++i)
             for (std::size_t j = i + 1; j < m.vertices.size(); ++j) {
                 const MeshVertex &a = m.vertices[i], &b = m.vertices[j];
-                const bool alike = glm::length(a.position - b.position) < 1e-6f && glm::length(a.normal - b.normal) < 1e-6f &&
+                const bool alike = glm::length(a.position - b.position) < 1e-6f &&
+                                   glm::length(a.normal - b.normal) < 1e-6f &&
                                    glm::length(a.uv - b.uv) < 1e-6f && glm::length(a.color - b.color) < 1e-6f;
                 ASSERT_FALSE(alike) << name << ": vertices " << i << " and " << j;
             }
@@ -135,8 +138,9 @@ TEST(MeshLibrary, ACasterIsASimplerModelWithinItsModelAndAsLarge) {
             float nearest = 1e9f;
             for (std::size_t t = 0; t < caster->indices.size(); t += 3) {
                 const Vec3& a = caster->vertices[caster->indices[t]].position;
-                const Vec3 n = glm::normalize(glm::cross(caster->vertices[caster->indices[t + 1]].position - a,
-                                                         caster->vertices[caster->indices[t + 2]].position - a));
+                const Vec3 n =
+                    glm::normalize(glm::cross(caster->vertices[caster->indices[t + 1]].position - a,
+                                              caster->vertices[caster->indices[t + 2]].position - a));
                 nearest = std::min(nearest, std::abs(glm::dot(v.position - a, n)));
             }
             ASSERT_LT(nearest, 0.04f) << name << ": the caster leaves out part of its model";

@@ -1,10 +1,10 @@
-#include "platform/physics/Collider.h"
+#include "platform/physics/Physics.h"
 #include "platform/content/ContentLibrary.h"
 #include "platform/content/JsonFieldReader.h"
-#include "platform/physics/Physics.h"
-#include "platform/physics/Rigidbody.h"
 #include "platform/core/Time.h"
 #include "platform/core/World.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Rigidbody.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -17,21 +17,21 @@ namespace {
 
 // Remembers the name of every collider's object it was told it touched.
 class ContactRecorder : public Behaviour {
-public:
+  public:
     std::vector<std::string> touched;
     void OnTriggerContact(Collider& other) override { touched.push_back(other.gameObject().name); }
 };
 
 // Moves its object by a fixed step in every physics step, as a brick does.
 class StepMover : public Behaviour {
-public:
+  public:
     Vec3 step{0.0f};
     void OnPhysicsStep() override { gameObject().SetPosition(gameObject().Position() + step); }
 };
 
 // Destroys whatever touches it, the way a cut destroys a connection.
 class DestroyOnContact : public Behaviour {
-public:
+  public:
     int contacts = 0;
     void OnTriggerContact(Collider& other) override {
         ++contacts;
@@ -40,7 +40,7 @@ public:
 };
 
 class PhysicsTest : public ::testing::Test {
-protected:
+  protected:
     Time time;
     ContentLibrary content{""};
     World world{time, content};
@@ -69,7 +69,8 @@ protected:
         return sphere;
     }
     void Steps(int n) {
-        for (int i = 0; i < n; ++i) world.RunPhysicsStep();
+        for (int i = 0; i < n; ++i)
+            world.RunPhysicsStep();
     }
     std::string RayHitName(const Vec3& origin, const Vec3& dir, float maxDistance,
                            LayerMask mask = Physics::kAllLayers, bool hitTriggers = true) {
@@ -304,7 +305,8 @@ TEST_F(PhysicsTest, FastMoverNeverJumpsOverAThinTrigger) {
         EXPECT_EQ(moverLog.touched, Names(c.contacts, "target"));
         EXPECT_EQ(targetLog.touched, Names(c.contacts, "mover"));
         // Sampled only where it ended each step, the mover never overlaps.
-        for (float x = -2; x < 4.5f; x += 0.8f) EXPECT_GT(std::abs(x), 0.15f);
+        for (float x = -2; x < 4.5f; x += 0.8f)
+            EXPECT_GT(std::abs(x), 0.15f);
     }
 }
 
@@ -380,7 +382,8 @@ TEST_F(PhysicsTest, CallbackMayDestroyTheOtherObjectAndLaterContactsOfIt) {
 
     Steps(1);
     EXPECT_EQ(cutter.contacts, 3);
-    for (ContactRecorder* log : logs) EXPECT_EQ(log->touched, (Names{}));
+    for (ContactRecorder* log : logs)
+        EXPECT_EQ(log->touched, (Names{}));
     EXPECT_EQ(physics.ColliderCount(), 1u);
     EXPECT_EQ(world.FindByName("brick1"), nullptr);
     world.FinishFrame();
@@ -468,8 +471,7 @@ TEST_F(PhysicsTest, ContentSetsTheNamedFields) {
     ContentErrors errors;
     const auto read = [&](auto& target, const char* text) {
         const nlohmann::json fields = nlohmann::json::parse(text); // the reader keeps a reference
-        JsonFieldReader reader(fields, "test.json", "fields", errors,
-                               JsonFieldReader::Pass::Values, {});
+        JsonFieldReader reader(fields, "test.json", "fields", errors, JsonFieldReader::Pass::Values, {});
         reader.Read(target, "test");
     };
     GameObject& obj = Object("obj", Vec3(0));

@@ -10,8 +10,8 @@
 #include <chrono>
 #include <climits>
 #include <cmath>
-#include <cstdlib>
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -421,18 +421,24 @@ TEST_F(PrefsFileTest, ASaveProblemIsHeldUntilTheNextOpen) {
     };
     const Case cases[] = {
         {"a writable folder", [](const fs::path& dir) { return Prefs::Open(dir.string()); }, false},
-        {"a plain file as the folder", [](const fs::path& dir) {
+        {"a plain file as the folder",
+         [](const fs::path& dir) {
              WriteBytes(dir / "plain-file", "occupied");
              return Prefs::Open((dir / "plain-file").string());
-         }, true},
-        {"a folder where the store goes", [](const fs::path& dir) {
+         },
+         true},
+        {"a folder where the store goes",
+         [](const fs::path& dir) {
              fs::create_directories(dir / "nested" / "prefs.sqlite");
              return Prefs::Open((dir / "nested").string());
-         }, true},
-        {"a store opened to read only", [](const fs::path& dir) {
+         },
+         true},
+        {"a store opened to read only",
+         [](const fs::path& dir) {
              std::string error;
              return Prefs::OpenReadOnly(dir.string(), error);
-         }, true}, // its first write fails
+         },
+         true}, // its first write fails
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -459,8 +465,9 @@ TEST_F(PrefsFileTest, ReadOnlyOpenChangesNothing) {
     Prefs::Close();
     sqlite3* writer = nullptr;
     ASSERT_EQ(sqlite3_open(StoreFile().c_str(), &writer), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(writer, "INSERT INTO prefs VALUES ('coupons', 'int', 2)", nullptr, nullptr, nullptr),
-              SQLITE_OK);
+    ASSERT_EQ(
+        sqlite3_exec(writer, "INSERT INTO prefs VALUES ('coupons', 'int', 2)", nullptr, nullptr, nullptr),
+        SQLITE_OK);
     ASSERT_TRUE(Prefs::OpenReadOnly(dir_.string(), error)) << error;
     EXPECT_EQ(Prefs::GetInt("crystals"), 120);
     EXPECT_EQ(Prefs::GetInt("coupons"), 2);
@@ -574,7 +581,8 @@ TEST_F(PrefsFileTest, AThousandKillsLoseNothingCommittedAndLeaveAReadableStore) 
         int status = 0;
         waitpid(child, &status, 0);
         std::string pending;
-        last = DrainReports(fds[0], std::chrono::steady_clock::now() + std::chrono::seconds(1), pending, last);
+        last =
+            DrainReports(fds[0], std::chrono::steady_clock::now() + std::chrono::seconds(1), pending, last);
         close(fds[0]);
 
         ASSERT_TRUE(Prefs::Open(dir_.string())) << "round " << round;

@@ -35,7 +35,7 @@ struct Goals {
 };
 
 class GoalHolder : public Behaviour {
-public:
+  public:
     Goals list;
     void Fields(FieldVisitor& v) override { list.Fields(v); }
 };
@@ -76,7 +76,8 @@ TEST(RecordListField, AWrongListIsReportedWhereItIsAndLeavesTheListAlone) {
         {R"({"goals": [{"level": "A"}, 7]})", "/fields/goals/1", "expected an object of the record's fields"},
         {R"({"goals": [["A", 1]]})", "/fields/goals/0", "expected an object of the record's fields"},
         {R"({"goals": [{"level": 4}]})", "/fields/goals/0/level", "expected a string"},
-        {R"({"goals": [{"level": "A", "swipes": "many"}]})", "/fields/goals/0/swipes", "expected a whole number"},
+        {R"({"goals": [{"level": "A", "swipes": "many"}]})", "/fields/goals/0/swipes",
+         "expected a whole number"},
         {R"({"goals": [{"level": "A", "swipe": 2}]})", "/fields/goals/0/swipe",
          "unknown field \"swipe\" of a record of goals"},
     };

@@ -23,7 +23,9 @@ std::vector<int> Counts(const std::vector<PixelRect>& rects, int width, int heig
     return counts;
 }
 
-bool Inside(const PixelRect& r, int x, int y) { return x >= r.x && y >= r.y && x < r.x + r.width && y < r.y + r.height; }
+bool Inside(const PixelRect& r, int x, int y) {
+    return x >= r.x && y >= r.y && x < r.x + r.width && y < r.y + r.height;
+}
 
 struct Case {
     const char* name;
@@ -36,7 +38,9 @@ TEST(ScreenCover, CoversEveryBoxedPixelOnceAndStaysWithinATileOfTheBoxes) {
     const std::vector<Case> cases = {
         {"nothing", {}, 0},
         {"one box inside a tile", {{3, 4, 5, 5}}, 1},
-        {"many boxes on one spot", {{20, 20, 30, 30}, {22, 21, 30, 30}, {25, 25, 20, 20}, {20, 20, 30, 30}}, 1},
+        {"many boxes on one spot",
+         {{20, 20, 30, 30}, {22, 21, 30, 30}, {25, 25, 20, 20}, {20, 20, 30, 30}},
+         1},
         {"a row of touching boxes", {{0, 0, 17, 10}, {17, 0, 17, 10}, {34, 0, 17, 10}}, 1},
         {"two far apart", {{0, 0, 10, 10}, {80, 50, 10, 10}}, 2},
         {"an L shape", {{0, 0, 60, 10}, {0, 0, 10, 60}}, 2},
@@ -46,7 +50,8 @@ TEST(ScreenCover, CoversEveryBoxedPixelOnceAndStaysWithinATileOfTheBoxes) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ScreenCover cover(kWidth, kHeight, kTile);
-        for (const PixelRect& b : c.boxes) cover.Add(b);
+        for (const PixelRect& b : c.boxes)
+            cover.Add(b);
         const std::vector<PixelRect> rects = cover.Rects();
         EXPECT_LE(static_cast<int>(rects.size()), c.mostRects);
         const std::vector<int> counts = Counts(rects, kWidth, kHeight);
@@ -55,7 +60,8 @@ TEST(ScreenCover, CoversEveryBoxedPixelOnceAndStaysWithinATileOfTheBoxes) {
                 bool boxed = false, nearABox = false;
                 for (const PixelRect& b : c.boxes) {
                     boxed = boxed || Inside(b, x, y);
-                    const PixelRect grown{b.x - kTile, b.y - kTile, b.width + 2 * kTile, b.height + 2 * kTile};
+                    const PixelRect grown{b.x - kTile, b.y - kTile, b.width + 2 * kTile,
+                                          b.height + 2 * kTile};
                     nearABox = nearABox || (!b.Empty() && Inside(grown, x, y));
                 }
                 const int n = counts[static_cast<std::size_t>(y * kWidth + x)];
@@ -90,14 +96,15 @@ TEST(ScreenCover, TellsWhatTouchesItAndCombinesWithAnother) {
         bool touches;
     };
     const Touch touches[] = {
-        {{31, 15, 1, 1}, true},    // the far corner of tile (1,0)
-        {{32, 0, 10, 10}, false},  // tile (2,0), just past it
-        {{0, 16, 64, 32}, false},  // the rows above
+        {{31, 15, 1, 1}, true},     // the far corner of tile (1,0)
+        {{32, 0, 10, 10}, false},   // tile (2,0), just past it
+        {{0, 16, 64, 32}, false},   // the rows above
         {{-20, -20, 21, 21}, true}, // reaching in from off screen
-        {{10, 5, 0, 5}, false},    // empty
+        {{10, 5, 0, 5}, false},     // empty
     };
     for (const Touch& t : touches)
-        EXPECT_EQ(cover.Touches(t.rect), t.touches) << t.rect.x << "," << t.rect.y << " " << t.rect.width << "x" << t.rect.height;
+        EXPECT_EQ(cover.Touches(t.rect), t.touches)
+            << t.rect.x << "," << t.rect.y << " " << t.rect.width << "x" << t.rect.height;
 
     ScreenCover other(kWidth, kHeight, kTile);
     other.Add({16, 0, 32, 16}); // tiles (1,0) and (2,0)

@@ -1,7 +1,7 @@
 #include "presentation/CamFOV.h"
 
-#include "platform/render/Camera.h"
 #include "platform/engine/Engine.h"
+#include "platform/render/Camera.h"
 
 #include <gtest/gtest.h>
 
@@ -42,7 +42,8 @@ TEST(CamFOVFormula, VerticalAngleForAHorizontalOne) {
     struct Case {
         float h, aspect, expected;
     };
-    for (const Case& c : {Case{60, 0.5f, 98.21f}, Case{60, 2.0f, 32.20f}, Case{90, 1.0f, 90.0f}, Case{50, 9.0f / 16.0f, 79.32f}})
+    for (const Case& c : {Case{60, 0.5f, 98.21f}, Case{60, 2.0f, 32.20f}, Case{90, 1.0f, 90.0f},
+                          Case{50, 9.0f / 16.0f, 79.32f}})
         EXPECT_NEAR(CamFOV::CalcVerticalFOV(c.h, c.aspect), c.expected, 0.01f) << c.h << " at " << c.aspect;
 }
 
@@ -99,13 +100,16 @@ TEST_F(Framing, TheWholeZoneOfAWideBoardIsInThePicture) {
     for (const Case& c : {Case{540, 960}, Case{1080, 2340}, Case{1920, 1080}}) {
         Make({50, 60}, c.width, c.height);
         fov->UpdateFOVArea(bounds);
-        for (const Vec3 corner : {Vec3(-bounds.x, 0, -bounds.y), Vec3(bounds.x, 0, -bounds.y), Vec3(-bounds.x, 0, bounds.y),
-                                  Vec3(bounds.x, 0, bounds.y)}) {
-            const Vec2 p = camera->WorldToScreen(corner, static_cast<float>(c.width), static_cast<float>(c.height));
+        for (const Vec3 corner : {Vec3(-bounds.x, 0, -bounds.y), Vec3(bounds.x, 0, -bounds.y),
+                                  Vec3(-bounds.x, 0, bounds.y), Vec3(bounds.x, 0, bounds.y)}) {
+            const Vec2 p =
+                camera->WorldToScreen(corner, static_cast<float>(c.width), static_cast<float>(c.height));
             EXPECT_GE(p.x, 0) << c.width << "x" << c.height << " corner " << corner.x << "," << corner.z;
-            EXPECT_LE(p.x, c.width) << c.width << "x" << c.height << " corner " << corner.x << "," << corner.z;
+            EXPECT_LE(p.x, c.width) << c.width << "x" << c.height << " corner " << corner.x << ","
+                                    << corner.z;
             EXPECT_GE(p.y, 0) << c.width << "x" << c.height << " corner " << corner.x << "," << corner.z;
-            EXPECT_LE(p.y, c.height) << c.width << "x" << c.height << " corner " << corner.x << "," << corner.z;
+            EXPECT_LE(p.y, c.height) << c.width << "x" << c.height << " corner " << corner.x << ","
+                                     << corner.z;
         }
         engine.world().DestroyImmediate(*cameraObject);
     }

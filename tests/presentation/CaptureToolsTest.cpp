@@ -1,8 +1,8 @@
 #include "platform/core/AppInfo.h"
-#include "platform/window/Display.h"
 #include "platform/engine/Engine.h"
-#include "presentation/Screenshoter.h"
+#include "platform/window/Display.h"
 #include "presentation/ScreenInfo.h"
+#include "presentation/Screenshoter.h"
 
 #include <gtest/gtest.h>
 
@@ -36,12 +36,14 @@ struct Capture : ::testing::Test {
 TEST(CaptureNames, FollowTheFolderLayout) {
     EXPECT_EQ(Screenshoter::SingleShotPath("/d", 3), "/d/Screenshots/Screenshot_3.png");
     EXPECT_EQ(Screenshoter::ResolutionFolder("/d", 1242, 2688), "/d/Screenshots/1242x2688/");
-    EXPECT_EQ(Screenshoter::ResolutionShotPath("/d", 1242, 2688, 0), "/d/Screenshots/1242x2688/Screenshot_0.png");
+    EXPECT_EQ(Screenshoter::ResolutionShotPath("/d", 1242, 2688, 0),
+              "/d/Screenshots/1242x2688/Screenshot_0.png");
 }
 
 TEST_F(Capture, ASingleShotIsNumberedByTheFilesAlreadyThere) {
     fs::create_directories(data / "Screenshots" / "sub");
-    for (const char* name : {"Screenshot_0.png", "notes.txt"}) std::ofstream(data / "Screenshots" / name) << "x";
+    for (const char* name : {"Screenshot_0.png", "notes.txt"})
+        std::ofstream(data / "Screenshots" / name) << "x";
     Tool().Screenshot();
     engine.RunFrames(1);
     ASSERT_EQ(Display::PendingCaptures().size(), 1u);
@@ -67,7 +69,8 @@ TEST_F(Capture, ResolutionShotsVisitEachSizeAndComeBack) {
     EXPECT_TRUE(fs::is_directory(data / "Screenshots" / "1242x2688"));
     EXPECT_EQ(tool.current, 2);
     EXPECT_EQ(sizes.back(), Vec2i(540, 960)) << "the screen is given back its size";
-    EXPECT_NE(std::find(sizes.begin(), sizes.end(), Vec2i(621, 1344)), sizes.end()) << "each size divided by supersize";
+    EXPECT_NE(std::find(sizes.begin(), sizes.end(), Vec2i(621, 1344)), sizes.end())
+        << "each size divided by supersize";
 }
 
 // Serves capture requests the way a window's renderer does, at its next
@@ -90,8 +93,10 @@ TEST_F(Capture, EachResolutionShotIsTakenAtTheSizeItsFolderNames) {
     tool.Screenshot();
     engine.RunFrames(12);
     ASSERT_EQ(served.size(), 2u);
-    EXPECT_EQ(served[0], std::make_pair(Screenshoter::ResolutionShotPath(data.string(), 1080, 1920, 0), Vec2i(1080, 1920)));
-    EXPECT_EQ(served[1], std::make_pair(Screenshoter::ResolutionShotPath(data.string(), 720, 1280, 1), Vec2i(720, 1280)));
+    EXPECT_EQ(served[0], std::make_pair(Screenshoter::ResolutionShotPath(data.string(), 1080, 1920, 0),
+                                        Vec2i(1080, 1920)));
+    EXPECT_EQ(served[1], std::make_pair(Screenshoter::ResolutionShotPath(data.string(), 720, 1280, 1),
+                                        Vec2i(720, 1280)));
     EXPECT_EQ(engine.screen().width, 540);
 }
 

@@ -1,5 +1,5 @@
-#include "platform/engine/Engine.h"
 #include "platform/content/Material.h"
+#include "platform/engine/Engine.h"
 #include "platform/physics/Rigidbody.h"
 #include "presentation/RandomMaterialTexture.h"
 #include "presentation/SurroundObject.h"
@@ -71,7 +71,8 @@ TEST_F(Decor, ATextureIsPickedWhenCreated) {
     changer->material = &floor;
     changer->textures = {"a", "b", "c"};
     o.AddBehaviour(std::move(changer));
-    EXPECT_TRUE(floor.mainTexture == "a" || floor.mainTexture == "b" || floor.mainTexture == "c") << floor.mainTexture;
+    EXPECT_TRUE(floor.mainTexture == "a" || floor.mainTexture == "b" || floor.mainTexture == "c")
+        << floor.mainTexture;
 }
 
 } // namespace

@@ -1,5 +1,5 @@
-#include "platform/physics/Collider.h"
 #include "platform/engine/Engine.h"
+#include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
 #include "platform/render/ParticleSystem.h"
 #include "presentation/AnimatedWall.h"
@@ -39,8 +39,8 @@ TEST_F(Scene, FlipAxisIsTheDirectionTurnedAQuarter) {
     struct Case {
         Vec3 direction, axis;
     };
-    for (const Case& c : {Case{{1, 0, 0}, {0, 0, -1}}, Case{{0, 0, 1}, {1, 0, 0}}, Case{{0, 0, -3}, {-1, 0, 0}},
-                          Case{{2, 0, 2}, glm::normalize(Vec3(1, 0, -1))}}) {
+    for (const Case& c : {Case{{1, 0, 0}, {0, 0, -1}}, Case{{0, 0, 1}, {1, 0, 0}},
+                          Case{{0, 0, -3}, {-1, 0, 0}}, Case{{2, 0, 2}, glm::normalize(Vec3(1, 0, -1))}}) {
         FloorCell& cell = Tile({0, 0, 0});
         ASSERT_TRUE(cell.Flip(c.direction));
         EXPECT_NEAR(glm::length(cell.rotateAxis - c.axis), 0.0f, 1e-5f);
@@ -75,7 +75,8 @@ TEST_F(Scene, ATileFlipsOnlyOnce) {
 TEST_F(Scene, NeighboursAreFoundForwardRightBackLeft) {
     FloorCell* grid[3][3];
     for (int x = 0; x < 3; ++x)
-        for (int z = 0; z < 3; ++z) grid[x][z] = &Tile(Vec3(x, 0, z));
+        for (int z = 0; z < 3; ++z)
+            grid[x][z] = &Tile(Vec3(x, 0, z));
     FloorCell::InitCells();
     EXPECT_EQ(grid[0][0]->nearCells.size(), 2u);
     ASSERT_EQ(grid[1][1]->nearCells.size(), 4u);
@@ -99,10 +100,12 @@ TEST_F(Scene, WallsRiseThroughTheDesignedHeights) {
     // Each distinct height once: -1.5 held for half a second, then a quarter
     // of the way up each frame, snapping to 0 below 0.1.
     std::vector<float> expected{-1.5f};
-    for (float y = -1.5f + 1.5f * 0.25f; y < -0.1f; y += -y * 0.25f) expected.push_back(y);
+    for (float y = -1.5f + 1.5f * 0.25f; y < -0.1f; y += -y * 0.25f)
+        expected.push_back(y);
     expected.push_back(0.0f);
     ASSERT_EQ(seen.size(), expected.size());
-    for (std::size_t i = 0; i < seen.size(); ++i) EXPECT_NEAR(seen[i], expected[i], 1e-5f) << i;
+    for (std::size_t i = 0; i < seen.size(); ++i)
+        EXPECT_NEAR(seen[i], expected[i], 1e-5f) << i;
     // The tenth reduction (-0.0845) is above -0.1, so it is never shown: the walls snap to 0.
     EXPECT_EQ(expected.size(), 11u);
     EXPECT_NEAR(expected[expected.size() - 2], -1.5f * std::pow(0.75f, 9.0f), 1e-5f);

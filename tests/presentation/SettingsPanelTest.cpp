@@ -18,11 +18,14 @@ const std::string kPanel = "UI Canvas/Ingame/Settings";
 std::vector<nlohmann::json> Dumps(const std::string& out) {
     std::vector<nlohmann::json> dumps;
     std::istringstream in(out);
-    for (std::string line; std::getline(in, line);) dumps.push_back(nlohmann::json::parse(line));
+    for (std::string line; std::getline(in, line);)
+        dumps.push_back(nlohmann::json::parse(line));
     return dumps;
 }
 
-bool Shown(const nlohmann::json& dump, const std::string& path) { return dump["buttons"].contains(path); }
+bool Shown(const nlohmann::json& dump, const std::string& path) {
+    return dump["buttons"].contains(path);
+}
 
 bool AnySettingsShown(const nlohmann::json& dump) {
     for (const auto& [path, button] : dump["buttons"].items())
@@ -70,9 +73,11 @@ TEST(SettingsPanel, OpensInALevelStoresATogglesSettingAndClosesWithTheScreen) {
     EXPECT_TRUE(Shown(dumps[0], kPanel)) << "the gear is on the in-level screen";
     EXPECT_FALSE(Shown(dumps[0], kPanel + "/Sound")) << "the panel starts closed";
 
-    for (const char* button : {"/Sound", "/Vibration", "/Info"}) EXPECT_TRUE(Shown(dumps[1], kPanel + button)) << button;
+    for (const char* button : {"/Sound", "/Vibration", "/Info"})
+        EXPECT_TRUE(Shown(dumps[1], kPanel + button)) << button;
 
-    EXPECT_EQ(dumps[2]["labels"].value(kPanel + "/Info/About/Version", ""), std::string("Kerf ") + AppInfo::Version());
+    EXPECT_EQ(dumps[2]["labels"].value(kPanel + "/Info/About/Version", ""),
+              std::string("Kerf ") + AppInfo::Version());
 
     // Restarting went by the home screen; back in the level the panel is closed.
     EXPECT_EQ(dumps[3]["state"], "Ingame");

@@ -4,15 +4,15 @@
 // the list scrolls to every level and opens on the first one not finished.
 #include "HomeFixture.h"
 
+#include "board/Brick.h"
 #include "platform/render/Animator.h"
 #include "platform/services/LocalAdNetwork.h"
 #include "platform/storage/Prefs.h"
-#include "board/Brick.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/Graphic.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/ScrollView.h"
-#include "platform/ui/Graphic.h"
 #include "screens/LevelButton.h"
 #include "screens/LevelSelectScreen.h"
 #include "screens/UICanvas.h"
@@ -219,8 +219,10 @@ TEST_F(LevelSelectTest, EveryLevelIsReachableByDraggingTheList) {
     }
     EXPECT_FLOAT_EQ(List().ScrollOffset(), List().MaxScrollOffset());
     EXPECT_GT(List().MaxScrollOffset(), 0);
-    for (int level = 1; level <= count; ++level) EXPECT_TRUE(seen[static_cast<std::size_t>(level - 1)]) << level;
-    EXPECT_EQ(UICanvas::CurrentState(), UICanvas::UIState::LevelSelect) << "a drag on the list is not a swipe";
+    for (int level = 1; level <= count; ++level)
+        EXPECT_TRUE(seen[static_cast<std::size_t>(level - 1)]) << level;
+    EXPECT_EQ(UICanvas::CurrentState(), UICanvas::UIState::LevelSelect)
+        << "a drag on the list is not a swipe";
 }
 
 TEST_F(LevelSelectTest, ADragStartedOnALevelButtonScrollsAndLoadsNothing) {

@@ -26,7 +26,8 @@ namespace fs = std::filesystem;
 class SawModelTest : public ShippedCatalogue {
   protected:
     static bool MeshExists(const std::string& mesh) {
-        return MeshLibrary::Build(mesh) || MeshLibrary::LoadObj(fs::path(KERF_CONTENT_DIR) / "meshes" / (mesh + ".obj"));
+        return MeshLibrary::Build(mesh) ||
+               MeshLibrary::LoadObj(fs::path(KERF_CONTENT_DIR) / "meshes" / (mesh + ".obj"));
     }
     static GameObject* FindNamed(GameObject& root, const std::string& name) {
         if (root.name == name) return &root;

@@ -46,9 +46,11 @@ LevelDraft CandidateDrawer::Draw() {
     PlaceDirectionButtons(Pick(params_.buttons));
     PlaceGroups(Pick(params_.groups));
     const int figures = Pick(params_.figures);
-    for (int i = 0; i < figures; ++i) PlaceFigure('B', std::max(2, Pick(params_.figureSize)));
+    for (int i = 0; i < figures; ++i)
+        PlaceFigure('B', std::max(2, Pick(params_.figureSize)));
     const int loose = Pick(params_.bricks);
-    for (int i = 0; i < loose; ++i) PlaceFigure('B', 1);
+    for (int i = 0; i < loose; ++i)
+        PlaceFigure('B', 1);
     PlaceEdges(false, Pick(params_.saws));
     PlaceEdges(true, doors);
     return draft_;
@@ -63,13 +65,15 @@ void CandidateDrawer::PlaceTiles(char tile, int count) {
 
 void CandidateDrawer::PlacePieces(char tile, int count, GenParams::Range size) {
     for (int i = 0; i < count; ++i)
-        for (auto [x, y] : GrowShape(std::max(1, Pick(size)), [&](int cx, int cy) { return PlainFloor(cx, cy); }))
+        for (auto [x, y] :
+             GrowShape(std::max(1, Pick(size)), [&](int cx, int cy) { return PlainFloor(cx, cy); }))
             draft_.SetFloor(x, y, tile);
 }
 
 // Any polyomino of `size` cells the allowed cells leave room for, grown
 // cell by cell from a random start; empty when none fits.
-std::vector<std::pair<int, int>> CandidateDrawer::GrowShape(int size, const std::function<bool(int, int)>& allowed) {
+std::vector<std::pair<int, int>> CandidateDrawer::GrowShape(int size,
+                                                            const std::function<bool(int, int)>& allowed) {
     for (int attempt = 0; attempt < kTries; ++attempt) {
         int x = 0, y = 0;
         if (!PickCell(x, y, allowed)) return {};
@@ -117,12 +121,14 @@ void CandidateDrawer::PlaceGroups(int count) {
         if (!PlaceFigure(digit, std::max(1, Pick(params_.groupSize)))) continue;
         std::vector<std::string> sequence;
         const int steps = std::max(1, Pick(params_.groupSequence));
-        for (int s = 0; s < steps; ++s) sequence.push_back(kDirectionNames[std::uniform_int_distribution<int>(0, 3)(rng_)]);
+        for (int s = 0; s < steps; ++s)
+            sequence.push_back(kDirectionNames[std::uniform_int_distribution<int>(0, 3)(rng_)]);
         draft_.Groups()[g] = sequence;
     }
 }
 
-bool CandidateDrawer::TouchesOtherBrick(int x, int y, char brick, const std::vector<std::pair<int, int>>& own) const {
+bool CandidateDrawer::TouchesOtherBrick(int x, int y, char brick,
+                                        const std::vector<std::pair<int, int>>& own) const {
     for (int d = 0; d < 4; ++d) {
         const int nx = x + kDx[d], ny = y + kDy[d];
         if (!draft_.Inner(nx, ny) || draft_.BrickAt(nx, ny) != brick) continue;
@@ -133,11 +139,11 @@ bool CandidateDrawer::TouchesOtherBrick(int x, int y, char brick, const std::vec
 
 // Separate figures of one group never touch, or they would start joined.
 bool CandidateDrawer::PlaceFigure(char brick, int size) {
-    const auto cells = GrowShape(size, [&](int x, int y) {
-        return PlainFloor(x, y) && !TouchesOtherBrick(x, y, brick, {});
-    });
+    const auto cells = GrowShape(
+        size, [&](int x, int y) { return PlainFloor(x, y) && !TouchesOtherBrick(x, y, brick, {}); });
     if (cells.empty()) return false;
-    for (auto [x, y] : cells) draft_.SetBrick(x, y, brick);
+    for (auto [x, y] : cells)
+        draft_.SetBrick(x, y, brick);
     return true;
 }
 

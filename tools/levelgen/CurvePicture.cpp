@@ -32,11 +32,12 @@ struct Canvas {
     // stb_easy_font's quads, doubled in size.
     void Text(int x, int y, const std::string& text, std::uint32_t rgb) {
         static char buffer[99999];
-        const int quads = stb_easy_font_print(0, 0, const_cast<char*>(text.c_str()), nullptr, buffer, sizeof buffer);
+        const int quads =
+            stb_easy_font_print(0, 0, const_cast<char*>(text.c_str()), nullptr, buffer, sizeof buffer);
         const float* v = reinterpret_cast<const float*>(buffer);
         for (int q = 0; q < quads; ++q, v += 16)
-            Fill(x + static_cast<int>(2 * v[0]), y + static_cast<int>(2 * v[1]), x + static_cast<int>(2 * v[8]),
-                 y + static_cast<int>(2 * v[9]), rgb);
+            Fill(x + static_cast<int>(2 * v[0]), y + static_cast<int>(2 * v[1]),
+                 x + static_cast<int>(2 * v[8]), y + static_cast<int>(2 * v[9]), rgb);
     }
 };
 
@@ -47,10 +48,12 @@ bool CurvePicture::Write(const std::string& path, const std::vector<Series>& ser
     c.image.width = kWidth;
     c.image.height = static_cast<int>(series.size()) * kPanel + kTop;
     c.image.pixels.assign(static_cast<std::size_t>(c.image.width * c.image.height * 4), 255);
-    c.Text(kMargin, 4, "real difficulty per level (boards within the optimum x real decisions, log scale)", 0x333333);
+    c.Text(kMargin, 4, "real difficulty per level (boards within the optimum x real decisions, log scale)",
+           0x333333);
     double top = 1;
     for (const auto& s : series)
-        for (double v : s.values) top = std::max(top, v);
+        for (double v : s.values)
+            top = std::max(top, v);
     const double logTop = std::log10(top + 1);
     for (std::size_t p = 0; p < series.size(); ++p) {
         const int y0 = kTop + static_cast<int>(p) * kPanel, y1 = y0 + kPanel - 30;
@@ -72,8 +75,8 @@ bool CurvePicture::Write(const std::string& path, const std::vector<Series>& ser
                 const double py = y1 - (y1 - y0 - 20) * std::log10(v[i - 1] + 1) / logTop;
                 c.Line(px, py, x, y, 0x2f6db5);
             }
-            c.Fill(static_cast<int>(x) - 2, static_cast<int>(y) - 2, static_cast<int>(x) + 3, static_cast<int>(y) + 3,
-                   0xc0392b);
+            c.Fill(static_cast<int>(x) - 2, static_cast<int>(y) - 2, static_cast<int>(x) + 3,
+                   static_cast<int>(y) + 3, 0xc0392b);
         }
     }
     if (!ImageFile::SavePng(path, c.image)) return error = "cannot write " + path, false;

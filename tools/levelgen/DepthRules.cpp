@@ -17,24 +17,31 @@ std::string Percent(double v) {
 
 } // namespace
 
-int DepthRules::DecisionsNeeded(int optimum) { return static_cast<int>(std::ceil(kDecisionsPerSwipe * optimum - 1e-9)); }
+int DepthRules::DecisionsNeeded(int optimum) {
+    return static_cast<int>(std::ceil(kDecisionsPerSwipe * optimum - 1e-9));
+}
 
-std::vector<std::string> DepthRules::Broken(const nlohmann::json& measures, const std::string& solution, int optimum,
-                                            const Place& place) {
+std::vector<std::string> DepthRules::Broken(const nlohmann::json& measures, const std::string& solution,
+                                            int optimum, const Place& place) {
     std::vector<std::string> broken;
     if (!measures.is_object()) return {"no measures recorded"};
     const LevelFigures f = LevelFigures::FromJson(measures);
     if (!place.lesson) {
-        if (!f.patternWins.empty()) broken.push_back("pattern " + f.patternWins.front() + " wins within " + std::to_string(f.limit));
-        if (LevelFigures::IsRotation(solution)) broken.push_back("the solution " + solution + " is a pure rotation");
+        if (!f.patternWins.empty())
+            broken.push_back("pattern " + f.patternWins.front() + " wins within " + std::to_string(f.limit));
+        if (LevelFigures::IsRotation(solution))
+            broken.push_back("the solution " + solution + " is a pure rotation");
         if (f.randomWin >= kMaxRandomWin) broken.push_back("random swipes win " + Percent(f.randomWin));
         const double most = place.chapterFirst ? kMaxChangingWinFirst : kMaxChangingWin;
-        if (f.changingWin >= most) broken.push_back("random board-changing swipes win " + Percent(f.changingWin));
+        if (f.changingWin >= most)
+            broken.push_back("random board-changing swipes win " + Percent(f.changingWin));
     }
     if (f.decisions < DecisionsNeeded(optimum))
-        broken.push_back(std::to_string(f.decisions) + " real decisions, " + std::to_string(DecisionsNeeded(optimum)) + " needed");
+        broken.push_back(std::to_string(f.decisions) + " real decisions, " +
+                         std::to_string(DecisionsNeeded(optimum)) + " needed");
     if (f.reachable < kBoardsPerSwipe * optimum)
-        broken.push_back(std::to_string(f.reachable) + " reachable boards, " + std::to_string(kBoardsPerSwipe * optimum) + " needed");
+        broken.push_back(std::to_string(f.reachable) + " reachable boards, " +
+                         std::to_string(kBoardsPerSwipe * optimum) + " needed");
     const auto elements = measures.find("elements");
     const bool hasElements = elements != measures.end() && elements->is_object();
     if (hasElements)
@@ -55,7 +62,8 @@ std::vector<std::string> DepthRules::BrokenInPack(const std::vector<std::string>
     std::vector<std::string> broken;
     for (std::size_t i = 0; i < solutions.size(); ++i)
         for (std::size_t j = i + 1; j < solutions.size() && j <= i + kSolutionWindow; ++j)
-            if (!solutions[i].empty() && LevelFigures::Canonical(solutions[i]) == LevelFigures::Canonical(solutions[j]))
+            if (!solutions[i].empty() &&
+                LevelFigures::Canonical(solutions[i]) == LevelFigures::Canonical(solutions[j]))
                 broken.push_back("levels " + std::to_string(i + 1) + " and " + std::to_string(j + 1) +
                                  " share a solution (" + solutions[i] + ", " + solutions[j] + ")");
     int run = 1;

@@ -23,7 +23,7 @@ class DepthRules {
     static constexpr double kDecisionsPerSwipe = 0.75;
     static constexpr int kBoardsPerSwipe = 4;
     static constexpr int kSolutionWindow = 10; // levels apart within which solutions must differ
-    static constexpr int kMaxPlateau = 3;       // levels in a row within 10 % of each other
+    static constexpr int kMaxPlateau = 3;      // levels in a row within 10 % of each other
     static constexpr double kPlateauBand = 0.10;
 
     struct Place {

@@ -32,13 +32,23 @@ bool GenParams::ParseRange(const std::string& text, Range& out) {
 }
 
 bool GenParams::Set(const std::string& key, const std::string& value, std::string& error) {
-    const std::map<std::string, Range*> ranges = {
-        {"width", &width},       {"height", &height},         {"walls", &walls},
-        {"holes", &holes},       {"bricks", &bricks},         {"figures", &figures},
-        {"wall-size", &wallSize}, {"hole-size", &holeSize},
-        {"figure-size", &figureSize}, {"saws", &saws},        {"doors", &doors},
-        {"spikes", &spikes},     {"buttons", &buttons},       {"groups", &groups},
-        {"group-size", &groupSize}, {"group-sequence", &groupSequence}, {"optimum", &optimum}};
+    const std::map<std::string, Range*> ranges = {{"width", &width},
+                                                  {"height", &height},
+                                                  {"walls", &walls},
+                                                  {"holes", &holes},
+                                                  {"bricks", &bricks},
+                                                  {"figures", &figures},
+                                                  {"wall-size", &wallSize},
+                                                  {"hole-size", &holeSize},
+                                                  {"figure-size", &figureSize},
+                                                  {"saws", &saws},
+                                                  {"doors", &doors},
+                                                  {"spikes", &spikes},
+                                                  {"buttons", &buttons},
+                                                  {"groups", &groups},
+                                                  {"group-size", &groupSize},
+                                                  {"group-sequence", &groupSequence},
+                                                  {"optimum", &optimum}};
     if (auto it = ranges.find(key); it != ranges.end()) {
         if (ParseRange(value, *it->second)) return true;
         return error = "--" + key + " takes a count or a range such as 2-4, not \"" + value + "\"", false;
@@ -52,7 +62,8 @@ bool GenParams::Set(const std::string& key, const std::string& value, std::strin
         return true;
     }
     int n = 0;
-    if (key == "max-states" || key == "max-optimal-first" || key == "count" || key == "attempts" || key == "seed") {
+    if (key == "max-states" || key == "max-optimal-first" || key == "count" || key == "attempts" ||
+        key == "seed") {
         if (!ParseInt(value, n) || n < 0) return error = "--" + key + " takes a whole number", false;
         if (key == "max-states") maxStates = n;
         if (key == "max-optimal-first") maxOptimalFirst = n;
@@ -101,7 +112,8 @@ bool GenParams::Read(const nlohmann::json& object, std::string& error) {
         std::string text = Text(value);
         if (key == "require" && value.is_array()) {
             text.clear();
-            for (const auto& k : value) text += Text(k) + ",";
+            for (const auto& k : value)
+                text += Text(k) + ",";
         }
         if (!Set(key, text, error)) return false;
     }

@@ -19,8 +19,8 @@ class GenParams {
     Range width{7, 7}, height{7, 7};
     Range walls{0, 4}, holes{1, 1};
     Range wallSize{1, 1}, holeSize{1, 1}; // cells per wall piece and per pit of joined holes
-    Range bricks{1, 1};     // loose single bricks
-    Range figures{0, 0};    // joined figures of ordinary bricks
+    Range bricks{1, 1};                   // loose single bricks
+    Range figures{0, 0};                  // joined figures of ordinary bricks
     Range figureSize{2, 3};
     Range saws{0, 0}, doors{0, 0}, spikes{0, 0}, buttons{0, 0};
     Range groups{0, 0}, groupSize{1, 3}, groupSequence{1, 2};
@@ -31,10 +31,11 @@ class GenParams {
 
     // What to keep.
     Range optimum{2, 5};
-    int maxStates = 400;      // boards within the optimum: what the real solver must play
-    double maxRandomWin = 1;  // a random player's chance of winning within optimum + 2 swipes
-    int maxOptimalFirst = 4;  // first swipes that start a shortest solution
-    std::vector<std::string> require; // element kinds that must matter: walls saws doors spikes buttons groups
+    int maxStates = 400;     // boards within the optimum: what the real solver must play
+    double maxRandomWin = 1; // a random player's chance of winning within optimum + 2 swipes
+    int maxOptimalFirst = 4; // first swipes that start a shortest solution
+    std::vector<std::string>
+        require; // element kinds that must matter: walls saws doors spikes buttons groups
     // Depth rules (DepthRules): a chapter's first level may be won more
     // often by random play, and must not be winnable without what it teaches.
     bool first = false;

@@ -11,7 +11,9 @@ constexpr int kNone = -1;
 // this many rounds would never come to rest in the game either.
 constexpr int kMaxRestRounds = 40;
 
-int Opposite(int d) { return (d + 2) % 4; }
+int Opposite(int d) {
+    return (d + 2) % 4;
+}
 
 } // namespace
 
@@ -264,7 +266,8 @@ class ModelMove {
         std::vector<int> dying;
         for (int i : all_)
             if (bricks_[i].canMove) dying.push_back(i);
-        for (int i : dying) Die(i);
+        for (int i : dying)
+            Die(i);
         ResetProcessed(true);
         rawX_ = keptX, rawY_ = keptY;
     }
@@ -282,15 +285,18 @@ class ModelMove {
 
     // ---- Travel: cuts and the key ---------------------------------------------------
     void RecordStarts() {
-        for (B& b : bricks_) b.startX = b.x, b.startY = b.y;
+        for (B& b : bricks_)
+            b.startX = b.x, b.startY = b.y;
     }
 
     // Cuts come in the order the joins reach their saws; each frees a piece
     // that the repeat move may carry further, so look again after each.
     void Travel() {
-        while (CutNearestJoin()) MoveBricks(kNone, true);
+        while (CutNearestJoin())
+            MoveBricks(kNone, true);
         TouchKey();
-        for (B& b : bricks_) b.moving = false;
+        for (B& b : bricks_)
+            b.moving = false;
     }
 
     bool CutNearestJoin() {
@@ -339,7 +345,8 @@ class ModelMove {
             const int loy = std::min(b.startY, b.y), hiy = std::max(b.startY, b.y);
             for (int y = loy; y <= hiy; ++y)
                 for (int x = lox; x <= hix; ++x)
-                    if ((x != b.startX || y != b.startY) && Cell(x, y) == m_.keyCell_) state_.doorsClosed = false;
+                    if ((x != b.startX || y != b.startY) && Cell(x, y) == m_.keyCell_)
+                        state_.doorsClosed = false;
         }
     }
 
@@ -355,7 +362,8 @@ class ModelMove {
     bool ProcessCells() {
         RecordStarts();
         std::vector<bool> occupied;
-        for (const auto& button : m_.buttons_) occupied.push_back(field_[button.cell] > 1);
+        for (const auto& button : m_.buttons_)
+            occupied.push_back(field_[button.cell] > 1);
         bool acted = false;
         for (std::size_t i = 0; i < m_.buttons_.size(); ++i) {
             const std::uint64_t bit = std::uint64_t{1} << i;
@@ -381,8 +389,7 @@ class ModelMove {
         const auto& sequence = m_.sequences_[static_cast<std::size_t>(id)];
         const bool hasGroup = std::find(m_.groupIds_.begin(), m_.groupIds_.end(), id) != m_.groupIds_.end();
         for (int pass = 0; pass < MaxPasses() && hasGroup && !sequence.empty(); ++pass) {
-            const int direction =
-                sequence[state_.groupSteps[static_cast<std::size_t>(id)] % sequence.size()];
+            const int direction = sequence[state_.groupSteps[static_cast<std::size_t>(id)] % sequence.size()];
             SetRaw(direction);
             SortBricks();
             const std::vector<int> sorted = all_;
@@ -400,8 +407,8 @@ class ModelMove {
         }
         ResetProcessed(true);
         if (hasGroup && !sequence.empty())
-            state_.groupSteps[static_cast<std::size_t>(id)] =
-                static_cast<std::uint8_t>((state_.groupSteps[static_cast<std::size_t>(id)] + 1) % sequence.size());
+            state_.groupSteps[static_cast<std::size_t>(id)] = static_cast<std::uint8_t>(
+                (state_.groupSteps[static_cast<std::size_t>(id)] + 1) % sequence.size());
         ProcessSpikeCells();
     }
 
@@ -432,17 +439,28 @@ void GridModel::ReadTiles(const LevelFile& level) {
             const LevelFile::Tile& t = level.TileAt({x, y});
             const int c = Cell(x, y);
             switch (t.kind) {
-            case K::Wall: wall_[c] = 1; break;
-            case K::Hole: hole_[c] = 1; break;
+            case K::Wall:
+                wall_[c] = 1;
+                break;
+            case K::Hole:
+                hole_[c] = 1;
+                break;
             case K::Spike:
                 spikeIndex_[c] = static_cast<int>(spikeRaised_.size());
                 spikeRaised_.push_back(t.spikeRaised);
                 spikeCells_.push_back(c);
                 break;
-            case K::Key: keyCell_ = c; break;
-            case K::DirectionButton: buttons_.push_back({c, static_cast<int>(t.push), 0}); break;
-            case K::GroupButton: buttons_.push_back({c, -1, t.group}); break;
-            case K::Floor: break;
+            case K::Key:
+                keyCell_ = c;
+                break;
+            case K::DirectionButton:
+                buttons_.push_back({c, static_cast<int>(t.push), 0});
+                break;
+            case K::GroupButton:
+                buttons_.push_back({c, -1, t.group});
+                break;
+            case K::Floor:
+                break;
             }
         }
 }
@@ -469,17 +487,19 @@ void GridModel::ReadBricks(const LevelFile& level) {
         for (int y = height_; y >= 1; --y)
             for (int x = 1; x <= width_; ++x)
                 if (level.BrickAt({x, y}) == group)
-                    start_.bricks.push_back(
-                        {static_cast<std::int8_t>(x), static_cast<std::int8_t>(y), static_cast<std::int8_t>(group), 0});
+                    start_.bricks.push_back({static_cast<std::int8_t>(x), static_cast<std::int8_t>(y),
+                                             static_cast<std::int8_t>(group), 0});
     for (int id = 1; id <= 9; ++id)
-        for (Brick::Direction d : level.Sequence(id)) sequences_[static_cast<std::size_t>(id)].push_back(static_cast<int>(d));
+        for (Brick::Direction d : level.Sequence(id))
+            sequences_[static_cast<std::size_t>(id)].push_back(static_cast<int>(d));
 }
 
 void GridModel::LinkNeighbours() {
     for (auto& a : start_.bricks)
         for (const auto& b : start_.bricks)
             for (int d = 0; d < 4; ++d)
-                if (a.group == b.group && b.x == a.x + kDx[d] && b.y == a.y + kDy[d]) a.links |= static_cast<std::uint8_t>(1u << d);
+                if (a.group == b.group && b.x == a.x + kDx[d] && b.y == a.y + kDy[d])
+                    a.links |= static_cast<std::uint8_t>(1u << d);
 }
 
 GridModel::Step GridModel::Swipe(const State& state, int direction) const {
@@ -488,9 +508,8 @@ GridModel::Step GridModel::Swipe(const State& state, int direction) const {
 
 std::string GridModel::Key(const State& state) const {
     std::vector<ModelBrick> bricks = state.bricks;
-    std::sort(bricks.begin(), bricks.end(), [](const ModelBrick& a, const ModelBrick& b) {
-        return a.y != b.y ? a.y < b.y : a.x < b.x;
-    });
+    std::sort(bricks.begin(), bricks.end(),
+              [](const ModelBrick& a, const ModelBrick& b) { return a.y != b.y ? a.y < b.y : a.x < b.x; });
     std::string key;
     key.reserve(bricks.size() * 4 + 32);
     for (const auto& b : bricks) {
@@ -506,7 +525,9 @@ std::string GridModel::Key(const State& state) const {
         key.push_back(disabled ? 'x' : (spikeRaised_[i] != state.spikeParity ? '^' : '_'));
     }
     key.push_back(state.doorsClosed ? 'D' : 'd');
-    for (int id : groupIds_) key.push_back(static_cast<char>('0' + state.groupSteps[static_cast<std::size_t>(id)]));
-    for (std::size_t i = 0; i < buttons_.size(); ++i) key.push_back((state.pressed >> i) & 1u ? 'P' : 'p');
+    for (int id : groupIds_)
+        key.push_back(static_cast<char>('0' + state.groupSteps[static_cast<std::size_t>(id)]));
+    for (std::size_t i = 0; i < buttons_.size(); ++i)
+        key.push_back((state.pressed >> i) & 1u ? 'P' : 'p');
     return key;
 }

@@ -59,8 +59,8 @@ class GridModel {
     };
     struct Button {
         int cell = 0;
-        int push = -1;  // a direction button's direction, or -1
-        int group = 0;  // a group button's group
+        int push = -1; // a direction button's direction, or -1
+        int group = 0; // a group button's group
     };
 
     int Cell(int x, int y) const { return y * (width_ + 2) + x; }

@@ -18,7 +18,9 @@ namespace {
 
 constexpr int kOk = 0, kFailed = 1, kUsage = 2;
 
-std::string Percent(double share) { return std::to_string(static_cast<int>(share * 100 + 0.5)) + "%"; }
+std::string Percent(double share) {
+    return std::to_string(static_cast<int>(share * 100 + 0.5)) + "%";
+}
 
 std::string ModelLine(const ModelSolver::Result& r) {
     std::ostringstream out;
@@ -27,8 +29,8 @@ std::string ModelLine(const ModelSolver::Result& r) {
     else
         out << "model: no solution, ";
     out << r.reachable << (r.exhausted ? "+" : "") << " boards (" << r.statesWithinOptimum
-        << " within the optimum), dead ends " << Percent(r.deadShare) << ", random win " << Percent(r.randomWin)
-        << ", winning first swipes " << r.optimalFirstSwipes;
+        << " within the optimum), dead ends " << Percent(r.deadShare) << ", random win "
+        << Percent(r.randomWin) << ", winning first swipes " << r.optimalFirstSwipes;
     if (r.solvable) out << ", difficulty " << static_cast<int>(LevelGenerator::Difficulty(r) * 10) / 10.0;
     return out.str();
 }
@@ -39,11 +41,14 @@ bool FlagValue(const std::vector<std::string>& args, std::size_t& i, std::string
     return true;
 }
 
-std::string DefaultContent() { return KERF_CONTENT_DIR; }
+std::string DefaultContent() {
+    return KERF_CONTENT_DIR;
+}
 
 // The real board's verdict on a candidate: proved, and (unless the depth
 // rules are off) measured and held to them as a pack would hold it.
-bool Keep(const GenParams& params, LevelJudge& judge, LevelProver& prover, LevelDraft& draft, std::string& why) {
+bool Keep(const GenParams& params, LevelJudge& judge, LevelProver& prover, LevelDraft& draft,
+          std::string& why) {
     if (!params.depth) return prover.Prove(draft, params.optimum.hi + 2, why);
     LevelJudge::Setting setting;
     setting.turnLimit = params.turnLimit;
@@ -75,7 +80,8 @@ std::string LevelCommands::Usage() {
            "  levelgen report [FOLDER...] [--png FILE] [--content DIR]\n"
            "      each pack's recorded figures, what breaks the rules, and the curve picture\n"
            "PARAMS:\n" +
-           GenParams::Keys() + "  --kerf PATH   the game binary that proves levels (default: beside tools/)\n";
+           GenParams::Keys() +
+           "  --kerf PATH   the game binary that proves levels (default: beside tools/)\n";
 }
 
 int LevelCommands::Run(const std::string& command, const std::vector<std::string>& args) {
@@ -93,9 +99,12 @@ int LevelCommands::Show(const std::vector<std::string>& args) {
     std::string kerf = RealSolver::DefaultBinary();
     std::vector<std::string> files;
     for (std::size_t i = 0; i < args.size(); ++i) {
-        if (args[i] == "--prove") prove = true;
-        else if (args[i] == "--kerf" && FlagValue(args, i, kerf)) continue;
-        else files.push_back(args[i]);
+        if (args[i] == "--prove")
+            prove = true;
+        else if (args[i] == "--kerf" && FlagValue(args, i, kerf))
+            continue;
+        else
+            files.push_back(args[i]);
     }
     if (files.empty()) {
         std::fprintf(stderr, "levelgen show: name at least one level file\n");
@@ -123,7 +132,8 @@ int LevelCommands::Show(const std::vector<std::string>& args) {
             continue;
         }
         std::cout << ModelLine(*model) << "\n";
-        if (draft->optimum) std::cout << "file: optimum " << *draft->optimum << " (" << draft->solution << ")\n";
+        if (draft->optimum)
+            std::cout << "file: optimum " << *draft->optimum << " (" << draft->solution << ")\n";
         if (prove) {
             LevelDraft proved = *draft;
             std::string why;
@@ -151,9 +161,12 @@ int LevelCommands::Generate(const std::vector<std::string>& args) {
             std::fprintf(stderr, "levelgen generate: expected --key value, not \"%s\"\n", a.c_str());
             return kUsage;
         }
-        if (a == "--out") out = value;
-        else if (a == "--prefix") prefix = value;
-        else if (a == "--kerf") kerf = value;
+        if (a == "--out")
+            out = value;
+        else if (a == "--prefix")
+            prefix = value;
+        else if (a == "--kerf")
+            kerf = value;
         else if (!params.Set(a.substr(2), value, error)) {
             std::fprintf(stderr, "levelgen generate: %s\n", error.c_str());
             return kUsage;
@@ -178,7 +191,8 @@ int LevelCommands::Generate(const std::vector<std::string>& args) {
             continue;
         }
         if (prove && !params.optimum.Contains(*c.draft.optimum)) {
-            std::cerr << "levelgen: dropped a candidate the solver puts at " << *c.draft.optimum << " moves\n";
+            std::cerr << "levelgen: dropped a candidate the solver puts at " << *c.draft.optimum
+                      << " moves\n";
             continue;
         }
         if (!prove) c.draft.optimum = c.model.optimum, c.draft.solution = c.model.swipes;
@@ -197,8 +211,10 @@ int LevelCommands::Pack(const std::vector<std::string>& args) {
     for (std::size_t i = 0; i < args.size(); ++i) {
         if (args[i] == "--content" && FlagValue(args, i, content)) continue;
         if (args[i] == "--kerf" && FlagValue(args, i, kerf)) continue;
-        if (recipe.empty()) recipe = args[i];
-        else return std::fprintf(stderr, "levelgen pack: one RECIPE only\n"), kUsage;
+        if (recipe.empty())
+            recipe = args[i];
+        else
+            return std::fprintf(stderr, "levelgen pack: one RECIPE only\n"), kUsage;
     }
     if (recipe.empty()) return std::fprintf(stderr, "levelgen pack: name a RECIPE\n"), kUsage;
     PackBuilder builder(content, RealSolver(kerf));
@@ -221,7 +237,8 @@ int LevelCommands::Sync(const std::vector<std::string>& args) {
 int LevelCommands::Survey(const std::string& command, const std::vector<std::string>& args) {
     PackSurvey::Options options;
     options.content = DefaultContent();
-    options.recipes = (std::filesystem::path(DefaultContent()).parent_path() / "tools" / "levelgen" / "recipes").string();
+    options.recipes =
+        (std::filesystem::path(DefaultContent()).parent_path() / "tools" / "levelgen" / "recipes").string();
     for (std::size_t i = 0; i < args.size(); ++i) {
         std::string value;
         const std::string& a = args[i];
@@ -230,13 +247,21 @@ int LevelCommands::Survey(const std::string& command, const std::vector<std::str
             continue;
         }
         if (!FlagValue(args, i, value))
-            return std::fprintf(stderr, "levelgen %s: %s needs a value\n", command.c_str(), a.c_str()), kUsage;
-        if (a == "--content") options.content = value;
-        else if (a == "--recipes") options.recipes = value;
-        else if (a == "--png") options.picture = value;
-        else if (a == "--jobs") options.jobs = std::max(1, std::atoi(value.c_str()));
-        else if (a == "--workers") options.workers = std::max(1, std::atoi(value.c_str()));
-        else return std::fprintf(stderr, "levelgen %s: unknown argument \"%s\"\n", command.c_str(), a.c_str()), kUsage;
+            return std::fprintf(stderr, "levelgen %s: %s needs a value\n", command.c_str(), a.c_str()),
+                   kUsage;
+        if (a == "--content")
+            options.content = value;
+        else if (a == "--recipes")
+            options.recipes = value;
+        else if (a == "--png")
+            options.picture = value;
+        else if (a == "--jobs")
+            options.jobs = std::max(1, std::atoi(value.c_str()));
+        else if (a == "--workers")
+            options.workers = std::max(1, std::atoi(value.c_str()));
+        else
+            return std::fprintf(stderr, "levelgen %s: unknown argument \"%s\"\n", command.c_str(), a.c_str()),
+                   kUsage;
     }
     if (command == "measure") return PackSurvey::Measure(options, std::cerr) ? kOk : kFailed;
     return PackSurvey::Report(options, std::cout) ? kOk : kFailed;

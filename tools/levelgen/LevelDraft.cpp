@@ -3,15 +3,17 @@
 #include "platform/content/ContentLibrary.h"
 
 #include <fstream>
-#include <type_traits>
 #include <sstream>
+#include <type_traits>
 
 using nlohmann::json;
 using nlohmann::ordered_json;
 
 namespace {
 
-std::string Quoted(const std::string& s) { return json(s).dump(); }
+std::string Quoted(const std::string& s) {
+    return json(s).dump();
+}
 
 std::string RowsText(const std::vector<std::string>& rows) {
     std::string out = "[\n";
@@ -35,9 +37,12 @@ std::string EdgeText(const LevelDraft::Edge& e) {
 template <class T> T Get(const json& j, const char* key, T fallback) {
     auto it = j.find(key);
     if (it == j.end()) return fallback;
-    if constexpr (std::is_same_v<T, std::string>) return it->is_string() ? it->template get<T>() : fallback;
-    else if constexpr (std::is_same_v<T, bool>) return it->is_boolean() ? it->template get<T>() : fallback;
-    else return it->is_number_integer() ? it->template get<T>() : fallback;
+    if constexpr (std::is_same_v<T, std::string>)
+        return it->is_string() ? it->template get<T>() : fallback;
+    else if constexpr (std::is_same_v<T, bool>)
+        return it->is_boolean() ? it->template get<T>() : fallback;
+    else
+        return it->is_number_integer() ? it->template get<T>() : fallback;
 }
 
 bool ReadRows(const json& j, const char* key, std::vector<std::string>& rows, std::string& error) {
@@ -75,7 +80,8 @@ std::optional<LevelDraft> LevelDraft::FromJson(const json& j, std::string& error
     LevelDraft d;
     std::vector<std::string> floor, bricks;
     if (!ReadRows(j, "floor", floor, error) || !ReadRows(j, "bricks", bricks, error)) return std::nullopt;
-    if (floor.empty() || floor.size() != bricks.size()) return error = "floor and bricks differ in rows", std::nullopt;
+    if (floor.empty() || floor.size() != bricks.size())
+        return error = "floor and bricks differ in rows", std::nullopt;
     for (std::size_t i = 0; i < floor.size(); ++i)
         if (floor[i].size() != floor[0].size() || bricks[i].size() != floor[0].size())
             return error = "rows of different widths", std::nullopt;
@@ -118,7 +124,8 @@ std::optional<LevelDraft> LevelDraft::Load(const std::string& path, std::string&
     std::ostringstream text;
     text << in.rdbuf();
     const ContentLibrary::Document doc = ContentLibrary::Parse(text.str(), path);
-    if (!doc.json) return error = path + ": " + (doc.errors.empty() ? "not JSON" : doc.errors[0].reason), std::nullopt;
+    if (!doc.json)
+        return error = path + ": " + (doc.errors.empty() ? "not JSON" : doc.errors[0].reason), std::nullopt;
     auto draft = FromJson(*doc.json, error);
     if (!draft) error = path + ": " + error;
     return draft;
@@ -164,11 +171,13 @@ ordered_json LevelDraft::BoardJson() const {
     j["bricks"] = bricks_;
     if (!edges_.empty()) {
         j["edges"] = ordered_json::array();
-        for (const Edge& e : edges_) j["edges"].push_back(ordered_json::parse(EdgeText(e)));
+        for (const Edge& e : edges_)
+            j["edges"].push_back(ordered_json::parse(EdgeText(e)));
     }
     if (!groups_.empty()) {
         j["groups"] = ordered_json::array();
-        for (const auto& [id, sequence] : groups_) j["groups"].push_back({{"id", id}, {"sequence", sequence}});
+        for (const auto& [id, sequence] : groups_)
+            j["groups"].push_back({{"id", id}, {"sequence", sequence}});
     }
     if (animateAppearance) j["animateAppearance"] = true;
     return j;
@@ -176,7 +185,8 @@ ordered_json LevelDraft::BoardJson() const {
 
 std::optional<LevelFile> LevelDraft::Check(std::string& error) const {
     ContentErrors errors;
-    auto level = LevelFile::FromJson(json::parse(BoardJson().dump()), scene.empty() ? "draft" : scene, errors);
+    auto level =
+        LevelFile::FromJson(json::parse(BoardJson().dump()), scene.empty() ? "draft" : scene, errors);
     if (!level) error = ToString(errors);
     return level;
 }
@@ -186,7 +196,9 @@ std::string LevelDraft::Drawing() const {
     for (int y = height_; y >= 1; --y) {
         for (int x = 1; x <= width_; ++x) {
             const char b = BrickAt(x, y);
-            out += b == 'B' ? 'B' : (b >= '1' && b <= '9') ? static_cast<char>('a' + (b - '1')) : FloorAt(x, y);
+            out += b == 'B'                 ? 'B'
+                   : (b >= '1' && b <= '9') ? static_cast<char>('a' + (b - '1'))
+                                            : FloorAt(x, y);
             if (x < width_) out += HasEdge(x, y, 'E') ? (EdgeIsDoor(x, y, 'E') ? ':' : '|') : ' ';
         }
         out += '\n';

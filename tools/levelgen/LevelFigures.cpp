@@ -6,7 +6,9 @@
 namespace {
 
 // A counted-swipe bound alone would let uncounted swipes loop for ever.
-int SwipeBound(int limit) { return 4 * limit + 8; }
+int SwipeBound(int limit) {
+    return 4 * limit + 8;
+}
 
 bool SubMultiset(const std::vector<int>& small, const std::vector<int>& big) {
     return std::includes(big.begin(), big.end(), small.begin(), small.end());
@@ -55,7 +57,8 @@ bool LevelFigures::PatternWins(const SwipeGraph& graph, const std::string& patte
     int at = 0, moves = 0;
     for (int k = 0; k < SwipeBound(limit); ++k) {
         const auto& b = graph.At(at);
-        const auto d = static_cast<std::size_t>(SwipeGraph::DirectionIndex(pattern[static_cast<std::size_t>(k) % pattern.size()]));
+        const auto d = static_cast<std::size_t>(
+            SwipeGraph::DirectionIndex(pattern[static_cast<std::size_t>(k) % pattern.size()]));
         if (!b.expanded || b.next[d] == SwipeGraph::kNone) return false;
         moves += b.counted[d] ? 1 : 0;
         if (moves > limit) return false;
@@ -85,8 +88,10 @@ double LevelFigures::RandomWin(const SwipeGraph& graph, int swipes, bool onlyCha
             }
             for (int t : b.next)
                 if (t != SwipeGraph::kNone && (!onlyChanging || t != i)) {
-                    if (graph.At(t).kind == SwipeGraph::Kind::Won) won += here / options;
-                    else q[static_cast<std::size_t>(t)] += here / options;
+                    if (graph.At(t).kind == SwipeGraph::Kind::Won)
+                        won += here / options;
+                    else
+                        q[static_cast<std::size_t>(t)] += here / options;
                 }
         }
         std::swap(p, q);
@@ -131,7 +136,8 @@ bool LevelFigures::CutsJoin(const SwipeGraph& graph, const std::string& solution
     return false;
 }
 
-LevelFigures LevelFigures::Measure(const SwipeGraph& graph, const std::string& solution, int optimum, int limit) {
+LevelFigures LevelFigures::Measure(const SwipeGraph& graph, const std::string& solution, int optimum,
+                                   int limit) {
     LevelFigures f;
     f.optimum = optimum;
     f.limit = limit;
@@ -151,7 +157,9 @@ LevelFigures LevelFigures::Measure(const SwipeGraph& graph, const std::string& s
 }
 
 nlohmann::ordered_json LevelFigures::ToJson() const {
-    const auto rounded = [](double v) { return static_cast<double>(static_cast<long long>(v * 10000 + 0.5)) / 10000; };
+    const auto rounded = [](double v) {
+        return static_cast<double>(static_cast<long long>(v * 10000 + 0.5)) / 10000;
+    };
     return nlohmann::ordered_json{{"limit", limit},
                                   {"patternWins", patternWins},
                                   {"randomWin", rounded(randomWin)},

@@ -16,12 +16,17 @@
 
 namespace {
 
-bool IsButton(char c) { return c == 'L' || c == 'R' || c == 'U' || c == 'D'; }
-bool IsDigit(char c) { return c >= '1' && c <= '9'; }
+bool IsButton(char c) {
+    return c == 'L' || c == 'R' || c == 'U' || c == 'D';
+}
+bool IsDigit(char c) {
+    return c >= '1' && c <= '9';
+}
 
 } // namespace
 
-std::optional<ModelSolver::Result> LevelGenerator::Measure(const LevelDraft& draft, int maxStates, int maxDepth) {
+std::optional<ModelSolver::Result> LevelGenerator::Measure(const LevelDraft& draft, int maxStates,
+                                                           int maxDepth) {
     std::string error;
     const auto level = draft.Check(error);
     if (!level) return std::nullopt;
@@ -46,8 +51,8 @@ LevelDraft LevelGenerator::Without(const LevelDraft& draft, const std::string& k
         for (int x = 1; x <= d.Width(); ++x) {
             const char f = d.FloorAt(x, y);
             const bool gone = (kind == "walls" && f == '#') || (kind == "doors" && f == 'k') ||
-                              (kind == "spikes" && (f == '^' || f == '_')) || (kind == "buttons" && IsButton(f)) ||
-                              (kind == "groups" && IsDigit(f));
+                              (kind == "spikes" && (f == '^' || f == '_')) ||
+                              (kind == "buttons" && IsButton(f)) || (kind == "groups" && IsDigit(f));
             if (gone) d.SetFloor(x, y, '.');
             if (kind == "groups" && IsDigit(d.BrickAt(x, y))) d.SetBrick(x, y, '.');
         }
@@ -55,7 +60,8 @@ LevelDraft LevelGenerator::Without(const LevelDraft& draft, const std::string& k
     return d;
 }
 
-bool LevelGenerator::Matters(const LevelDraft& draft, const std::string& kind, const ModelSolver::Result& base) {
+bool LevelGenerator::Matters(const LevelDraft& draft, const std::string& kind,
+                             const ModelSolver::Result& base) {
     const auto without = Measure(Without(draft, kind), 20000, base.optimum + 3);
     if (!without) return true;
     return without->solvable != base.solvable || without->optimum != base.optimum;
@@ -106,9 +112,11 @@ bool LevelGenerator::DeepEnough(const LevelDraft& draft, const LevelFile& level,
         std::string error;
         const auto without = taught ? taught->Check(error) : std::nullopt;
         if (!without) return false;
-        const SwipeGraph g = SwipeGraph::FromModel(GridModel(*without), LevelJudge::TaughtBound(params_.teaches, optimum), 20000);
+        const SwipeGraph g = SwipeGraph::FromModel(GridModel(*without),
+                                                   LevelJudge::TaughtBound(params_.teaches, optimum), 20000);
         const auto best = g.Optimum();
-        const bool solvable = (best && *best <= LevelJudge::TaughtBound(params_.teaches, optimum)) || !g.Whole();
+        const bool solvable =
+            (best && *best <= LevelJudge::TaughtBound(params_.teaches, optimum)) || !g.Whole();
         measures["withoutNew"] = {{"kind", params_.teaches}, {"solvable", solvable}};
     }
     DepthRules::Place place;
@@ -139,9 +147,11 @@ std::vector<LevelGenerator::Candidate> LevelGenerator::Generate(std::ostream& lo
         std::vector<std::thread> threads;
         for (unsigned w = 0; w < workers; ++w)
             threads.emplace_back([&] {
-                for (std::size_t i; (i = next++) < batch.size();) judged[i] = Judge(batch[i]);
+                for (std::size_t i; (i = next++) < batch.size();)
+                    judged[i] = Judge(batch[i]);
             });
-        for (auto& t : threads) t.join();
+        for (auto& t : threads)
+            t.join();
         for (auto& c : judged)
             if (c && static_cast<int>(found.size()) < enough) found.push_back(std::move(*c));
     }

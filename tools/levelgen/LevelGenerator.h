@@ -3,10 +3,10 @@
 // that fit the parameters: solvable with an optimum in range, a state space
 // the real solver can afford, not won by swiping at random, and every
 // required element actually mattering (taking it away changes the level).
+#include "board/LevelFile.h"
 #include "tools/levelgen/GenParams.h"
 #include "tools/levelgen/LevelDraft.h"
 #include "tools/levelgen/ModelSolver.h"
-#include "board/LevelFile.h"
 
 #include <iosfwd>
 #include <optional>
@@ -38,7 +38,8 @@ class LevelGenerator {
     // Whether removing every element of `kind` changes the optimum or the solvability.
     static bool Matters(const LevelDraft& draft, const std::string& kind, const ModelSolver::Result& base);
     // The depth rules on the quick model's graph: a pre-filter, the real board judges again.
-    bool DeepEnough(const LevelDraft& draft, const LevelFile& level, const ModelSolver::Result& r, double& difficulty) const;
+    bool DeepEnough(const LevelDraft& draft, const LevelFile& level, const ModelSolver::Result& r,
+                    double& difficulty) const;
     static LevelDraft Without(const LevelDraft& draft, const std::string& kind);
 
   private:

@@ -39,7 +39,8 @@ LevelJudge::~LevelJudge() {
 std::vector<std::string> LevelJudge::KindsPresent(const LevelDraft& d) {
     std::vector<std::string> kinds;
     bool saws = false, doors = false;
-    for (const auto& e : d.Edges()) (e.door ? doors : saws) = true;
+    for (const auto& e : d.Edges())
+        (e.door ? doors : saws) = true;
     if (Any(d, "#")) kinds.push_back("walls");
     if (saws) kinds.push_back("saws");
     if (doors || Any(d, "k")) kinds.push_back("doors");
@@ -57,17 +58,18 @@ std::optional<LevelDraft> LevelJudge::WithoutTaught(const LevelDraft& draft, con
         for (int x = 1; x <= d.Width(); ++x) {
             const char f = d.FloorAt(x, y);
             // Doors that never open; spikes that never let a brick by; groups never pushed.
-            const char now = teaches == "doors" && f == 'k'                      ? '.'
-                             : teaches == "spikes" && (f == '^' || f == '_')     ? '#'
-                             : teaches == "groups" && f >= '1' && f <= '9'       ? '.'
-                                                                                 : f;
+            const char now = teaches == "doors" && f == 'k'                  ? '.'
+                             : teaches == "spikes" && (f == '^' || f == '_') ? '#'
+                             : teaches == "groups" && f >= '1' && f <= '9'   ? '.'
+                                                                             : f;
             if (now != f) d.SetFloor(x, y, now), changed = true;
         }
     if (!changed) return std::nullopt;
     return d;
 }
 
-std::optional<RealSolver::Exploration> LevelJudge::Explore(const LevelDraft& draft, int maxMoves, std::string& why) {
+std::optional<RealSolver::Exploration> LevelJudge::Explore(const LevelDraft& draft, int maxMoves,
+                                                           std::string& why) {
     const auto path = scratch_ / ("board-" + std::to_string(++written_) + ".json");
     LevelDraft board = draft;
     board.optimum.reset();
@@ -93,9 +95,9 @@ bool LevelJudge::Measure(LevelDraft& draft, const Setting& setting, std::string&
     // it beyond the optimum it found; the shipped-level check proves it again.
     const int optimum = level->proof.moves;
     const std::string solution = level->proof.swipes;
-    const int limit = setting.limit > 0     ? setting.limit
-                      : setting.turnLimit   ? PackCatalogue::TurnLimit(optimum)
-                                            : optimum + 2;
+    const int limit = setting.limit > 0   ? setting.limit
+                      : setting.turnLimit ? PackCatalogue::TurnLimit(optimum)
+                                          : optimum + 2;
     const LevelFigures figures = LevelFigures::Measure(*graph, solution, optimum, limit);
     nlohmann::ordered_json measures = figures.ToJson();
 
@@ -118,7 +120,8 @@ bool LevelJudge::Measure(LevelDraft& draft, const Setting& setting, std::string&
             if (!without) return false;
             const bool whole = without->graph.value("whole", true);
             // Not proved unsolvable counts as solvable.
-            measures["withoutNew"] = {{"kind", setting.teaches}, {"solvable", without->proof.solvable || !whole}};
+            measures["withoutNew"] = {{"kind", setting.teaches},
+                                      {"solvable", without->proof.solvable || !whole}};
         }
     draft.optimum = optimum;
     draft.solution = solution;

@@ -21,10 +21,10 @@ class LevelJudge {
         int maxMoves = 30;
     };
     struct Setting {
-        int limit = 0;       // counted swipes a pattern may take; 0: the optimum + 2
+        int limit = 0;          // counted swipes a pattern may take; 0: the optimum + 2
         bool turnLimit = false; // the limit is the pack's turn limit of the optimum
-        bool first = false;  // the first level of its chapter
-        std::string teaches; // what the level's chapter brings in, when this is its first level
+        bool first = false;     // the first level of its chapter
+        std::string teaches;    // what the level's chapter brings in, when this is its first level
     };
 
     LevelJudge(RealSolver solver, Options options);

@@ -29,7 +29,8 @@ bool LevelProver::Prove(LevelDraft& draft, int maxMoves, std::string& why) {
     std::error_code ec;
     std::filesystem::remove(path, ec);
     if (!proof.ran) return why = proof.error, false;
-    if (!proof.solvable) return why = "the solver finds no solution within " + std::to_string(maxMoves) + " moves", false;
+    if (!proof.solvable)
+        return why = "the solver finds no solution within " + std::to_string(maxMoves) + " moves", false;
     draft.optimum = proof.moves;
     draft.solution = proof.swipes;
     return true;

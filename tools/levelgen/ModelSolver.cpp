@@ -17,14 +17,15 @@ struct Node {
     GridModel::State state;
     std::array<int, 4> next{};
     std::array<int, 4> cost{};
-    int depth = 0;         // swipes from the start
+    int depth = 0; // swipes from the start
     bool expanded = false;
 };
 
 // The whole graph of boards, explored once; the figures are read off it.
 class BoardGraph {
   public:
-    BoardGraph(const GridModel& model, const ModelSolver::Options& options) : model_(model), options_(options) {}
+    BoardGraph(const GridModel& model, const ModelSolver::Options& options)
+        : model_(model), options_(options) {}
 
     ModelSolver::Result Measure() {
         Explore();
@@ -117,12 +118,15 @@ class BoardGraph {
         for (std::size_t i = 0; i < nodes_.size(); ++i)
             for (int d = 0; d < 4; ++d) {
                 const int t = nodes_[i].next[d];
-                if (t >= 0) incoming[static_cast<std::size_t>(t)].push_back({static_cast<int>(i), nodes_[i].cost[d]});
+                if (t >= 0)
+                    incoming[static_cast<std::size_t>(t)].push_back({static_cast<int>(i), nodes_[i].cost[d]});
                 if (t == kWin && nodes_[i].cost[d] < toWin_[i]) toWin_[i] = nodes_[i].cost[d];
             }
         for (std::size_t i = 0; i < nodes_.size(); ++i)
-            if (toWin_[i] == 0) queue.push_front(static_cast<int>(i));
-            else if (toWin_[i] == 1) queue.push_back(static_cast<int>(i));
+            if (toWin_[i] == 0)
+                queue.push_front(static_cast<int>(i));
+            else if (toWin_[i] == 1)
+                queue.push_back(static_cast<int>(i));
         while (!queue.empty()) {
             const int t = queue.front();
             queue.pop_front();
@@ -143,7 +147,8 @@ class BoardGraph {
                 if (nodes_[i].next[d] == kWin && fromStart_[i] + nodes_[i].cost[d] < best)
                     best = fromStart_[i] + nodes_[i].cost[d], node = static_cast<int>(i), swipe = d;
         std::string swipes(1, kLetters[swipe]);
-        for (int i = node; parent_[static_cast<std::size_t>(i)].first >= 0; i = parent_[static_cast<std::size_t>(i)].first)
+        for (int i = node; parent_[static_cast<std::size_t>(i)].first >= 0;
+             i = parent_[static_cast<std::size_t>(i)].first)
             swipes.insert(swipes.begin(), kLetters[parent_[static_cast<std::size_t>(i)].second]);
         return swipes;
     }

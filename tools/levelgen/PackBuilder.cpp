@@ -41,7 +41,9 @@ bool PackBuilder::SolutionTooFamiliar(const std::string& solution) const {
                                  ? solutions_.size() - 2 * DepthRules::kSolutionWindow
                                  : 0;
     for (std::size_t i = from; i < solutions_.size(); ++i)
-        if (!solutions_[i].empty() && LevelFigures::Canonical(solutions_[i]) == LevelFigures::Canonical(solution)) return true;
+        if (!solutions_[i].empty() &&
+            LevelFigures::Canonical(solutions_[i]) == LevelFigures::Canonical(solution))
+            return true;
     return false;
 }
 
@@ -53,11 +55,13 @@ bool PackBuilder::Judge(LevelDraft& draft, const Chapter& chapter, std::string& 
     if (place.chapterFirst) setting.teaches = chapter.teaches;
     setting.first = place.chapterFirst;
     if (!judge_.Measure(draft, setting, why)) return false;
-    place.lesson = lessons_ && *draft.optimum == 1 && solutions_.size() == static_cast<std::size_t>(lessonsSeen_);
+    place.lesson =
+        lessons_ && *draft.optimum == 1 && solutions_.size() == static_cast<std::size_t>(lessonsSeen_);
     const auto broken = DepthRules::Broken(draft.measures, draft.solution, *draft.optimum, place);
     if (!broken.empty()) {
         why.clear();
-        for (const auto& b : broken) why += (why.empty() ? "" : "; ") + b;
+        for (const auto& b : broken)
+            why += (why.empty() ? "" : "; ") + b;
         return false;
     }
     if (!place.lesson && SolutionTooFamiliar(draft.solution))
@@ -73,8 +77,8 @@ bool PackBuilder::Build(const std::string& recipePath, std::ostream& log) {
     text << in.rdbuf();
     const ContentLibrary::Document doc = ContentLibrary::Parse(text.str(), recipePath);
     if (!doc.json || !doc.json->is_object()) {
-        log << recipePath << ": not a recipe (" << (doc.errors.empty() ? "no JSON object" : doc.errors[0].reason)
-            << ")\n";
+        log << recipePath << ": not a recipe ("
+            << (doc.errors.empty() ? "no JSON object" : doc.errors[0].reason) << ")\n";
         return false;
     }
     const json& recipe = *doc.json;
@@ -97,7 +101,8 @@ bool PackBuilder::Build(const std::string& recipePath, std::ostream& log) {
             pack.push_back(std::move(d));
         }
     }
-    for (std::size_t i = 0; i < pack.size(); ++i) pack[i].scene = prefix + std::to_string(i + 1);
+    for (std::size_t i = 0; i < pack.size(); ++i)
+        pack[i].scene = prefix + std::to_string(i + 1);
     ReportLoad(pack, log);
     const bool curveOk = CheckCurve(pack, log);
     return WritePack(catalogued->folder, pack, log) && curveOk;
@@ -144,10 +149,12 @@ bool PackBuilder::AddHandMade(const json& level, Chapter& out, std::ostream& log
         return false;
     }
     if (!boards_.insert(BoardText(*draft)).second) {
-        log << "chapter " << out.name << ", \"" << draft->name << "\": the same board is already in the pack\n";
+        log << "chapter " << out.name << ", \"" << draft->name
+            << "\": the same board is already in the pack\n";
         return false;
     }
-    log << draft->name << ": optimum " << *draft->optimum << " (" << draft->solution << ")\n" << draft->Drawing();
+    log << draft->name << ": optimum " << *draft->optimum << " (" << draft->solution << ")\n"
+        << draft->Drawing();
     out.levels.push_back(std::move(*draft));
     return true;
 }
@@ -168,12 +175,15 @@ bool PackBuilder::AddGenerated(const json& object, Chapter& out, std::ostream& l
         return false;
     }
     auto candidates = LevelGenerator(params).Generate(log);
-    std::erase_if(candidates, [&](const LevelGenerator::Candidate& c) { return boards_.contains(BoardText(c.draft)); });
+    std::erase_if(candidates,
+                  [&](const LevelGenerator::Candidate& c) { return boards_.contains(BoardText(c.draft)); });
     const int n = static_cast<int>(candidates.size());
     std::vector<bool> used(static_cast<std::size_t>(n), false);
     int accepted = 0;
     for (int k = 0; k < params.count && accepted < params.count; ++k) {
-        const int want = params.count == 1 ? n / 2 : static_cast<int>((static_cast<long long>(n - 1) * k) / (params.count - 1));
+        const int want = params.count == 1
+                             ? n / 2
+                             : static_cast<int>((static_cast<long long>(n - 1) * k) / (params.count - 1));
         bool placed = false;
         for (int step = 0; step < 2 * n && !placed; ++step) {
             const int i = want + ((step % 2) ? -(step + 1) / 2 : step / 2);
@@ -226,7 +236,8 @@ bool PackBuilder::CheckCurve(const std::vector<LevelDraft>& pack, std::ostream& 
     bool ok = true;
     for (std::size_t i = 1; i < pack.size(); ++i) {
         int hardest = 0;
-        for (std::size_t j = i >= kRiseWindow ? i - kRiseWindow : 0; j < i; ++j) hardest = std::max(hardest, *pack[j].optimum);
+        for (std::size_t j = i >= kRiseWindow ? i - kRiseWindow : 0; j < i; ++j)
+            hardest = std::max(hardest, *pack[j].optimum);
         if (*pack[i].optimum > hardest + kMaxRise) {
             log << pack[i].scene << " (" << pack[i].name << ") needs " << *pack[i].optimum
                 << " moves, more than " << kMaxRise << " over the hardest of the " << kRiseWindow
@@ -237,7 +248,8 @@ bool PackBuilder::CheckCurve(const std::vector<LevelDraft>& pack, std::ostream& 
     return ok;
 }
 
-bool PackBuilder::WritePack(const std::string& folderName, std::vector<LevelDraft>& pack, std::ostream& log) const {
+bool PackBuilder::WritePack(const std::string& folderName, std::vector<LevelDraft>& pack,
+                            std::ostream& log) const {
     const fs::path folder = fs::path(content_) / "levels" / folderName;
     std::error_code ec;
     fs::create_directories(folder, ec);

@@ -47,8 +47,8 @@ class PackBuilder {
     std::string content_;
     LevelJudge judge_;
     bool turnLimit_ = false;
-    bool lessons_ = false;                 // Classic opens with one-swipe lessons
-    std::vector<std::string> solutions_;  // accepted so far, in the order added
+    bool lessons_ = false;               // Classic opens with one-swipe lessons
+    std::vector<std::string> solutions_; // accepted so far, in the order added
     int lessonsSeen_ = 0;
     std::set<std::string> boards_; // every board already in the pack, to keep them distinct
 };

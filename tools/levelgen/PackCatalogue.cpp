@@ -23,15 +23,20 @@ const PackCatalogue::Mode* PackCatalogue::FindMode(const std::string& name) {
 
 int PackCatalogue::NumberFor(Number number, int optimum) {
     switch (number) {
-    case Number::Goal: return optimum;
-    case Number::TurnLimit: return TurnLimit(optimum);
-    case Number::Seconds: return Seconds(optimum);
-    case Number::None: break;
+    case Number::Goal:
+        return optimum;
+    case Number::TurnLimit:
+        return TurnLimit(optimum);
+    case Number::Seconds:
+        return Seconds(optimum);
+    case Number::None:
+        break;
     }
     return 0;
 }
 
-bool PackCatalogue::ReadPack(const std::string& contentDir, const Mode& mode, Pack& pack, std::string& error) {
+bool PackCatalogue::ReadPack(const std::string& contentDir, const Mode& mode, Pack& pack,
+                             std::string& error) {
     namespace fs = std::filesystem;
     pack.mode = &mode;
     pack.levels.clear();

@@ -14,13 +14,13 @@ class PackCatalogue {
 
     // One game mode's pack and the LevelManager list it fills.
     struct Mode {
-        const char* name;     // the game mode
+        const char* name; // the game mode
         // The LevelManager field naming the scenes: a list of names, or, when the
         // mode has numbers and no `numbers` field, records {"level", "swipes"}.
         const char* list;
-        Number number;        // what the records' "swipes" hold
-        const char* numbers;  // records {"swipes"} apart from the scenes, when the list is of names
-        const char* folder;   // its levels' folder under content/levels/
+        Number number;       // what the records' "swipes" hold
+        const char* numbers; // records {"swipes"} apart from the scenes, when the list is of names
+        const char* folder;  // its levels' folder under content/levels/
     };
 
     struct Level {

@@ -30,7 +30,8 @@ json ReadRecipe(const std::string& path) {
 int CountOf(const json& generate) {
     int n = 0;
     const json batches = generate.is_array() ? generate : json::array({generate});
-    for (const json& b : batches) n += b.value("count", 1);
+    for (const json& b : batches)
+        n += b.value("count", 1);
     return n;
 }
 
@@ -47,7 +48,8 @@ bool PackSurvey::TurnLimited(const PackCatalogue::Mode& mode) {
     return mode.number == PackCatalogue::Number::TurnLimit;
 }
 
-std::vector<PackSurvey::Standing> PackSurvey::Standings(const std::string& recipePath, const std::string& mode,
+std::vector<PackSurvey::Standing> PackSurvey::Standings(const std::string& recipePath,
+                                                        const std::string& mode,
                                                         const std::vector<PackCatalogue::Level>& levels) {
     std::vector<Standing> standings(levels.size());
     const json recipe = ReadRecipe(recipePath);
@@ -67,7 +69,8 @@ std::vector<PackSurvey::Standing> PackSurvey::Standings(const std::string& recip
     return standings;
 }
 
-bool PackSurvey::ReadPacks(const Options& options, std::vector<PackCatalogue::Pack>& packs, std::ostream& log) {
+bool PackSurvey::ReadPacks(const Options& options, std::vector<PackCatalogue::Pack>& packs,
+                           std::ostream& log) {
     std::string error;
     if (!PackCatalogue::Read(options.content, packs, error)) {
         log << "levelgen: " << error << "\n";
@@ -75,7 +78,8 @@ bool PackSurvey::ReadPacks(const Options& options, std::vector<PackCatalogue::Pa
     }
     if (!options.folders.empty())
         std::erase_if(packs, [&](const PackCatalogue::Pack& p) {
-            return std::find(options.folders.begin(), options.folders.end(), p.mode->folder) == options.folders.end();
+            return std::find(options.folders.begin(), options.folders.end(), p.mode->folder) ==
+                   options.folders.end();
         });
     return true;
 }
@@ -111,7 +115,8 @@ bool PackSurvey::Measure(const Options& options, std::ostream& log) {
                     log << level.path << ": measured\n";
                 }
             });
-        for (auto& t : threads) t.join();
+        for (auto& t : threads)
+            t.join();
     }
     return ok;
 }
@@ -122,7 +127,8 @@ bool PackSurvey::Report(const Options& options, std::ostream& out) {
     std::vector<CurvePicture::Series> curves;
     std::map<std::string, std::vector<double>> difficultyOf;
     int broken = 0;
-    out << "pack                levels  pattern-wins  random-win  changing-win  decisions/swipe  boards(median)  "
+    out << "pack                levels  pattern-wins  random-win  changing-win  decisions/swipe  "
+           "boards(median)  "
            "elements-matter  rule-breaks\n";
     for (const auto& pack : packs) {
         const auto standings =
@@ -144,7 +150,8 @@ bool PackSurvey::Report(const Options& options, std::ostream& out) {
             if (d.measures.contains("elements"))
                 for (const auto& [kind, matters] : d.measures["elements"].items())
                     ++elementsTotal, elementsMatter += matters.get<bool>() ? 1 : 0;
-            for (const std::string& why : DepthRules::Broken(d.measures, d.solution, optimum, standings[i].place)) {
+            for (const std::string& why :
+                 DepthRules::Broken(d.measures, d.solution, optimum, standings[i].place)) {
                 lines.push_back("  " + pack.levels[i].path + ": " + why);
                 ++breaks;
             }
@@ -156,11 +163,13 @@ bool PackSurvey::Report(const Options& options, std::ostream& out) {
         const double n = std::max<std::size_t>(1, pack.levels.size());
         char row[256];
         std::snprintf(row, sizeof row, "%-19s %6zu  %12d  %9s%%  %11s%%  %15s  %14s  %9d of %-4d  %11d\n",
-                      pack.mode->folder, pack.levels.size(), patternLevels, Fixed(100 * random / n, 1).c_str(),
-                      Fixed(100 * changing / n, 1).c_str(), Fixed(swipes ? double(decisions) / swipes : 0, 2).c_str(),
+                      pack.mode->folder, pack.levels.size(), patternLevels,
+                      Fixed(100 * random / n, 1).c_str(), Fixed(100 * changing / n, 1).c_str(),
+                      Fixed(swipes ? double(decisions) / swipes : 0, 2).c_str(),
                       Fixed(DepthRules::Median(boards), 0).c_str(), elementsMatter, elementsTotal, breaks);
         out << row;
-        for (const auto& l : lines) out << l << "\n";
+        for (const auto& l : lines)
+            out << l << "\n";
         broken += breaks;
         difficultyOf[pack.mode->name] = difficulty;
         curves.push_back({pack.mode->folder, difficulty});
@@ -173,11 +182,13 @@ bool PackSurvey::Report(const Options& options, std::ostream& out) {
             for (std::size_t i = 0; i < it->second.size(); ++i) {
                 const std::size_t end = std::min(classic->second.size(), 10 * (i + 2));
                 const std::size_t begin = end >= 10 ? end - 10 : 0;
-                const double median = DepthRules::Median({classic->second.begin() + static_cast<std::ptrdiff_t>(begin),
-                                                          classic->second.begin() + static_cast<std::ptrdiff_t>(end)});
+                const double median =
+                    DepthRules::Median({classic->second.begin() + static_cast<std::ptrdiff_t>(begin),
+                                        classic->second.begin() + static_cast<std::ptrdiff_t>(end)});
                 if (it->second[i] < median) {
                     out << "  " << mode << " " << i + 1 << ": difficulty " << it->second[i]
-                        << " below the median " << median << " of Classic " << begin + 1 << "-" << end << "\n";
+                        << " below the median " << median << " of Classic " << begin + 1 << "-" << end
+                        << "\n";
                     ++broken;
                 }
             }

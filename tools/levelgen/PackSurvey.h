@@ -14,11 +14,11 @@ class PackSurvey {
   public:
     struct Options {
         std::string content;
-        std::string recipes; // tools/levelgen/recipes
+        std::string recipes;              // tools/levelgen/recipes
         std::vector<std::string> folders; // only these packs; all when empty
-        int jobs = 3;        // levels measured at once
-        int workers = 2;     // solver worker processes per level
-        std::string picture; // report: where the curve goes
+        int jobs = 3;                     // levels measured at once
+        int workers = 2;                  // solver worker processes per level
+        std::string picture;              // report: where the curve goes
     };
 
     // Where each level of a pack stands: its chapter's first, a lesson, what it teaches.

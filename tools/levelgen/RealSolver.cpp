@@ -30,7 +30,8 @@ std::optional<std::string> RealSolver::Run(const std::vector<std::string>& args)
         close(out[0]), close(out[1]);
         std::vector<char*> argv;
         argv.push_back(const_cast<char*>(binary_.c_str()));
-        for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+        for (const auto& a : args)
+            argv.push_back(const_cast<char*>(a.c_str()));
         argv.push_back(nullptr);
         execv(binary_.c_str(), argv.data());
         _exit(127);
@@ -72,7 +73,8 @@ RealSolver::Proof RealSolver::Solve(const std::string& levelPath, int maxMoves) 
     return proof;
 }
 
-std::optional<RealSolver::Play> RealSolver::Sim(const std::string& levelPath, const std::string& swipes) const {
+std::optional<RealSolver::Play> RealSolver::Sim(const std::string& levelPath,
+                                                const std::string& swipes) const {
     std::vector<std::string> args{"sim", levelPath};
     if (!swipes.empty()) args.insert(args.end(), {"--swipes", swipes});
     const auto text = Run(args);
@@ -82,10 +84,10 @@ std::optional<RealSolver::Play> RealSolver::Sim(const std::string& levelPath, co
     return Play{j.value("status", ""), j.value("moves", 0), j.value("frames", 0)};
 }
 
-std::optional<RealSolver::Exploration> RealSolver::Explore(const std::string& levelPath, int maxMoves, int maxStates,
-                                                           int workers) const {
-    const auto text = Run({"solve", levelPath, "--graph", "--max-moves", std::to_string(maxMoves), "--max-states",
-                           std::to_string(maxStates), "--workers", std::to_string(workers)});
+std::optional<RealSolver::Exploration> RealSolver::Explore(const std::string& levelPath, int maxMoves,
+                                                           int maxStates, int workers) const {
+    const auto text = Run({"solve", levelPath, "--graph", "--max-moves", std::to_string(maxMoves),
+                           "--max-states", std::to_string(maxStates), "--workers", std::to_string(workers)});
     if (!text) return std::nullopt;
     auto j = nlohmann::json::parse(*text, nullptr, false);
     if (!j.is_object() || !j.contains("graph")) return std::nullopt;

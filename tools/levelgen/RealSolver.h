@@ -38,7 +38,8 @@ class RealSolver {
     Proof Solve(const std::string& levelPath, int maxMoves) const;
     // Every board within maxMoves counted swipes (at most maxStates expanded),
     // played by `workers` solver worker processes at a time.
-    std::optional<Exploration> Explore(const std::string& levelPath, int maxMoves, int maxStates, int workers) const;
+    std::optional<Exploration> Explore(const std::string& levelPath, int maxMoves, int maxStates,
+                                       int workers) const;
     std::optional<Play> Sim(const std::string& levelPath, const std::string& swipes) const;
 
   private:

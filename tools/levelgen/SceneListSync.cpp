@@ -29,13 +29,18 @@ std::size_t SceneListSync::ArrayEnd(const std::string& text, std::size_t open) {
     for (std::size_t i = open; i < text.size(); ++i) {
         const char c = text[i];
         if (inString) {
-            if (c == '\\') ++i;
-            else if (c == '"') inString = false;
+            if (c == '\\')
+                ++i;
+            else if (c == '"')
+                inString = false;
             continue;
         }
-        if (c == '"') inString = true;
-        else if (c == '[') ++depth;
-        else if (c == ']' && --depth == 0) return i;
+        if (c == '"')
+            inString = true;
+        else if (c == '[')
+            ++depth;
+        else if (c == ']' && --depth == 0)
+            return i;
     }
     return std::string::npos;
 }
@@ -57,7 +62,8 @@ std::string SceneListSync::ArrayText(const json& values, std::size_t indent, std
     }
     if (column + total <= kLineWidth) {
         std::string out = "[";
-        for (std::size_t i = 0; i < items.size(); ++i) out += (i ? ", " : "") + items[i];
+        for (std::size_t i = 0; i < items.size(); ++i)
+            out += (i ? ", " : "") + items[i];
         return out + "]";
     }
     // Long lists wrap, one run of items per line under the key.
@@ -74,7 +80,8 @@ std::string SceneListSync::ArrayText(const json& values, std::size_t indent, std
     return out + line + "\n" + std::string(indent, ' ') + "]";
 }
 
-bool SceneListSync::ReplaceArray(std::string& text, const std::string& key, const json& values, std::string& error) {
+bool SceneListSync::ReplaceArray(std::string& text, const std::string& key, const json& values,
+                                 std::string& error) {
     const std::string quoted = "\"" + key + "\"";
     std::size_t at = text.find(quoted);
     if (at == std::string::npos) return error = "Main.json has no field \"" + key + "\"", false;

@@ -19,11 +19,15 @@ std::vector<int> FigureSizes(int n, const std::vector<std::pair<int, int>>& join
     std::vector<int> root(static_cast<std::size_t>(n));
     std::iota(root.begin(), root.end(), 0);
     const std::function<int(int)> find = [&](int i) {
-        return root[static_cast<std::size_t>(i)] == i ? i : root[static_cast<std::size_t>(i)] = find(root[static_cast<std::size_t>(i)]);
+        return root[static_cast<std::size_t>(i)] == i
+                   ? i
+                   : root[static_cast<std::size_t>(i)] = find(root[static_cast<std::size_t>(i)]);
     };
-    for (auto [a, b] : joins) root[static_cast<std::size_t>(find(a))] = find(b);
+    for (auto [a, b] : joins)
+        root[static_cast<std::size_t>(find(a))] = find(b);
     std::vector<int> count(static_cast<std::size_t>(n), 0);
-    for (int i = 0; i < n; ++i) ++count[static_cast<std::size_t>(find(i))];
+    for (int i = 0; i < n; ++i)
+        ++count[static_cast<std::size_t>(find(i))];
     std::vector<int> sizes;
     for (int c : count)
         if (c > 0) sizes.push_back(c);
@@ -38,7 +42,9 @@ int SwipeGraph::DirectionIndex(char letter) {
     return at == std::string_view::npos ? kNone : static_cast<int>(at);
 }
 
-char SwipeGraph::Letter(int direction) { return kLetters[static_cast<std::size_t>(direction & 3)]; }
+char SwipeGraph::Letter(int direction) {
+    return kLetters[static_cast<std::size_t>(direction & 3)];
+}
 
 std::optional<SwipeGraph> SwipeGraph::FromSolver(const nlohmann::json& graph, std::string& error) {
     if (!graph.is_object() || !graph.contains("boards") || !graph.contains("swipes"))
@@ -54,7 +60,8 @@ std::optional<SwipeGraph> SwipeGraph::FromSolver(const nlohmann::json& graph, st
         if (board.kind == Kind::Playing) {
             std::map<std::pair<int, int>, int> index;
             for (const auto& brick : b.value("bricks", nlohmann::json::array()))
-                index.emplace(std::make_pair(brick.at(0).get<int>(), brick.at(1).get<int>()), static_cast<int>(index.size()));
+                index.emplace(std::make_pair(brick.at(0).get<int>(), brick.at(1).get<int>()),
+                              static_cast<int>(index.size()));
             std::vector<std::pair<int, int>> joins;
             for (const auto& c : b.value("connections", nlohmann::json::array())) {
                 const auto a = index.find({c.at(0).at(0).get<int>(), c.at(0).at(1).get<int>()});
@@ -71,7 +78,8 @@ std::optional<SwipeGraph> SwipeGraph::FromSolver(const nlohmann::json& graph, st
         if (from < 0 || to < 0 || from >= g.Size() || to >= g.Size() || d == kNone)
             return error = "the solver's graph names a board it does not hold", std::nullopt;
         g.boards_[static_cast<std::size_t>(from)].next[static_cast<std::size_t>(d)] = to;
-        g.boards_[static_cast<std::size_t>(from)].counted[static_cast<std::size_t>(d)] = s.at(3).get<int>() != 0;
+        g.boards_[static_cast<std::size_t>(from)].counted[static_cast<std::size_t>(d)] =
+            s.at(3).get<int>() != 0;
     }
     if (g.boards_.empty()) return error = "the solver's graph has no start board", std::nullopt;
     return g;
@@ -87,7 +95,11 @@ SwipeGraph SwipeGraph::FromModel(const GridModel& model, int maxMoves, int maxSt
             for (std::size_t j = i + 1; j < s.bricks.size(); ++j) {
                 const auto &a = s.bricks[i], &b = s.bricks[j];
                 const int dx = b.x - a.x, dy = b.y - a.y;
-                const int side = dy == 1 && dx == 0 ? 0 : dx == 1 && dy == 0 ? 1 : dy == -1 && dx == 0 ? 2 : dx == -1 && dy == 0 ? 3 : -1;
+                const int side = dy == 1 && dx == 0    ? 0
+                                 : dx == 1 && dy == 0  ? 1
+                                 : dy == -1 && dx == 0 ? 2
+                                 : dx == -1 && dy == 0 ? 3
+                                                       : -1;
                 if (side >= 0 && (a.links & (1u << side)))
                     joins.emplace_back(static_cast<int>(i), static_cast<int>(j));
             }
@@ -109,8 +121,10 @@ SwipeGraph SwipeGraph::FromModel(const GridModel& model, int maxMoves, int maxSt
         if (state) b.figures = figures(*state);
         g.boards_.push_back(std::move(b));
         states.push_back(state ? *state : GridModel::State{});
-        if (terminal) *terminal = id;
-        else index.emplace(std::move(key), id);
+        if (terminal)
+            *terminal = id;
+        else
+            index.emplace(std::move(key), id);
         return id;
     };
     const GridModel::State start = model.Start();
@@ -121,7 +135,8 @@ SwipeGraph SwipeGraph::FromModel(const GridModel& model, int maxMoves, int maxSt
         const int i = queue.front();
         queue.pop_front();
         if (done.size() < states.size()) done.resize(states.size(), false);
-        if (done[static_cast<std::size_t>(i)] || g.boards_[static_cast<std::size_t>(i)].kind != Kind::Playing) continue;
+        if (done[static_cast<std::size_t>(i)] || g.boards_[static_cast<std::size_t>(i)].kind != Kind::Playing)
+            continue;
         if (g.boards_[static_cast<std::size_t>(i)].cost > maxMoves) continue;
         if (expanded >= maxStates) {
             g.whole_ = false;
@@ -159,13 +174,16 @@ std::vector<int> SwipeGraph::CostToWin() const {
         if (At(i).kind == Kind::Won) cost[static_cast<std::size_t>(i)] = 0, queue.push_back(i);
         for (int d = 0; d < 4; ++d)
             if (const int t = At(i).next[static_cast<std::size_t>(d)]; t != kNone)
-                incoming[static_cast<std::size_t>(t)].push_back({i, At(i).counted[static_cast<std::size_t>(d)] ? 1 : 0});
+                incoming[static_cast<std::size_t>(t)].push_back(
+                    {i, At(i).counted[static_cast<std::size_t>(d)] ? 1 : 0});
     }
     while (!queue.empty()) {
         const int t = queue.front();
         queue.pop_front();
         for (auto [i, w] : incoming[static_cast<std::size_t>(t)]) {
-            if (At(i).kind != Kind::Playing || cost[static_cast<std::size_t>(t)] + w >= cost[static_cast<std::size_t>(i)]) continue;
+            if (At(i).kind != Kind::Playing ||
+                cost[static_cast<std::size_t>(t)] + w >= cost[static_cast<std::size_t>(i)])
+                continue;
             cost[static_cast<std::size_t>(i)] = cost[static_cast<std::size_t>(t)] + w;
             w == 0 ? queue.push_front(i) : queue.push_back(i);
         }
@@ -196,7 +214,9 @@ std::vector<std::string> SwipeGraph::OptimalSolutions(std::size_t cap) const {
             const int t = At(i).next[static_cast<std::size_t>(d)];
             if (t == kNone || t == i || onPath[static_cast<std::size_t>(t)]) continue;
             const int w = At(i).counted[static_cast<std::size_t>(d)] ? 1 : 0;
-            if (toWin[static_cast<std::size_t>(t)] >= kFar || spent + w + toWin[static_cast<std::size_t>(t)] != toWin[0]) continue;
+            if (toWin[static_cast<std::size_t>(t)] >= kFar ||
+                spent + w + toWin[static_cast<std::size_t>(t)] != toWin[0])
+                continue;
             path.push_back(Letter(d));
             walk(t, spent + w);
             path.pop_back();

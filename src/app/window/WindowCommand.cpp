@@ -1,7 +1,7 @@
 #include "app/Commands.h"
+#include "app/FirstLevelChoice.h"
 #include "app/GameSetup.h"
 #include "app/Saves.h"
-#include "app/FirstLevelChoice.h"
 #include "app/ScriptedInput.h"
 #include "board/Brick.h"
 #include "board/BrickCutGame.h"
@@ -9,26 +9,26 @@
 #include "board/LevelSceneBuilder.h"
 #include "platform/audio/AudioDevice.h"
 #include "platform/audio/openal/OpenAlAudioDevice.h"
-#include "platform/storage/DataFolder.h"
-#include "platform/window/Display.h"
-#include "platform/engine/Engine.h"
-#include "platform/window/sdl/GamepadRumble.h"
-#include "platform/render/gl/GlRenderer.h"
 #include "platform/core/AppInfo.h"
-#include "platform/input/InputButtons.h"
 #include "platform/core/Log.h"
+#include "platform/engine/Engine.h"
+#include "platform/input/InputButtons.h"
+#include "platform/render/gl/GlRenderer.h"
+#include "platform/storage/DataFolder.h"
 #include "platform/storage/Prefs.h"
 #include "platform/ui/NoticeBanner.h"
+#include "platform/window/Display.h"
+#include "platform/window/sdl/GamepadRumble.h"
 #include "platform/window/sdl/Window.h"
 #include "presentation/LocalizationManager.h"
 #include "screens/BackButton.h"
 
 #include <charconv>
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
-#include <cstdio>
 #include <thread>
 
 namespace {
@@ -73,11 +73,16 @@ bool ParseArgs(const Args& args, WindowArgs& out, std::string& error) {
     while (ok && !r.Done()) {
         const std::string a = r.Next();
         std::string v;
-        if (a == "--data-dir") ok = r.Value(a, out.dataDir);
-        else if (a == "--content") ok = r.Value(a, out.contentDir);
-        else if (a == "--scene") ok = r.Value(a, out.scene);
-        else if (a == "--level-file") ok = r.Value(a, out.levelFile);
-        else if (a == "--ui-scene") ok = r.Value(a, out.uiScene);
+        if (a == "--data-dir")
+            ok = r.Value(a, out.dataDir);
+        else if (a == "--content")
+            ok = r.Value(a, out.contentDir);
+        else if (a == "--scene")
+            ok = r.Value(a, out.scene);
+        else if (a == "--level-file")
+            ok = r.Value(a, out.levelFile);
+        else if (a == "--ui-scene")
+            ok = r.Value(a, out.uiScene);
         else if (a == "--level") {
             ok = r.IntValue(a, out.level, 0, kMaxLevelNumber);
             if (ok) out.choice.SetLevel(out.level);
@@ -85,9 +90,12 @@ bool ParseArgs(const Args& args, WindowArgs& out, std::string& error) {
             std::string error;
             ok = r.Value(a, v);
             if (ok && !out.choice.SetMode(v, error)) ok = false, r.Fail(error);
-        } else if (a == "--seed") ok = r.IntValue(a, out.seed, 0, kMaxSeed);
-        else if (a == "--frames") ok = r.IntValue(a, out.frames, 0, kMaxFrameCount);
-        else if (a == "--fullscreen") out.fullscreen = true;
+        } else if (a == "--seed")
+            ok = r.IntValue(a, out.seed, 0, kMaxSeed);
+        else if (a == "--frames")
+            ok = r.IntValue(a, out.frames, 0, kMaxFrameCount);
+        else if (a == "--fullscreen")
+            out.fullscreen = true;
         else if (a == "--size") {
             ok = r.Value(a, v) && ParseSize(v, out.width, out.height);
             if (!ok && r.Error().empty())
@@ -99,14 +107,16 @@ bool ParseArgs(const Args& args, WindowArgs& out, std::string& error) {
         } else if (a == "--at-frame") {
             long long n = 0;
             ok = r.IntValue(a, n, 0, kMaxFrameCount);
-            if (ok && (out.shots.empty() || out.shots.back().frame >= 0)) r.Fail("--at-frame follows a --screenshot FILE"), ok = false;
+            if (ok && (out.shots.empty() || out.shots.back().frame >= 0))
+                r.Fail("--at-frame follows a --screenshot FILE"), ok = false;
             if (ok) out.shots.back().frame = n;
         } else if (a == "--supersize") {
             long long n = 1;
             ok = r.IntValue(a, n, 1, 8);
             if (ok && out.shots.empty()) r.Fail("--supersize follows a --screenshot FILE"), ok = false;
             if (ok) out.shots.back().supersize = n;
-        } else if (a == "--swipes") ok = r.Value(a, out.swipes);
+        } else if (a == "--swipes")
+            ok = r.Value(a, out.swipes);
         else if (a == "--tap") {
             ok = r.Value(a, v);
             out.taps.push_back(v);
@@ -140,16 +150,19 @@ bool LoadOverlay(Engine& engine, const std::string& file) {
     text << in.rdbuf();
     ContentLibrary::Document doc = ContentLibrary::Parse(text.str(), file);
     if (!in || !doc.json) {
-        std::fprintf(stderr, "kerf: the UI scene %s cannot be read\n%s", file.c_str(), ToString(doc.errors).c_str());
+        std::fprintf(stderr, "kerf: the UI scene %s cannot be read\n%s", file.c_str(),
+                     ToString(doc.errors).c_str());
         return false;
     }
     engine.content().AddScene("Overlay", *doc.json);
     const ContentErrors errors = engine.world().LoadSceneNow("Overlay");
     if (!errors.empty()) {
-        std::fprintf(stderr, "kerf: the UI scene %s cannot be loaded:\n%s", file.c_str(), ToString(errors).c_str());
+        std::fprintf(stderr, "kerf: the UI scene %s cannot be loaded:\n%s", file.c_str(),
+                     ToString(errors).c_str());
         return false;
     }
-    for (GameObject* root : engine.world().Roots()) engine.world().KeepAcrossLoads(*root);
+    for (GameObject* root : engine.world().Roots())
+        engine.world().KeepAcrossLoads(*root);
     return true;
 }
 
@@ -251,7 +264,8 @@ int RunWindowCommand(const Args& args) {
         }
         const ContentErrors errors = engine.world().LoadSceneNow(scene);
         if (!errors.empty()) {
-            std::fprintf(stderr, "kerf: scene \"%s\" cannot be loaded:\n%s", scene.c_str(), ToString(errors).c_str());
+            std::fprintf(stderr, "kerf: scene \"%s\" cannot be loaded:\n%s", scene.c_str(),
+                         ToString(errors).c_str());
             code = kExitBadContent;
         }
         const int refresh = window->RefreshRate();
@@ -286,16 +300,19 @@ int RunWindowCommand(const Args& args) {
             script.Feed(frame, boardDrawn && levelChosen && Brick::MovingBricksCount() == 0, engine.input(),
                         engine.screen());
             const Clock::time_point now = Clock::now();
-            const float delta = a.Scripted() ? 1.0f / 60.0f : std::chrono::duration<float>(now - last).count();
+            const float delta =
+                a.Scripted() ? 1.0f / 60.0f : std::chrono::duration<float>(now - last).count();
             last = now;
             engine.Step(delta);
             ++frame;
             TellOnceThatProgressIsNotKept(engine.world(), saveNoticeShown);
-            if (frame == FirstLevelChoice::kStartUpFrames && a.levelFile.empty() && a.scene.empty()) a.choice.Apply();
+            if (frame == FirstLevelChoice::kStartUpFrames && a.levelFile.empty() && a.scene.empty())
+                a.choice.Apply();
             while (nextShot < a.shots.size() && a.shots[nextShot].frame <= frame) {
                 const Shot& s = a.shots[nextShot];
                 if (s.supersize > 1 ? !std::filesystem::exists(s.file) : !gl.Capture(s.file)) {
-                    std::fprintf(stderr, "kerf: cannot write the screenshot %s\n", a.shots[nextShot].file.c_str());
+                    std::fprintf(stderr, "kerf: cannot write the screenshot %s\n",
+                                 a.shots[nextShot].file.c_str());
                     code = 1;
                 }
                 ++nextShot;
@@ -309,7 +326,8 @@ int RunWindowCommand(const Args& args) {
                 shown = boardDrawn || frame >= kFramesShownWithoutABoard;
                 if (shown)
                     Log::Info("First frame shown " +
-                              std::to_string(std::chrono::duration<double, std::milli>(Clock::now() - started).count()) +
+                              std::to_string(
+                                  std::chrono::duration<double, std::milli>(Clock::now() - started).count()) +
                               " ms after start, frame " + std::to_string(frame));
             }
             if (drew && shown) window->Present();
@@ -319,7 +337,8 @@ int RunWindowCommand(const Args& args) {
             // Without vsync the loop keeps to the display's (or the target) rate itself.
             if ((!window->VsyncActive() || !drew) && !a.Scripted()) {
                 const double spent = std::chrono::duration<double>(Clock::now() - now).count();
-                if (spent < frameBudget) std::this_thread::sleep_for(std::chrono::duration<double>(frameBudget - spent));
+                if (spent < frameBudget)
+                    std::this_thread::sleep_for(std::chrono::duration<double>(frameBudget - spent));
             }
         }
         engine.Quit();

@@ -3,8 +3,8 @@
 #include "platform/content/ContentLocator.h"
 
 #include "platform/content/ContentLibrary.h"
-#include "platform/engine/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/engine/Engine.h"
 
 #include <cstring>
 #include <fstream>

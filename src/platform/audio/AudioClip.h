@@ -11,7 +11,7 @@ class AudioClip;
 using AudioClipPtr = std::shared_ptr<const AudioClip>;
 
 class AudioClip {
-public:
+  public:
     // 16-bit signed PCM, interleaved when there is more than one channel.
     AudioClip(std::string name, int sampleRate, int channels, std::vector<std::int16_t> samples);
 
@@ -44,7 +44,7 @@ public:
         return sampleRate_ > 0 ? static_cast<float>(frameCount()) / static_cast<float>(sampleRate_) : 0.0f;
     }
 
-private:
+  private:
     std::string name_;
     int sampleRate_;
     int channels_;

@@ -14,7 +14,7 @@
 #include <vector>
 
 class AudioDevice {
-public:
+  public:
     using Voice = std::uint32_t; // 0 is no voice
 
     AudioDevice();
@@ -51,7 +51,7 @@ public:
     virtual void SetPosition(Voice voice, float seconds) = 0;
     virtual void SetListenerVolume(float volume) = 0;
 
-private:
+  private:
     std::uint64_t serial_;
 };
 
@@ -60,7 +60,7 @@ private:
 // that "is it still playing" and the play position follow real time, and it
 // records every play and volume change for tests.
 class NullAudioDevice final : public AudioDevice {
-public:
+  public:
     struct Played {
         Voice voice;
         std::string clip;
@@ -95,7 +95,7 @@ public:
     const std::vector<VolumeChange>& VolumeChanges() const { return volumeChanges_; }
     void ClearRecord();
 
-private:
+  private:
     struct State {
         AudioClipPtr clip;
         float volume = 1;

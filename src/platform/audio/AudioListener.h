@@ -3,7 +3,7 @@
 // It outlives device changes, so a newly installed output starts at the
 // volume the player chose.
 class AudioListener {
-public:
+  public:
     static void SetVolume(float volume); // limited to 0..1
     static float Volume();
 };

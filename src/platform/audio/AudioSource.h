@@ -11,7 +11,7 @@
 #include <string>
 
 class AudioSource : public Behaviour {
-public:
+  public:
     AudioSource() = default;
     ~AudioSource() override;
 
@@ -45,7 +45,7 @@ public:
     void OnDisable() override;
     void Fields(FieldVisitor& v) override;
 
-private:
+  private:
     // The voice on the current output, made (and given every setting) when
     // the output has changed since the last call.
     AudioDevice::Voice EnsureVoice();

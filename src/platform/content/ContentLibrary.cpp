@@ -1,10 +1,10 @@
 #include "platform/content/ContentLibrary.h"
 
-#include "platform/core/BehaviourRegistry.h"
 #include "platform/content/JsonFieldReader.h"
+#include "platform/content/SceneBuilder.h"
+#include "platform/core/BehaviourRegistry.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
-#include "platform/content/SceneBuilder.h"
 
 #include <algorithm>
 #include <fstream>
@@ -51,7 +51,9 @@ ContentLibrary::ContentLibrary(std::filesystem::path root) : root_(std::move(roo
 
 ContentLibrary::~ContentLibrary() = default;
 
-ContentLibrary* ContentLibrary::Of(const World& world) { return dynamic_cast<ContentLibrary*>(&world.scenes()); }
+ContentLibrary* ContentLibrary::Of(const World& world) {
+    return dynamic_cast<ContentLibrary*>(&world.scenes());
+}
 
 std::filesystem::path ContentLibrary::RootOf(const World& world) {
     const ContentLibrary* library = Of(world);
@@ -161,10 +163,13 @@ void ContentLibrary::AddScene(const std::string& name, json scene) {
 }
 
 void ContentLibrary::AddTemplate(const std::string& name, json objectTree) {
-    memoryTemplates_[name] = MakeMemoryDocument(std::move(objectTree), "template \"" + name + "\" (in memory)");
+    memoryTemplates_[name] =
+        MakeMemoryDocument(std::move(objectTree), "template \"" + name + "\" (in memory)");
 }
 
-void ContentLibrary::AddSceneProvider(SceneProvider provider) { providers_.push_back(std::move(provider)); }
+void ContentLibrary::AddSceneProvider(SceneProvider provider) {
+    providers_.push_back(std::move(provider));
+}
 
 std::shared_ptr<const ContentLibrary::Document> ContentLibrary::SceneDocument(const std::string& name,
                                                                               ContentErrors& errors) {
@@ -177,7 +182,8 @@ std::shared_ptr<const ContentLibrary::Document> ContentLibrary::SceneDocument(co
     const std::size_t before = errors.size();
     std::optional<json> generated = provider->build(name, errors);
     if (!generated) {
-        if (errors.size() == before) errors.push_back(ContentError{name, "", "the scene could not be generated"});
+        if (errors.size() == before)
+            errors.push_back(ContentError{name, "", "the scene could not be generated"});
         return nullptr;
     }
     return MakeMemoryDocument(std::move(*generated), "scene \"" + name + "\" (generated)");
@@ -237,7 +243,8 @@ Material* ContentLibrary::FindMaterial(const std::string& name) {
     MaterialEntry& entry = MaterialEntryFor(name);
     // Code asking for a material has nobody to hand errors to but the log; once is enough.
     if (!entry.logged)
-        for (const ContentError& e : entry.errors) Log::Warning(e.ToString());
+        for (const ContentError& e : entry.errors)
+            Log::Warning(e.ToString());
     entry.logged = true;
     return entry.material.get();
 }

@@ -21,7 +21,7 @@ class GameObject;
 class World;
 
 class ContentLibrary final : public SceneSource {
-public:
+  public:
     // Generates scenes for names that are not files. `has` must be cheap: it
     // answers "can this name be loaded"; `build` is asked only on a load.
     struct SceneProvider {
@@ -91,7 +91,7 @@ public:
     // Parses JSON text; errors carry the line and column.
     static Document Parse(const std::string& text, const std::string& file);
 
-private:
+  private:
     struct MaterialEntry {
         std::unique_ptr<Material> material;
         ContentErrors errors;

@@ -4,7 +4,8 @@
 
 std::vector<std::filesystem::path> ContentLocator::Candidates(const std::filesystem::path& programFolder) {
     return {programFolder / "content", programFolder.parent_path() / "share" / "kerf",
-            programFolder.parent_path().parent_path() / "share" / "kerf", programFolder.parent_path() / "content"};
+            programFolder.parent_path().parent_path() / "share" / "kerf",
+            programFolder.parent_path() / "content"};
 }
 
 bool ContentLocator::IsContentFolder(const std::filesystem::path& folder) {
@@ -27,8 +28,11 @@ std::optional<std::filesystem::path>& Chosen() {
 
 std::filesystem::path ContentLocator::Default() {
     if (Chosen()) return *Chosen();
-    static const std::filesystem::path found = Find(AppInfo::ProgramFolder()).value_or(std::filesystem::path());
+    static const std::filesystem::path found =
+        Find(AppInfo::ProgramFolder()).value_or(std::filesystem::path());
     return found;
 }
 
-void ContentLocator::Use(const std::filesystem::path& folder) { Chosen() = folder; }
+void ContentLocator::Use(const std::filesystem::path& folder) {
+    Chosen() = folder;
+}

@@ -7,7 +7,7 @@
 #include <vector>
 
 class ContentLocator {
-public:
+  public:
     // The places looked at, in order, for a program living in `programFolder`:
     // a copied tree (content beside the program), an installed prefix
     // (bin/ or libexec/kerf/ beside share/kerf/) and the build tree (build/

@@ -66,13 +66,14 @@ std::string EscapeKey(const std::string& key) {
 
 std::string JoinNames(std::span<const char* const> names) {
     std::string s;
-    for (std::size_t i = 0; i < names.size(); ++i) s += (i ? ", " : "") + std::string(names[i]);
+    for (std::size_t i = 0; i < names.size(); ++i)
+        s += (i ? ", " : "") + std::string(names[i]);
     return s;
 }
 } // namespace
 
-JsonFieldReader::JsonFieldReader(const json& fields, std::string file, std::string path, ContentErrors& errors,
-                                 Pass pass, Context context)
+JsonFieldReader::JsonFieldReader(const json& fields, std::string file, std::string path,
+                                 ContentErrors& errors, Pass pass, Context context)
     : fields_(fields), file_(std::move(file)), path_(std::move(path)), errors_(errors), pass_(pass),
       context_(context) {}
 
@@ -101,7 +102,9 @@ void JsonFieldReader::Fail(const std::string& where, const std::string& reason) 
     errors_.push_back(ContentError{file_, where, reason});
 }
 
-std::string JsonFieldReader::PathOf(const char* name) const { return path_ + "/" + EscapeKey(name); }
+std::string JsonFieldReader::PathOf(const char* name) const {
+    return path_ + "/" + EscapeKey(name);
+}
 
 const json* JsonFieldReader::ValueFor(const char* name, bool isReference) {
     if (!fields_.is_object()) return nullptr;
@@ -155,7 +158,9 @@ void JsonFieldReader::Field(const char* name, bool& v) {
     });
 }
 
-void JsonFieldReader::Field(const char* name, int& v) { ReadValue(name, v, "a whole number", ParseInt); }
+void JsonFieldReader::Field(const char* name, int& v) {
+    ReadValue(name, v, "a whole number", ParseInt);
+}
 
 void JsonFieldReader::Field(const char* name, float& v) {
     ReadValue(name, v, "a number", [](const json& j, float& out) {
@@ -188,13 +193,17 @@ void JsonFieldReader::Field(const char* name, Vec2& v) {
     });
 }
 
-void JsonFieldReader::Field(const char* name, Vec3& v) { ReadValue(name, v, "[x, y, z]", ParseVec3); }
+void JsonFieldReader::Field(const char* name, Vec3& v) {
+    ReadValue(name, v, "[x, y, z]", ParseVec3);
+}
 
 void JsonFieldReader::Field(const char* name, Rgba& v) {
     ReadValue(name, v, "a colour: [r, g, b, a] or \"#rrggbb[aa]\"", ParseRgba);
 }
 
-void JsonFieldReader::Field(const char* name, std::vector<int>& v) { ReadList(name, v, "a whole number", ParseInt); }
+void JsonFieldReader::Field(const char* name, std::vector<int>& v) {
+    ReadList(name, v, "a whole number", ParseInt);
+}
 
 void JsonFieldReader::Field(const char* name, std::vector<float>& v) {
     ReadList(name, v, "a number", [](const json& j, float& out) {
@@ -408,7 +417,8 @@ bool JsonFieldReader::ParseEnum(const json& j, int& out, std::span<const char* c
             return true;
         }
     }
-    Fail(where, "expected one of " + JoinNames(names) + " (or its number from " + std::to_string(first) + ")");
+    Fail(where,
+         "expected one of " + JoinNames(names) + " (or its number from " + std::to_string(first) + ")");
     return false;
 }
 

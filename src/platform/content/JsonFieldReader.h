@@ -21,7 +21,7 @@
 class ContentLibrary;
 
 class JsonFieldReader : public FieldVisitor {
-public:
+  public:
     enum class Pass { Values, References };
 
     // What "ref" ids of one file name: the index of an object in `objects`.
@@ -66,14 +66,14 @@ public:
     void Field(const char* name, Material*& v) override;
     using FieldVisitor::Field;
 
-protected:
+  protected:
     void RecordListField(const char* name, const RecordList& list) override;
     void EnumField(const char* name, int& v, std::span<const char* const> names, int first) override;
     void EnumListField(const char* name, std::vector<int>& v, std::span<const char* const> names,
                        int first) override;
     void BehaviourField(const char* name, Ref<GameObject>& v, bool (*hasType)(GameObject&)) override;
 
-private:
+  private:
     // The value of a field in this pass, or null when this pass leaves it alone.
     const nlohmann::json* ValueFor(const char* name, bool isReference);
     template <class T, class Parse> void ReadValue(const char* name, T& v, const char* expected, Parse parse);
@@ -84,7 +84,8 @@ private:
                    const std::string& where);
     // Resolves {"ref": "id"} (or null) to an object; false after recording why not.
     bool ParseRef(const nlohmann::json& j, GameObject*& out, const std::string& where);
-    bool FollowChildPath(GameObject*& out, const std::string& id, const std::string& path, const std::string& where);
+    bool FollowChildPath(GameObject*& out, const std::string& id, const std::string& path,
+                         const std::string& where);
     bool CheckIsObject();
     void ReportUnknownFields(const std::string& ownerName);
     void Fail(const std::string& where, const std::string& reason);

@@ -10,7 +10,7 @@
 class FieldVisitor;
 
 class Material {
-public:
+  public:
     std::string name;
     std::string mainTexture;
     Rgba color;
@@ -28,6 +28,6 @@ public:
     // The keys a material file may set.
     void Fields(FieldVisitor& v);
 
-private:
+  private:
     std::map<std::string, float> floats_;
 };

@@ -25,7 +25,8 @@ std::string Excerpt(const json& value) {
 
 std::string Join(const std::vector<std::string>& names, const std::string& last) {
     std::string s;
-    for (const auto& n : names) s += n + " -> ";
+    for (const auto& n : names)
+        s += n + " -> ";
     return s + last;
 }
 } // namespace

@@ -20,7 +20,7 @@ class GameObject;
 class World;
 
 class SceneBuilder {
-public:
+  public:
     SceneBuilder(ContentLibrary& library, World& world);
     ~SceneBuilder();
     SceneBuilder(const SceneBuilder&) = delete;
@@ -30,7 +30,7 @@ public:
     bool BuildScene(const std::shared_ptr<const ContentLibrary::Document>& scene, ContentErrors& errors);
     GameObject* BuildTemplate(const std::string& name, GameObject* parent, ContentErrors& errors);
 
-private:
+  private:
     struct PlannedBehaviour {
         std::string type;
         std::unique_ptr<Behaviour> behaviour; // until attached

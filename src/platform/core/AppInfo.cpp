@@ -7,9 +7,15 @@ std::string& Path() {
 }
 } // namespace
 
-const std::string& AppInfo::DataPath() { return Path(); }
-void AppInfo::SetDataPath(const std::string& path) { Path() = path; }
-const char* AppInfo::Version() { return KERF_VERSION; }
+const std::string& AppInfo::DataPath() {
+    return Path();
+}
+void AppInfo::SetDataPath(const std::string& path) {
+    Path() = path;
+}
+const char* AppInfo::Version() {
+    return KERF_VERSION;
+}
 
 std::filesystem::path AppInfo::ProgramFolder() {
     std::error_code ec;

@@ -6,7 +6,7 @@
 #include <string>
 
 class AppInfo {
-public:
+  public:
     // Empty until the app has chosen its data folder.
     static const std::string& DataPath();
     static void SetDataPath(const std::string& path);

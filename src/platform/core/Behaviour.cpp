@@ -17,9 +17,15 @@ SequenceHandle Behaviour::StartSequence(Sequence seq) {
     return world().sequences().Start(this, std::move(seq));
 }
 
-void Behaviour::StopSequence(SequenceHandle handle) { world().sequences().Stop(handle); }
-void Behaviour::StopAllSequences() { world().sequences().StopAllOf(this); }
-bool Behaviour::IsSequenceRunning(SequenceHandle handle) const { return world().sequences().IsRunning(handle); }
+void Behaviour::StopSequence(SequenceHandle handle) {
+    world().sequences().Stop(handle);
+}
+void Behaviour::StopAllSequences() {
+    world().sequences().StopAllOf(this);
+}
+bool Behaviour::IsSequenceRunning(SequenceHandle handle) const {
+    return world().sequences().IsRunning(handle);
+}
 
 namespace {
 Sequence DelayedCall(std::function<void()> fn, double seconds, bool realTime) {

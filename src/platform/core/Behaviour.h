@@ -10,7 +10,7 @@ class FieldVisitor;
 class Collider;
 
 class Behaviour {
-public:
+  public:
     virtual ~Behaviour() = default;
 
     GameObject& gameObject() const { return *gameObject_; }
@@ -44,7 +44,7 @@ public:
     // A delayed call, itself a sequence: `fn` runs after `seconds`.
     SequenceHandle Invoke(std::function<void()> fn, double seconds, bool realTime = false);
 
-private:
+  private:
     friend class GameObject;
     friend class World;
     GameObject* gameObject_ = nullptr;

@@ -29,7 +29,9 @@ void BehaviourRegistry::AddFactory(const std::string& type, std::type_index cls,
     table.emplace(type, Entry{cls, std::move(factory)});
 }
 
-bool BehaviourRegistry::Has(const std::string& type) { return Table().contains(type); }
+bool BehaviourRegistry::Has(const std::string& type) {
+    return Table().contains(type);
+}
 
 std::unique_ptr<Behaviour> BehaviourRegistry::Create(const std::string& type) {
     auto& table = Table();
@@ -47,7 +49,8 @@ std::string BehaviourRegistry::TypeName(const Behaviour& behaviour) {
 
 std::vector<std::string> BehaviourRegistry::Types() {
     std::vector<std::string> names;
-    for (const auto& [name, entry] : Table()) names.push_back(name);
+    for (const auto& [name, entry] : Table())
+        names.push_back(name);
     std::sort(names.begin(), names.end());
     return names;
 }

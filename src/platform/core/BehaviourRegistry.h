@@ -12,11 +12,11 @@
 #include <vector>
 
 class BehaviourRegistry {
-public:
+  public:
     using Factory = std::function<std::unique_ptr<Behaviour>()>;
 
     template <class T>
-        requires std::is_base_of_v<Behaviour, T> && std::is_default_constructible_v<T>
+    requires std::is_base_of_v<Behaviour, T> && std::is_default_constructible_v<T>
     static void Add(const std::string& type) {
         AddFactory(type, typeid(T), [] { return std::make_unique<T>(); });
     }

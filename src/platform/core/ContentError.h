@@ -19,6 +19,7 @@ using ContentErrors = std::vector<ContentError>;
 
 inline std::string ToString(const ContentErrors& errors) {
     std::string s;
-    for (const auto& e : errors) s += e.ToString() + "\n";
+    for (const auto& e : errors)
+        s += e.ToString() + "\n";
     return s;
 }

@@ -9,7 +9,7 @@
 #include <vector>
 
 template <class... Args> class Event {
-public:
+  public:
     using Listener = std::function<void(Args...)>;
     using Id = std::uint64_t;
 
@@ -36,7 +36,7 @@ public:
             if (e->alive) e->fn(args...);
     }
 
-private:
+  private:
     struct Entry {
         Id id;
         const void* owner;

@@ -24,7 +24,7 @@ struct TemplateRef {
 };
 
 class FieldVisitor {
-public:
+  public:
     virtual ~FieldVisitor() = default;
     virtual void Field(const char* name, bool& v) = 0;
     virtual void Field(const char* name, int& v) = 0;
@@ -49,27 +49,29 @@ public:
     // An enum written in content by one of `names` (names[i] is value
     // first + i) or by its number.
     template <class E>
-        requires std::is_enum_v<E>
+    requires std::is_enum_v<E>
     void Field(const char* name, E& v, std::span<const char* const> names, int first = 0) {
         int i = static_cast<int>(v);
         EnumField(name, i, names, first);
         v = static_cast<E>(i);
     }
     template <class E>
-        requires std::is_enum_v<E>
+    requires std::is_enum_v<E>
     void Field(const char* name, std::vector<E>& v, std::span<const char* const> names, int first = 0) {
         std::vector<int> ints;
-        for (E e : v) ints.push_back(static_cast<int>(e));
+        for (E e : v)
+            ints.push_back(static_cast<int>(e));
         EnumListField(name, ints, names, first);
         v.clear();
-        for (int i : ints) v.push_back(static_cast<E>(i));
+        for (int i : ints)
+            v.push_back(static_cast<E>(i));
     }
     // A list of records, written in content as an array of objects whose
     // keys are the fields the record names in its own `Fields`. A member an
     // object leaves out keeps the record's default; the list as a whole is
     // replaced, or kept as it was when any element is wrong.
     template <class R>
-        requires requires(R& r, FieldVisitor& v) { r.Fields(v); } && std::is_default_constructible_v<R>
+    requires requires(R& r, FieldVisitor& v) { r.Fields(v); } && std::is_default_constructible_v<R>
     void Field(const char* name, std::vector<R>& v) {
         std::vector<R> fresh;
         bool started = false;
@@ -87,7 +89,7 @@ public:
     }
     // A behaviour of type T on the referenced object.
     template <class T>
-        requires std::is_base_of_v<Behaviour, T>
+    requires std::is_base_of_v<Behaviour, T>
     void Field(const char* name, Ref<T>& v) {
         // Starts from the current value so that a field the content leaves
         // out keeps it, while a null clears a reference a template set.
@@ -97,7 +99,7 @@ public:
         v = o ? Ref<T>(o->template Get<T>()) : Ref<T>();
     }
 
-protected:
+  protected:
     // A record list seen without its record type.
     struct RecordList {
         std::size_t size; // records the list holds now

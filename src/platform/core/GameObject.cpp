@@ -39,7 +39,8 @@ void GameObject::PropagateActivation(bool wasActive) {
         c->PropagateActivation(wasActive);
     }
     if (!isActive)
-        for (auto& b : behaviours_) world_.RunDisable(*b);
+        for (auto& b : behaviours_)
+            world_.RunDisable(*b);
 }
 
 GameObject* GameObject::FindChild(const std::string& childName) const {
@@ -73,7 +74,9 @@ Mat4 GameObject::LocalToWorld() const {
     return parent_ ? parent_->LocalToWorld() * local : local;
 }
 
-Vec3 GameObject::Position() const { return parent_ ? parent_->TransformPoint(localPosition) : localPosition; }
+Vec3 GameObject::Position() const {
+    return parent_ ? parent_->TransformPoint(localPosition) : localPosition;
+}
 
 void GameObject::SetPosition(const Vec3& world) {
     if (!parent_) {
@@ -83,13 +86,17 @@ void GameObject::SetPosition(const Vec3& world) {
     localPosition = Vec3(glm::inverse(parent_->LocalToWorld()) * glm::vec4(world, 1.0f));
 }
 
-Quat GameObject::Rotation() const { return parent_ ? parent_->Rotation() * localRotation : localRotation; }
+Quat GameObject::Rotation() const {
+    return parent_ ? parent_->Rotation() * localRotation : localRotation;
+}
 
 void GameObject::SetRotation(const Quat& world) {
     localRotation = parent_ ? glm::inverse(parent_->Rotation()) * world : world;
 }
 
-Vec3 GameObject::LossyScale() const { return parent_ ? parent_->LossyScale() * localScale : localScale; }
+Vec3 GameObject::LossyScale() const {
+    return parent_ ? parent_->LossyScale() * localScale : localScale;
+}
 
 Vec3 GameObject::TransformPoint(const Vec3& local) const {
     return Vec3(LocalToWorld() * glm::vec4(local, 1.0f));

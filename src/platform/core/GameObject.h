@@ -13,7 +13,7 @@
 class World;
 
 class GameObject : public std::enable_shared_from_this<GameObject> {
-public:
+  public:
     GameObject(World& world, std::string name);
     ~GameObject();
     GameObject(const GameObject&) = delete;
@@ -88,13 +88,14 @@ public:
         return out;
     }
 
-private:
+  private:
     friend class World;
     template <class T> void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
         if (!includeInactive && !ActiveInHierarchy()) return;
         for (auto& b : behaviours_)
             if (auto* t = dynamic_cast<T*>(b.get())) out.push_back(t);
-        for (GameObject* c : children_) c->CollectInChildren(out, includeInactive);
+        for (GameObject* c : children_)
+            c->CollectInChildren(out, includeInactive);
     }
     void PropagateActivation(bool wasActive);
 

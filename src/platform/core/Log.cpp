@@ -19,8 +19,16 @@ namespace Log {
 void Info(const std::string& line) {
     if (!gQuiet) Write("info", line);
 }
-void Warning(const std::string& line) { Write("warning", line); }
-void Error(const std::string& line) { Write("error", line); }
-void SetSink(std::function<void(const char*, const std::string&)> sink) { gSink = std::move(sink); }
-void SetQuiet(bool quiet) { gQuiet = quiet; }
+void Warning(const std::string& line) {
+    Write("warning", line);
+}
+void Error(const std::string& line) {
+    Write("error", line);
+}
+void SetSink(std::function<void(const char*, const std::string&)> sink) {
+    gSink = std::move(sink);
+}
+void SetQuiet(bool quiet) {
+    gQuiet = quiet;
+}
 } // namespace Log

@@ -32,10 +32,16 @@ float YawDegrees(const Quat& q) {
     return glm::degrees(std::atan2(forward.x, forward.z));
 }
 
-int RoundHalfEven(float v) { return static_cast<int>(std::nearbyint(v)); }
+int RoundHalfEven(float v) {
+    return static_cast<int>(std::nearbyint(v));
+}
 
-float Lerp(float a, float b, float t) { return a + (b - a) * t; }
-Vec3 Lerp(const Vec3& a, const Vec3& b, float t) { return a + (b - a) * t; }
+float Lerp(float a, float b, float t) {
+    return a + (b - a) * t;
+}
+Vec3 Lerp(const Vec3& a, const Vec3& b, float t) {
+    return a + (b - a) * t;
+}
 
 Vec3 ClampLength(const Vec3& v, float maxLength) {
     const float len = glm::length(v);

@@ -7,7 +7,8 @@ int Random::NextInt(int a, int b) {
     const std::uint64_t span = static_cast<std::uint64_t>(static_cast<std::int64_t>(b) - a);
     const std::uint64_t limit = UINT64_MAX - UINT64_MAX % span;
     std::uint64_t r;
-    do r = engine_();
+    do
+        r = engine_();
     while (r >= limit);
     return static_cast<int>(a + static_cast<std::int64_t>(r % span));
 }

@@ -4,7 +4,7 @@
 #include <random>
 
 class Random {
-public:
+  public:
     explicit Random(std::uint64_t seed = 1) : engine_(seed) {}
     void Seed(std::uint64_t seed) { engine_.seed(seed); }
     // Uniform integer in [a, b); a when the range is empty.
@@ -19,6 +19,6 @@ public:
     static float Range(float a, float b);
     static float Value();
 
-private:
+  private:
     std::mt19937_64 engine_;
 };

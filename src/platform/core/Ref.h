@@ -8,7 +8,7 @@ class GameObject;
 class Behaviour;
 
 template <class T> class Ref {
-public:
+  public:
     Ref() = default;
     Ref(std::nullptr_t) {}
     Ref(T* target); // defined in GameObject.h, where the owner is known
@@ -20,7 +20,7 @@ public:
     bool operator==(const Ref& o) const { return get() == o.get(); }
     bool operator==(const T* p) const { return get() == p; }
 
-private:
+  private:
     std::weak_ptr<GameObject> owner_;
     T* target_ = nullptr;
 };

@@ -12,7 +12,7 @@ class SequenceScheduler;
 enum class WaitKind { None, NextFrame, PhysicsStep, EndOfFrame, GameSeconds, RealSeconds };
 
 class [[nodiscard]] Sequence {
-public:
+  public:
     struct promise_type;
     using Handle = std::coroutine_handle<promise_type>;
 
@@ -57,7 +57,7 @@ public:
     }
     void await_resume() const noexcept {}
 
-private:
+  private:
     void Reset() {
         if (handle_) handle_.destroy();
         handle_ = {};
@@ -73,11 +73,21 @@ struct Wait {
     void await_suspend(std::coroutine_handle<> h) const;
     void await_resume() const noexcept {}
 };
-inline Wait NextFrame() { return {WaitKind::NextFrame}; }
-inline Wait NextPhysicsStep() { return {WaitKind::PhysicsStep}; }
-inline Wait EndOfFrame() { return {WaitKind::EndOfFrame}; }
-inline Wait Seconds(double s) { return {WaitKind::GameSeconds, s}; }
-inline Wait RealSeconds(double s) { return {WaitKind::RealSeconds, s}; }
+inline Wait NextFrame() {
+    return {WaitKind::NextFrame};
+}
+inline Wait NextPhysicsStep() {
+    return {WaitKind::PhysicsStep};
+}
+inline Wait EndOfFrame() {
+    return {WaitKind::EndOfFrame};
+}
+inline Wait Seconds(double s) {
+    return {WaitKind::GameSeconds, s};
+}
+inline Wait RealSeconds(double s) {
+    return {WaitKind::RealSeconds, s};
+}
 
 // Identifies a running sequence for `Behaviour::StopSequence`; 0 is none.
 using SequenceHandle = std::uint64_t;

@@ -42,10 +42,14 @@ std::coroutine_handle<> Sequence::FinalAwaiter::await_suspend(Handle h) noexcept
     return std::noop_coroutine();
 }
 
-void Wait::await_suspend(std::coroutine_handle<> h) const { SequenceScheduler::SuspendCurrent(*this, h); }
+void Wait::await_suspend(std::coroutine_handle<> h) const {
+    SequenceScheduler::SuspendCurrent(*this, h);
+}
 
 SequenceScheduler::SequenceScheduler(const Time& time) : time_(time) {}
-SequenceScheduler::~SequenceScheduler() { StopAll(); }
+SequenceScheduler::~SequenceScheduler() {
+    StopAll();
+}
 
 SequenceHandle SequenceScheduler::Start(Behaviour* owner, Sequence seq) {
     if (!seq.Valid() || seq.Done()) return 0;
@@ -148,7 +152,8 @@ template <class Pred> void SequenceScheduler::ResumeWaiting(WaitKind kind, Pred 
         if (!r->finished && r->wait == kind && ready(*r)) due.push_back(r->handle);
     ++resumeDepth_;
     for (SequenceHandle h : due) {
-        auto it = std::find_if(records_.begin(), records_.end(), [&](const auto& r) { return r->handle == h; });
+        auto it =
+            std::find_if(records_.begin(), records_.end(), [&](const auto& r) { return r->handle == h; });
         if (it != records_.end() && !(*it)->finished && (*it)->wait == kind) Resume(**it);
     }
     --resumeDepth_;

@@ -12,7 +12,7 @@
 class Time;
 
 class SequenceScheduler {
-public:
+  public:
     explicit SequenceScheduler(const Time& time);
     ~SequenceScheduler();
     SequenceScheduler(const SequenceScheduler&) = delete;
@@ -40,7 +40,7 @@ public:
 
     struct Record;
 
-private:
+  private:
     void Resume(Record& r);
     void Collect();
     template <class Pred> void ResumeWaiting(WaitKind kind, Pred ready);

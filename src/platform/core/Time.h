@@ -4,11 +4,11 @@
 #include <cstdint>
 
 class Time {
-public:
-    double gameTime = 0;       // seconds of scaled time since start
-    double realTime = 0;       // seconds of unscaled time since start
-    double fixedTime = 0;      // game time of the last physics step
-    float deltaTime = 0;       // scaled duration of the current frame
+  public:
+    double gameTime = 0;  // seconds of scaled time since start
+    double realTime = 0;  // seconds of unscaled time since start
+    double fixedTime = 0; // game time of the last physics step
+    float deltaTime = 0;  // scaled duration of the current frame
     float unscaledDeltaTime = 0;
     float fixedDeltaTime = 0.02f;
     float timeScale = 1;
@@ -18,7 +18,9 @@ public:
 
     // Static views for game code; they read the running engine's clocks.
     static const Time& Now();
-    static float GameTime() { return static_cast<float>(Now().inPhysicsStep ? Now().fixedTime : Now().gameTime); }
+    static float GameTime() {
+        return static_cast<float>(Now().inPhysicsStep ? Now().fixedTime : Now().gameTime);
+    }
     static float FrameTime() { return Now().inPhysicsStep ? Now().fixedDeltaTime : Now().deltaTime; }
     static float PhysicsStep() { return Now().fixedDeltaTime; }
     static float RealTime() { return static_cast<float>(Now().realTime); }

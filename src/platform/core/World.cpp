@@ -13,7 +13,9 @@ std::size_t World::NextSystemSlot() {
     return next++;
 }
 
-World::~World() { Clear(); }
+World::~World() {
+    Clear();
+}
 
 bool World::Usable(const Behaviour& b) {
     return b.enabled_ && b.created_ && !b.gameObject_->IsDestroyed() && b.gameObject_->ActiveInHierarchy();
@@ -42,10 +44,12 @@ void World::EndBuild(const std::vector<GameObject*>&) {
     const std::vector<Ref<GameObject>> built = std::exchange(building_, {});
     for (const auto& ref : built)
         if (GameObject* obj = ref.get())
-            for (std::size_t i = 0; i < obj->behaviours_.size(); ++i) RunCreation(*obj->behaviours_[i]);
+            for (std::size_t i = 0; i < obj->behaviours_.size(); ++i)
+                RunCreation(*obj->behaviours_[i]);
     for (const auto& ref : built)
         if (GameObject* obj = ref.get())
-            for (std::size_t i = 0; i < obj->behaviours_.size(); ++i) RunEnable(*obj->behaviours_[i]);
+            for (std::size_t i = 0; i < obj->behaviours_.size(); ++i)
+                RunEnable(*obj->behaviours_[i]);
 }
 
 void World::RunCreation(Behaviour& b) {
@@ -83,14 +87,16 @@ void World::DestroyImmediate(GameObject& obj) {
 
 void World::MarkDestroyed(GameObject& obj, std::vector<GameObject*>& marked) {
     // Children first, so a parent's last steps still see nothing of them.
-    for (GameObject* c : obj.children_) MarkDestroyed(*c, marked);
+    for (GameObject* c : obj.children_)
+        MarkDestroyed(*c, marked);
     marked.push_back(&obj);
 }
 
 void World::DestroyMarked(const std::vector<GameObject*>& marked) {
     for (GameObject* obj : marked) {
         if (obj->destroyed_) continue;
-        for (auto& b : obj->behaviours_) RunDisable(*b);
+        for (auto& b : obj->behaviours_)
+            RunDisable(*b);
         for (auto& b : obj->behaviours_) {
             sequences_.StopAllOf(b.get());
             if (b->created_) b->OnDestroy();
@@ -98,7 +104,8 @@ void World::DestroyMarked(const std::vector<GameObject*>& marked) {
         obj->destroyed_ = true;
         RemoveFromQueries(*obj);
     }
-    for (GameObject* obj : marked) Detach(*obj);
+    for (GameObject* obj : marked)
+        Detach(*obj);
 }
 
 void World::RemoveFromQueries(GameObject& obj) {
@@ -119,7 +126,8 @@ void World::Detach(GameObject& obj) {
 
 void World::KeepAcrossLoads(GameObject& obj) {
     GameObject* root = &obj;
-    while (root->parent_) root = root->parent_;
+    while (root->parent_)
+        root = root->parent_;
     root->persistent_ = true;
 }
 
@@ -146,7 +154,9 @@ GameObject* World::Instantiate(const std::string& templateName, const Vec3& posi
     return obj;
 }
 
-bool World::CanLoadScene(const std::string& name) const { return scenes_.HasScene(name); }
+bool World::CanLoadScene(const std::string& name) const {
+    return scenes_.HasScene(name);
+}
 
 ContentErrors World::LoadSceneNow(const std::string& name) {
     if (!CanLoadScene(name)) {
@@ -162,7 +172,9 @@ ContentErrors World::LoadSceneNow(const std::string& name) {
     return lastLoadErrors_;
 }
 
-void World::RequestSceneLoad(const std::string& name) { requestedScene_ = name; }
+void World::RequestSceneLoad(const std::string& name) {
+    requestedScene_ = name;
+}
 
 std::vector<GameObject*> World::FindWithTag(const std::string& tag) const {
     std::vector<GameObject*> out;
@@ -184,7 +196,9 @@ std::vector<GameObject*> World::Roots() const {
     return out;
 }
 
-std::size_t World::ObjectCount() const { return objects_.size(); }
+std::size_t World::ObjectCount() const {
+    return objects_.size();
+}
 
 void World::RunStarts() {
     // Index loop: starts may create behaviours, which start in this pass too.
@@ -236,7 +250,9 @@ void World::FinishFrame() {
     Compact();
 }
 
-void World::Compact() { std::erase(behaviours_, nullptr); }
+void World::Compact() {
+    std::erase(behaviours_, nullptr);
+}
 
 void World::SendPause(bool paused) {
     for (std::size_t i = 0; i < behaviours_.size(); ++i) {
@@ -257,7 +273,8 @@ void World::SendQuit() {
 void World::Clear() {
     pendingDestroy_.clear();
     std::vector<GameObject*> marked;
-    for (GameObject* root : Roots()) MarkDestroyed(*root, marked);
+    for (GameObject* root : Roots())
+        MarkDestroyed(*root, marked);
     DestroyMarked(marked);
     graveyard_.clear();
     Compact();

@@ -20,7 +20,7 @@ class Time;
 class Template;
 
 class World {
-public:
+  public:
     World(Time& time, SceneSource& scenes);
     ~World();
     World(const World&) = delete;
@@ -32,8 +32,7 @@ public:
 
     // The world's system of kind T, made on first use.
     template <class T>
-        requires std::is_base_of_v<WorldSystem, T> && std::is_default_constructible_v<T>
-    T& System() const {
+    requires std::is_base_of_v<WorldSystem, T> && std::is_default_constructible_v<T> T& System() const {
         const std::size_t slot = SystemSlot<T>();
         if (slot >= systems_.size()) systems_.resize(slot + 1);
         if (!systems_[slot]) systems_[slot] = std::make_unique<T>();
@@ -105,7 +104,7 @@ public:
     // accepted for callers that keep one; the world keeps its own).
     void EndBuild(const std::vector<GameObject*>& built = {});
 
-private:
+  private:
     friend class GameObject;
     friend class Behaviour;
     static bool Usable(const Behaviour& b);

@@ -22,19 +22,31 @@ Engine::~Engine() {
     gCurrent = previous_;
 }
 
-Engine& Engine::Current() { return *gCurrent; }
-bool Engine::HasCurrent() { return gCurrent != nullptr; }
+Engine& Engine::Current() {
+    return *gCurrent;
+}
+bool Engine::HasCurrent() {
+    return gCurrent != nullptr;
+}
 
 const Time& Time::Now() {
     static const Time idle{};
     return gCurrent ? gCurrent->time() : idle;
 }
 
-const Screen& Screen::Current() { return gCurrent ? gCurrent->screen() : gNoScreen; }
+const Screen& Screen::Current() {
+    return gCurrent ? gCurrent->screen() : gNoScreen;
+}
 
-int Random::Range(int a, int b) { return Engine::Current().random().NextInt(a, b); }
-float Random::Range(float a, float b) { return Engine::Current().random().NextFloat(a, b); }
-float Random::Value() { return Engine::Current().random().NextValue(); }
+int Random::Range(int a, int b) {
+    return Engine::Current().random().NextInt(a, b);
+}
+float Random::Range(float a, float b) {
+    return Engine::Current().random().NextFloat(a, b);
+}
+float Random::Value() {
+    return Engine::Current().random().NextValue();
+}
 
 void Engine::SetRenderer(std::unique_ptr<Renderer> renderer) {
     renderer_ = renderer ? std::move(renderer) : std::make_unique<NullRenderer>();
@@ -74,7 +86,8 @@ void Engine::RunPhysicsSteps() {
 }
 
 void Engine::RunFrames(int frames) {
-    for (int i = 0; i < frames && !quitRequested_; ++i) Step(options_.headlessFrameTime);
+    for (int i = 0; i < frames && !quitRequested_; ++i)
+        Step(options_.headlessFrameTime);
 }
 
 int Engine::RunUntil(const std::function<bool()>& done, int maxFrames) {
@@ -86,7 +99,9 @@ int Engine::RunUntil(const std::function<bool()>& done, int maxFrames) {
     return ran;
 }
 
-void Engine::Pause(bool paused) { world_->SendPause(paused); }
+void Engine::Pause(bool paused) {
+    world_->SendPause(paused);
+}
 
 void Engine::Quit() {
     quitRequested_ = true;

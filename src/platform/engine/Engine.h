@@ -5,12 +5,12 @@
 // (a service locator: there is one engine per process at a time).
 #include "platform/content/ContentLibrary.h"
 #include "platform/content/ContentLocator.h"
-#include "platform/input/Input.h"
 #include "platform/core/Random.h"
-#include "platform/engine/Renderer.h"
 #include "platform/core/Screen.h"
 #include "platform/core/Time.h"
 #include "platform/core/World.h"
+#include "platform/engine/Renderer.h"
+#include "platform/input/Input.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -24,7 +24,7 @@ struct EngineOptions {
 };
 
 class Engine {
-public:
+  public:
     explicit Engine(EngineOptions options = {});
     ~Engine();
     Engine(const Engine&) = delete;
@@ -61,7 +61,7 @@ public:
     void Quit();
     bool QuitRequested() const { return quitRequested_; }
 
-private:
+  private:
     void RunPhysicsSteps();
 
     EngineOptions options_;

@@ -7,7 +7,7 @@ class World;
 struct Screen;
 
 class Renderer {
-public:
+  public:
     virtual ~Renderer() = default;
     virtual void Render(World& world, const Screen& screen) = 0;
     // Writes the last drawn frame to a PNG file; false when there is none.
@@ -15,6 +15,6 @@ public:
 };
 
 class NullRenderer final : public Renderer {
-public:
+  public:
     void Render(World&, const Screen&) override {}
 };

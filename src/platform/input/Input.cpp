@@ -2,10 +2,18 @@
 
 #include <algorithm>
 
-void Input::PressFinger(int id, const Vec2& p) { queue_.push_back({Kind::Press, id, p}); }
-void Input::MoveFinger(int id, const Vec2& p) { queue_.push_back({Kind::Move, id, p}); }
-void Input::ReleaseFinger(int id) { queue_.push_back({Kind::Release, id, {}}); }
-void Input::TurnWheel(const Vec2& p, float notches) { queue_.push_back({Kind::Wheel, 0, p, notches}); }
+void Input::PressFinger(int id, const Vec2& p) {
+    queue_.push_back({Kind::Press, id, p});
+}
+void Input::MoveFinger(int id, const Vec2& p) {
+    queue_.push_back({Kind::Move, id, p});
+}
+void Input::ReleaseFinger(int id) {
+    queue_.push_back({Kind::Release, id, {}});
+}
+void Input::TurnWheel(const Vec2& p, float notches) {
+    queue_.push_back({Kind::Wheel, 0, p, notches});
+}
 
 void Input::InjectSwipe(const Vec2& direction, float length, const Vec2& center) {
     // Down in one frame, moved in the next, lifted in the one after: the
@@ -49,5 +57,6 @@ void Input::Step() {
         }
     }
     queue_.erase(queue_.begin(), queue_.begin() + static_cast<std::ptrdiff_t>(i));
-    for (const auto& f : pressed) onFingerDown.Raise(f);
+    for (const auto& f : pressed)
+        onFingerDown.Raise(f);
 }

@@ -24,7 +24,7 @@ struct Finger {
 };
 
 class Input {
-public:
+  public:
     // Raised for each new finger during the input step.
     Event<std::shared_ptr<const Finger>> onFingerDown;
 
@@ -45,7 +45,7 @@ public:
     // The wheel turns of this frame.
     const std::vector<WheelTurn>& WheelTurns() const { return wheelTurns_; }
 
-private:
+  private:
     enum class Kind { Press, Move, Release, Wheel, EndOfFrame };
     struct RawEvent {
         Kind kind;

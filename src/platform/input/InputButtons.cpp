@@ -13,8 +13,12 @@ std::set<std::string>& Current() {
 }
 } // namespace
 
-bool InputButtons::GetButtonDown(const std::string& name) { return Current().contains(name); }
-void InputButtons::Press(const std::string& name) { Pending().insert(name); }
+bool InputButtons::GetButtonDown(const std::string& name) {
+    return Current().contains(name);
+}
+void InputButtons::Press(const std::string& name) {
+    Pending().insert(name);
+}
 
 void InputButtons::EndFrame() {
     // What was pressed during this frame's events is what the next frame sees.

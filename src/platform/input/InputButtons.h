@@ -5,7 +5,7 @@
 #include <string>
 
 class InputButtons {
-public:
+  public:
     static bool GetButtonDown(const std::string& name);
     // Backend side: the window reports presses; the loop ends the frame.
     static void Press(const std::string& name);

@@ -10,8 +10,12 @@ std::vector<Vibration::Pulse> gTimeline;
 int gCancels = 0;
 } // namespace
 
-bool Vibration::IsEnabled() { return gEnabled; }
-void Vibration::SetEnabled(bool enabled) { gEnabled = enabled; }
+bool Vibration::IsEnabled() {
+    return gEnabled;
+}
+void Vibration::SetEnabled(bool enabled) {
+    gEnabled = enabled;
+}
 
 void Vibration::Vibrate(int ms) {
     if (ms <= 0) return;
@@ -56,10 +60,18 @@ void Vibration::TapVibrate(bool longTap) {
     Vibrate(longTap ? 100 : 40);
 }
 
-void Vibration::SetBackend(Backend backend) { gBackend = std::move(backend); }
-const std::vector<int>& Vibration::Pulses() { return gPulses; }
-const std::vector<Vibration::Pulse>& Vibration::LastTimeline() { return gTimeline; }
-int Vibration::CancelCount() { return gCancels; }
+void Vibration::SetBackend(Backend backend) {
+    gBackend = std::move(backend);
+}
+const std::vector<int>& Vibration::Pulses() {
+    return gPulses;
+}
+const std::vector<Vibration::Pulse>& Vibration::LastTimeline() {
+    return gTimeline;
+}
+int Vibration::CancelCount() {
+    return gCancels;
+}
 void Vibration::ResetRecord() {
     gPulses.clear();
     gTimeline.clear();

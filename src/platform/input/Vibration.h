@@ -7,7 +7,7 @@
 #include <vector>
 
 class Vibration {
-public:
+  public:
     // One buzz of a pattern: when it starts, counted from the pattern's
     // start, and how long it lasts.
     struct Pulse {

@@ -1,9 +1,9 @@
 #include "platform/physics/Collider.h"
 
-#include "platform/physics/Physics.h"
 #include "platform/core/FieldVisitor.h"
-#include "platform/physics/Rigidbody.h"
 #include "platform/core/World.h"
+#include "platform/physics/Physics.h"
+#include "platform/physics/Rigidbody.h"
 
 #include <algorithm>
 #include <cmath>
@@ -32,15 +32,21 @@ Affine WorldAffine(const GameObject& obj) {
 
 } // namespace
 
-Rigidbody* Collider::AttachedRigidbody() const { return gameObject().GetInParent<Rigidbody>(); }
+Rigidbody* Collider::AttachedRigidbody() const {
+    return gameObject().GetInParent<Rigidbody>();
+}
 
 void Collider::Fields(FieldVisitor& v) {
     v.Field("isTrigger", isTrigger);
     v.Field("center", center);
 }
 
-void Collider::OnEnable() { world().physics().Add(*this); }
-void Collider::OnDisable() { world().physics().Remove(*this); }
+void Collider::OnEnable() {
+    world().physics().Add(*this);
+}
+void Collider::OnDisable() {
+    world().physics().Remove(*this);
+}
 
 void BoxCollider::WorldBounds(Vec3& min, Vec3& max) const {
     // The box's axes are the columns of the object's matrix (rotation times
@@ -60,7 +66,9 @@ void BoxCollider::Fields(FieldVisitor& v) {
     v.Field("size", size);
 }
 
-Vec3 SphereCollider::WorldCenter() const { return WorldAffine(gameObject()).Apply(center); }
+Vec3 SphereCollider::WorldCenter() const {
+    return WorldAffine(gameObject()).Apply(center);
+}
 
 float SphereCollider::WorldRadius() const {
     const Vec3 s = glm::abs(gameObject().LossyScale());

@@ -7,7 +7,7 @@
 class Rigidbody;
 
 class Collider : public Behaviour {
-public:
+  public:
     enum class Shape { Box, Sphere };
 
     bool isTrigger = false;
@@ -26,7 +26,7 @@ public:
 };
 
 class BoxCollider : public Collider {
-public:
+  public:
     Vec3 size{1.0f};
     Shape shape() const override { return Shape::Box; }
     void WorldBounds(Vec3& min, Vec3& max) const override;
@@ -34,7 +34,7 @@ public:
 };
 
 class SphereCollider : public Collider {
-public:
+  public:
     float radius = 0.5f;
     Shape shape() const override { return Shape::Sphere; }
     void WorldBounds(Vec3& min, Vec3& max) const override;

@@ -88,9 +88,13 @@ bool BoxesTouch(const Vec3& aMin, const Vec3& aMax, const Vec3& bMin, const Vec3
 
 Physics::Physics() = default;
 
-int Physics::LayerIndex(const std::string& name) { return Layers::Index(name); }
+int Physics::LayerIndex(const std::string& name) {
+    return Layers::Index(name);
+}
 
-const std::string& Physics::LayerName(int index) { return Layers::Name(index); }
+const std::string& Physics::LayerName(int index) {
+    return Layers::Name(index);
+}
 
 LayerMask Physics::Mask(std::initializer_list<const char*> layerNames) {
     LayerMask mask = 0;
@@ -139,7 +143,8 @@ std::vector<Collider*> Physics::OverlapSphere(const Vec3& center, float radius, 
                      [](const auto& a, const auto& b) { return a.first < b.first; });
     std::vector<Collider*> out;
     out.reserve(found.size());
-    for (const auto& f : found) out.push_back(f.second);
+    for (const auto& f : found)
+        out.push_back(f.second);
     return out;
 }
 
@@ -183,7 +188,8 @@ bool Physics::StillRegistered(const Collider* c, Serial serial) const {
 Physics::Memory Physics::Remember() const {
     Memory m;
     m.colliders.reserve(colliders_.size());
-    for (const Entry& e : colliders_) m.colliders.push_back({e.collider, e.lastMin, e.lastMax, e.hasLast});
+    for (const Entry& e : colliders_)
+        m.colliders.push_back({e.collider, e.lastMin, e.lastMax, e.hasLast});
     // Entries are in serial order, so a serial's index is found by search;
     // a pair whose collider has left since can never touch again and goes.
     const auto indexOf = [this](Serial s) -> std::int64_t {
@@ -192,7 +198,8 @@ Physics::Memory Physics::Remember() const {
     };
     for (const auto& [a, b] : touching_) {
         const std::int64_t ia = indexOf(a), ib = indexOf(b);
-        if (ia >= 0 && ib >= 0) m.touching.emplace_back(static_cast<std::uint32_t>(ia), static_cast<std::uint32_t>(ib));
+        if (ia >= 0 && ib >= 0)
+            m.touching.emplace_back(static_cast<std::uint32_t>(ia), static_cast<std::uint32_t>(ib));
     }
     return m;
 }
@@ -200,8 +207,10 @@ Physics::Memory Physics::Remember() const {
 bool Physics::Restore(const Memory& memory) {
     if (memory.colliders.size() != colliders_.size()) return false;
     std::vector<const Collider*> registered, wanted;
-    for (const Entry& e : colliders_) registered.push_back(e.collider);
-    for (const Memory::Place& p : memory.colliders) wanted.push_back(p.collider);
+    for (const Entry& e : colliders_)
+        registered.push_back(e.collider);
+    for (const Memory::Place& p : memory.colliders)
+        wanted.push_back(p.collider);
     std::sort(registered.begin(), registered.end());
     std::sort(wanted.begin(), wanted.end());
     if (registered != wanted) return false;
@@ -210,7 +219,8 @@ bool Physics::Restore(const Memory& memory) {
     std::vector<Entry> entries;
     entries.reserve(memory.colliders.size());
     for (const Memory::Place& p : memory.colliders)
-        entries.push_back(Entry{const_cast<Collider*>(p.collider), nextSerial_++, p.lastMin, p.lastMax, p.hasLast});
+        entries.push_back(
+            Entry{const_cast<Collider*>(p.collider), nextSerial_++, p.lastMin, p.lastMax, p.hasLast});
     colliders_ = std::move(entries);
     touching_.clear();
     for (const auto& [a, b] : memory.touching) {
@@ -228,7 +238,8 @@ void Physics::DetectTriggerContacts() {
     // The contacts are settled before any callback runs; the callbacks may
     // add, remove or move colliders freely.
     const std::vector<Contact> began = TakeBeganContacts();
-    for (const Contact& contact : began) ReportContact(contact);
+    for (const Contact& contact : began)
+        ReportContact(contact);
 }
 
 void Physics::BuildProxies() {
@@ -263,7 +274,8 @@ void Physics::SortSweepOrder() {
     };
     if (!sweepOrderValid_ || sweepOrder_.size() != proxies_.size()) {
         sweepOrder_.resize(proxies_.size());
-        for (std::size_t i = 0; i < sweepOrder_.size(); ++i) sweepOrder_[i] = static_cast<std::uint32_t>(i);
+        for (std::size_t i = 0; i < sweepOrder_.size(); ++i)
+            sweepOrder_[i] = static_cast<std::uint32_t>(i);
         std::sort(sweepOrder_.begin(), sweepOrder_.end(), leftOf);
         sweepOrderValid_ = true;
         return;
@@ -273,7 +285,8 @@ void Physics::SortSweepOrder() {
     for (std::size_t i = 1; i < sweepOrder_.size(); ++i) {
         const std::uint32_t v = sweepOrder_[i];
         std::size_t j = i;
-        for (; j > 0 && leftOf(v, sweepOrder_[j - 1]); --j) sweepOrder_[j] = sweepOrder_[j - 1];
+        for (; j > 0 && leftOf(v, sweepOrder_[j - 1]); --j)
+            sweepOrder_[j] = sweepOrder_[j - 1];
         sweepOrder_[j] = v;
     }
 }

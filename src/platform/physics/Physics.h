@@ -29,7 +29,7 @@ struct RaycastHit {
 };
 
 class Physics final : public WorldSystem {
-public:
+  public:
     Physics();
     // The named layers; index 0 is "Default". Unknown names get -1.
     static int LayerIndex(const std::string& name);
@@ -68,7 +68,8 @@ public:
             bool hasLast = false;
         };
         std::vector<Place> colliders;
-        std::vector<std::pair<std::uint32_t, std::uint32_t>> touching; // indices into colliders, smaller first
+        std::vector<std::pair<std::uint32_t, std::uint32_t>>
+            touching; // indices into colliders, smaller first
     };
     Memory Remember() const;
     // Puts a memory back. False, changing nothing, unless the registered
@@ -81,7 +82,7 @@ public:
     void DetectTriggerContacts();
     void AfterPhysicsStep() override { DetectTriggerContacts(); }
 
-private:
+  private:
     using Serial = std::uint64_t;
     using SerialPair = std::pair<Serial, Serial>;
     struct Entry {

@@ -6,7 +6,7 @@
 #include "platform/core/Behaviour.h"
 
 class Rigidbody : public Behaviour {
-public:
+  public:
     static constexpr float kGravity = -9.81f;
 
     bool isKinematic = false;
@@ -27,7 +27,7 @@ public:
     void OnPhysicsStep() override;
     void Fields(FieldVisitor& v) override;
 
-private:
+  private:
     void ApplyForces(float dt);
     void Integrate(float dt);
     void RestOnFloor();

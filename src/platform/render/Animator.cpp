@@ -37,9 +37,12 @@ std::string Printable(std::string text) {
 
 float Eased(Animator::Ease e, float t) {
     switch (e) {
-    case Animator::Ease::Linear: return t;
-    case Animator::Ease::Smooth: return t * t * (3 - 2 * t);
-    case Animator::Ease::Out: return 1 - (1 - t) * (1 - t);
+    case Animator::Ease::Linear:
+        return t;
+    case Animator::Ease::Smooth:
+        return t * t * (3 - 2 * t);
+    case Animator::Ease::Out:
+        return 1 - (1 - t) * (1 - t);
     case Animator::Ease::Back: {
         // Runs a little past the target and settles back: a springy press.
         const float c = 1.7f, u = t - 1;
@@ -66,17 +69,21 @@ Animator::Pose Blend(const Animator::Pose& a, const Animator::Pose& b, float t) 
 } // namespace
 
 bool Animator::State::NeedsTrigger() const {
-    return std::any_of(conditions.begin(), conditions.end(), [](const Condition& c) { return c.kind == Condition::Kind::Trigger; });
+    return std::any_of(conditions.begin(), conditions.end(),
+                       [](const Condition& c) { return c.kind == Condition::Kind::Trigger; });
 }
 
-std::shared_ptr<const Animator::Controller> Animator::ParseController(const std::string& text, const std::string& file,
+std::shared_ptr<const Animator::Controller> Animator::ParseController(const std::string& text,
+                                                                      const std::string& file,
                                                                       std::vector<std::string>& errors) {
     const ContentLibrary::Document doc = ContentLibrary::Parse(text, file);
     if (!doc.json) {
         errors.push_back(ToString(doc.errors));
         return nullptr;
     }
-    auto fail = [&](const std::string& where, const std::string& why) { errors.push_back(file + ": " + where + ": " + why); };
+    auto fail = [&](const std::string& where, const std::string& why) {
+        errors.push_back(file + ": " + where + ": " + why);
+    };
     const json& root = *doc.json;
     if (!root.is_object() || !root.contains("states") || !root["states"].is_array()) {
         fail("/", "expected an object with a \"states\" list");
@@ -107,7 +114,10 @@ void Animator::ReadStates(const nlohmann::json& states, Controller& out, std::st
         State s;
         s.name = js.value("name", "State " + std::to_string(i));
         const std::string ease = js.value("ease", "smooth");
-        s.ease = ease == "linear" ? Ease::Linear : ease == "out" ? Ease::Out : ease == "back" ? Ease::Back : Ease::Smooth;
+        s.ease = ease == "linear" ? Ease::Linear
+                 : ease == "out"  ? Ease::Out
+                 : ease == "back" ? Ease::Back
+                                  : Ease::Smooth;
         for (const json& jc : js.value("when", json::array())) {
             Condition c;
             if (!jc.is_object()) {
@@ -119,12 +129,17 @@ void Animator::ReadStates(const nlohmann::json& states, Controller& out, std::st
                 c.parameter = jc["trigger"].get<std::string>();
             } else if (jc.contains("parameter")) {
                 c.parameter = jc["parameter"].get<std::string>();
-                if (jc.contains("is")) c.kind = Condition::Kind::Is, c.value = jc["is"].get<bool>() ? 1.0f : 0.0f;
-                else if (jc.contains("equals")) c.kind = Condition::Kind::Equals, c.value = jc["equals"].get<float>();
-                else if (jc.contains("greater")) c.kind = Condition::Kind::Greater, c.value = jc["greater"].get<float>();
-                else if (jc.contains("less")) c.kind = Condition::Kind::Less, c.value = jc["less"].get<float>();
+                if (jc.contains("is"))
+                    c.kind = Condition::Kind::Is, c.value = jc["is"].get<bool>() ? 1.0f : 0.0f;
+                else if (jc.contains("equals"))
+                    c.kind = Condition::Kind::Equals, c.value = jc["equals"].get<float>();
+                else if (jc.contains("greater"))
+                    c.kind = Condition::Kind::Greater, c.value = jc["greater"].get<float>();
+                else if (jc.contains("less"))
+                    c.kind = Condition::Kind::Less, c.value = jc["less"].get<float>();
                 else {
-                    fail(at + "/when", "a parameter condition needs \"is\", \"equals\", \"greater\" or \"less\"");
+                    fail(at + "/when",
+                         "a parameter condition needs \"is\", \"equals\", \"greater\" or \"less\"");
                     continue;
                 }
             } else {
@@ -147,7 +162,8 @@ void Animator::ReadStates(const nlohmann::json& states, Controller& out, std::st
                 if (jp.contains("rotation")) p.hasRotation = ReadVec3(jp["rotation"], p.rotation);
                 if (jp.contains("scale")) p.hasScale = ReadVec3(jp["scale"], p.scale);
                 if (!p.hasPosition && !p.hasRotation && !p.hasScale)
-                    fail(where + "/" + it.key(), "a target sets \"position\", \"rotation\" or \"scale\" as [x, y, z]");
+                    fail(where + "/" + it.key(),
+                         "a target sets \"position\", \"rotation\" or \"scale\" as [x, y, z]");
                 key.targets[it.key()] = p;
             }
         };
@@ -159,7 +175,8 @@ void Animator::ReadStates(const nlohmann::json& states, Controller& out, std::st
             for (std::size_t k = 0; k < js["keys"].size(); ++k) {
                 Key key;
                 key.time = js["keys"][k].value("time", 0.0f);
-                readTargets(js["keys"][k].value("targets", json::object()), key, at + "/keys/" + std::to_string(k));
+                readTargets(js["keys"][k].value("targets", json::object()), key,
+                            at + "/keys/" + std::to_string(k));
                 s.keys.push_back(key);
             }
         } else if (js.contains("targets")) {
@@ -179,14 +196,28 @@ void Animator::Fields(FieldVisitor& v) {
     v.Field("ignoreTimeScale", ignoreTimeScale);
 }
 
-void Animator::SetBool(const std::string& name, bool v) { values_[name] = v ? 1.0f : 0.0f; }
-void Animator::SetInteger(const std::string& name, int v) { values_[name] = static_cast<float>(v); }
-void Animator::SetFloat(const std::string& name, float v) { values_[name] = v; }
-void Animator::SetTrigger(const std::string& name) { triggers_[name] = true; }
-void Animator::ResetTrigger(const std::string& name) { triggers_[name] = false; }
+void Animator::SetBool(const std::string& name, bool v) {
+    values_[name] = v ? 1.0f : 0.0f;
+}
+void Animator::SetInteger(const std::string& name, int v) {
+    values_[name] = static_cast<float>(v);
+}
+void Animator::SetFloat(const std::string& name, float v) {
+    values_[name] = v;
+}
+void Animator::SetTrigger(const std::string& name) {
+    triggers_[name] = true;
+}
+void Animator::ResetTrigger(const std::string& name) {
+    triggers_[name] = false;
+}
 
-bool Animator::GetBool(const std::string& name) const { return GetFloat(name) != 0.0f; }
-int Animator::GetInteger(const std::string& name) const { return static_cast<int>(GetFloat(name)); }
+bool Animator::GetBool(const std::string& name) const {
+    return GetFloat(name) != 0.0f;
+}
+int Animator::GetInteger(const std::string& name) const {
+    return static_cast<int>(GetFloat(name));
+}
 float Animator::GetFloat(const std::string& name) const {
     auto it = values_.find(name);
     return it == values_.end() ? 0.0f : it->second;
@@ -237,7 +268,8 @@ void Animator::LoadController() {
         text << in.rdbuf();
         parsed = ParseController(text.str(), path, errors);
     }
-    for (const std::string& e : errors) Log::Warning(e);
+    for (const std::string& e : errors)
+        Log::Warning(e);
     cache[path] = parsed;
     clips_ = parsed;
 }
@@ -277,7 +309,8 @@ GameObject* Animator::FindTarget(const std::string& path) const {
     std::size_t start = 0;
     while (o && start < path.size()) {
         const std::size_t slash = path.find('/', start);
-        const std::string name = path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+        const std::string name =
+            path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
         o = o->FindChild(name);
         if (slash == std::string::npos) break;
         start = slash + 1;
@@ -359,7 +392,8 @@ void Animator::ApplyPoses() {
 void Animator::Advance(float dt) {
     if (!loaded_) LoadController();
     if (!clips_ || clips_->states.empty()) return;
-    const bool playingTriggered = state_ >= 0 && clips_->states[static_cast<std::size_t>(state_)].NeedsTrigger() &&
+    const bool playingTriggered = state_ >= 0 &&
+                                  clips_->states[static_cast<std::size_t>(state_)].NeedsTrigger() &&
                                   stateTime_ < clips_->states[static_cast<std::size_t>(state_)].Length();
     if (!playingTriggered) {
         const int next = ChooseState();
@@ -378,4 +412,6 @@ void Animator::Advance(float dt) {
     ApplyPoses();
 }
 
-void Animator::OnFrame() { Advance(ignoreTimeScale ? Time::Now().unscaledDeltaTime : Time::FrameTime()); }
+void Animator::OnFrame() {
+    Advance(ignoreTimeScale ? Time::Now().unscaledDeltaTime : Time::FrameTime());
+}

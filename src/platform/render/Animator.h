@@ -19,7 +19,7 @@
 #include <vector>
 
 class Animator : public Behaviour {
-public:
+  public:
     // One clip file, parsed.
     struct Pose {
         bool hasPosition = false, hasRotation = false, hasScale = false;
@@ -78,7 +78,7 @@ public:
     void Fields(FieldVisitor& v) override;
     void OnFrame() override;
 
-private:
+  private:
     static void ReadStates(const nlohmann::json& states, Controller& out, std::string& at,
                            const std::function<void(const std::string&, const std::string&)>& fail);
     struct Target {

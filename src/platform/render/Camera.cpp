@@ -1,9 +1,11 @@
 #include "platform/render/Camera.h"
 
-#include "platform/engine/Engine.h"
 #include "platform/core/FieldVisitor.h"
+#include "platform/engine/Engine.h"
 
-Camera* Camera::Main() { return Engine::HasCurrent() ? Engine::Current().world().FindFirst<Camera>() : nullptr; }
+Camera* Camera::Main() {
+    return Engine::HasCurrent() ? Engine::Current().world().FindFirst<Camera>() : nullptr;
+}
 
 void Camera::Fields(FieldVisitor& v) {
     v.Field("fieldOfView", fieldOfView);
@@ -17,7 +19,8 @@ Mat4 Camera::View() const {
     // The inverse of the camera's placement gives eye space with +z ahead;
     // GL looks down -z, and turning z over also turns the left-handed world
     // into GL's right-handed eye space without mirroring the picture.
-    const Mat4 placement = glm::translate(Mat4(1.0f), gameObject().Position()) * glm::mat4_cast(gameObject().Rotation());
+    const Mat4 placement =
+        glm::translate(Mat4(1.0f), gameObject().Position()) * glm::mat4_cast(gameObject().Rotation());
     return glm::scale(Mat4(1.0f), Vec3(1, 1, -1)) * glm::inverse(placement);
 }
 

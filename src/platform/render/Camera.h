@@ -5,7 +5,7 @@
 #include "platform/core/Behaviour.h"
 
 class Camera : public Behaviour {
-public:
+  public:
     float fieldOfView = 60; // vertical, degrees
     float nearClip = 0.3f;
     float farClip = 200;

@@ -40,7 +40,8 @@ Bitmap ImageFile::Halved(const Bitmap& image) {
             for (int c = 0; c < n; ++c) {
                 const int sum = at(2 * x, 2 * y, c) + at(2 * x + 1, 2 * y, c) + at(2 * x, 2 * y + 1, c) +
                                 at(2 * x + 1, 2 * y + 1, c);
-                half.pixels[(static_cast<std::size_t>(y) * half.width + x) * n + c] = static_cast<std::uint8_t>((sum + 2) / 4);
+                half.pixels[(static_cast<std::size_t>(y) * half.width + x) * n + c] =
+                    static_cast<std::uint8_t>((sum + 2) / 4);
             }
     return half;
 }

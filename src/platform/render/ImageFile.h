@@ -13,7 +13,7 @@ struct Bitmap {
 };
 
 class ImageFile {
-public:
+  public:
     // Empty image when the file is missing or unreadable.
     static Bitmap Load(const std::string& path);
     static bool SavePng(const std::string& path, const Bitmap& image);

@@ -1,9 +1,11 @@
 #include "platform/render/Light.h"
 
-#include "platform/engine/Engine.h"
 #include "platform/core/FieldVisitor.h"
+#include "platform/engine/Engine.h"
 
-Light* Light::Main() { return Engine::HasCurrent() ? Engine::Current().world().FindFirst<Light>() : nullptr; }
+Light* Light::Main() {
+    return Engine::HasCurrent() ? Engine::Current().world().FindFirst<Light>() : nullptr;
+}
 
 void Light::Fields(FieldVisitor& v) {
     v.Field("color", color);

@@ -4,7 +4,7 @@
 #include "platform/core/Behaviour.h"
 
 class Light : public Behaviour {
-public:
+  public:
     Rgba color{1, 0.97f, 0.92f, 1};
     float intensity = 1;
     float ambient = 0.45f;

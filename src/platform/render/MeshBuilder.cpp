@@ -64,7 +64,8 @@ void MeshBuilder::Box(const Vec3& lo, const Vec3& hi) {
     AddQuad(c[0], c[1], c[5], c[4], {0, -1, 0}); // bottom
 }
 
-void MeshBuilder::RoundedBox(const Vec3& lo, const Vec3& hi, float radius, int segments, const ColorFn& colorFn) {
+void MeshBuilder::RoundedBox(const Vec3& lo, const Vec3& hi, float radius, int segments,
+                             const ColorFn& colorFn) {
     const Vec3 half = (hi - lo) * 0.5f;
     const Vec3 center = (hi + lo) * 0.5f;
     const float r = std::min({radius, half.x, half.y, half.z});
@@ -75,8 +76,10 @@ void MeshBuilder::RoundedBox(const Vec3& lo, const Vec3& hi, float radius, int s
     // the neighbouring face.
     auto axisValues = [&](float innerHalf) {
         std::vector<float> v;
-        for (int j = segments; j >= 0; --j) v.push_back(-innerHalf - r * std::tan(kPi / 4 * j / segments));
-        for (int j = 0; j <= segments; ++j) v.push_back(innerHalf + r * std::tan(kPi / 4 * j / segments));
+        for (int j = segments; j >= 0; --j)
+            v.push_back(-innerHalf - r * std::tan(kPi / 4 * j / segments));
+        for (int j = 0; j <= segments; ++j)
+            v.push_back(innerHalf + r * std::tan(kPi / 4 * j / segments));
         return v;
     };
     const glm::vec4 baseColor = color_;
@@ -85,7 +88,8 @@ void MeshBuilder::RoundedBox(const Vec3& lo, const Vec3& hi, float radius, int s
         int n, u, v;
         float sign;
     };
-    const Face faces[6] = {{1, 0, 2, 1}, {1, 2, 0, -1}, {0, 2, 1, 1}, {0, 1, 2, -1}, {2, 1, 0, 1}, {2, 0, 1, -1}};
+    const Face faces[6] = {{1, 0, 2, 1},  {1, 2, 0, -1}, {0, 2, 1, 1},
+                           {0, 1, 2, -1}, {2, 1, 0, 1},  {2, 0, 1, -1}};
     for (const Face& f : faces) {
         const std::vector<float> us = axisValues(inner[f.u]);
         const std::vector<float> vs = axisValues(inner[f.v]);
@@ -145,7 +149,8 @@ void MeshBuilder::ChamferBox(const Vec3& lo, const Vec3& hi, float bevel, const 
             data_.vertices.push_back({P(pos), N(n), PlanarUv(pos, n), color_});
             ids.push_back(static_cast<std::uint32_t>(data_.vertices.size() - 1));
         }
-        for (std::size_t i = 1; i + 1 < ids.size(); ++i) AddTriangle(ids[0], ids[i], ids[i + 1]);
+        for (std::size_t i = 1; i + 1 < ids.size(); ++i)
+            AddTriangle(ids[0], ids[i], ids[i + 1]);
     };
     // Sides: the inner rectangle pushed out by the full half size.
     for (int axis = 0; axis < 3; ++axis)
@@ -229,12 +234,14 @@ void MeshBuilder::Cylinder(const Vec3& base, float radius, float height, int seg
 
 void MeshBuilder::Pyramid(const Vec3& base, float h, float height) {
     const Vec3 apex = base + Vec3(0, height, 0);
-    const Vec3 c[4] = {base + Vec3(-h, 0, -h), base + Vec3(h, 0, -h), base + Vec3(h, 0, h), base + Vec3(-h, 0, h)};
+    const Vec3 c[4] = {base + Vec3(-h, 0, -h), base + Vec3(h, 0, -h), base + Vec3(h, 0, h),
+                       base + Vec3(-h, 0, h)};
     for (int i = 0; i < 4; ++i) {
         const Vec3& a = c[i];
         const Vec3& b = c[(i + 1) % 4];
         const Vec3 n = glm::normalize(glm::cross(apex - a, b - a));
-        const std::uint32_t i0 = AddVertex(a, n, {0, 0}), i1 = AddVertex(apex, n, {0.5f, 1}), i2 = AddVertex(b, n, {1, 0});
+        const std::uint32_t i0 = AddVertex(a, n, {0, 0}), i1 = AddVertex(apex, n, {0.5f, 1}),
+                            i2 = AddVertex(b, n, {1, 0});
         AddTriangle(i0, i1, i2);
     }
     AddQuad(c[0], c[1], c[2], c[3], {0, -1, 0});
@@ -270,7 +277,8 @@ void MeshBuilder::Sphere(const Vec3& center, float radius, int segments) {
         for (int i = 0; i <= segments; ++i) {
             const float theta = 2 * kPi * i / segments;
             const Vec3 n(std::sin(phi) * std::sin(theta), std::cos(phi), std::sin(phi) * std::cos(theta));
-            AddVertex(center + n * radius, n, {static_cast<float>(i) / segments, 1.0f - static_cast<float>(j) / rings});
+            AddVertex(center + n * radius, n,
+                      {static_cast<float>(i) / segments, 1.0f - static_cast<float>(j) / rings});
         }
     }
     const std::uint32_t row = static_cast<std::uint32_t>(segments + 1);
@@ -288,13 +296,17 @@ void MeshBuilder::ExtrudeConvex(const std::vector<Vec2>& outline, float y0, floa
     auto at = [&](std::size_t i, float y) { return Vec3(outline[i].x, y, outline[i].y); };
     // Caps as fans: the outline is convex.
     const std::uint32_t topFirst = static_cast<std::uint32_t>(data_.vertices.size());
-    for (std::size_t i = 0; i < n; ++i) AddVertex(at(i, y1), {0, 1, 0}, {outline[i].x + 0.5f, outline[i].y + 0.5f});
+    for (std::size_t i = 0; i < n; ++i)
+        AddVertex(at(i, y1), {0, 1, 0}, {outline[i].x + 0.5f, outline[i].y + 0.5f});
     for (std::size_t i = 1; i + 1 < n; ++i)
-        AddTriangle(topFirst, topFirst + static_cast<std::uint32_t>(i + 1), topFirst + static_cast<std::uint32_t>(i));
+        AddTriangle(topFirst, topFirst + static_cast<std::uint32_t>(i + 1),
+                    topFirst + static_cast<std::uint32_t>(i));
     const std::uint32_t bottomFirst = static_cast<std::uint32_t>(data_.vertices.size());
-    for (std::size_t i = 0; i < n; ++i) AddVertex(at(i, y0), {0, -1, 0}, {outline[i].x + 0.5f, outline[i].y + 0.5f});
+    for (std::size_t i = 0; i < n; ++i)
+        AddVertex(at(i, y0), {0, -1, 0}, {outline[i].x + 0.5f, outline[i].y + 0.5f});
     for (std::size_t i = 1; i + 1 < n; ++i)
-        AddTriangle(bottomFirst, bottomFirst + static_cast<std::uint32_t>(i), bottomFirst + static_cast<std::uint32_t>(i + 1));
+        AddTriangle(bottomFirst, bottomFirst + static_cast<std::uint32_t>(i),
+                    bottomFirst + static_cast<std::uint32_t>(i + 1));
     for (std::size_t i = 0; i < n; ++i) {
         const std::size_t k = (i + 1) % n;
         const Vec3 edge = at(k, 0) - at(i, 0);
@@ -325,21 +337,25 @@ void MeshBuilder::WeldVertices() {
     // two or three times.
     constexpr float kStep = 1e-5f;
     const auto key = [&](const MeshVertex& v) {
-        const float values[12] = {v.position.x, v.position.y, v.position.z, v.normal.x, v.normal.y, v.normal.z,
-                                  v.uv.x,       v.uv.y,       v.color.r,    v.color.g,  v.color.b,  v.color.a};
+        const float values[12] = {v.position.x, v.position.y, v.position.z, v.normal.x,
+                                  v.normal.y,   v.normal.z,   v.uv.x,       v.uv.y,
+                                  v.color.r,    v.color.g,    v.color.b,    v.color.a};
         std::array<std::int32_t, 12> k{};
-        for (std::size_t i = 0; i < k.size(); ++i) k[i] = static_cast<std::int32_t>(std::lround(values[i] / kStep));
+        for (std::size_t i = 0; i < k.size(); ++i)
+            k[i] = static_cast<std::int32_t>(std::lround(values[i] / kStep));
         return k;
     };
     std::map<std::array<std::int32_t, 12>, std::uint32_t> kept;
     std::vector<MeshVertex> welded;
     std::vector<std::uint32_t> remap(data_.vertices.size());
     for (std::size_t i = 0; i < data_.vertices.size(); ++i) {
-        const auto [it, added] = kept.try_emplace(key(data_.vertices[i]), static_cast<std::uint32_t>(welded.size()));
+        const auto [it, added] =
+            kept.try_emplace(key(data_.vertices[i]), static_cast<std::uint32_t>(welded.size()));
         if (added) welded.push_back(data_.vertices[i]);
         remap[i] = it->second;
     }
-    for (std::uint32_t& index : data_.indices) index = remap[index];
+    for (std::uint32_t& index : data_.indices)
+        index = remap[index];
     data_.vertices = std::move(welded);
 }
 

@@ -25,7 +25,7 @@ struct MeshData {
 };
 
 class MeshBuilder {
-public:
+  public:
     using ColorFn = std::function<glm::vec4(const Vec3& position, const Vec3& normal)>;
 
     // Applied to every piece added after it (positions and normals).
@@ -41,7 +41,8 @@ public:
     void Box(const Vec3& min, const Vec3& max);
     // A box whose edges and corners are rounded with `radius`, `segments`
     // steps per quarter circle; `colorFn` may colour vertices by place.
-    void RoundedBox(const Vec3& min, const Vec3& max, float radius, int segments, const ColorFn& colorFn = {});
+    void RoundedBox(const Vec3& min, const Vec3& max, float radius, int segments,
+                    const ColorFn& colorFn = {});
     // A box with its edges cut at 45 degrees (`bevel` wide): reads as rounded
     // from a distance for a tenth of the triangles.
     void ChamferBox(const Vec3& min, const Vec3& max, float bevel, const ColorFn& colorFn = {});
@@ -50,7 +51,8 @@ public:
     // A square pyramid standing on `baseCenter`.
     void Pyramid(const Vec3& baseCenter, float halfBase, float height);
     // A ring around +y through `center`.
-    void Torus(const Vec3& center, float majorRadius, float minorRadius, int majorSegments, int minorSegments);
+    void Torus(const Vec3& center, float majorRadius, float minorRadius, int majorSegments,
+               int minorSegments);
     void Sphere(const Vec3& center, float radius, int segments);
     // A convex outline in the xz plane (x, z pairs, either winding),
     // extruded from y0 up to y1, with flat caps and sides.
@@ -58,7 +60,7 @@ public:
 
     MeshData Build();
 
-private:
+  private:
     void OrientTriangles();
     void WeldVertices();
     Vec3 P(const Vec3& p) const { return Vec3(transform_ * glm::vec4(p, 1.0f)); }

@@ -2,4 +2,6 @@
 
 #include "platform/core/FieldVisitor.h"
 
-void MeshFilter::Fields(FieldVisitor& v) { v.Field("mesh", mesh); }
+void MeshFilter::Fields(FieldVisitor& v) {
+    v.Field("mesh", mesh);
+}

@@ -6,7 +6,7 @@
 #include <string>
 
 class MeshFilter : public Behaviour {
-public:
+  public:
     std::string mesh;
     void Fields(FieldVisitor& v) override;
 };

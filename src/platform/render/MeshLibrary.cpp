@@ -132,7 +132,8 @@ MeshData Saw() {
     b.SetColor({1.2f, 1.2f, 1.25f, 1});
     for (int i = 0; i < 3; ++i) {
         const float a = 2 * kPi * i / 3;
-        b.Cylinder(Vec3(std::sin(a) * 0.18f, -half - 0.012f, std::cos(a) * 0.18f), 0.035f, 2 * (half + 0.012f), 10);
+        b.Cylinder(Vec3(std::sin(a) * 0.18f, -half - 0.012f, std::cos(a) * 0.18f), 0.035f,
+                   2 * (half + 0.012f), 10);
     }
     b.SetColor({0.22f, 0.23f, 0.27f, 1});
     b.Cylinder(Vec3(0, -half - 0.05f, 0), 0.12f, 2 * (half + 0.05f), 20);

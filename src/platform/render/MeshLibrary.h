@@ -27,7 +27,7 @@
 #include <vector>
 
 class MeshLibrary {
-public:
+  public:
     // The model of that name; none for a name the library does not make.
     static std::optional<MeshData> Build(const std::string& name);
     static std::vector<std::string> Names();

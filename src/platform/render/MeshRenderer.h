@@ -7,7 +7,7 @@
 class Material;
 
 class MeshRenderer : public Behaviour {
-public:
+  public:
     Material* material = nullptr;
     Rgba color{};
     bool castShadows = true;

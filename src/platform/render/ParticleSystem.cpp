@@ -31,11 +31,16 @@ void ParticleSystem::Play() {
     hasLastPosition_ = false;
 }
 
-void ParticleSystem::Stop() { playing_ = false; }
-void ParticleSystem::Clear() { particles_.clear(); }
+void ParticleSystem::Stop() {
+    playing_ = false;
+}
+void ParticleSystem::Clear() {
+    particles_.clear();
+}
 
 void ParticleSystem::Emit(int count) {
-    for (int i = 0; i < count; ++i) EmitOne();
+    for (int i = 0; i < count; ++i)
+        EmitOne();
 }
 
 void ParticleSystem::EmitOne() {
@@ -48,7 +53,8 @@ void ParticleSystem::EmitOne() {
     const Vec3 dir = gameObject().Rotation() * local;
     const float speed = startSpeed * (0.6f + 0.4f * Random::Value());
     particles_.push_back({worldSpace ? gameObject().Position() : Vec3(0.0f), dir * speed, startColor,
-                          startSize * (0.7f + 0.6f * Random::Value()), 0, lifetime * (0.7f + 0.3f * Random::Value())});
+                          startSize * (0.7f + 0.6f * Random::Value()), 0,
+                          lifetime * (0.7f + 0.3f * Random::Value())});
     ++emitted_;
 }
 
@@ -57,13 +63,15 @@ void ParticleSystem::OnFrame() {
     if (playing_) {
         if (ratePerSecond > 0) {
             rateCarry_ += ratePerSecond * dt;
-            for (; rateCarry_ >= 1; rateCarry_ -= 1) EmitOne();
+            for (; rateCarry_ >= 1; rateCarry_ -= 1)
+                EmitOne();
         }
         if (ratePerUnit > 0) {
             const Vec3 p = gameObject().Position();
             if (hasLastPosition_) {
                 rateCarry_ += glm::length(p - lastPosition_) * ratePerUnit;
-                for (; rateCarry_ >= 1; rateCarry_ -= 1) EmitOne();
+                for (; rateCarry_ >= 1; rateCarry_ -= 1)
+                    EmitOne();
             }
             lastPosition_ = p;
             hasLastPosition_ = true;

@@ -8,7 +8,7 @@
 #include <vector>
 
 class ParticleSystem : public Behaviour {
-public:
+  public:
     struct Particle {
         Vec3 position;
         Vec3 velocity;
@@ -24,9 +24,9 @@ public:
     float startSpeed = 3;
     float lifetime = 0.6f;
     float gravity = 0;
-    int burstCount = 20;      // particles emitted by Play()
-    float ratePerSecond = 0;  // steady emission while playing
-    float ratePerUnit = 0;    // emission by distance travelled (trails)
+    int burstCount = 20;       // particles emitted by Play()
+    float ratePerSecond = 0;   // steady emission while playing
+    float ratePerUnit = 0;     // emission by distance travelled (trails)
     float spreadDegrees = 180; // cone half-angle around the object's forward
     bool looping = false;
     bool playOnStart = false;
@@ -44,7 +44,7 @@ public:
     void OnStart() override;
     void OnFrame() override;
 
-private:
+  private:
     void EmitOne();
     void Simulate(float dt);
     std::vector<Particle> particles_;

@@ -14,13 +14,15 @@ std::string HolderOf(int fd) {
     char text[32] = {};
     const ssize_t n = pread(fd, text, sizeof text - 1, 0);
     std::string pid(text, n > 0 ? static_cast<std::size_t>(n) : 0);
-    while (!pid.empty() && (pid.back() == '\n' || pid.back() == ' ')) pid.pop_back();
+    while (!pid.empty() && (pid.back() == '\n' || pid.back() == ' '))
+        pid.pop_back();
     return pid.find_first_not_of("0123456789") == std::string::npos ? pid : std::string();
 }
 
 void WriteHolder(int fd) {
     const std::string pid = std::to_string(getpid()) + "\n";
-    if (ftruncate(fd, 0) == 0 && pwrite(fd, pid.data(), pid.size(), 0) == static_cast<ssize_t>(pid.size())) return;
+    if (ftruncate(fd, 0) == 0 && pwrite(fd, pid.data(), pid.size(), 0) == static_cast<ssize_t>(pid.size()))
+        return;
     // The id is only for the message of whoever is kept out; the lock holds without it.
 }
 
@@ -29,7 +31,8 @@ int LockFlags(DataFolderLock::Wait wait) {
 }
 } // namespace
 
-std::unique_ptr<DataFolderLock> DataFolderLock::Acquire(const std::string& dataDir, Wait wait, std::string& error) {
+std::unique_ptr<DataFolderLock> DataFolderLock::Acquire(const std::string& dataDir, Wait wait,
+                                                        std::string& error) {
     const std::string file = (std::filesystem::path(dataDir) / kFileName).string();
     const int fd = open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
     if (fd < 0) {

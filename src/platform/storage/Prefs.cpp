@@ -15,8 +15,8 @@
 #include <optional>
 #include <string>
 #include <system_error>
-#include <utility>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -365,7 +365,8 @@ Connection* Current() {
 
 void ReportFailure(const char* action, const std::string& key, int rc) {
     sqlite3* db = gStore ? gStore->db.get() : nullptr;
-    const std::string line = std::string("Preferences could not ") + action + " \"" + key + "\": " + Describe(db, rc);
+    const std::string line =
+        std::string("Preferences could not ") + action + " \"" + key + "\": " + Describe(db, rc);
     // A value that did not reach the file is lost when the game quits, whatever later writes do.
     const bool writes = std::string(action) != "read" && std::string(action) != "list";
     if (writes && gSaveProblem.empty()) gSaveProblem = line;
@@ -488,7 +489,8 @@ int WriteInTransaction(Connection& c, const std::string& key, const char* type,
 std::optional<int> IntColumn(sqlite3_stmt* statement) {
     if (sqlite3_column_type(statement, 0) != SQLITE_INTEGER) return std::nullopt;
     const sqlite3_int64 stored = sqlite3_column_int64(statement, 0);
-    if (stored < std::numeric_limits<int>::min() || stored > std::numeric_limits<int>::max()) return std::nullopt;
+    if (stored < std::numeric_limits<int>::min() || stored > std::numeric_limits<int>::max())
+        return std::nullopt;
     return static_cast<int>(stored);
 }
 } // namespace
@@ -584,16 +586,17 @@ void Prefs::SetString(const std::string& key, const std::string& value) {
     Save(key, "string", [&](sqlite3_stmt* statement) { BindText(statement, 3, value); });
 }
 
-
 int Prefs::UpdateInt(const std::string& key, int fallback, const std::function<int(int)>& change) {
     int result = change(fallback);
     Run("write", key, [&](Connection& c) {
         return InTransaction(c, [&] {
             int stored = fallback;
-            const int rc = ReadInTransaction(c, key, "int", [&](sqlite3_stmt* s) { stored = IntColumn(s).value_or(fallback); });
+            const int rc = ReadInTransaction(
+                c, key, "int", [&](sqlite3_stmt* s) { stored = IntColumn(s).value_or(fallback); });
             if (!Succeeded(rc)) return rc;
             result = change(stored);
-            return WriteInTransaction(c, key, "int", [&](sqlite3_stmt* s) { sqlite3_bind_int(s, 3, result); });
+            return WriteInTransaction(c, key, "int",
+                                      [&](sqlite3_stmt* s) { sqlite3_bind_int(s, 3, result); });
         });
     });
     return result;

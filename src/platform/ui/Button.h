@@ -9,7 +9,7 @@
 class Graphic;
 
 class Button : public Behaviour {
-public:
+  public:
     bool interactable = true;
     float pressedScale = 0.92f;
     float disabledAlpha = 0.5f;
@@ -31,7 +31,7 @@ public:
     void OnFrame() override;
     void OnDisable() override;
 
-private:
+  private:
     void ApplyLook();
     bool pressed_ = false;
     float press_ = 0; // 0 at rest, 1 fully pressed

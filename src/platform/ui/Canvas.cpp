@@ -22,7 +22,8 @@ float Canvas::ScaleFactorFor(const Vec2& reference, float match, float w, float 
 
 float Canvas::ScaleFactor() const {
     const Screen& s = Screen::Current();
-    return ScaleFactorFor(referenceResolution, matchWidthOrHeight, static_cast<float>(s.width), static_cast<float>(s.height));
+    return ScaleFactorFor(referenceResolution, matchWidthOrHeight, static_cast<float>(s.width),
+                          static_cast<float>(s.height));
 }
 
 Vec2 Canvas::Size() const {
@@ -30,7 +31,13 @@ Vec2 Canvas::Size() const {
     return Vec2(static_cast<float>(s.width), static_cast<float>(s.height)) / ScaleFactor();
 }
 
-Vec2 Canvas::ScreenToCanvas(const Vec2& p) const { return p / ScaleFactor(); }
-Vec2 Canvas::CanvasToScreen(const Vec2& p) const { return p * ScaleFactor(); }
+Vec2 Canvas::ScreenToCanvas(const Vec2& p) const {
+    return p / ScaleFactor();
+}
+Vec2 Canvas::CanvasToScreen(const Vec2& p) const {
+    return p * ScaleFactor();
+}
 
-void Canvas::OnFrame() { UiEvents::ProcessFrame(world()); }
+void Canvas::OnFrame() {
+    UiEvents::ProcessFrame(world());
+}

@@ -8,7 +8,7 @@
 struct Screen;
 
 class Canvas : public Behaviour {
-public:
+  public:
     Vec2 referenceResolution{1080, 1920};
     // 0 matches the width, 1 the height; values between blend them.
     float matchWidthOrHeight = 0.5f;

@@ -25,7 +25,9 @@ struct Font::StbFont {
     std::vector<unsigned char> fallbackData;
     float fallbackScale = 0;
 
-    bool Has(const stbtt_fontinfo& f, char32_t cp) const { return stbtt_FindGlyphIndex(&f, static_cast<int>(cp)) != 0; }
+    bool Has(const stbtt_fontinfo& f, char32_t cp) const {
+        return stbtt_FindGlyphIndex(&f, static_cast<int>(cp)) != 0;
+    }
     bool FromFallback(char32_t cp) {
         if (fallbackFile.empty() || Has(info, cp)) return false;
         ReadFallback();
@@ -61,7 +63,9 @@ void Font::StbFont::ReadFallback() {
     fallbackScale = stbtt_ScaleForPixelHeight(&fallback, kBakeSize);
 }
 
-void Font::SetContentRoot(const std::filesystem::path& contentRoot) { gContentRoot = contentRoot; }
+void Font::SetContentRoot(const std::filesystem::path& contentRoot) {
+    gContentRoot = contentRoot;
+}
 
 std::filesystem::path Font::DefaultPath(const std::filesystem::path& contentRoot) {
     // The game's own display font ships in content (with its licence beside
@@ -85,7 +89,8 @@ Font::Font(const std::filesystem::path& ttfFile, const std::filesystem::path& fa
     atlas_.channels = 1;
     atlas_.pixels.assign(static_cast<std::size_t>(kAtlasSize) * kAtlasSize, 0);
     std::vector<unsigned char> bytes = ReadFontFile(ttfFile);
-    if (bytes.empty() || !stbtt_InitFont(&font_->info, bytes.data(), stbtt_GetFontOffsetForIndex(bytes.data(), 0))) {
+    if (bytes.empty() ||
+        !stbtt_InitFont(&font_->info, bytes.data(), stbtt_GetFontOffsetForIndex(bytes.data(), 0))) {
         Log::Warning("Font " + ttfFile.string() + " cannot be read; texts are not drawn");
         return;
     }
@@ -114,10 +119,14 @@ std::u32string Font::Decode(const std::string& s) {
         const unsigned char c = static_cast<unsigned char>(s[i]);
         char32_t cp = 0;
         int extra = 0;
-        if (c < 0x80) cp = c;
-        else if ((c & 0xE0) == 0xC0) cp = c & 0x1F, extra = 1;
-        else if ((c & 0xF0) == 0xE0) cp = c & 0x0F, extra = 2;
-        else if ((c & 0xF8) == 0xF0) cp = c & 0x07, extra = 3;
+        if (c < 0x80)
+            cp = c;
+        else if ((c & 0xE0) == 0xC0)
+            cp = c & 0x1F, extra = 1;
+        else if ((c & 0xF0) == 0xE0)
+            cp = c & 0x0F, extra = 2;
+        else if ((c & 0xF8) == 0xF0)
+            cp = c & 0x07, extra = 3;
         else {
             ++i;
             continue; // a stray continuation byte
@@ -165,7 +174,8 @@ void Font::Bake(char32_t cp, Glyph& g) {
     if (Reserve(w, h, ax, ay)) {
         for (int row = 0; row < h; ++row)
             for (int col = 0; col < w; ++col)
-                atlas_.pixels[static_cast<std::size_t>(ay + row) * kAtlasSize + ax + col] = sdf[row * w + col];
+                atlas_.pixels[static_cast<std::size_t>(ay + row) * kAtlasSize + ax + col] =
+                    sdf[row * w + col];
         // stb's offsets are y down from the baseline to the top row.
         g.offset = Vec2(static_cast<float>(xoff), -static_cast<float>(yoff + h));
         g.size = Vec2(static_cast<float>(w), static_cast<float>(h));
@@ -198,8 +208,11 @@ const Font::Glyph& Font::GetGlyph(char32_t cp) {
 }
 
 float Font::Kerning(char32_t a, char32_t b) const {
-    if (!Loaded() || a == kCrystal || b == kCrystal || font_->FromFallback(a) || font_->FromFallback(b)) return 0;
-    return static_cast<float>(stbtt_GetCodepointKernAdvance(&font_->info, static_cast<int>(a), static_cast<int>(b))) * scale_;
+    if (!Loaded() || a == kCrystal || b == kCrystal || font_->FromFallback(a) || font_->FromFallback(b))
+        return 0;
+    return static_cast<float>(
+               stbtt_GetCodepointKernAdvance(&font_->info, static_cast<int>(a), static_cast<int>(b))) *
+           scale_;
 }
 
 float Font::LineHeight(float fontSize) const {
@@ -268,7 +281,8 @@ Font::Layout Font::LayoutText(const std::string& utf8, float fontSize, float max
                 const Glyph& g = GetGlyph(c);
                 if (g.size.x > 0) {
                     const Vec2 lo(pen + g.offset.x * k, baseline + g.offset.y * k);
-                    out.glyphs.push_back({lo, lo + g.size * k, g.uvMin, g.uvMax, g.crystal, static_cast<int>(lineIndex)});
+                    out.glyphs.push_back(
+                        {lo, lo + g.size * k, g.uvMin, g.uvMax, g.crystal, static_cast<int>(lineIndex)});
                 }
                 pen += g.advance * k;
                 if (c != U' ') lineWidth = pen;

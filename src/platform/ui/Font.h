@@ -5,8 +5,8 @@
 // size crisply and outlines come free. The character "§" is the crystal
 // sign; it is laid out like a letter but drawn with the "crystal" sprite.
 // Everything here is CPU work, so text layout runs headless too.
-#include "platform/render/ImageFile.h"
 #include "platform/core/Math.h"
+#include "platform/render/ImageFile.h"
 
 #include <filesystem>
 #include <memory>
@@ -15,9 +15,9 @@
 #include <vector>
 
 class Font {
-public:
-    static constexpr float kBakeSize = 48;  // pixel height the atlas glyphs are baked at
-    static constexpr int kPadding = 6;      // distance-field spread around each glyph, in atlas pixels
+  public:
+    static constexpr float kBakeSize = 48; // pixel height the atlas glyphs are baked at
+    static constexpr int kPadding = 6;     // distance-field spread around each glyph, in atlas pixels
     static constexpr char32_t kCrystal = U'\u00A7';
 
     struct Glyph {
@@ -63,7 +63,7 @@ public:
     // Where Default() reads from; set once at start by the window.
     static void SetContentRoot(const std::filesystem::path& contentRoot);
 
-private:
+  private:
     const Glyph& GetGlyph(char32_t cp);
     void Bake(char32_t cp, Glyph& g);
     void UseFallback(const std::filesystem::path& fallbackFile, const std::filesystem::path& ttfFile);

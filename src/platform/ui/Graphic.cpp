@@ -11,7 +11,9 @@ void Graphic::Fields(FieldVisitor& v) {
     v.Field("raycastTarget", raycastTarget);
 }
 
-RectTransform* Graphic::Rect() const { return gameObject().Get<RectTransform>(); }
+RectTransform* Graphic::Rect() const {
+    return gameObject().Get<RectTransform>();
+}
 
 void Graphic::CrossFadeAlpha(float alpha, float duration, bool ignoreTimeScale) {
     if (duration <= 0) {
@@ -39,10 +41,13 @@ void Graphic::OnFrame() {
     if (t >= 1) fading_ = false;
 }
 
-glm::vec4 Graphic::DrawColor() const { return glm::vec4(color.r, color.g, color.b, color.a * alpha_) * tint; }
+glm::vec4 Graphic::DrawColor() const {
+    return glm::vec4(color.r, color.g, color.b, color.a * alpha_) * tint;
+}
 
 void Graphic::Corners(const Vec2 local[4], Vec2 out[4]) const {
     const RectTransform* rt = Rect();
     const glm::mat3 m = rt ? rt->ToCanvas() : glm::mat3(1.0f);
-    for (int i = 0; i < 4; ++i) out[i] = Vec2(m * glm::vec3(local[i], 1));
+    for (int i = 0; i < 4; ++i)
+        out[i] = Vec2(m * glm::vec3(local[i], 1));
 }

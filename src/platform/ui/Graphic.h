@@ -8,7 +8,7 @@
 class RectTransform;
 
 class Graphic : public Behaviour {
-public:
+  public:
     Rgba color{1, 1, 1, 1};
     bool raycastTarget = true;
     // Set by the control that owns the graphic (a dimmed disabled button);
@@ -31,11 +31,11 @@ public:
     void Fields(FieldVisitor& v) override;
     void OnFrame() override;
 
-protected:
+  protected:
     // Maps a point of the element's own space to canvas space.
     void Corners(const Vec2 local[4], Vec2 out[4]) const;
 
-private:
+  private:
     float alpha_ = 1;
     float fadeFrom_ = 1, fadeTo_ = 1, fadeDuration_ = 0, fadeElapsed_ = 0;
     bool fading_ = false, fadeIgnoresTimeScale_ = false;

@@ -24,12 +24,16 @@ void GridLayoutGroup::FitHeight(float blockHeight) {
 int GridLayoutGroup::ColumnCount(int childCount) const {
     const int n = std::max(1, childCount);
     switch (constraint) {
-    case Constraint::FixedColumnCount: return std::max(1, constraintCount);
-    case Constraint::FixedRowCount: return std::max(1, (n + std::max(1, constraintCount) - 1) / std::max(1, constraintCount));
+    case Constraint::FixedColumnCount:
+        return std::max(1, constraintCount);
+    case Constraint::FixedRowCount:
+        return std::max(1, (n + std::max(1, constraintCount) - 1) / std::max(1, constraintCount));
     case Constraint::Flexible:
     default: {
         const float width = InnerRect().width;
-        const int fit = cellSize.x + spacing.x > 0 ? static_cast<int>(std::floor((width + spacing.x) / (cellSize.x + spacing.x))) : 1;
+        const int fit = cellSize.x + spacing.x > 0
+                            ? static_cast<int>(std::floor((width + spacing.x) / (cellSize.x + spacing.x)))
+                            : 1;
         return std::clamp(fit, 1, n);
     }
     }
@@ -42,7 +46,8 @@ void GridLayoutGroup::ApplyLayout() {
     const int columns = ColumnCount(n);
     const int rows = (n + columns - 1) / columns;
     const int usedColumns = std::min(columns, n);
-    const Vec2 block(cellSize.x * usedColumns + spacing.x * (usedColumns - 1), cellSize.y * rows + spacing.y * (rows - 1));
+    const Vec2 block(cellSize.x * usedColumns + spacing.x * (usedColumns - 1),
+                     cellSize.y * rows + spacing.y * (rows - 1));
     if (fitHeight) FitHeight(block.y);
     const Vec2 origin = BlockOrigin(InnerRect(), block);
     for (int i = 0; i < n; ++i) {

@@ -5,7 +5,7 @@
 #include "platform/ui/LayoutGroup.h"
 
 class GridLayoutGroup : public LayoutGroup {
-public:
+  public:
     enum class Constraint { Flexible, FixedColumnCount, FixedRowCount };
     static constexpr const char* kConstraintNames[] = {"Flexible", "FixedColumnCount", "FixedRowCount"};
 
@@ -22,6 +22,6 @@ public:
     void ApplyLayout() override;
     void Fields(FieldVisitor& v) override;
 
-private:
+  private:
     void FitHeight(float blockHeight);
 };

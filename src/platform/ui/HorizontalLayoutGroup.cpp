@@ -26,7 +26,9 @@ void HorizontalLayoutGroup::ApplyLayout() {
     for (RectTransform* c : children) {
         Vec2 s = c->Size();
         if (controlChildHeight) s.y = inner.height;
-        const float y = row == 2 ? origin.y : row == 1 ? origin.y + (tallest - s.y) * 0.5f : origin.y + tallest - s.y;
+        const float y = row == 2   ? origin.y
+                        : row == 1 ? origin.y + (tallest - s.y) * 0.5f
+                                   : origin.y + tallest - s.y;
         c->PlaceInParent({x, y, s.x, s.y});
         x += s.x + spacing;
     }

@@ -5,7 +5,7 @@
 #include "platform/ui/LayoutGroup.h"
 
 class HorizontalLayoutGroup : public LayoutGroup {
-public:
+  public:
     float spacing = 0;
     bool controlChildHeight = false;
 

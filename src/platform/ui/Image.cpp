@@ -54,7 +54,8 @@ void Image::PopulateRadial(UiMesh& mesh, const Vec2& lo, const Vec2& hi) const {
         const Vec2 p0 = at(t0), p1 = at(t1);
         const Vec2 local[4] = {c, p0, p1, c};
         Vec2 uv[4];
-        for (int k = 0; k < 4; ++k) uv[k] = (local[k] - lo) / (hi - lo);
+        for (int k = 0; k < 4; ++k)
+            uv[k] = (local[k] - lo) / (hi - lo);
         Vec2 corners[4];
         Corners(local, corners);
         mesh.AddQuad({UiQuadBatchKey::Kind::Image, sprite, nullptr}, corners, uv, DrawColor());
@@ -70,20 +71,29 @@ void Image::Populate(UiMesh& mesh) const {
         const float aspect = r.width / r.height;
         const Vec2 c = r.Center();
         Vec2 size = r.Size();
-        if (aspect > spriteAspect) size.x = r.height * spriteAspect;
-        else size.y = r.width / spriteAspect;
+        if (aspect > spriteAspect)
+            size.x = r.height * spriteAspect;
+        else
+            size.y = r.width / spriteAspect;
         lo = c - size * 0.5f;
         hi = c + size * 0.5f;
     }
     switch (type) {
-    case Type::Simple: AddRect(mesh, lo, hi, {0, 0}, {1, 1}); break;
-    case Type::Sliced: PopulateSliced(mesh, lo, hi); break;
+    case Type::Simple:
+        AddRect(mesh, lo, hi, {0, 0}, {1, 1});
+        break;
+    case Type::Sliced:
+        PopulateSliced(mesh, lo, hi);
+        break;
     case Type::Filled: {
         const float f = std::clamp(fillAmount, 0.0f, 1.0f);
         if (f <= 0) break;
-        if (fillMethod == FillMethod::Horizontal) AddRect(mesh, lo, {lo.x + (hi.x - lo.x) * f, hi.y}, {0, 0}, {f, 1});
-        else if (fillMethod == FillMethod::Vertical) AddRect(mesh, lo, {hi.x, lo.y + (hi.y - lo.y) * f}, {0, 0}, {1, f});
-        else PopulateRadial(mesh, lo, hi);
+        if (fillMethod == FillMethod::Horizontal)
+            AddRect(mesh, lo, {lo.x + (hi.x - lo.x) * f, hi.y}, {0, 0}, {f, 1});
+        else if (fillMethod == FillMethod::Vertical)
+            AddRect(mesh, lo, {hi.x, lo.y + (hi.y - lo.y) * f}, {0, 0}, {1, f});
+        else
+            PopulateRadial(mesh, lo, hi);
         break;
     }
     }

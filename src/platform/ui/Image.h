@@ -7,7 +7,7 @@
 #include <string>
 
 class Image : public Graphic {
-public:
+  public:
     enum class Type { Simple, Sliced, Filled };
     enum class FillMethod { Horizontal, Vertical, Radial };
     static constexpr const char* kTypeNames[] = {"Simple", "Sliced", "Filled"};
@@ -28,7 +28,7 @@ public:
     void Populate(UiMesh& mesh) const override;
     void Fields(FieldVisitor& v) override;
 
-private:
+  private:
     void AddRect(UiMesh& mesh, const Vec2& lo, const Vec2& hi, const Vec2& uvLo, const Vec2& uvHi) const;
     void PopulateSliced(UiMesh& mesh, const Vec2& lo, const Vec2& hi) const;
     void PopulateRadial(UiMesh& mesh, const Vec2& lo, const Vec2& hi) const;

@@ -51,12 +51,16 @@ void Label::Populate(UiMesh& mesh) const {
     const int a = static_cast<int>(alignment);
     const int column = a % 3, row = a / 3;
     // The block's top edge, then each line shifted by its own width.
-    const float top = row == 0 ? r.y + r.height : row == 1 ? r.y + (r.height + l.height) * 0.5f : r.y + l.height;
+    const float top = row == 0   ? r.y + r.height
+                      : row == 1 ? r.y + (r.height + l.height) * 0.5f
+                                 : r.y + l.height;
     const glm::vec4 color = DrawColor();
     const glm::vec4 crystalColor(1, 1, 1, color.a);
     for (const Font::PlacedGlyph& g : l.glyphs) {
         const float width = l.lineWidths[static_cast<std::size_t>(g.line)];
-        const float left = column == 0 ? r.x : column == 1 ? r.x + (r.width - width) * 0.5f : r.x + r.width - width;
+        const float left = column == 0   ? r.x
+                           : column == 1 ? r.x + (r.width - width) * 0.5f
+                                         : r.x + r.width - width;
         const Vec2 lo = g.lo + Vec2(left, top), hi = g.hi + Vec2(left, top);
         const Vec2 local[4] = {lo, {hi.x, lo.y}, hi, {lo.x, hi.y}};
         const Vec2 uv[4] = {g.uvLo, {g.uvHi.x, g.uvLo.y}, g.uvHi, {g.uvLo.x, g.uvHi.y}};

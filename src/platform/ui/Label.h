@@ -11,10 +11,10 @@
 class Material;
 
 class Label : public Graphic {
-public:
+  public:
     enum class Alignment { UpperLeft, Upper, UpperRight, Left, Center, Right, LowerLeft, Lower, LowerRight };
-    static constexpr const char* kAlignmentNames[] = {"UpperLeft", "Upper", "UpperRight", "Left", "Center",
-                                                      "Right", "LowerLeft", "Lower", "LowerRight"};
+    static constexpr const char* kAlignmentNames[] = {
+        "UpperLeft", "Upper", "UpperRight", "Left", "Center", "Right", "LowerLeft", "Lower", "LowerRight"};
 
     std::string text;
     float fontSize = 64;

@@ -29,7 +29,11 @@ UiRect LayoutGroup::InnerRect() const {
 Vec2 LayoutGroup::BlockOrigin(const UiRect& inner, const Vec2& size) const {
     const int a = static_cast<int>(childAlignment);
     const int column = a % 3, row = a / 3;
-    const float x = column == 0 ? inner.x : column == 1 ? inner.x + (inner.width - size.x) * 0.5f : inner.x + inner.width - size.x;
-    const float y = row == 2 ? inner.y : row == 1 ? inner.y + (inner.height - size.y) * 0.5f : inner.y + inner.height - size.y;
+    const float x = column == 0   ? inner.x
+                    : column == 1 ? inner.x + (inner.width - size.x) * 0.5f
+                                  : inner.x + inner.width - size.x;
+    const float y = row == 2   ? inner.y
+                    : row == 1 ? inner.y + (inner.height - size.y) * 0.5f
+                               : inner.y + inner.height - size.y;
     return {x, y};
 }

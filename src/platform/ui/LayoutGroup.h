@@ -10,10 +10,10 @@
 class RectTransform;
 
 class LayoutGroup : public Behaviour {
-public:
+  public:
     enum class Alignment { UpperLeft, Upper, UpperRight, Left, Center, Right, LowerLeft, Lower, LowerRight };
-    static constexpr const char* kAlignmentNames[] = {"UpperLeft", "Upper", "UpperRight", "Left", "Center",
-                                                      "Right", "LowerLeft", "Lower", "LowerRight"};
+    static constexpr const char* kAlignmentNames[] = {
+        "UpperLeft", "Upper", "UpperRight", "Left", "Center", "Right", "LowerLeft", "Lower", "LowerRight"};
 
     float paddingLeft = 0, paddingRight = 0, paddingTop = 0, paddingBottom = 0;
     Alignment childAlignment = Alignment::UpperLeft;
@@ -23,7 +23,7 @@ public:
     void Fields(FieldVisitor& v) override;
     void OnFrame() override { ApplyLayout(); }
 
-protected:
+  protected:
     std::vector<RectTransform*> LayoutChildren() const;
     // The own rectangle less the margins, in the children's parent space.
     UiRect InnerRect() const;

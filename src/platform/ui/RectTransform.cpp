@@ -18,7 +18,9 @@ RectTransform* RectTransform::ParentRectTransform() const {
     return parent->Get<RectTransform>();
 }
 
-Canvas* RectTransform::GetCanvas() const { return gameObject().GetInParent<Canvas>(); }
+Canvas* RectTransform::GetCanvas() const {
+    return gameObject().GetInParent<Canvas>();
+}
 
 UiRect RectTransform::ParentRect() const {
     if (const RectTransform* parent = ParentRectTransform()) return parent->Rect();
@@ -77,14 +79,17 @@ glm::mat3 RectTransform::LocalToParent(const UiRect& r) const {
     return toPivot * rs * back;
 }
 
-glm::mat3 RectTransform::ToCanvas() const { return Place().toCanvas; }
+glm::mat3 RectTransform::ToCanvas() const {
+    return Place().toCanvas;
+}
 
 void RectTransform::CanvasCorners(Vec2 out[4]) const {
     const Placement place = Place();
     const UiRect r = place.rect;
     const glm::mat3& m = place.toCanvas;
     const Vec2 local[4] = {r.Min(), {r.x + r.width, r.y}, r.Max(), {r.x, r.y + r.height}};
-    for (int i = 0; i < 4; ++i) out[i] = Vec2(m * glm::vec3(local[i], 1));
+    for (int i = 0; i < 4; ++i)
+        out[i] = Vec2(m * glm::vec3(local[i], 1));
 }
 
 UiRect RectTransform::CanvasBounds() const {

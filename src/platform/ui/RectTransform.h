@@ -9,7 +9,7 @@
 class Canvas;
 
 class RectTransform : public Behaviour {
-public:
+  public:
     Vec2 anchorMin{0.5f, 0.5f};
     Vec2 anchorMax{0.5f, 0.5f};
     Vec2 anchoredPosition{0.0f};
@@ -41,7 +41,7 @@ public:
 
     void Fields(FieldVisitor& v) override;
 
-private:
+  private:
     struct Placement {
         UiRect rect;
         glm::mat3 toCanvas;

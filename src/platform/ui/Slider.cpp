@@ -62,7 +62,9 @@ void Slider::UpdateVisuals() {
         }
 }
 
-void Slider::PointerDown(const Vec2& canvasPoint) { Drag(canvasPoint); }
+void Slider::PointerDown(const Vec2& canvasPoint) {
+    Drag(canvasPoint);
+}
 
 void Slider::Drag(const Vec2& canvasPoint) {
     if (!interactable) return;

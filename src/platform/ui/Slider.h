@@ -6,7 +6,7 @@
 #include "platform/core/Ref.h"
 
 class Slider : public Behaviour {
-public:
+  public:
     float minValue = 0;
     float maxValue = 1;
     bool wholeNumbers = false;
@@ -28,7 +28,7 @@ public:
     void Fields(FieldVisitor& v) override;
     void OnStart() override;
 
-private:
+  private:
     float Clamp(float v) const;
     void UpdateVisuals();
     float value_ = 0;

@@ -120,17 +120,21 @@ void Follow(const Finger& f) {
 } // namespace
 
 void UiEvents::Reset() {
-    for (Press& p : gPresses) Drop(p);
+    for (Press& p : gPresses)
+        Drop(p);
     gSeen.clear();
     gPresses.clear();
     gLastFrame = ~0ull;
     gLastWorld = nullptr;
 }
 
-bool UiEvents::IsPointerOverControl() { return !gPresses.empty(); }
+bool UiEvents::IsPointerOverControl() {
+    return !gPresses.empty();
+}
 
 bool UiEvents::IsFingerOnScrollView(int finger) {
-    return std::any_of(gPresses.begin(), gPresses.end(), [&](const Press& p) { return p.finger == finger && p.scroll; });
+    return std::any_of(gPresses.begin(), gPresses.end(),
+                       [&](const Press& p) { return p.finger == finger && p.scroll; });
 }
 
 void UiEvents::ProcessFrame(World& world) {
@@ -140,7 +144,8 @@ void UiEvents::ProcessFrame(World& world) {
     if (&world != gLastWorld) Reset();
     gLastFrame = frame;
     gLastWorld = &world;
-    for (const WheelTurn& turn : Engine::Current().input().WheelTurns()) Turn(world, turn);
+    for (const WheelTurn& turn : Engine::Current().input().WheelTurns())
+        Turn(world, turn);
     const auto& fingers = Engine::Current().input().Fingers();
     std::unordered_set<int> present;
     for (const auto& f : fingers) {

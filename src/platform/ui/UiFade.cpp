@@ -8,7 +8,8 @@ template <class Fn> void ForActiveGraphics(GameObject& o, const Fn& fn) {
     if (!o.ActiveSelf()) return;
     for (const auto& b : o.Behaviours())
         if (auto* g = dynamic_cast<Graphic*>(b.get())) fn(*g);
-    for (GameObject* c : o.Children()) ForActiveGraphics(*c, fn);
+    for (GameObject* c : o.Children())
+        ForActiveGraphics(*c, fn);
 }
 } // namespace
 

@@ -19,13 +19,13 @@ struct UiVertex {
 
 struct UiQuadBatchKey {
     enum class Kind { Image, Text } kind = Kind::Image;
-    std::string texture;          // image: texture name ("" for white)
+    std::string texture;                    // image: texture name ("" for white)
     const Material* fontMaterial = nullptr; // text: outline width and colour
     bool operator==(const UiQuadBatchKey&) const = default;
 };
 
 class UiMesh {
-public:
+  public:
     struct Batch {
         UiQuadBatchKey key;
         std::vector<UiVertex> vertices; // four per quad: lower left, lower right, upper right, upper left
@@ -45,7 +45,7 @@ public:
         clip_.reset();
     }
 
-private:
+  private:
     std::vector<Batch> batches_;
     std::optional<UiRect> clip_;
 };

@@ -19,7 +19,9 @@ bool CanShow(const Graphic& g, const std::optional<UiRect>& clip) {
 const ScrollView* ListOf(const GameObject& o) {
     const GameObject* viewport = o.Parent();
     const ScrollView* view = viewport ? viewport->Get<ScrollView>() : nullptr;
-    return view && view->IsActiveAndEnabled() && view->content && &view->content->gameObject() == &o ? view : nullptr;
+    return view && view->IsActiveAndEnabled() && view->content && &view->content->gameObject() == &o
+               ? view
+               : nullptr;
 }
 
 // An item of a list (a child of its content) wholly out of the viewport is
@@ -42,8 +44,10 @@ void Collect(GameObject& o, const Canvas& root, std::optional<UiRect> clip, bool
         clip = clip ? clip->Intersection(viewport) : viewport;
     }
     for (const auto& b : o.Behaviours())
-        if (auto* g = dynamic_cast<Graphic*>(b.get()); g && g->enabled() && CanShow(*g, clip)) out.push_back({g, clip});
-    for (GameObject* child : o.Children()) Collect(*child, root, clip, list != nullptr, out);
+        if (auto* g = dynamic_cast<Graphic*>(b.get()); g && g->enabled() && CanShow(*g, clip))
+            out.push_back({g, clip});
+    for (GameObject* child : o.Children())
+        Collect(*child, root, clip, list != nullptr, out);
 }
 } // namespace
 

@@ -10,8 +10,12 @@ DisplayBackend* gWindow = nullptr;
 std::vector<Display::CaptureRequest> gRequests;
 } // namespace
 
-void Display::Install(DisplayBackend& window, Engine&) { gWindow = &window; }
-void Display::Uninstall() { gWindow = nullptr; }
+void Display::Install(DisplayBackend& window, Engine&) {
+    gWindow = &window;
+}
+void Display::Uninstall() {
+    gWindow = nullptr;
+}
 
 void Display::SetResolution(int width, int height, bool fullscreen) {
     width = std::max(1, width);
@@ -38,12 +42,20 @@ Vec2i Display::CurrentResolution() {
     return {Screen::Width(), Screen::Height()};
 }
 
-float Display::PixelScale() { return gWindow ? gWindow->PixelScale() : 1.0f; }
+float Display::PixelScale() {
+    return gWindow ? gWindow->PixelScale() : 1.0f;
+}
 
 void Display::CaptureScreenshot(const std::string& path, int supersize) {
     gRequests.push_back({path, std::max(1, supersize)});
 }
 
-std::vector<Display::CaptureRequest> Display::TakeCaptureRequests() { return std::exchange(gRequests, {}); }
-const std::vector<Display::CaptureRequest>& Display::PendingCaptures() { return gRequests; }
-void Display::ClearCaptureRequests() { gRequests.clear(); }
+std::vector<Display::CaptureRequest> Display::TakeCaptureRequests() {
+    return std::exchange(gRequests, {});
+}
+const std::vector<Display::CaptureRequest>& Display::PendingCaptures() {
+    return gRequests;
+}
+void Display::ClearCaptureRequests() {
+    gRequests.clear();
+}

@@ -12,7 +12,7 @@ class DisplayBackend;
 class Engine;
 
 class Display {
-public:
+  public:
     struct CaptureRequest {
         std::string path;
         int supersize = 1;

@@ -34,7 +34,8 @@ TEST(FontFallback, ASignAskedForAfterOtherTextsStillComesFromTheFallbackFont) {
     // Letters first: the fallback font is not needed until the star comes.
     EXPECT_GT(both.LayoutText("LEVEL 12", 100, 0).width, 0);
     EXPECT_FLOAT_EQ(both.LayoutText(star, 100, 0).width, systemOnly.LayoutText(star, 100, 0).width);
-    EXPECT_GT(missingFallback.LayoutText("LEVEL 12", 100, 0).width, 0) << "an unreadable fallback leaves the letters";
+    EXPECT_GT(missingFallback.LayoutText("LEVEL 12", 100, 0).width, 0)
+        << "an unreadable fallback leaves the letters";
     EXPECT_NE(missingFallback.LayoutText(star, 100, 0).width, systemOnly.LayoutText(star, 100, 0).width);
 }
 

@@ -231,7 +231,8 @@ TEST_F(Ui, GridLayoutFillsRowsFromTheUpperLeft) {
     layout.constraint = GridLayoutGroup::Constraint::FixedColumnCount;
     layout.constraintCount = 5;
     std::vector<RectTransform*> cells;
-    for (int i = 0; i < 7; ++i) cells.push_back(Element("Cell", {0, 0, 1, 1}, &grid).Get<RectTransform>());
+    for (int i = 0; i < 7; ++i)
+        cells.push_back(Element("Cell", {0, 0, 1, 1}, &grid).Get<RectTransform>());
     Element("Off", {0, 0, 1, 1}, &grid).SetActive(false);
     layout.ApplyLayout();
     EXPECT_EQ(cells[0]->Rect(), (UiRect{20, 780, 150, 200}));
@@ -304,7 +305,8 @@ TEST_F(Ui, LabelsWrapAlignAndDrawTheCrystalSign) {
     // Centred: the text's middle is the rectangle's middle.
     float lo = 1e9f, hi = -1e9f;
     for (const auto& b : mesh.Batches())
-        for (const UiVertex& v : b.vertices) lo = std::min(lo, v.position.x), hi = std::max(hi, v.position.x);
+        for (const UiVertex& v : b.vertices)
+            lo = std::min(lo, v.position.x), hi = std::max(hi, v.position.x);
     EXPECT_NEAR((lo + hi) * 0.5f, 350, 6);
 
     label.autoSize = true;
@@ -317,7 +319,9 @@ TEST_F(Ui, LabelsWrapAlignAndDrawTheCrystalSign) {
 TEST(FontText, DecodesUtf8AndSkipsBrokenBytes) {
     EXPECT_EQ(Font::Decode("a\xC2\xA7z"), std::u32string(U"a\u00A7z"));
     EXPECT_EQ(Font::Decode("\xE2\x82\xAC"), std::u32string(U"\u20AC"));
-    EXPECT_EQ(Font::Decode("a\x80" "b\xC2"), std::u32string(U"ab"));
+    EXPECT_EQ(Font::Decode("a\x80"
+                           "b\xC2"),
+              std::u32string(U"ab"));
 }
 
 } // namespace

@@ -7,7 +7,7 @@
 #include <memory>
 
 class OpenAlAudioDevice final : public AudioDevice {
-public:
+  public:
     // Null when no output device or context can be had; `why` says which.
     static std::unique_ptr<OpenAlAudioDevice> Open(std::string& why);
     // The sound hardware, or, when none can be opened, the silent twin (the
@@ -29,7 +29,7 @@ public:
     void SetPosition(Voice voice, float seconds) override;
     void SetListenerVolume(float volume) override;
 
-private:
+  private:
     struct Impl;
     explicit OpenAlAudioDevice(std::unique_ptr<Impl> impl);
     std::unique_ptr<Impl> impl_;

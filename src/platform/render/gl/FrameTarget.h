@@ -3,7 +3,7 @@
 // size, multisampled or not: what a frame is drawn into when it is not drawn
 // straight to the window. Released with it; needs a current GL context.
 class FrameTarget {
-public:
+  public:
     FrameTarget(int width, int height, int samples);
     ~FrameTarget();
     FrameTarget(const FrameTarget&) = delete;
@@ -15,7 +15,7 @@ public:
     int Width() const { return width_; }
     int Height() const { return height_; }
 
-private:
+  private:
     unsigned fbo_ = 0, color_ = 0, depth_ = 0;
     int width_ = 0, height_ = 0;
     bool complete_ = false;

@@ -6,7 +6,7 @@
 #include <memory>
 
 class GlMesh {
-public:
+  public:
     explicit GlMesh(const MeshData& data);
     ~GlMesh();
     GlMesh(const GlMesh&) = delete;
@@ -23,7 +23,7 @@ public:
     void SetCaster(std::unique_ptr<GlMesh> caster) { caster_ = std::move(caster); }
     const GlMesh& Caster() const { return caster_ ? *caster_ : *this; }
 
-private:
+  private:
     unsigned vao_ = 0, vbo_ = 0, ibo_ = 0;
     int indexCount_ = 0;
     Vec3 boundsMin_, boundsMax_;

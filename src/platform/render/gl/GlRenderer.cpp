@@ -5,25 +5,25 @@
 #include "platform/content/ContentLibrary.h"
 #include "platform/render/gl/FrameTarget.h"
 
+#include "platform/content/Material.h"
+#include "platform/core/Log.h"
+#include "platform/core/Screen.h"
+#include "platform/core/World.h"
 #include "platform/render/Camera.h"
-#include "platform/window/Display.h"
-#include "platform/render/gl/GlMesh.h"
 #include "platform/render/ImageFile.h"
 #include "platform/render/Light.h"
-#include "platform/core/Log.h"
-#include "platform/content/Material.h"
 #include "platform/render/MeshFilter.h"
 #include "platform/render/MeshLibrary.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/PictureHash.h"
+#include "platform/render/gl/GlMesh.h"
 #include "platform/render/gl/ParticleRenderer.h"
-#include "platform/core/Screen.h"
 #include "platform/render/gl/ScreenCover.h"
 #include "platform/render/gl/ShaderProgram.h"
 #include "platform/render/gl/ShadowMap.h"
 #include "platform/render/gl/TextureCache.h"
-#include "platform/core/World.h"
 #include "platform/render/gl/UiRenderer.h"
+#include "platform/window/Display.h"
 
 #include <epoxy/gl.h>
 
@@ -152,7 +152,9 @@ void main() {
 }
 )";
 
-glm::vec4 ToVec4(const Rgba& c) { return glm::vec4(c.r, c.g, c.b, c.a); }
+glm::vec4 ToVec4(const Rgba& c) {
+    return glm::vec4(c.r, c.g, c.b, c.a);
+}
 
 // The moving shadows are shaded in tiles of this many pixels: small enough
 // to follow a brick's outline, large enough to keep the rectangles few.
@@ -213,7 +215,9 @@ void GlRenderer::PrepareTarget() {
     }
 }
 
-unsigned GlRenderer::TargetFramebuffer() const { return target_ ? target_->Framebuffer() : 0; }
+unsigned GlRenderer::TargetFramebuffer() const {
+    return target_ ? target_->Framebuffer() : 0;
+}
 
 void GlRenderer::ResolveTarget() {
     if (!target_) return;
@@ -244,11 +248,14 @@ const GlMesh* GlRenderer::MeshFor(const std::string& name) {
     std::optional<MeshData> data = MeshLibrary::Build(name);
     if (!data && ContentLibrary::IsLoadableName(name))
         data = MeshLibrary::LoadObj(contentRoot_ / "meshes" / (name + ".obj"));
-    if (!data) Log::Warning("Mesh \"" + name + "\" is neither made by the mesh library nor a file of content/meshes; not drawn");
+    if (!data)
+        Log::Warning("Mesh \"" + name +
+                     "\" is neither made by the mesh library nor a file of content/meshes; not drawn");
     auto& slot = meshes_[name];
     if (data) slot = std::make_unique<GlMesh>(*data);
     if (slot)
-        if (std::optional<MeshData> caster = MeshLibrary::BuildCaster(name)) slot->SetCaster(std::make_unique<GlMesh>(*caster));
+        if (std::optional<MeshData> caster = MeshLibrary::BuildCaster(name))
+            slot->SetCaster(std::make_unique<GlMesh>(*caster));
     return slot.get();
 }
 
@@ -315,7 +322,8 @@ void GlRenderer::CollectItems(World& world, const Vec3& eye) {
         const bool ca = !a.castShadows, cb = !b.castShadows;
         return std::tie(a.mesh, ca, a.moving, a.texture) < std::tie(b.mesh, cb, b.moving, b.texture);
     });
-    std::sort(transparent_.begin(), transparent_.end(), [](const DrawItem& a, const DrawItem& b) { return a.depth > b.depth; });
+    std::sort(transparent_.begin(), transparent_.end(),
+              [](const DrawItem& a, const DrawItem& b) { return a.depth > b.depth; });
 }
 
 void GlRenderer::UploadInstances() {
@@ -324,13 +332,16 @@ void GlRenderer::UploadInstances() {
     instances_.clear();
     auto add = [&](const DrawItem& item) {
         const glm::mat3 n = glm::transpose(glm::inverse(glm::mat3(item.model)));
-        instances_.push_back({item.model, glm::vec4(n[0], 0), glm::vec4(n[1], 0), glm::vec4(n[2], 0), item.color});
+        instances_.push_back(
+            {item.model, glm::vec4(n[0], 0), glm::vec4(n[1], 0), glm::vec4(n[2], 0), item.color});
     };
-    for (const DrawItem& item : opaque_) add(item);
-    for (const DrawItem& item : transparent_) add(item);
+    for (const DrawItem& item : opaque_)
+        add(item);
+    for (const DrawItem& item : transparent_)
+        add(item);
     glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances_.size() * sizeof(Instance)), instances_.data(),
-                 GL_STREAM_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances_.size() * sizeof(Instance)),
+                 instances_.data(), GL_STREAM_DRAW);
 }
 
 void GlRenderer::DrawRun(const GlMesh& mesh, std::size_t firstInstance, std::size_t count) {
@@ -341,10 +352,12 @@ void GlRenderer::DrawRun(const GlMesh& mesh, std::size_t firstInstance, std::siz
     for (int c = 0; c < 4; ++c) {
         glEnableVertexAttribArray(static_cast<GLuint>(4 + c));
         glVertexAttribPointer(static_cast<GLuint>(4 + c), 4, GL_FLOAT, GL_FALSE, stride,
-                              reinterpret_cast<void*>(base + offsetof(Instance, model) + sizeof(glm::vec4) * static_cast<std::size_t>(c)));
+                              reinterpret_cast<void*>(base + offsetof(Instance, model) +
+                                                      sizeof(glm::vec4) * static_cast<std::size_t>(c)));
         glVertexAttribDivisor(static_cast<GLuint>(4 + c), 1);
     }
-    const std::size_t normalOffsets[3] = {offsetof(Instance, normal0), offsetof(Instance, normal1), offsetof(Instance, normal2)};
+    const std::size_t normalOffsets[3] = {offsetof(Instance, normal0), offsetof(Instance, normal1),
+                                          offsetof(Instance, normal2)};
     for (int c = 0; c < 3; ++c) {
         glEnableVertexAttribArray(static_cast<GLuint>(8 + c));
         glVertexAttribPointer(static_cast<GLuint>(8 + c), 3, GL_FLOAT, GL_FALSE, stride,
@@ -352,9 +365,11 @@ void GlRenderer::DrawRun(const GlMesh& mesh, std::size_t firstInstance, std::siz
         glVertexAttribDivisor(static_cast<GLuint>(8 + c), 1);
     }
     glEnableVertexAttribArray(11);
-    glVertexAttribPointer(11, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(base + offsetof(Instance, color)));
+    glVertexAttribPointer(11, 4, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(base + offsetof(Instance, color)));
     glVertexAttribDivisor(11, 1);
-    glDrawElementsInstanced(GL_TRIANGLES, mesh.IndexCount(), GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(count));
+    glDrawElementsInstanced(GL_TRIANGLES, mesh.IndexCount(), GL_UNSIGNED_INT, nullptr,
+                            static_cast<GLsizei>(count));
 }
 
 void GlRenderer::DrawBackground(const Camera* camera, bool farDepth) {
@@ -423,7 +438,8 @@ void GlRenderer::MarkMovingItems() {
     constexpr std::uint64_t kSettleFrames = 45;
     bool movedNow = false;
     for (const auto* list : {&opaque_, &transparent_})
-        for (const DrawItem& item : *list) movedNow = movedNow || item.lastMoved == frame_;
+        for (const DrawItem& item : *list)
+            movedNow = movedNow || item.lastMoved == frame_;
     if (movedNow) {
         if (!busy_) spellStart_ = frame_;
         busy_ = true;
@@ -432,7 +448,8 @@ void GlRenderer::MarkMovingItems() {
         busy_ = false;
     }
     for (auto* list : {&opaque_, &transparent_})
-        for (DrawItem& item : *list) item.moving = busy_ && item.lastMoved >= spellStart_;
+        for (DrawItem& item : *list)
+            item.moving = busy_ && item.lastMoved >= spellStart_;
 }
 
 void GlRenderer::ForgetGoneRenderers() {
@@ -444,11 +461,12 @@ void GlRenderer::DrawCasters(bool moving) {
     // Casters of a mesh are contiguous and split into still and moving runs.
     for (std::size_t i = 0; i < opaque_.size();) {
         std::size_t j = i + 1;
-        while (j < opaque_.size() && opaque_[j].mesh == opaque_[i].mesh && opaque_[j].castShadows == opaque_[i].castShadows &&
-               opaque_[j].moving == opaque_[i].moving)
+        while (j < opaque_.size() && opaque_[j].mesh == opaque_[i].mesh &&
+               opaque_[j].castShadows == opaque_[i].castShadows && opaque_[j].moving == opaque_[i].moving)
             ++j;
         if (opaque_[i].castShadows && opaque_[i].moving == moving) {
-            // What moves is drawn into its map every frame, through the simpler caster when the model has one.
+            // What moves is drawn into its map every frame, through the simpler caster when the model has
+            // one.
             DrawRun(moving ? opaque_[i].mesh->Caster() : *opaque_[i].mesh, i, j - i);
             ++stats_.shadowDraws;
         }
@@ -536,14 +554,15 @@ void GlRenderer::DrawShadows(const Mat4& lightViewProjection, const Light& light
     movingShadowMap_ = movingShadowHash_ != 0 ? shadowMap_.get() : nullptr;
 }
 
-void GlRenderer::DrawItems(const std::vector<DrawItem>& items, std::size_t firstInstance, Subset subset, const FrameView& view,
-                           const std::vector<std::uint8_t>* only) {
+void GlRenderer::DrawItems(const std::vector<DrawItem>& items, std::size_t firstInstance, Subset subset,
+                           const FrameView& view, const std::vector<std::uint8_t>* only) {
     // Nothing to draw binds nothing: binding the moving shadows' map again
     // after another program used it makes a software driver wait for the
     // frame so far.
     const bool any = std::any_of(items.begin(), items.end(), [&](const DrawItem& item) {
         const std::size_t i = static_cast<std::size_t>(&item - items.data());
-        return (subset == Subset::All || subset == Subset::OneByOne || item.moving == (subset == Subset::Moving)) &&
+        return (subset == Subset::All || subset == Subset::OneByOne ||
+                item.moving == (subset == Subset::Moving)) &&
                (!only || (*only)[i]);
     });
     if (!any) return;
@@ -551,7 +570,8 @@ void GlRenderer::DrawItems(const std::vector<DrawItem>& items, std::size_t first
     litShader_->Use();
     litShader_->Set("uViewProjection", view.viewProjection);
     litShader_->Set("uLightViewProjection", view.lightViewProjection);
-    const Vec3 lightDir = light ? glm::normalize(light->gameObject().Forward()) : glm::normalize(Vec3(0.3f, -1, 0.4f));
+    const Vec3 lightDir =
+        light ? glm::normalize(light->gameObject().Forward()) : glm::normalize(Vec3(0.3f, -1, 0.4f));
     const Rgba lc = light ? light->color : Rgba{1, 1, 1, 1};
     const float intensity = light ? light->intensity : 1.0f;
     litShader_->Set("uLightDirection", lightDir);
@@ -559,7 +579,8 @@ void GlRenderer::DrawItems(const std::vector<DrawItem>& items, std::size_t first
     litShader_->Set("uAmbient", light ? light->ambient : 0.6f);
     litShader_->Set("uShadowStrength", light ? light->shadowStrength : 0.0f);
     litShader_->Set("uShadows", sampledShadowMap_ && light ? 1 : 0);
-    litShader_->Set("uShadowTexel", staticShadowMap_ ? 1.0f / static_cast<float>(staticShadowMap_->Size()) : 0.0f);
+    litShader_->Set("uShadowTexel",
+                    staticShadowMap_ ? 1.0f / static_cast<float>(staticShadowMap_->Size()) : 0.0f);
     litShader_->Set("uEye", view.eye);
     litShader_->Set("uTexture", 0);
     litShader_->Set("uShadowMap", 1);
@@ -574,10 +595,12 @@ void GlRenderer::DrawItems(const std::vector<DrawItem>& items, std::size_t first
     for (std::size_t i = 0; i < items.size();) {
         std::size_t j = i + 1;
         if (runs)
-            while (j < items.size() && items[j].mesh == items[i].mesh && items[j].texture == items[i].texture &&
-                   items[j].moving == items[i].moving && (!only || (*only)[j] == (*only)[i]))
+            while (j < items.size() && items[j].mesh == items[i].mesh &&
+                   items[j].texture == items[i].texture && items[j].moving == items[i].moving &&
+                   (!only || (*only)[j] == (*only)[i]))
                 ++j;
-        const bool wanted = (subset == Subset::All || subset == Subset::OneByOne || items[i].moving == (subset == Subset::Moving)) &&
+        const bool wanted = (subset == Subset::All || subset == Subset::OneByOne ||
+                             items[i].moving == (subset == Subset::Moving)) &&
                             (!only || (*only)[i]);
         if (wanted) {
             items[i].texture->Bind(0);
@@ -625,8 +648,8 @@ void GlRenderer::Render(World& world, const Screen& screen) {
     // A capture, particles in flight, or a long while since the last drawing
     // (the desktop may have lost the window's picture) all draw anyway.
     constexpr int kMostFramesKept = 30;
-    reused_ = redrawAfterResize_ == 0 && particles == 0 && signature == lastSignature_ && Display::PendingCaptures().empty() &&
-              framesKept_ < kMostFramesKept;
+    reused_ = redrawAfterResize_ == 0 && particles == 0 && signature == lastSignature_ &&
+              Display::PendingCaptures().empty() && framesKept_ < kMostFramesKept;
     if (reused_) {
         ++framesKept_;
         stats_.reusedFrames = 1;
@@ -661,12 +684,14 @@ void GlRenderer::DrawScene(const Camera& camera, const Light* light) {
     view.light = light;
     view.eye = camera.gameObject().Position();
     view.lightViewProjection = light ? LightViewProjection(*light) : Mat4(1.0f);
-    overLastFrame_ = stillLayer_ && !target_ && stillSignature_ == stillLayerHash_ && CanDrawOverLastFrame(view);
+    overLastFrame_ =
+        stillLayer_ && !target_ && stillSignature_ == stillLayerHash_ && CanDrawOverLastFrame(view);
     UploadInstances();
     sampledShadowMap_ = movingShadowMap_ = nullptr;
     if (shadowMap_ && light) DrawShadows(view.lightViewProjection, *light);
     const Mat4 cameraView = camera.View();
-    const Mat4 projection = camera.Projection(static_cast<float>(width_) / static_cast<float>(std::max(1, height_)));
+    const Mat4 projection =
+        camera.Projection(static_cast<float>(width_) / static_cast<float>(std::max(1, height_)));
     view.viewProjection = projection * cameraView;
     if (!DrawThroughStillLayer(camera, view, cameraView, projection)) {
         BeginFrameTarget();
@@ -677,7 +702,8 @@ void GlRenderer::DrawScene(const Camera& camera, const Light* light) {
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
-    DrawItems(transparent_, opaque_.size(), Subset::OneByOne, view, increment_ ? &increment_->transparent : nullptr);
+    DrawItems(transparent_, opaque_.size(), Subset::OneByOne, view,
+              increment_ ? &increment_->transparent : nullptr);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
     glFrontFace(GL_CCW);
@@ -700,7 +726,8 @@ void GlRenderer::BeginOpaque() {
     glFrontFace(GL_CW);
 }
 
-bool GlRenderer::DrawThroughStillLayer(const Camera& camera, const FrameView& view, const Mat4& cameraView, const Mat4& projection) {
+bool GlRenderer::DrawThroughStillLayer(const Camera& camera, const FrameView& view, const Mat4& cameraView,
+                                       const Mat4& projection) {
     // Multisampled frames are drawn whole: a GPU that smooths edges has the
     // speed to spare, and a multisampled layer could not be read back per pixel.
     if (!stillLayer_ || target_) return false;
@@ -766,14 +793,15 @@ bool GlRenderer::DrawThroughStillLayer(const Camera& camera, const FrameView& vi
     return true;
 }
 
-void GlRenderer::RestoreStill(const Camera& camera, const std::vector<PixelRect>& rects, bool withDepth, bool withColor,
-                              bool insideArea) {
+void GlRenderer::RestoreStill(const Camera& camera, const std::vector<PixelRect>& rects, bool withDepth,
+                              bool withColor, bool insideArea) {
     // The layer holds the still models' part of the screen; around it there
     // is only background, at the far depth the layer gives it.
     const PixelRect& area = stillLayer_->Area();
     std::vector<PixelRect> around;
     for (const PixelRect& r : rects)
-        for (const PixelRect& out : r.Outside(area)) around.push_back(out);
+        for (const PixelRect& out : r.Outside(area))
+            around.push_back(out);
     if (!around.empty()) {
         glEnable(GL_SCISSOR_TEST);
         if (!withColor) glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
@@ -821,7 +849,8 @@ PixelRect GlRenderer::ScreenBox(const DrawItem& item, const FrameView& view) con
     // A pixel more each side for the rasteriser's rounding.
     lo = glm::clamp(glm::floor(lo) - 1.0f, Vec2(0.0f), size);
     hi = glm::clamp(glm::ceil(hi) + 1.0f, Vec2(0.0f), size);
-    return PixelRect{static_cast<int>(lo.x), static_cast<int>(lo.y), static_cast<int>(hi.x - lo.x), static_cast<int>(hi.y - lo.y)};
+    return PixelRect{static_cast<int>(lo.x), static_cast<int>(lo.y), static_cast<int>(hi.x - lo.x),
+                     static_cast<int>(hi.y - lo.y)};
 }
 
 PixelRect GlRenderer::ShadowBox(const DrawItem& item, const FrameView& view) const {
@@ -863,7 +892,8 @@ void GlRenderer::MeasureOverlays(const FrameView& view, const Mat4& cameraView, 
         item.box = ScreenBox(item, view);
         item.shadowBox = shadows && item.castShadows ? ShadowBox(item, view) : PixelRect{};
     }
-    for (DrawItem& item : transparent_) item.box = ScreenBox(item, view);
+    for (DrawItem& item : transparent_)
+        item.box = ScreenBox(item, view);
     particleBoxes_ = particles_->ScreenBoxes(cameraView, projection, width_, height_);
 }
 
@@ -871,7 +901,8 @@ bool GlRenderer::CanDrawOverLastFrame(const FrameView& view) {
     // Anything that may have changed the picture beyond the models drawn
     // over the still layer, or a window that no longer holds the last frame,
     // has the frame drawn whole.
-    if (drawWholeNext_ || markToken_ == 0 || redrawAfterResize_ > 0 || !Display::PendingCaptures().empty()) return false;
+    if (drawWholeNext_ || markToken_ == 0 || redrawAfterResize_ > 0 || !Display::PendingCaptures().empty())
+        return false;
     if (frameUi_ != lastUi_ || view.lightViewProjection != lastLightViewProjection_) return false;
     if (!WindowHoldsLastFrame()) {
         ++stats_.markMismatches;
@@ -895,9 +926,10 @@ bool GlRenderer::WindowHoldsLastFrame() {
 }
 
 std::optional<GlRenderer::Increment> GlRenderer::PlanIncrement() const {
-    Increment plan{ScreenCover(width_, height_, kShadeTile), ScreenCover(width_, height_, kShadeTile),
-                   ScreenCover(width_, height_, kShadeTile), std::vector<std::uint8_t>(opaque_.size(), 0),
-                   std::vector<std::uint8_t>(transparent_.size(), 0), {}};
+    Increment plan{
+        ScreenCover(width_, height_, kShadeTile),          ScreenCover(width_, height_, kShadeTile),
+        ScreenCover(width_, height_, kShadeTile),          std::vector<std::uint8_t>(opaque_.size(), 0),
+        std::vector<std::uint8_t>(transparent_.size(), 0), {}};
     std::unordered_set<const MeshRenderer*> present;
     // A model that changed is drawn again, over the still picture where it
     // is now and where it was, shadows included.
@@ -916,15 +948,18 @@ std::optional<GlRenderer::Increment> GlRenderer::PlanIncrement() const {
     };
     for (std::size_t i = 0; i < opaque_.size(); ++i)
         if (opaque_[i].moving) note(opaque_[i], plan.opaque[i]);
-    for (std::size_t i = 0; i < transparent_.size(); ++i) note(transparent_[i], plan.transparent[i]);
+    for (std::size_t i = 0; i < transparent_.size(); ++i)
+        note(transparent_[i], plan.transparent[i]);
     // Gone since: uncovered.
     for (const auto& [source, overlay] : lastOverlays_)
         if (!present.contains(source)) {
             plan.color.Add(overlay.box);
             plan.color.Add(overlay.shadowBox);
         }
-    for (const PixelRect& r : particleBoxes_) plan.color.Add(r);
-    for (const PixelRect& r : lastParticleBoxes_) plan.color.Add(r);
+    for (const PixelRect& r : particleBoxes_)
+        plan.color.Add(r);
+    for (const PixelRect& r : lastParticleBoxes_)
+        plan.color.Add(r);
     // A model that did not change but reaches into what is drawn again is
     // drawn again whole, and what it covers with it, until nothing more joins.
     for (bool grew = true; grew;) {
@@ -937,7 +972,8 @@ std::optional<GlRenderer::Increment> GlRenderer::PlanIncrement() const {
         };
         for (std::size_t i = 0; i < opaque_.size(); ++i)
             if (opaque_[i].moving) join(opaque_[i], plan.opaque[i]);
-        for (std::size_t i = 0; i < transparent_.size(); ++i) join(transparent_[i], plan.transparent[i]);
+        for (std::size_t i = 0; i < transparent_.size(); ++i)
+            join(transparent_[i], plan.transparent[i]);
     }
     if (plan.color.Share() > kMostRedrawnShare) return std::nullopt;
     for (std::size_t i = 0; i < opaque_.size(); ++i) {
@@ -947,7 +983,8 @@ std::optional<GlRenderer::Increment> GlRenderer::PlanIncrement() const {
     }
     for (std::size_t i = 0; i < transparent_.size(); ++i)
         if (plan.transparent[i]) plan.depth.Add(transparent_[i].box);
-    for (const PixelRect& r : particleBoxes_) plan.depth.Add(r);
+    for (const PixelRect& r : particleBoxes_)
+        plan.depth.Add(r);
     plan.shade.KeepShared(plan.color);
     plan.rects = plan.color.Rects();
     return plan;
@@ -962,7 +999,8 @@ void GlRenderer::RememberOverlays(const FrameView& view) {
     };
     for (const DrawItem& item : opaque_)
         if (item.moving) remember(item);
-    for (const DrawItem& item : transparent_) remember(item);
+    for (const DrawItem& item : transparent_)
+        remember(item);
     lastParticleBoxes_ = particleBoxes_;
     lastLightViewProjection_ = view.lightViewProjection;
 }
@@ -1052,7 +1090,9 @@ Bitmap GlRenderer::RenderEnlarged(const Camera* camera, const Light* light, int 
     return image;
 }
 
-bool GlRenderer::Capture(const std::string& pngPath) { return ImageFile::SavePng(pngPath, CaptureImage()); }
+bool GlRenderer::Capture(const std::string& pngPath) {
+    return ImageFile::SavePng(pngPath, CaptureImage());
+}
 
 Bitmap GlRenderer::CaptureImage() {
     if (width_ <= 0 || height_ <= 0) return {};
@@ -1078,6 +1118,7 @@ Bitmap GlRenderer::ReadPixels(int width, int height) {
         std::memcpy(a, b, row);
         std::memcpy(b, tmp.data(), row);
     }
-    for (std::size_t i = 3; i < image.pixels.size(); i += 4) image.pixels[i] = 255;
+    for (std::size_t i = 3; i < image.pixels.size(); i += 4)
+        image.pixels[i] = 255;
     return image;
 }

@@ -2,9 +2,9 @@
 // Draws the world with OpenGL 3.3: the camera's background, every mesh
 // renderer lit by the one directional light with soft shadows, the particle
 // effects, then the UI canvases on top. It only reads the world.
-#include "platform/render/ImageFile.h"
-#include "platform/engine/Renderer.h"
 #include "platform/core/Math.h"
+#include "platform/engine/Renderer.h"
+#include "platform/render/ImageFile.h"
 #include "platform/render/gl/ScreenCover.h"
 #include "platform/render/gl/StillLayer.h"
 
@@ -42,7 +42,7 @@ struct GlRendererOptions {
 class FrameTarget;
 
 class GlRenderer final : public Renderer {
-public:
+  public:
     // Needs a current GL context. `contentRoot` is where textures and fonts are found.
     GlRenderer(std::filesystem::path contentRoot, GlRendererOptions options = {});
     ~GlRenderer() override;
@@ -78,12 +78,12 @@ public:
         // in the window; the share of the screen drawn again.
         int incrementalFrames = 0;
         float redrawnShare = 0.0f;
-        int redrawnRects = 0; // the rectangles that share was drawn in
+        int redrawnRects = 0;   // the rectangles that share was drawn in
         int markMismatches = 0; // 1 when the window no longer held the last frame
     };
     const Stats& LastStats() const { return stats_; }
 
-private:
+  private:
     struct DrawItem {
         const MeshRenderer* source;
         const GlMesh* mesh;
@@ -91,9 +91,9 @@ private:
         glm::vec4 color;
         const Texture* texture;
         bool castShadows;
-        bool moving; // moved since the board last settled
+        bool moving;             // moved since the board last settled
         std::uint64_t lastMoved; // the frame it last moved on, 0 for never
-        float depth; // distance from the camera, for sorting the transparent ones
+        float depth;             // distance from the camera, for sorting the transparent ones
         // The pixels it may cover and those its shadow may fall on, worked
         // out for the models drawn over the still layer.
         PixelRect box{}, shadowBox{};
@@ -169,13 +169,13 @@ private:
     // The still picture put back inside the rectangles: the layer's copy in
     // its area, background around it; depth with it when asked, the depth
     // alone when not `withColor`, only the background when not `insideArea`.
-    void RestoreStill(const Camera& camera, const std::vector<PixelRect>& rects, bool withDepth, bool withColor = true,
-                      bool insideArea = true);
+    void RestoreStill(const Camera& camera, const std::vector<PixelRect>& rects, bool withDepth,
+                      bool withColor = true, bool insideArea = true);
     MovingShadow MovingShadowOver(const FrameView& view) const;
     std::vector<PixelRect> MovingShadowRects() const;
     // `only`, when given, picks the items drawn by their index.
-    void DrawItems(const std::vector<DrawItem>& items, std::size_t firstInstance, Subset subset, const FrameView& view,
-                   const std::vector<std::uint8_t>* only = nullptr);
+    void DrawItems(const std::vector<DrawItem>& items, std::size_t firstInstance, Subset subset,
+                   const FrameView& view, const std::vector<std::uint8_t>* only = nullptr);
     PixelRect ScreenBox(const DrawItem& item, const FrameView& view) const;
     PixelRect ShadowBox(const DrawItem& item, const FrameView& view) const;
     void MeasureOverlays(const FrameView& view, const Mat4& cameraView, const Mat4& projection);
@@ -235,10 +235,10 @@ private:
     Mat4 lastLightViewProjection_{0.0f};
     std::uint32_t markToken_ = 0; // the last frame's stamp, 0 for none
     bool drawWholeNext_ = true;
-    bool layeredFrame_ = false; // this frame is drawn through the still layer
+    bool layeredFrame_ = false;  // this frame is drawn through the still layer
     bool overLastFrame_ = false; // and may be drawn over the last one
     std::optional<Increment> increment_;
     std::uint64_t movingShadowHash_ = 0;
-    std::uint64_t instancesFrame_ = 0; // the frame the instance buffer holds
+    std::uint64_t instancesFrame_ = 0;                           // the frame the instance buffer holds
     bool windowStampRead_ = false, windowHeldLastFrame_ = false; // this frame's read of the stamp
 };

@@ -1,9 +1,9 @@
 #include "platform/render/gl/ParticleRenderer.h"
 
 #include "platform/core/Log.h"
+#include "platform/core/World.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/gl/ShaderProgram.h"
-#include "platform/core/World.h"
 
 #include <epoxy/gl.h>
 
@@ -56,7 +56,8 @@ ParticleRenderer::ParticleRenderer() {
     glVertexAttribPointer(0, 4, GL_FLOAT, GL_FALSE, sizeof(Instance), nullptr);
     glVertexAttribDivisor(0, 1);
     glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, sizeof(Instance), reinterpret_cast<void*>(sizeof(glm::vec4)));
+    glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
+                          reinterpret_cast<void*>(sizeof(glm::vec4)));
     glVertexAttribDivisor(1, 1);
     glBindVertexArray(0);
 }
@@ -66,7 +67,9 @@ ParticleRenderer::~ParticleRenderer() {
     glDeleteVertexArrays(1, &vao_);
 }
 
-bool ParticleRenderer::Valid() const { return shader_ && shader_->Valid(); }
+bool ParticleRenderer::Valid() const {
+    return shader_ && shader_->Valid();
+}
 
 int ParticleRenderer::Collect(World& world) {
     instances_.clear();
@@ -77,7 +80,8 @@ int ParticleRenderer::Collect(World& world) {
             const float life = p.lifetime > 0 ? std::clamp(p.age / p.lifetime, 0.0f, 1.0f) : 1.0f;
             const float fade = 1.0f - life * life;
             const float size = p.size * (1.0f - 0.5f * life);
-            instances_.push_back({glm::vec4(origin + p.position, size), glm::vec4(p.color.r, p.color.g, p.color.b, p.color.a * fade)});
+            instances_.push_back({glm::vec4(origin + p.position, size),
+                                  glm::vec4(p.color.r, p.color.g, p.color.b, p.color.a * fade)});
         }
     }
     lastCount_ = static_cast<int>(instances_.size());
@@ -87,8 +91,8 @@ int ParticleRenderer::Collect(World& world) {
 void ParticleRenderer::Draw(const Mat4& view, const Mat4& projection) {
     if (instances_.empty() || !Valid()) return;
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances_.size() * sizeof(Instance)), instances_.data(),
-                 GL_STREAM_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances_.size() * sizeof(Instance)),
+                 instances_.data(), GL_STREAM_DRAW);
     shader_->Use();
     shader_->Set("uView", view);
     shader_->Set("uProjection", projection);
@@ -103,7 +107,8 @@ void ParticleRenderer::Draw(const Mat4& view, const Mat4& projection) {
     glDisable(GL_BLEND);
 }
 
-std::vector<PixelRect> ParticleRenderer::ScreenBoxes(const Mat4& view, const Mat4& projection, int width, int height) const {
+std::vector<PixelRect> ParticleRenderer::ScreenBoxes(const Mat4& view, const Mat4& projection, int width,
+                                                     int height) const {
     std::vector<PixelRect> boxes;
     boxes.reserve(instances_.size());
     const Vec2 size(static_cast<float>(width), static_cast<float>(height));
@@ -114,7 +119,8 @@ std::vector<PixelRect> ParticleRenderer::ScreenBoxes(const Mat4& view, const Mat
         Vec2 lo(1e9f), hi(-1e9f);
         bool behind = false;
         for (int c = 0; c < 4; ++c) {
-            const glm::vec4 corner = eye + glm::vec4((c & 1) ? half : -half, (c & 2) ? half : -half, 0.0f, 0.0f);
+            const glm::vec4 corner =
+                eye + glm::vec4((c & 1) ? half : -half, (c & 2) ? half : -half, 0.0f, 0.0f);
             const glm::vec4 clip = projection * corner;
             behind = behind || clip.w <= 1e-4f;
             const Vec2 pixel = (Vec2(clip) / std::max(clip.w, 1e-4f) * 0.5f + 0.5f) * size;

@@ -11,7 +11,7 @@ class ShaderProgram;
 class World;
 
 class ParticleRenderer {
-public:
+  public:
     ParticleRenderer();
     ~ParticleRenderer();
     ParticleRenderer(const ParticleRenderer&) = delete;
@@ -27,7 +27,7 @@ public:
     // screen, one rectangle a particle (the whole screen for one behind the eye).
     std::vector<PixelRect> ScreenBoxes(const Mat4& view, const Mat4& projection, int width, int height) const;
 
-private:
+  private:
     struct Instance {
         glm::vec4 positionSize;
         glm::vec4 color;

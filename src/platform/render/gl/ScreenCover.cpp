@@ -13,7 +13,8 @@ void ScreenCover::Add(const PixelRect& rect) {
     if (x0 >= x1 || y0 >= y1) return;
     for (int row = y0 / tile_; row <= (y1 - 1) / tile_; ++row)
         for (int column = x0 / tile_; column <= (x1 - 1) / tile_; ++column)
-            covered_[static_cast<std::size_t>(row) * static_cast<std::size_t>(columns_) + static_cast<std::size_t>(column)] = 1;
+            covered_[static_cast<std::size_t>(row) * static_cast<std::size_t>(columns_) +
+                     static_cast<std::size_t>(column)] = 1;
 }
 
 bool ScreenCover::Touches(const PixelRect& rect) const {
@@ -22,13 +23,15 @@ bool ScreenCover::Touches(const PixelRect& rect) const {
     if (x0 >= x1 || y0 >= y1) return false;
     for (int row = y0 / tile_; row <= (y1 - 1) / tile_; ++row)
         for (int column = x0 / tile_; column <= (x1 - 1) / tile_; ++column)
-            if (covered_[static_cast<std::size_t>(row) * static_cast<std::size_t>(columns_) + static_cast<std::size_t>(column)])
+            if (covered_[static_cast<std::size_t>(row) * static_cast<std::size_t>(columns_) +
+                         static_cast<std::size_t>(column)])
                 return true;
     return false;
 }
 
 void ScreenCover::KeepShared(const ScreenCover& other) {
-    for (std::size_t i = 0; i < covered_.size() && i < other.covered_.size(); ++i) covered_[i] &= other.covered_[i];
+    for (std::size_t i = 0; i < covered_.size() && i < other.covered_.size(); ++i)
+        covered_[i] &= other.covered_[i];
 }
 
 void ScreenCover::Remove(const ScreenCover& other) {
@@ -36,23 +39,27 @@ void ScreenCover::Remove(const ScreenCover& other) {
         if (other.covered_[i]) covered_[i] = 0;
 }
 
-bool ScreenCover::Empty() const { return std::find(covered_.begin(), covered_.end(), 1) == covered_.end(); }
+bool ScreenCover::Empty() const {
+    return std::find(covered_.begin(), covered_.end(), 1) == covered_.end();
+}
 
 double ScreenCover::Share() const {
     if (covered_.empty()) return 0.0;
-    return static_cast<double>(std::count(covered_.begin(), covered_.end(), 1)) / static_cast<double>(covered_.size());
+    return static_cast<double>(std::count(covered_.begin(), covered_.end(), 1)) /
+           static_cast<double>(covered_.size());
 }
 
 std::vector<PixelRect> ScreenCover::Rects() const {
     struct Run {
         int first, last; // columns
         int rowStart;
-        int rect;        // its index in `out`
+        int rect; // its index in `out`
     };
     std::vector<PixelRect> out;
     std::vector<Run> above, here;
     auto covered = [&](int row, int column) {
-        return covered_[static_cast<std::size_t>(row) * static_cast<std::size_t>(columns_) + static_cast<std::size_t>(column)] != 0;
+        return covered_[static_cast<std::size_t>(row) * static_cast<std::size_t>(columns_) +
+                        static_cast<std::size_t>(column)] != 0;
     };
     for (int row = 0; row < rows_; ++row) {
         here.clear();
@@ -62,13 +69,15 @@ std::vector<PixelRect> ScreenCover::Rects() const {
                 continue;
             }
             const int first = column;
-            while (column < columns_ && covered(row, column)) ++column;
+            while (column < columns_ && covered(row, column))
+                ++column;
             here.push_back({first, column - 1, row, -1});
         }
         for (Run& run : here) {
             // The same run on the row below grows its rectangle upwards.
-            const auto same = std::find_if(above.begin(), above.end(),
-                                           [&](const Run& a) { return a.first == run.first && a.last == run.last; });
+            const auto same = std::find_if(above.begin(), above.end(), [&](const Run& a) {
+                return a.first == run.first && a.last == run.last;
+            });
             if (same != above.end()) {
                 run.rowStart = same->rowStart;
                 run.rect = same->rect;

@@ -10,7 +10,7 @@
 #include <vector>
 
 class ScreenCover {
-public:
+  public:
     // A screen of `width` x `height` pixels, covered in square tiles of
     // `tile` pixels: a covered tile is worked whole, so the cover may reach
     // up to a tile past a rectangle's edge (never past the screen's).
@@ -30,7 +30,7 @@ public:
     // rows above merged into one rectangle.
     std::vector<PixelRect> Rects() const;
 
-private:
+  private:
     int width_, height_, tile_, columns_, rows_;
     std::vector<std::uint8_t> covered_;
 };

@@ -65,7 +65,9 @@ void ShaderProgram::ReleaseCompiler() {
         glReleaseShaderCompiler();
 }
 
-void ShaderProgram::Use() const { glUseProgram(program_); }
+void ShaderProgram::Use() const {
+    glUseProgram(program_);
+}
 
 int ShaderProgram::Location(const char* name) {
     auto it = locations_.find(name);
@@ -75,12 +77,24 @@ int ShaderProgram::Location(const char* name) {
     return loc;
 }
 
-void ShaderProgram::Set(const char* name, int v) { glUniform1i(Location(name), v); }
-void ShaderProgram::Set(const char* name, float v) { glUniform1f(Location(name), v); }
-void ShaderProgram::Set(const char* name, const Vec2& v) { glUniform2fv(Location(name), 1, glm::value_ptr(v)); }
-void ShaderProgram::Set(const char* name, const Vec3& v) { glUniform3fv(Location(name), 1, glm::value_ptr(v)); }
-void ShaderProgram::Set(const char* name, const glm::vec4& v) { glUniform4fv(Location(name), 1, glm::value_ptr(v)); }
-void ShaderProgram::Set(const char* name, const glm::ivec2& v) { glUniform2i(Location(name), v.x, v.y); }
+void ShaderProgram::Set(const char* name, int v) {
+    glUniform1i(Location(name), v);
+}
+void ShaderProgram::Set(const char* name, float v) {
+    glUniform1f(Location(name), v);
+}
+void ShaderProgram::Set(const char* name, const Vec2& v) {
+    glUniform2fv(Location(name), 1, glm::value_ptr(v));
+}
+void ShaderProgram::Set(const char* name, const Vec3& v) {
+    glUniform3fv(Location(name), 1, glm::value_ptr(v));
+}
+void ShaderProgram::Set(const char* name, const glm::vec4& v) {
+    glUniform4fv(Location(name), 1, glm::value_ptr(v));
+}
+void ShaderProgram::Set(const char* name, const glm::ivec2& v) {
+    glUniform2i(Location(name), v.x, v.y);
+}
 void ShaderProgram::Set(const char* name, const Mat4& v) {
     glUniformMatrix4fv(Location(name), 1, GL_FALSE, glm::value_ptr(v));
 }

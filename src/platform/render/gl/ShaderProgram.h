@@ -6,7 +6,7 @@
 #include <unordered_map>
 
 class ShaderProgram {
-public:
+  public:
     // Compiles and links; on failure the program is empty and `error` says why.
     ShaderProgram(const char* vertexSource, const char* fragmentSource, std::string& error);
     ~ShaderProgram();
@@ -27,7 +27,7 @@ public:
     void Set(const char* name, const glm::ivec2& v);
     void Set(const char* name, const Mat4& v);
 
-private:
+  private:
     int Location(const char* name);
     unsigned program_ = 0;
     std::unordered_map<std::string, int> locations_;

@@ -2,7 +2,7 @@
 // The depth map the directional light renders into, compared in the main
 // pass with hardware filtering so that a few taps give soft edges.
 class ShadowMap {
-public:
+  public:
     explicit ShadowMap(int size);
     ~ShadowMap();
     ShadowMap(const ShadowMap&) = delete;
@@ -18,7 +18,7 @@ public:
     // `uniform float uShadowTexel` (one over the map's size) beside it.
     static const char* SamplingGlsl();
 
-private:
+  private:
     unsigned fbo_ = 0, depth_ = 0;
     int size_ = 0;
 };

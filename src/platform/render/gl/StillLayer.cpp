@@ -1,8 +1,8 @@
 #include "platform/render/gl/StillLayer.h"
 
 #include "platform/core/Log.h"
-#include "platform/render/gl/ShaderProgram.h"
 #include "platform/render/gl/DepthOverwrite.h"
+#include "platform/render/gl/ShaderProgram.h"
 #include "platform/render/gl/ShadowMap.h"
 
 #include <epoxy/gl.h>
@@ -82,7 +82,9 @@ StillLayer::~StillLayer() {
     if (markBits_[0]) glDeleteTextures(2, markBits_);
 }
 
-bool StillLayer::Valid() const { return copy_->Valid() && shade_->Valid() && !failed_; }
+bool StillLayer::Valid() const {
+    return copy_->Valid() && shade_->Valid() && !failed_;
+}
 
 void StillLayer::Release() {
     if (fbo_) glDeleteFramebuffers(1, &fbo_);
@@ -96,7 +98,9 @@ namespace {
 // The full-screen triangle winds one way, and the models drawn before it
 // (the layer's own redraw among them) may leave the other way culled: the
 // pass would then draw nothing and leave the last frame's picture in place.
-void NoCulling() { glDisable(GL_CULL_FACE); }
+void NoCulling() {
+    glDisable(GL_CULL_FACE);
+}
 
 unsigned MakeTexture(GLint format, GLenum layout, GLenum type, int width, int height) {
     unsigned id = 0;
@@ -118,7 +122,8 @@ bool StillLayer::BeginWrite(int screenWidth, int screenHeight, const PixelRect& 
     if (!fbo_ || !fits(area.width, width_) || !fits(area.height, height_)) {
         Release();
         color_ = MakeTexture(GL_RGBA8, GL_RGBA, GL_UNSIGNED_BYTE, area.width, area.height);
-        depth_ = MakeTexture(GL_DEPTH_COMPONENT24, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, area.width, area.height);
+        depth_ =
+            MakeTexture(GL_DEPTH_COMPONENT24, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, area.width, area.height);
         glGenFramebuffers(1, &fbo_);
         glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
         glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, color_, 0);
@@ -197,8 +202,8 @@ void StillLayer::DrawRects(ShaderProgram& program, const std::vector<PixelRect>&
     program.Set("uViewport", screen_);
     glBindVertexArray(vao_);
     glBindBuffer(GL_ARRAY_BUFFER, corners_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(cornerScratch_.size() * sizeof(Vec2)), cornerScratch_.data(),
-                 GL_STREAM_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(cornerScratch_.size() * sizeof(Vec2)),
+                 cornerScratch_.data(), GL_STREAM_DRAW);
     glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(cornerScratch_.size()));
     glBindVertexArray(0);
 }
@@ -210,13 +215,16 @@ void StillLayer::Mark(std::uint32_t token) {
     // then fold into the low bits of what the frame drew there.
     if (!markMask_) {
         std::array<std::uint8_t, kMarkPixels * 4> mask{};
-        for (int i = 0; i < kMarkPixels * 4; ++i) mask[static_cast<std::size_t>(i)] = (i % 4 == 3) ? 0xFF : 0xFE;
+        for (int i = 0; i < kMarkPixels * 4; ++i)
+            mask[static_cast<std::size_t>(i)] = (i % 4 == 3) ? 0xFF : 0xFE;
         markMask_ = MakeTexture(GL_RGBA8, GL_RGBA, GL_UNSIGNED_BYTE, kMarkPixels, 1);
         glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, kMarkPixels, 1, GL_RGBA, GL_UNSIGNED_BYTE, mask.data());
-        for (unsigned& t : markBits_) t = MakeTexture(GL_RGBA8, GL_RGBA, GL_UNSIGNED_BYTE, kMarkPixels, 1);
+        for (unsigned& t : markBits_)
+            t = MakeTexture(GL_RGBA8, GL_RGBA, GL_UNSIGNED_BYTE, kMarkPixels, 1);
     }
     std::array<std::uint8_t, kMarkPixels * 4> bits{};
-    for (int b = 0; b < kMarkBits; ++b) bits[static_cast<std::size_t>(b / 3 * 4 + b % 3)] = (token >> b) & 1u;
+    for (int b = 0; b < kMarkBits; ++b)
+        bits[static_cast<std::size_t>(b / 3 * 4 + b % 3)] = (token >> b) & 1u;
     const unsigned bitsTexture = markBits_[nextMarkBits_];
     nextMarkBits_ = 1 - nextMarkBits_;
     glActiveTexture(GL_TEXTURE0);
@@ -247,7 +255,8 @@ bool StillLayer::HoldsMark(std::uint32_t token) const {
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, kMarkPixels, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
     std::uint32_t read = 0;
-    for (int b = 0; b < kMarkBits; ++b) read |= static_cast<std::uint32_t>(pixels[static_cast<std::size_t>(b / 3 * 4 + b % 3)] & 1u) << b;
+    for (int b = 0; b < kMarkBits; ++b)
+        read |= static_cast<std::uint32_t>(pixels[static_cast<std::size_t>(b / 3 * 4 + b % 3)] & 1u) << b;
     return read == (token & ((1u << kMarkBits) - 1));
 }
 

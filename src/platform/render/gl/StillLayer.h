@@ -30,7 +30,7 @@ struct MovingShadow {
 };
 
 class StillLayer {
-public:
+  public:
     StillLayer();
     ~StillLayer();
     StillLayer(const StillLayer&) = delete;
@@ -62,7 +62,7 @@ public:
     // none is worked twice).
     void ShadeMovingShadow(const MovingShadow& shadow, const std::vector<PixelRect>& rects);
 
-private:
+  private:
     void Release();
     std::unique_ptr<ShaderProgram> copy_, shade_;
     void DrawMarkPass(unsigned op, unsigned texture);

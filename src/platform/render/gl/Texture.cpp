@@ -13,7 +13,9 @@ Texture::Texture(const Bitmap& image, bool repeat, bool mipmaps) : mipmaps_(mipm
     Update(image);
 }
 
-Texture::~Texture() { glDeleteTextures(1, &id_); }
+Texture::~Texture() {
+    glDeleteTextures(1, &id_);
+}
 
 namespace {
 void Upload(const Bitmap& image, int level) {

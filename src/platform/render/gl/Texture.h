@@ -3,7 +3,7 @@
 #include "platform/render/ImageFile.h"
 
 class Texture {
-public:
+  public:
     explicit Texture(const Bitmap& image, bool repeat = true, bool mipmaps = true);
     ~Texture();
     Texture(const Texture&) = delete;
@@ -16,7 +16,7 @@ public:
     // Replaces the pixels (same size or not).
     void Update(const Bitmap& image);
 
-private:
+  private:
     unsigned id_ = 0;
     int width_ = 0, height_ = 0;
     bool mipmaps_ = true;

@@ -10,14 +10,14 @@
 #include <unordered_map>
 
 class TextureCache {
-public:
+  public:
     explicit TextureCache(std::filesystem::path folder);
     const Texture& Get(const std::string& name);
     const Texture& White();
     // Where a texture name would be read from; empty when it is not a loadable name.
     static std::filesystem::path PathFor(const std::filesystem::path& folder, const std::string& name);
 
-private:
+  private:
     std::filesystem::path folder_;
     std::unordered_map<std::string, std::unique_ptr<Texture>> textures_;
     std::unique_ptr<Texture> white_;

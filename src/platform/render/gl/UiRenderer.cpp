@@ -1,12 +1,12 @@
 #include "platform/render/gl/UiRenderer.h"
 
-#include "platform/core/Log.h"
 #include "platform/content/Material.h"
+#include "platform/core/Log.h"
 #include "platform/core/Screen.h"
+#include "platform/core/World.h"
 #include "platform/render/gl/ShaderProgram.h"
 #include "platform/render/gl/Texture.h"
 #include "platform/render/gl/TextureCache.h"
-#include "platform/core/World.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Graphic.h"
@@ -92,11 +92,14 @@ struct UiRenderer::Impl {
         glBindBuffer(GL_ARRAY_BUFFER, vbo);
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo);
         glEnableVertexAttribArray(0);
-        glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex), reinterpret_cast<void*>(offsetof(UiVertex, position)));
+        glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex),
+                              reinterpret_cast<void*>(offsetof(UiVertex, position)));
         glEnableVertexAttribArray(1);
-        glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex), reinterpret_cast<void*>(offsetof(UiVertex, uv)));
+        glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex),
+                              reinterpret_cast<void*>(offsetof(UiVertex, uv)));
         glEnableVertexAttribArray(2);
-        glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(UiVertex), reinterpret_cast<void*>(offsetof(UiVertex, color)));
+        glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(UiVertex),
+                              reinterpret_cast<void*>(offsetof(UiVertex, color)));
         glBindVertexArray(0);
     }
 
@@ -110,7 +113,8 @@ struct UiRenderer::Impl {
             idx.insert(idx.end(), {b, b + 1, b + 2, b, b + 2, b + 3});
         }
         glBindVertexArray(vao);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(idx.size() * sizeof(std::uint32_t)), idx.data(), GL_STATIC_DRAW);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(idx.size() * sizeof(std::uint32_t)),
+                     idx.data(), GL_STATIC_DRAW);
     }
 
     const Texture& AtlasTexture() {
@@ -135,13 +139,15 @@ struct UiRenderer::Impl {
         scratch = batch.vertices;
         // Sprite files are stored top row first; UI coordinates run upwards.
         if (!text)
-            for (UiVertex& v : scratch) v.uv.y = 1.0f - v.uv.y;
+            for (UiVertex& v : scratch)
+                v.uv.y = 1.0f - v.uv.y;
         if (text) {
             AtlasTexture().Bind(0);
             const Material* m = batch.key.fontMaterial;
             shader->Set("uOutlineWidth", m ? m->DrawnOutlineWidth() : 0.0f);
             shader->Set("uFaceDilate", m ? m->faceDilate : 0.0f);
-            shader->Set("uOutlineColor", m ? glm::vec4(m->color.r, m->color.g, m->color.b, m->color.a) : glm::vec4(0, 0, 0, 0));
+            shader->Set("uOutlineColor", m ? glm::vec4(m->color.r, m->color.g, m->color.b, m->color.a)
+                                           : glm::vec4(0, 0, 0, 0));
         } else {
             textures.Get(batch.key.texture).Bind(0);
         }
@@ -165,7 +171,8 @@ struct UiRenderer::Impl {
             glDrawElements(GL_TRIANGLES, indices, GL_UNSIGNED_INT, nullptr);
         };
         if (clip.rects) {
-            for (const PixelRect& r : *clip.rects) drawIn(r);
+            for (const PixelRect& r : *clip.rects)
+                drawIn(r);
             return;
         }
         glEnable(GL_SCISSOR_TEST);
@@ -182,18 +189,21 @@ struct UiRenderer::Impl {
         }
         lo = glm::floor(lo / clip.canvasSize * clip.screen) - 1.0f;
         hi = glm::ceil(hi / clip.canvasSize * clip.screen) + 1.0f;
-        return {static_cast<int>(lo.x), static_cast<int>(lo.y), static_cast<int>(hi.x - lo.x), static_cast<int>(hi.y - lo.y)};
+        return {static_cast<int>(lo.x), static_cast<int>(lo.y), static_cast<int>(hi.x - lo.x),
+                static_cast<int>(hi.y - lo.y)};
     }
 
     // A canvas rectangle as the pixels whose centres lie inside it.
     static PixelRect Pixels(const UiRect& r, const Clip& clip) {
         const Vec2 lo = glm::round(r.Min() / clip.canvasSize * clip.screen);
         const Vec2 hi = glm::round(r.Max() / clip.canvasSize * clip.screen);
-        return {static_cast<int>(lo.x), static_cast<int>(lo.y), static_cast<int>(hi.x - lo.x), static_cast<int>(hi.y - lo.y)};
+        return {static_cast<int>(lo.x), static_cast<int>(lo.y), static_cast<int>(hi.x - lo.x),
+                static_cast<int>(hi.y - lo.y)};
     }
 
     void Upload() {
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(scratch.size() * sizeof(UiVertex)), scratch.data(), GL_STREAM_DRAW);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(scratch.size() * sizeof(UiVertex)),
+                     scratch.data(), GL_STREAM_DRAW);
     }
 };
 
@@ -210,7 +220,8 @@ std::uint64_t UiRenderer::Build(World& world) {
     std::uint64_t hash = 1469598103934665603ull;
     auto mix = [&](const void* data, std::size_t n) {
         const auto* b = static_cast<const unsigned char*>(data);
-        for (std::size_t i = 0; i < n; ++i) hash = (hash ^ b[i]) * 1099511628211ull;
+        for (std::size_t i = 0; i < n; ++i)
+            hash = (hash ^ b[i]) * 1099511628211ull;
     };
     for (Canvas* canvas : UiTree::SortedCanvases(world)) {
         Impl::Built built;
@@ -240,7 +251,9 @@ std::uint64_t UiRenderer::Build(World& world) {
     return hash;
 }
 
-int UiRenderer::Draw() { return DrawClipped(nullptr, 0, 0); }
+int UiRenderer::Draw() {
+    return DrawClipped(nullptr, 0, 0);
+}
 
 int UiRenderer::Draw(const std::vector<PixelRect>& clips, int width, int height) {
     return DrawClipped(&clips, width, height);
@@ -270,9 +283,11 @@ int UiRenderer::DrawClipped(const std::vector<PixelRect>* clips, int width, int 
         impl_->shader->Set("uCanvasSize", built.size);
         const Impl::Clip clip{clips, built.size, Vec2(static_cast<float>(width), static_cast<float>(height))};
         std::size_t most = 0;
-        for (const UiMesh::Batch& b : built.mesh.Batches()) most = std::max(most, b.vertices.size() / 4);
+        for (const UiMesh::Batch& b : built.mesh.Batches())
+            most = std::max(most, b.vertices.size() / 4);
         impl_->EnsureIndices(most);
-        for (const UiMesh::Batch& b : built.mesh.Batches()) impl_->DrawBatch(b, clip);
+        for (const UiMesh::Batch& b : built.mesh.Batches())
+            impl_->DrawBatch(b, clip);
         quads += built.mesh.QuadCount();
     }
     glBindVertexArray(0);

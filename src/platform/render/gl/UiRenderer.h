@@ -13,7 +13,7 @@ class World;
 struct Screen;
 
 class UiRenderer {
-public:
+  public:
     UiRenderer(const std::filesystem::path& contentRoot, TextureCache& textures);
     ~UiRenderer();
     UiRenderer(const UiRenderer&) = delete;
@@ -27,7 +27,7 @@ public:
     // screen: over a frame where only those rectangles were drawn again.
     int Draw(const std::vector<PixelRect>& clips, int width, int height);
 
-private:
+  private:
     int DrawClipped(const std::vector<PixelRect>* clips, int width, int height);
     struct Impl;
     std::unique_ptr<Impl> impl_;

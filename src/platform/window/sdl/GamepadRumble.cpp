@@ -68,7 +68,8 @@ std::unique_ptr<GamepadRumble> GamepadRumble::Install() {
     auto rumble = std::unique_ptr<GamepadRumble>(new GamepadRumble(std::move(impl)));
     GamepadRumble* self = rumble.get();
     Vibration::SetBackend({[self](int ms) { self->Rumble(ms); },
-                           [self](const std::vector<Vibration::Pulse>& p) { self->Play(p); }, [self] { self->Stop(); }});
+                           [self](const std::vector<Vibration::Pulse>& p) { self->Play(p); },
+                           [self] { self->Stop(); }});
     return rumble;
 }
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 class GamepadRumble {
-public:
+  public:
     // Starts the controller subsystem and becomes the vibration backend.
     static std::unique_ptr<GamepadRumble> Install();
     ~GamepadRumble(); // hands vibration back to "record only"
@@ -23,7 +23,7 @@ public:
     void Play(const std::vector<Vibration::Pulse>& pulses);
     void Stop();
 
-private:
+  private:
     struct Impl;
     explicit GamepadRumble(std::unique_ptr<Impl> impl);
     std::unique_ptr<Impl> impl_;

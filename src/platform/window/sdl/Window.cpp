@@ -1,18 +1,18 @@
 #include "platform/window/sdl/Window.h"
 
-#include "platform/input/Input.h"
-#include "platform/input/InputButtons.h"
 #include "platform/core/Log.h"
 #include "platform/core/Screen.h"
+#include "platform/input/Input.h"
+#include "platform/input/InputButtons.h"
 
 #include <SDL.h>
 #include <epoxy/gl.h>
 
 #include <algorithm>
-#include <dlfcn.h>
-#include <link.h>
 #include <cstdlib>
 #include <cstring>
+#include <dlfcn.h>
+#include <link.h>
 #include <vector>
 
 namespace {
@@ -26,14 +26,23 @@ constexpr float kKeySwipeFraction = 0.2f;
 bool KeySwipeDirection(SDL_Keycode key, Vec2& direction) {
     switch (key) {
     case SDLK_UP:
-    case SDLK_w: direction = Vec2(0, 1); return true;
+    case SDLK_w:
+        direction = Vec2(0, 1);
+        return true;
     case SDLK_DOWN:
-    case SDLK_s: direction = Vec2(0, -1); return true;
+    case SDLK_s:
+        direction = Vec2(0, -1);
+        return true;
     case SDLK_LEFT:
-    case SDLK_a: direction = Vec2(-1, 0); return true;
+    case SDLK_a:
+        direction = Vec2(-1, 0);
+        return true;
     case SDLK_RIGHT:
-    case SDLK_d: direction = Vec2(1, 0); return true;
-    default: return false;
+    case SDLK_d:
+        direction = Vec2(1, 0);
+        return true;
+    default:
+        return false;
     }
 }
 
@@ -41,11 +50,20 @@ bool KeySwipeDirection(SDL_Keycode key, Vec2& direction) {
 // stick swipe, A confirms, B (or Back) backs out.
 bool PadSwipeDirection(Uint8 button, Vec2& direction) {
     switch (button) {
-    case SDL_CONTROLLER_BUTTON_DPAD_UP: direction = Vec2(0, 1); return true;
-    case SDL_CONTROLLER_BUTTON_DPAD_DOWN: direction = Vec2(0, -1); return true;
-    case SDL_CONTROLLER_BUTTON_DPAD_LEFT: direction = Vec2(-1, 0); return true;
-    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: direction = Vec2(1, 0); return true;
-    default: return false;
+    case SDL_CONTROLLER_BUTTON_DPAD_UP:
+        direction = Vec2(0, 1);
+        return true;
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+        direction = Vec2(0, -1);
+        return true;
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+        direction = Vec2(-1, 0);
+        return true;
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+        direction = Vec2(1, 0);
+        return true;
+    default:
+        return false;
     }
 }
 
@@ -66,7 +84,8 @@ struct Window::Impl {
     int windowedWidth = 0, windowedHeight = 0; // the size to go back to when leaving fullscreen
 
     ~Impl() {
-        for (SDL_GameController* pad : pads) SDL_GameControllerClose(pad);
+        for (SDL_GameController* pad : pads)
+            SDL_GameControllerClose(pad);
         if (padsUp) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
         if (context) SDL_GL_DeleteContext(context);
         if (window) SDL_DestroyWindow(window);
@@ -110,7 +129,8 @@ Vec2i DesktopSize(int width, int height) {
 Window::Window(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 Window::~Window() = default;
 
-std::unique_ptr<Window::Impl> Window::CreateSurface(const WindowOptions& options, int samples, std::string& error) {
+std::unique_ptr<Window::Impl> Window::CreateSurface(const WindowOptions& options, int samples,
+                                                    std::string& error) {
     auto impl = std::make_unique<Impl>();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         error = std::string("no display: ") + SDL_GetError();
@@ -138,8 +158,8 @@ std::unique_ptr<Window::Impl> Window::CreateSurface(const WindowOptions& options
     // manager nobody else would make it that large.
     const Vec2i size = options.fullscreen ? DesktopSize(options.width, options.height)
                                           : Vec2i(options.width, options.height);
-    impl->window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.x,
-                                    size.y, flags);
+    impl->window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                    size.x, size.y, flags);
     if (!impl->window && samples > 0) {
         // Some drivers refuse multisampling; a plain context still plays.
         SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 0);
@@ -163,9 +183,9 @@ std::unique_ptr<Window::Impl> Window::CreateSurface(const WindowOptions& options
 namespace {
 #if defined(__SANITIZE_ADDRESS__)
 // Under the address sanitizer only: the system's GL driver and D-Bus library are opened at run time (by
-// the GL library and by SDL) and closed again at exit, before LeakSanitizer looks; what they never free would then be reported from an
-// unnamed module that no suppression can match. Pinned, they stay mapped, are named in the report, and
-// tools/sanitizers/lsan.supp can say why their leaks are not ours.
+// the GL library and by SDL) and closed again at exit, before LeakSanitizer looks; what they never free would
+// then be reported from an unnamed module that no suppression can match. Pinned, they stay mapped, are named
+// in the report, and tools/sanitizers/lsan.supp can say why their leaks are not ours.
 int PinLibrary(dl_phdr_info* info, std::size_t, void*) {
     const std::string name = info->dlpi_name ? info->dlpi_name : "";
     if (name.find("_dri.so") != std::string::npos || name.find("libdbus-1.so") != std::string::npos)
@@ -242,7 +262,9 @@ Vec2i Window::DisplayResolution() const {
     return {mode.w, mode.h};
 }
 
-bool Window::IsFullscreen() const { return (SDL_GetWindowFlags(impl_->window) & SDL_WINDOW_FULLSCREEN) != 0; }
+bool Window::IsFullscreen() const {
+    return (SDL_GetWindowFlags(impl_->window) & SDL_WINDOW_FULLSCREEN) != 0;
+}
 
 // The window is also sized and placed by hand, so that fullscreen covers
 // the display even where no window manager acts on the request.
@@ -270,9 +292,13 @@ void Window::SetSize(int width, int height) {
     SDL_SetWindowSize(impl_->window, std::max(1, width), std::max(1, height));
 }
 
-void Window::Present() { SDL_GL_SwapWindow(impl_->window); }
+void Window::Present() {
+    SDL_GL_SwapWindow(impl_->window);
+}
 
-void Window::Finish() { glFinish(); }
+void Window::Finish() {
+    glFinish();
+}
 
 void Window::UpdateScreen(Screen& screen) const {
     const Vec2i size = DrawableSize();
@@ -294,7 +320,9 @@ WindowEvents Window::PumpEvents(Input& input, Screen& screen) {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         switch (e.type) {
-        case SDL_QUIT: out.quit = true; break;
+        case SDL_QUIT:
+            out.quit = true;
+            break;
         case SDL_WINDOWEVENT:
             if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) UpdateScreen(screen);
             if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_RESTORED ||
@@ -328,16 +356,20 @@ WindowEvents Window::PumpEvents(Input& input, Screen& screen) {
                 input.InjectSwipe(dir, shorter * kKeySwipeFraction, Vec2(drawable) * 0.5f);
             } else if (e.cbutton.button == SDL_CONTROLLER_BUTTON_A) {
                 InputButtons::Press("Submit");
-            } else if (e.cbutton.button == SDL_CONTROLLER_BUTTON_B || e.cbutton.button == SDL_CONTROLLER_BUTTON_BACK) {
+            } else if (e.cbutton.button == SDL_CONTROLLER_BUTTON_B ||
+                       e.cbutton.button == SDL_CONTROLLER_BUTTON_BACK) {
                 InputButtons::Press("Cancel");
                 out.back = true;
             }
             break;
         }
         case SDL_CONTROLLERAXISMOTION: {
-            if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX) impl_->stickX = e.caxis.value;
-            else if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY) impl_->stickY = e.caxis.value;
-            else break;
+            if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX)
+                impl_->stickX = e.caxis.value;
+            else if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY)
+                impl_->stickY = e.caxis.value;
+            else
+                break;
             Vec2 dir;
             if (impl_->StickSwipe(dir)) {
                 const float shorter = static_cast<float>(std::min(drawable.x, drawable.y));
@@ -348,21 +380,28 @@ WindowEvents Window::PumpEvents(Input& input, Screen& screen) {
         case SDL_MOUSEBUTTONDOWN:
             if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
             impl_->mouseDown = true;
-            input.PressFinger(kMouseFinger, ToScreenPixels(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
+            input.PressFinger(kMouseFinger,
+                              ToScreenPixels(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
             break;
         case SDL_MOUSEMOTION:
             if (e.motion.which == SDL_TOUCH_MOUSEID || !impl_->mouseDown) break;
-            input.MoveFinger(kMouseFinger, ToScreenPixels(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
+            input.MoveFinger(kMouseFinger,
+                             ToScreenPixels(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
             break;
         case SDL_MOUSEBUTTONUP:
-            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || !impl_->mouseDown) break;
+            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT ||
+                !impl_->mouseDown)
+                break;
             impl_->mouseDown = false;
             input.ReleaseFinger(kMouseFinger);
             break;
         case SDL_MOUSEWHEEL: {
             if (e.wheel.which == SDL_TOUCH_MOUSEID) break;
-            const float notches = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.preciseY : e.wheel.preciseY;
-            input.TurnWheel(ToScreenPixels(static_cast<float>(e.wheel.mouseX), static_cast<float>(e.wheel.mouseY)), notches);
+            const float notches =
+                e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.preciseY : e.wheel.preciseY;
+            input.TurnWheel(
+                ToScreenPixels(static_cast<float>(e.wheel.mouseX), static_cast<float>(e.wheel.mouseY)),
+                notches);
             break;
         }
         case SDL_FINGERDOWN:
@@ -370,13 +409,15 @@ WindowEvents Window::PumpEvents(Input& input, Screen& screen) {
         case SDL_FINGERUP: {
             // Touch positions are fractions of the window, y down.
             const int id = kTouchFingerBase + static_cast<int>(e.tfinger.fingerId % 100000);
-            const Vec2 p(e.tfinger.x * static_cast<float>(drawable.x), (1.0f - e.tfinger.y) * static_cast<float>(drawable.y));
+            const Vec2 p(e.tfinger.x * static_cast<float>(drawable.x),
+                         (1.0f - e.tfinger.y) * static_cast<float>(drawable.y));
             if (e.type == SDL_FINGERDOWN) input.PressFinger(id, p);
             if (e.type == SDL_FINGERMOTION) input.MoveFinger(id, p);
             if (e.type == SDL_FINGERUP) input.ReleaseFinger(id);
             break;
         }
-        default: break;
+        default:
+            break;
         }
     }
     return out;

@@ -26,13 +26,13 @@ struct WindowOptions {
 
 // What the frame's events asked of the game besides input.
 struct WindowEvents {
-    bool quit = false; // the window was closed
-    bool back = false; // Esc: leave the current screen
+    bool quit = false;    // the window was closed
+    bool back = false;    // Esc: leave the current screen
     bool exposed = false; // the desktop needs the picture again
 };
 
 class Window final : public DisplayBackend {
-public:
+  public:
     // Null with `error` set when there is no display or no suitable GL.
     static std::unique_ptr<Window> Open(const WindowOptions& options, std::string& error);
     // A message in a box of its own that waits for the player to close it; false when no display can
@@ -63,7 +63,7 @@ public:
     // Pixels per window point (2 on a typical high-DPI laptop).
     float PixelScale() const override;
 
-private:
+  private:
     struct Impl;
     explicit Window(std::unique_ptr<Impl> impl);
     static std::unique_ptr<Impl> CreateSurface(const WindowOptions& options, int samples, std::string& error);
