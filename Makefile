@@ -14,7 +14,7 @@ SANITIZER_ENV = ASAN_OPTIONS=halt_on_error=1:detect_leaks=1:abort_on_error=0 \
 	UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
 	LSAN_OPTIONS=suppressions=$(CURDIR)/tools/sanitizers/lsan.supp:print_suppressions=0
 
-.PHONY: all deps configure run test bench install package clean fuzz test-asan
+.PHONY: all deps configure run test bench install package clean fuzz test-asan format
 
 all: configure
 	cmake --build $(BUILD) -j $(JOBS) --target kerf
@@ -61,6 +61,11 @@ test-asan: deps
 		-DCMAKE_BUILD_TYPE=RelWithDebInfo -DKERF_SANITIZE=ON
 	cmake --build $(ASAN_BUILD) -j $(JOBS) $(addprefix --target ,$(ASAN_TARGETS))
 	cd $(ASAN_BUILD) && $(SANITIZER_ENV) ctest --output-on-failure -j $(JOBS) --timeout 1200 $(if $(TESTS),-R '$(TESTS)')
+
+# House style: the repo's .clang-format with the formatter pinned in tools/packages.txt, since
+# another version lays out the same code differently.
+format: deps
+	git ls-files '*.cpp' '*.h' | xargs clang-format-14 -i
 
 clean:
 	rm -rf $(BUILD)
