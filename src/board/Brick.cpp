@@ -26,8 +26,8 @@ World& CurrentWorld() {
     return Engine::Current().world();
 }
 
-const LayerMask kBricks = Physics::Mask({"Bricks"});
-const LayerMask kWalls = Physics::Mask({"Walls"});
+constexpr LayerMask kBricks = Physics::Mask({"Bricks"});
+constexpr LayerMask kWalls = Physics::Mask({"Walls"});
 
 // A brick's faces in the order registration looks at them: north, south, east, west.
 const std::array<Vec3, 4> kSides = {Vec3(0, 0, 1), Vec3(0, 0, -1), Vec3(1, 0, 0), Vec3(-1, 0, 0)};

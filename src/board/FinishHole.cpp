@@ -15,9 +15,9 @@
 
 namespace {
 
-const LayerMask kWalls = Physics::Mask({"Walls"});
-const LayerMask kFloorCells = Physics::Mask({"Floor Cells"});
-const LayerMask kSubWalls = Physics::Mask({"SubWalls"});
+constexpr LayerMask kWalls = Physics::Mask({"Walls"});
+constexpr LayerMask kFloorCells = Physics::Mask({"Floor Cells"});
+constexpr LayerMask kSubWalls = Physics::Mask({"SubWalls"});
 
 Collider* FirstWithin(const Physics& physics, const Vec3& at, float radius, LayerMask mask) {
     const std::vector<Collider*> found = physics.OverlapSphere(at, radius, mask);

@@ -51,7 +51,7 @@ void CouponsManager::TrySpawnCoupon() {
 }
 
 bool CouponsManager::IsFree(const GameObject& cell) {
-    static const LayerMask covers = Physics::Mask({"Bricks", "Walls"});
+    constexpr LayerMask covers = Physics::Mask({"Bricks", "Walls"});
     const Vec3 above = cell.Position() + Vec3(0, 0.5f, 0);
     return !cell.world().physics().CheckSphere(above, kCoverRadius, covers);
 }

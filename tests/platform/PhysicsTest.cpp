@@ -89,6 +89,11 @@ class PhysicsTest : public ::testing::Test {
 
 using Names = std::vector<std::string>;
 
+// Masks the board builds at namespace scope must not depend on the order the
+// program's files are initialised in: they are made at compile time.
+static_assert(Physics::Mask({"Bricks", "Walls"}) == 0b110);
+static_assert(Physics::Mask({"no such layer"}) == 0);
+
 TEST(PhysicsLayers, NamedLayersMapBothWaysAndBuildMasks) {
     const char* names[] = {"Default",     "Bricks",   "Walls",       "Floor Cells", "SubWalls",
                            "Connections", "Triggers", "Decorations", "UI"};

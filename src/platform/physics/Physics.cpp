@@ -88,19 +88,8 @@ bool BoxesTouch(const Vec3& aMin, const Vec3& aMax, const Vec3& bMin, const Vec3
 
 Physics::Physics() = default;
 
-int Physics::LayerIndex(const std::string& name) {
-    return Layers::Index(name);
-}
-
 const std::string& Physics::LayerName(int index) {
     return Layers::Name(index);
-}
-
-LayerMask Physics::Mask(std::initializer_list<const char*> layerNames) {
-    LayerMask mask = 0;
-    for (const char* name : layerNames)
-        if (const int i = LayerIndex(name); i >= 0) mask |= LayerMask{1} << i;
-    return mask;
 }
 
 bool Physics::Accepts(const Collider& c, LayerMask mask, bool hitTriggers) const {

@@ -9,12 +9,14 @@
 // reaches a collider exactly one radius away, and two triggers whose bounds
 // share a face are in contact. A tolerance of `kTouchTolerance` absorbs the
 // rounding of transformed positions.
+#include "platform/core/Layers.h"
 #include "platform/core/Math.h"
 #include "platform/core/WorldSystem.h"
 
 #include <cstdint>
 #include <initializer_list>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -32,9 +34,16 @@ class Physics final : public WorldSystem {
   public:
     Physics();
     // The named layers; index 0 is "Default". Unknown names get -1.
-    static int LayerIndex(const std::string& name);
+    static constexpr int LayerIndex(std::string_view name) { return Layers::Index(name); }
     static const std::string& LayerName(int index);
-    static LayerMask Mask(std::initializer_list<const char*> layerNames);
+    // A compile-time constant for constant names, so masks can be built at
+    // namespace scope.
+    static constexpr LayerMask Mask(std::initializer_list<std::string_view> layerNames) {
+        LayerMask mask = 0;
+        for (const std::string_view name : layerNames)
+            if (const int i = LayerIndex(name); i >= 0) mask |= LayerMask{1} << i;
+        return mask;
+    }
     static constexpr LayerMask kAllLayers = 0xffffffffu;
     static constexpr float kTouchTolerance = 1e-5f;
 
