@@ -8,6 +8,7 @@
 #include "board/LevelSceneBuilder.h"
 #include "board/Solver.h"
 #include "levels/LevelManager.h"
+#include "platform/core/EnumNames.h"
 #include "platform/core/Log.h"
 #include "platform/engine/Engine.h"
 #include "platform/storage/Prefs.h"
@@ -73,7 +74,7 @@ std::vector<Level> LevelsOf(const LevelManager& m, GameMode mode) {
 
 Catalogue Read(const LevelManager& m) {
     Catalogue out;
-    for (std::size_t i = 0; i < LevelManager::kGameModeNames.size(); ++i)
+    for (std::size_t i = 0; i < kEnumNames<GameMode>.size(); ++i)
         out.emplace_back(static_cast<GameMode>(i), LevelsOf(m, static_cast<GameMode>(i)));
     return out;
 }

@@ -4,7 +4,7 @@
 
 void BlocksGroup::Fields(FieldVisitor& v) {
     v.Field("groupID", groupID);
-    v.Field("sequence", sequence, Brick::kDirectionNames, -1);
+    v.Field("sequence", sequence);
 }
 
 void BlocksGroup::OnCreate() {

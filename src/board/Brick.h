@@ -49,7 +49,6 @@ class Brick : public Behaviour {
     using BrickList = std::vector<Ref<Brick>>;
 
     // Names content uses for directions (None is -1).
-    static constexpr std::array<const char*, 5> kDirectionNames = {"None", "Up", "Right", "Down", "Left"};
 
     // ---- Static board state -------------------------------------------------
     static inline const std::array<Vec2i, 4> directions = {Vec2i(0, 1), Vec2i(1, 0), Vec2i(0, -1),

@@ -9,5 +9,5 @@ bool ButtonCellMoveGameBricks::SetPressState(bool state) {
 }
 
 void ButtonCellMoveGameBricks::Fields(FieldVisitor& v) {
-    v.Field("direction", direction, Brick::kDirectionNames, -1);
+    v.Field("direction", direction);
 }

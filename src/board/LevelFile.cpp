@@ -1,6 +1,7 @@
 #include "board/LevelFile.h"
 
 #include "platform/content/ContentLibrary.h"
+#include "platform/core/EnumNames.h"
 
 #include <algorithm>
 #include <fstream>
@@ -34,9 +35,8 @@ bool IsDigit(char c) {
 }
 
 std::optional<Brick::Direction> DirectionNamed(const std::string& name) {
-    for (int d = 0; d < 4; ++d)
-        if (name == Brick::kDirectionNames[d + 1]) return static_cast<Brick::Direction>(d);
-    return std::nullopt;
+    const std::optional<Brick::Direction> d = EnumFromName<Brick::Direction>(name);
+    return d == Brick::Direction::None ? std::nullopt : d;
 }
 
 std::optional<LevelFile::Tile> TileFor(char c) {

@@ -1,6 +1,7 @@
 #include "board/LevelSceneBuilder.h"
 
 #include "platform/content/ContentLibrary.h"
+#include "platform/core/EnumNames.h"
 #include "platform/core/Log.h"
 
 #include <algorithm>
@@ -29,7 +30,7 @@ std::string CellName(const char* what, Vec2i cell) {
 json DirectionNames(const std::vector<Brick::Direction>& directions) {
     json names = json::array();
     for (Brick::Direction d : directions)
-        names.push_back(Brick::kDirectionNames[static_cast<int>(d) + 1]);
+        names.push_back(EnumName(d));
     return names;
 }
 
@@ -117,8 +118,7 @@ class SceneWriter {
             // The arrow model points north; turned by a quarter per direction
             // it shows where the button pushes.
             button["rotation"] = json::array({0, 90 * static_cast<int>(tile.push), 0});
-            button["fields"]["ButtonCellMoveGameBricks"] = {
-                {"direction", Brick::kDirectionNames[static_cast<int>(tile.push) + 1]}};
+            button["fields"]["ButtonCellMoveGameBricks"] = {{"direction", EnumName(tile.push)}};
             return button;
         }
         case K::GroupButton: {

@@ -3,6 +3,7 @@
 #include "board/Brick.h"
 #include "board/FinishHole.h"
 #include "levels/MoneyManager.h"
+#include "platform/core/EnumNames.h"
 #include "platform/core/FieldVisitor.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
@@ -109,7 +110,7 @@ void LevelManager::LevelSwipesInfo::Fields(FieldVisitor& v) {
 void LevelManager::Fields(FieldVisitor& v) {
     v.Field("lastLevelIndex", lastLevelIndex);
     v.Field("sceneNamePrefix", sceneNamePrefix);
-    v.Field("outOfBoundsAction", outOfBoundsAction, kOutOfBoundsNames);
+    v.Field("outOfBoundsAction", outOfBoundsAction);
     v.Field("classicLevelScenes", classicLevelScenes);
     v.Field("figureLevelScenes", figureLevelScenes);
     v.Field("buttonsAndBoostersScenes", buttonsAndBoostersScenes);
@@ -122,7 +123,7 @@ void LevelManager::Fields(FieldVisitor& v) {
     v.Field("swipesCountText", swipesCountText);
     v.Field("timeLeftText", timeLeftText);
     v.Field("classicGoalText", classicGoalText);
-    v.Field("nextBonusMode", nextBonusMode, kGameModeNames);
+    v.Field("nextBonusMode", nextBonusMode);
     v.Field("ingameStarsIndicatorAnimator", ingameStarsIndicatorAnimator);
 }
 
@@ -166,17 +167,13 @@ LevelManager* LevelManager::Instance() {
 // ---- Mode and progress --------------------------------------------------------
 
 const char* LevelManager::ModeName(GameMode mode) {
-    const int i = static_cast<int>(mode);
-    return i >= 0 && i < Count(kGameModeNames) ? kGameModeNames[static_cast<std::size_t>(i)] : "Classic";
+    return EnumName(mode, "Classic");
 }
 
 bool LevelManager::ParseGameMode(const std::string& name, GameMode& mode) {
-    for (std::size_t i = 0; i < kGameModeNames.size(); ++i)
-        if (name == kGameModeNames[i]) {
-            mode = static_cast<GameMode>(i);
-            return true;
-        }
-    return false;
+    const std::optional<GameMode> named = EnumFromName<GameMode>(name);
+    if (named) mode = *named;
+    return named.has_value();
 }
 
 bool LevelManager::IsChallengeMode(GameMode mode) {

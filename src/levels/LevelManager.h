@@ -27,12 +27,8 @@ class LevelManager : public Behaviour {
         ButtonsAndBoosters = 6,
         SpecialLevel = 7,
     };
-    static constexpr std::array<const char*, 8> kGameModeNames = {
-        "Classic",          "SwipeLimit",     "TimeLimit",          "Figures",
-        "BonusSwipesLimit", "BonusTimeLimit", "ButtonsAndBoosters", "SpecialLevel"};
 
     enum class LevelOutOfBoundsAction { GoToMenu = 0, Loop = 1 };
-    static constexpr std::array<const char*, 2> kOutOfBoundsNames = {"GoToMenu", "Loop"};
 
     // One level of a list: its scene and a number whose meaning depends on
     // the list (turn limit, seconds, or the move goal of a Classic level).

@@ -6,7 +6,7 @@
 #include "services/TimedAds.h"
 
 void CanvasButton::Fields(FieldVisitor& v) {
-    v.Field("action", action, std::span(kActionNames));
+    v.Field("action", action);
     v.Field("state", state);
     v.Field("mode", mode);
     v.Field("tag", tag);

@@ -21,9 +21,6 @@ class CanvasButton : public Behaviour {
         ShowStore,
         Rewarded,
     };
-    static constexpr std::array<const char*, 9> kActionNames = {"SetState",     "NextLevel", "RestartLevel",
-                                                                "AddMoreTurns", "SkipLevel", "SkipBonusLevel",
-                                                                "SetGameMode",  "ShowStore", "Rewarded"};
 
     Action action = Action::SetState;
     int state = 0;   // SetState: a UIState value

@@ -6,6 +6,7 @@
 #include "levels/CouponsManager.h"
 #include "levels/LevelManager.h"
 #include "levels/MoneyManager.h"
+#include "platform/core/EnumNames.h"
 #include "platform/core/FieldVisitor.h"
 #include "platform/core/Random.h"
 #include "platform/core/Time.h"
@@ -67,15 +68,13 @@ std::string CrystalText(int amount) {
 } // namespace
 
 const char* UICanvas::StateName(UIState state) {
-    const int i = static_cast<int>(state) + 1;
-    return i >= 0 && i < static_cast<int>(kUIStateNames.size()) ? kUIStateNames[static_cast<std::size_t>(i)]
-                                                                : "?";
+    return EnumName(state);
 }
 
 void UICanvas::Fields(FieldVisitor& v) {
     v.Field("screens", screens);
     v.Field("persistentScreen", persistentScreen);
-    v.Field("lastState", lastState, std::span(kUIStateNames), -1);
+    v.Field("lastState", lastState);
     v.Field("extraShitShown", extraShitShown);
     v.Field("crystalsIndicator", crystalsIndicator);
     v.Field("crystalsCountText", crystalsCountText);

@@ -36,17 +36,6 @@ class UICanvas : public Behaviour {
         IAPStore = 8,
         LevelSelect = 9,
     };
-    static constexpr std::array<const char*, 11> kUIStateNames = {"LastState",
-                                                                  "Home",
-                                                                  "Ingame",
-                                                                  "LevelFinished",
-                                                                  "FreeskinGauge",
-                                                                  "StoreScreen",
-                                                                  "BonusFinishScreen",
-                                                                  "NineChestsScreen",
-                                                                  "SkinOfferScreen",
-                                                                  "IAPStore",
-                                                                  "LevelSelect"};
     static const char* StateName(UIState state);
 
     // ---- Scene data: the state machine ------------------------------------

@@ -15,8 +15,6 @@ struct BrickSkinProperties {
         SpecialOffer = 3,
         Premium = 4
     };
-    static constexpr std::array<const char*, 6> kSkinTypeNames = {"Empty",       "Normal",       "MeshSkin",
-                                                                  "SpecialSkin", "SpecialOffer", "Premium"};
 
     std::string texture;
     std::string uiSprite;
@@ -38,7 +36,7 @@ struct BrickSkinProperties {
         v.Field("mesh", mesh);
         v.Field("particlesPrefab", particlesPrefab);
         v.Field("customActions", customActions);
-        v.Field("skinType", skinType, kSkinTypeNames, -1);
+        v.Field("skinType", skinType);
         v.Field("cost", cost);
     }
 };

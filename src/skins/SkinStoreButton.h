@@ -16,7 +16,6 @@ class Label;
 class SkinStoreButton : public Behaviour {
   public:
     enum class ButtonType { Brick = 0, Saw = 1, Trail = 2 };
-    static constexpr std::array<const char*, 3> kButtonTypeNames = {"Brick", "Saw", "Trail"};
 
     // Raised after every UpdateButtonsAll (the store's lower panel listens).
     static inline Event<> onButtonsUpdated;

@@ -1,6 +1,7 @@
 #include "skins/SkinsBehaviours.h"
 
 #include "platform/core/BehaviourRegistry.h"
+#include "platform/core/EnumNames.h"
 #include "screens/ScriptExtensions.h"
 #include "screens/UICanvas.h"
 #include "skins/DiceSkinCustomActions.h"
@@ -84,7 +85,6 @@ void RegisterSkinsBehaviours() {
     ScriptExtensions::AddDumpField("store", []() -> nlohmann::json {
         const StoreScreen* store = StoreScreen::Instance();
         if (!store || !store->IsOpen()) return nullptr;
-        return {{"tab", StoreScreen::kStoreTabNames[static_cast<std::size_t>(store->currentTab)]},
-                {"page", store->currentPage}};
+        return {{"tab", EnumName(store->currentTab)}, {"page", store->currentPage}};
     });
 }

@@ -22,7 +22,6 @@ class SkinStoreButton;
 class StoreScreen : public Behaviour {
   public:
     enum class StoreTab { BricksTab = 0, SawsTab = 1, TrailsTab = 2 };
-    static constexpr std::array<const char*, 3> kStoreTabNames = {"BricksTab", "SawsTab", "TrailsTab"};
     static constexpr const char* kStoreScene = "Store Scene";
 
     std::vector<int> costs{500, 1500, 1500, 1500, 1500, 1500};

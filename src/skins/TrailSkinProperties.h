@@ -7,7 +7,6 @@
 
 struct TrailSkinProperties {
     enum class SkinType { Empty = -1, Normal = 0, Premium = 1 };
-    static constexpr std::array<const char*, 3> kSkinTypeNames = {"Empty", "Normal", "Premium"};
 
     std::string uiSprite;
     std::string uiLockedSprite;
@@ -21,7 +20,7 @@ struct TrailSkinProperties {
         v.Field("uiLockedSprite", uiLockedSprite);
         v.Field("particlesPrefab", particlesPrefab);
         v.Field("colored", colored);
-        v.Field("skinType", skinType, kSkinTypeNames, -1);
+        v.Field("skinType", skinType);
         v.Field("cost", cost);
     }
 };

@@ -42,6 +42,31 @@ struct LogCapture {
 
 using CatalogueTest = LevelsFixture;
 
+// The mode names are part of the stored keys and the analytics strings, so
+// they are checked letter by letter, both ways.
+TEST(GameModeNames, SpellTheStoredKeysAndReadBack) {
+    const std::vector<std::pair<GameMode, std::string>> names = {
+        {GameMode::Classic, "Classic"},
+        {GameMode::SwipeLimit, "SwipeLimit"},
+        {GameMode::TimeLimit, "TimeLimit"},
+        {GameMode::Figures, "Figures"},
+        {GameMode::BonusSwipesLimit, "BonusSwipesLimit"},
+        {GameMode::BonusTimeLimit, "BonusTimeLimit"},
+        {GameMode::ButtonsAndBoosters, "ButtonsAndBoosters"},
+        {GameMode::SpecialLevel, "SpecialLevel"},
+    };
+    for (const auto& [mode, name] : names) {
+        EXPECT_EQ(LevelManager::ModeName(mode), name);
+        GameMode read = GameMode::Classic;
+        EXPECT_TRUE(LevelManager::ParseGameMode(name, read)) << name;
+        EXPECT_EQ(read, mode) << name;
+    }
+    EXPECT_STREQ(LevelManager::ModeName(static_cast<GameMode>(8)), "Classic") << "past the last mode";
+    GameMode untouched = GameMode::Figures;
+    EXPECT_FALSE(LevelManager::ParseGameMode("classic", untouched));
+    EXPECT_EQ(untouched, GameMode::Figures);
+}
+
 TEST_F(CatalogueTest, FreshInstallStartsAtClassicLevelOne) {
     StartCatalogue(nullptr, /*runStartUp=*/false);
     EXPECT_EQ(LevelManager::CurrentGameMode(), GameMode::Classic);

@@ -28,7 +28,6 @@ using ::testing::HasSubstr;
 namespace {
 
 enum class Direction { Up, Right, Down, Left };
-constexpr const char* kDirectionNames[] = {"Up", "Right", "Down", "Left"};
 
 std::vector<std::string>& LifeLog() {
     static std::vector<std::string> log;
@@ -79,8 +78,8 @@ class ContentProbe : public Behaviour {
         v.Field("target", target);
         v.Field("targets", targets);
         v.Field("material", material);
-        v.Field("direction", direction, kDirectionNames);
-        v.Field("directions", directions, kDirectionNames);
+        v.Field("direction", direction);
+        v.Field("directions", directions);
         v.Field("peer", peer);
     }
     void OnCreate() override {

@@ -1,12 +1,14 @@
 #include "tools/levelgen/CandidateDrawer.h"
 
+#include "board/Brick.h"
+#include "platform/core/EnumNames.h"
+
 #include <algorithm>
 
 namespace {
 
 constexpr int kDx[4] = {0, 1, 0, -1};
 constexpr int kDy[4] = {1, 0, -1, 0};
-constexpr const char* kDirectionNames[4] = {"Up", "Right", "Down", "Left"};
 constexpr char kButtonLetters[4] = {'U', 'R', 'D', 'L'};
 constexpr int kTries = 200;
 
@@ -122,7 +124,8 @@ void CandidateDrawer::PlaceGroups(int count) {
         std::vector<std::string> sequence;
         const int steps = std::max(1, Pick(params_.groupSequence));
         for (int s = 0; s < steps; ++s)
-            sequence.push_back(kDirectionNames[std::uniform_int_distribution<int>(0, 3)(rng_)]);
+            sequence.push_back(
+                EnumName(static_cast<Brick::Direction>(std::uniform_int_distribution<int>(0, 3)(rng_))));
         draft_.Groups()[g] = sequence;
     }
 }

@@ -2,6 +2,7 @@
 // How content sets the named fields of a behaviour: each behaviour lists its
 // fields in `Fields(FieldVisitor&)`, and the content reader (or any other
 // visitor, such as a printer) visits them by name.
+#include "platform/core/EnumNames.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Math.h"
 #include "platform/core/Ref.h"
@@ -55,6 +56,13 @@ class FieldVisitor {
         EnumField(name, i, names, first);
         v = static_cast<E>(i);
     }
+    // An enum written by the names its declaration gives its values.
+    template <class E>
+    requires std::is_enum_v<E>
+    void Field(const char* name, E& v) { Field(name, v, kEnumNames<E>, kEnumFirst<E>); }
+    template <class E>
+    requires std::is_enum_v<E>
+    void Field(const char* name, std::vector<E>& v) { Field(name, v, kEnumNames<E>, kEnumFirst<E>); }
     template <class E>
     requires std::is_enum_v<E>
     void Field(const char* name, std::vector<E>& v, std::span<const char* const> names, int first = 0) {
