@@ -58,32 +58,44 @@ void IAPManager::OnDestroy() {
 
 void IAPManager::OnPurchaseComplete(const PurchaseStore::Product& product) {
     Log::Info(product.id);
+    std::vector<PurchaseStore::Payout> given;
     for (const PurchaseStore::Payout& payout : product.payouts) {
         Log::Info(std::string("Payout: ") + PurchaseStore::TypeName(payout.type) + " " + payout.typeText +
                   " " + QuantityText(payout.quantity));
-        GrantPayout(product, payout);
+        if (GrantPayout(product, payout)) given.push_back(payout);
     }
     if (product.id == kPremium) {
         MakeNonInteractable(noAdsButton);
         MakeNonInteractable(premiumPackButton);
         Prefs::SetInt("premiumgemsclaimed", 1);
     }
+    onGranted.Raise(product, given);
 }
 
-void IAPManager::GrantPayout(const PurchaseStore::Product& product, const PurchaseStore::Payout& payout) {
+bool IAPManager::GrantPayout(const PurchaseStore::Product& product, const PurchaseStore::Payout& payout) {
     using Type = PurchaseStore::Payout::Type;
     if (payout.type == Type::Currency && payout.subtype == "Crystals") {
-        if (product.id == kPremium && Prefs::HasKey("premiumgemsclaimed")) return;
+        if (product.id == kPremium && Prefs::HasKey("premiumgemsclaimed")) return false;
         MoneyManager::SetCrystals(MoneyManager::Crystals() + Whole(payout.quantity));
         if (UICanvas* canvas = UICanvas::Instance()) canvas->UpdateCrystalsCountText();
-    } else if (payout.type == Type::Item && payout.subtype == "LevelSkip") {
+        return true;
+    }
+    if (payout.type == Type::Item && payout.subtype == "LevelSkip") {
         TimedAds::SetSkipsCount(TimedAds::SkipsCount() + Whole(payout.quantity));
-    } else if (payout.type == Type::Item && payout.subtype == "PremiumSkin") {
+        return true;
+    }
+    if (payout.type == Type::Item && payout.subtype == "PremiumSkin") {
+        const bool owned = SkinManager::IsBrickSkinUnlocked(SkinManager::PremiumSkinIndex());
         SkinManager::UnlockBrickByIndex(SkinManager::PremiumSkinIndex());
-    } else if (payout.type == Type::Item && payout.subtype == "Legendary Skin") {
-        SkinManager::UnlockIAPBrickSkin(product.id);
-    } else if (payout.type == Type::Other && payout.subtype == "NoAds") {
+        return !owned;
+    }
+    if (payout.type == Type::Item && payout.subtype == "Legendary Skin")
+        return SkinManager::UnlockIAPBrickSkin(product.id);
+    if (payout.type == Type::Other && payout.subtype == "NoAds") {
+        const bool hadAds = TimedAds::adsEnabled;
         TimedAds::DisableAds();
         MakeNonInteractable(noAdsButton);
+        return hadAds;
     }
+    return false;
 }

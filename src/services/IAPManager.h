@@ -23,6 +23,11 @@ class IAPManager : public Behaviour {
 
     void OnPurchaseComplete(const PurchaseStore::Product& product);
 
+    // After each completed (or restored) product: the payouts that gave the
+    // player something, which a product reported again may not.
+    Event<const PurchaseStore::Product&, const std::vector<PurchaseStore::Payout>&> onGranted;
+
   private:
-    void GrantPayout(const PurchaseStore::Product& product, const PurchaseStore::Payout& payout);
+    // False when the payout gave nothing (crystals claimed once, a skin owned).
+    bool GrantPayout(const PurchaseStore::Product& product, const PurchaseStore::Payout& payout);
 };

@@ -4,6 +4,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "presentation/LocalizationManager.h"
+#include "services/IAPManager.h"
 
 #include <cmath>
 
@@ -32,8 +33,23 @@ void PurchaseDialog::OnStart() {
     if (buyButton) buyButton->onClick.AddListener([] { PurchaseStore::Instance().Confirm(); }, this);
     if (cancelButton) cancelButton->onClick.AddListener([] { PurchaseStore::Instance().Cancel(); }, this);
     if (okButton) okButton->onClick.AddListener([this] { ShowResult(""); }, this);
-    store.purchaseCompleted.AddListener(
-        [this](const PurchaseStore::Product& p) { ShowResult(ResultText(p)); }, this);
+    // The game's grants say what a product gave; without them (the store on
+    // its own) every payout counts.
+    if (IAPManager* iap = IAPManager::instance.get())
+        iap->onGranted.AddListener(
+            [this](const PurchaseStore::Product&, const std::vector<PurchaseStore::Payout>& given) {
+                OnGranted(given);
+            },
+            this);
+    else
+        store.purchaseCompleted.AddListener([this](const PurchaseStore::Product& p) { OnGranted(p.payouts); },
+                                            this);
+    store.restoreFinished.AddListener(
+        [this] {
+            ShowResult(RestoreText(restored_));
+            restored_.clear();
+        },
+        this);
     store.purchaseFailed.AddListener(
         [this](const PurchaseStore::Product&, PurchaseStore::Failure f) { ShowResult(FailureText(f)); },
         this);
@@ -43,6 +59,8 @@ void PurchaseDialog::OnStart() {
 
 void PurchaseDialog::OnDestroy() {
     PurchaseStore::Instance().purchaseCompleted.RemoveListenersOf(this);
+    PurchaseStore::Instance().restoreFinished.RemoveListenersOf(this);
+    if (IAPManager* iap = IAPManager::instance.get()) iap->onGranted.RemoveListenersOf(this);
     PurchaseStore::Instance().purchaseFailed.RemoveListenersOf(this);
     if (buyButton) buyButton->onClick.RemoveListenersOf(this);
     if (cancelButton) cancelButton->onClick.RemoveListenersOf(this);
@@ -72,9 +90,18 @@ void PurchaseDialog::ShowResult(const std::string& text) {
     SetShown(resultPanel, !text.empty());
 }
 
-std::string PurchaseDialog::ResultText(const PurchaseStore::Product& product) {
+void PurchaseDialog::OnGranted(const std::vector<PurchaseStore::Payout>& given) {
+    if (PurchaseStore::Instance().Restoring())
+        restored_.insert(restored_.end(), given.begin(), given.end());
+    else
+        ShowResult(ResultText(given));
+}
+
+namespace {
+// One line per payout that gave something.
+std::string GivenLines(const std::vector<PurchaseStore::Payout>& given) {
     std::string granted;
-    for (const PurchaseStore::Payout& p : product.payouts) {
+    for (const PurchaseStore::Payout& p : given) {
         const int whole = static_cast<int>(std::trunc(p.quantity));
         std::string part;
         if (p.subtype == "Crystals") part = "+" + std::to_string(whole) + "§";
@@ -85,7 +112,18 @@ std::string PurchaseDialog::ResultText(const PurchaseStore::Product& product) {
         if (part.empty()) continue;
         granted += (granted.empty() ? "" : "\n") + part;
     }
+    return granted;
+}
+} // namespace
+
+std::string PurchaseDialog::ResultText(const std::vector<PurchaseStore::Payout>& given) {
+    const std::string granted = GivenLines(given);
     return Text("purchase_complete") + (granted.empty() ? "" : "\n" + granted);
+}
+
+std::string PurchaseDialog::RestoreText(const std::vector<PurchaseStore::Payout>& given) {
+    const std::string granted = GivenLines(given);
+    return granted.empty() ? Text("purchase_restored_nothing") : Text("purchase_restored") + "\n" + granted;
 }
 
 std::string PurchaseDialog::FailureText(PurchaseStore::Failure failure) {

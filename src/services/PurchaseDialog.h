@@ -29,13 +29,18 @@ class PurchaseDialog : public Behaviour {
 
     // The text of the last answer, empty while none is shown.
     const std::string& ResultShown() const { return result_; }
-    static std::string ResultText(const PurchaseStore::Product& product);
+    // "Purchase complete" and what the payouts gave.
+    static std::string ResultText(const std::vector<PurchaseStore::Payout>& given);
+    // What a restore gave, or that everything was the player's already.
+    static std::string RestoreText(const std::vector<PurchaseStore::Payout>& given);
     static std::string FailureText(PurchaseStore::Failure failure);
 
   private:
+    void OnGranted(const std::vector<PurchaseStore::Payout>& given);
     void ShowResult(const std::string& text);
     void ShowQuestion(const PurchaseStore::Product* pending);
 
     std::string pendingShown_;
     std::string result_;
+    std::vector<PurchaseStore::Payout> restored_;
 };

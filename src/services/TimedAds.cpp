@@ -288,7 +288,7 @@ void TimedAds::GrantByTag(const std::string& tag) {
         const int offered = SkinManager::NextSpecialOfferSkin();
         if (offered >= 0) {
             SkinManager::UnlockBrickByIndex(offered);
-            SkinManager::SelectBrickSkin(offered, false);
+            SkinManager::EquipBrickSkin(offered, false);
             SkinOfferScreen::OnSpecialOfferSkinUnlocked();
         }
     } else if (tag == "rewarded_unlockrandom") {

@@ -140,8 +140,8 @@ void FreeSkinGauge::HideFreeskinOverlay() {
 
 // The equip control wears the won skin and goes back to the finish body.
 void FreeSkinGauge::EquipWonSkin() {
-    if (lastWin_.kind == Win::Kind::Brick && SkinManager::ActiveBrickSkin() != lastWin_.index)
-        SkinManager::SelectBrickSkin(lastWin_.index, false);
+    if (lastWin_.kind == Win::Kind::Brick)
+        SkinManager::EquipBrickSkin(lastWin_.index, false);
     else if (lastWin_.kind == Win::Kind::Saw)
         SkinManager::SelectSawSkin(lastWin_.index, false);
     HideFreeskinOverlay();

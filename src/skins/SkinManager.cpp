@@ -493,16 +493,20 @@ int SkinManager::TryUnlockFreeSkin() {
     return UnlockRandomBrickSkin(-1);
 }
 
-void SkinManager::UnlockIAPBrickSkin(const std::string& id) {
-    if (!M()) return;
+bool SkinManager::UnlockIAPBrickSkin(const std::string& id) {
+    if (!M()) return false;
     for (const IAPSkinID& entry : M()->legendarySkinsIDs) {
         if (entry.iapID != id) continue;
         const int index = entry.id;
+        // A restore reports skins the player owns already: the one worn stays
+        // worn, and a skin owned before does not take its place.
+        const bool given = !IsBrickSkinUnlocked(index);
         UnlockBrickByIndex(index);
-        SelectBrickSkin(index, false);
+        if (given) EquipBrickSkin(index, false);
         SkinStoreButton::UpdateButtonsAll(false);
-        return;
+        return given;
     }
+    return false;
 }
 
 void SkinManager::CheckForPremium() {
@@ -522,6 +526,20 @@ void SkinManager::SelectBrickSkin(int index, bool ignoreSpecialRestriction) {
             m->activeBrickSkin = -1;
         else if (index >= 0 && index < BrickSkinsCount())
             m->activeBrickSkin = index;
+    }
+    Remove(m->newBrickSkins, index);
+    ApplySkins(ignoreSpecialRestriction);
+}
+
+void SkinManager::EquipBrickSkin(int index, bool ignoreSpecialRestriction) {
+    SkinManager* m = M();
+    if (!m) return;
+    if (index == -1) {
+        // The default skin, always owned: a tile of its own wears it.
+        m->activeBrickSkin = -1;
+    } else if (index != m->activeBrickSkin) {
+        SelectBrickSkin(index, ignoreSpecialRestriction);
+        return;
     }
     Remove(m->newBrickSkins, index);
     ApplySkins(ignoreSpecialRestriction);

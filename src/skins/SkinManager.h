@@ -115,10 +115,16 @@ class SkinManager : public Behaviour {
     static int UnlockRandomSpecial();
     static int GenerateSpecialOfferID();
     static int TryUnlockFreeSkin();
-    static void UnlockIAPBrickSkin(const std::string& id);
+    // True when the product gave a skin the player did not have.
+    static bool UnlockIAPBrickSkin(const std::string& id);
     static void CheckForPremium();
     static void ActivatePremium();
     static void SelectBrickSkin(int index, bool ignoreSpecialRestriction);
+    // Wears an unlocked brick skin: as SelectBrickSkin, except that the skin
+    // worn already stays worn. Grants and equip controls use it, so that a
+    // second grant of the same skin never takes it off again; -1 wears the
+    // default skin.
+    static void EquipBrickSkin(int index, bool ignoreSpecialRestriction);
     static void SelectSawSkin(int index, bool ignoreSpecialRestriction);
     static void SelectTrailSkin(int index, bool ignoreSpecialRestriction);
     static void ApplySkins(bool ignoreSpecialRestriction);

@@ -50,6 +50,7 @@ void SkinOfferScreen::SetUp() {
     if (Image* image = offeredSkinImage.get())
         image->sprite = SkinManager::GetBrickSkinByIndex(SkinManager::NextSpecialOfferSkin()).uiSprite;
     if (GameObject* close = CloseControl()) close->SetActive(false);
+    if (GameObject* unlock = unlockButton.get()) unlock->SetActive(true);
     if (Label* l = closeOfferButton.get())
         l->SetText(LocalizationManager::GetLocalizedString("specialoffer_miss"));
     StopSequence(closeTimer_);
@@ -78,6 +79,8 @@ void SkinOfferScreen::OnSpecialOfferSkinUnlocked() {
     SkinOfferScreen* s = instance.get();
     if (!s) return;
     s->ShowCloseOfferButton();
+    // Won: another advert would only play for nothing.
+    if (GameObject* unlock = s->unlockButton.get()) unlock->SetActive(false);
     if (Label* l = s->closeOfferButton.get())
         l->SetText(LocalizationManager::GetLocalizedString("specialoffer_proceed"));
     if (Animator* a = s->skinOfferAnimator.get()) a->SetTrigger("unlock");

@@ -251,7 +251,12 @@ void SkinStoreButton::OnClick() {
                                 : SkinManager::GetTrailSkinByIndex(index).cost);
         }
     } else if (isUnlocked) {
-        SkinManager::SelectBrickSkin(index, true);
+        // The default skin's tile wears it; selecting it would change nothing
+        // while another skin is worn.
+        if (index == -1)
+            SkinManager::EquipBrickSkin(index, true);
+        else
+            SkinManager::SelectBrickSkin(index, true);
         UpdateSelectedIndicatorAll();
         UpdateNewSkinIndicator();
     } else {

@@ -13,6 +13,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/RectTransform.h"
 #include "presentation/CrossFadeExtensions.h"
 #include "presentation/LocalizationManager.h"
 #include "screens/UICanvas.h"
@@ -22,6 +23,7 @@
 
 namespace {
 
+constexpr std::size_t kDefaultTile = 0;
 constexpr std::size_t kFirstSlot = 4;
 constexpr std::size_t kSlots = 9;
 
@@ -41,6 +43,37 @@ void SetText(const Ref<Label>& label, const std::string& text) {
     if (Label* l = label.get()) l->SetText(text);
 }
 
+// Puts `mark` over `target` as the player sees them: both are UI elements,
+// so their places are canvas rectangles, not the objects' world positions.
+void CentreOver(GameObject& mark, const GameObject& target) {
+    RectTransform* markRect = mark.Get<RectTransform>();
+    const RectTransform* targetRect = target.Get<RectTransform>();
+    if (!markRect || !targetRect) return;
+    const Vec2 centre = targetRect->CanvasBounds().Center();
+    const RectTransform* parent = markRect->ParentRectTransform();
+    const glm::mat3 toCanvas = parent ? parent->ToCanvas() : glm::mat3(1.0f);
+    if (std::abs(glm::determinant(toCanvas)) < 1e-9f) return;
+    const Vec2 inParent(glm::inverse(toCanvas) * glm::vec3(centre, 1));
+    const Vec2 size = markRect->Rect().Size();
+    markRect->PlaceInParent({inParent.x - size.x / 2, inParent.y - size.y / 2, size.x, size.y});
+}
+
+// The page title: the rarity of a brick page; the saw and trail tabs are
+// one kind each, so they are named after their tab.
+const char* TitleKey(StoreScreen::StoreTab tab, int page) {
+    switch (tab) {
+    case StoreScreen::StoreTab::SawsTab:
+        return "store_tab_saws";
+    case StoreScreen::StoreTab::TrailsTab:
+        return "store_tab_trails";
+    case StoreScreen::StoreTab::BricksTab:
+        break;
+    }
+    if (page == 0) return "store_rarity_common";
+    if (page == 1) return "store_rarity_rare";
+    return "store_rarity_legendary";
+}
+
 } // namespace
 
 void StoreScreen::Fields(FieldVisitor& v) {
@@ -53,6 +86,8 @@ void StoreScreen::Fields(FieldVisitor& v) {
     v.Field("trailsTabButton", trailsTabButton);
     v.Field("blobActiveColor", blobActiveColor);
     v.Field("blobInactiveColor", blobInactiveColor);
+    v.Field("tabActiveColor", tabActiveColor);
+    v.Field("tabInactiveColor", tabInactiveColor);
     v.Field("unlockRandomButton", unlockRandomButton);
     v.Field("getCrystalsAdsButton", getCrystalsAdsButton);
     v.Field("unlockRandomText", unlockRandomText);
@@ -200,7 +235,12 @@ void StoreScreen::SetTab(int tab) {
                                                             {&sawsTabButton, StoreTab::SawsTab},
                                                             {&trailsTabButton, StoreTab::TrailsTab}};
     for (const auto& [button, kind] : tabs)
-        if (Button* b = button->get()) b->SetInteractable(kind != currentTab);
+        if (Button* b = button->get()) {
+            b->SetInteractable(kind != currentTab);
+            // The tab shown is the bright one; the others wait, dimmed.
+            if (Image* look = b->gameObject().Get<Image>())
+                look->color = kind == currentTab ? tabActiveColor : tabInactiveColor;
+        }
     if (GameObject* panel = blobsPanel.get()) {
         const std::vector<GameObject*> old = panel->Children();
         for (GameObject* dot : old)
@@ -216,8 +256,19 @@ void StoreScreen::SetTab(int tab) {
         blobs.push_back(Ref<GameObject>(dot));
         if (Button* b = dot->Get<Button>()) b->onClick.AddListener([this, i] { SetPage(i, false); }, this);
     }
+    ShowDefaultTile();
     SetSlotsAlpha(0);
     SetPage(0, true);
+}
+
+// Bricks and trails can be worn as they come (index -1), which no page
+// holds: the first fixed tile shows that choice. Saw 0 is a page's own.
+void StoreScreen::ShowDefaultTile() {
+    SkinStoreButton* tile = Tile(kDefaultTile);
+    if (!tile) return;
+    tile->gameObject().SetActive(currentTab != StoreTab::SawsTab);
+    if (currentTab == StoreTab::BricksTab) tile->InitializeWithBrick(-1, true, true);
+    if (currentTab == StoreTab::TrailsTab) tile->InitializeWithTrail(-1, true);
 }
 
 void StoreScreen::SetPage(int index, bool force) {
@@ -225,10 +276,7 @@ void StoreScreen::SetPage(int index, bool force) {
     if (index == currentPage && !force) return;
     if (index > lastPage) index = -adsOnlyPages;
     if (index < -adsOnlyPages) index = lastPage;
-    const char* title = "store_rarity_legendary";
-    if (currentTab == StoreTab::BricksTab && index == 0) title = "store_rarity_common";
-    if (currentTab == StoreTab::BricksTab && index == 1) title = "store_rarity_rare";
-    SetText(titleText, LocalizationManager::GetLocalizedString(title));
+    SetText(titleText, LocalizationManager::GetLocalizedString(TitleKey(currentTab, index)));
     currentPage = index;
     UpdateLowerPanel();
     StopSequence(pageRoutine);
@@ -384,7 +432,7 @@ Sequence StoreScreen::Roulette(int index) {
     GameObject* indicator = rouletteIndicator.get();
     auto pointAt = [&](SkinStoreButton& tile) {
         if (!indicator) return;
-        indicator->SetPosition(tile.gameObject().Position());
+        CentreOver(*indicator, tile.gameObject());
         indicator->SetActive(true);
         if (AudioSource* tick = tickSource.get()) tick->Play();
     };
@@ -427,7 +475,7 @@ void StoreScreen::ShowChestScreen(int index) {
         equip->onClick.RemoveAllListeners();
         equip->onClick.AddListener(
             [this, index] {
-                SkinManager::SelectBrickSkin(index, false);
+                SkinManager::EquipBrickSkin(index, false);
                 ShowObject(chestScreen.get(), false);
                 SkinStoreButton::UpdateButtonsAll(false);
             },

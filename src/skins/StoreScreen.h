@@ -27,7 +27,8 @@ class StoreScreen : public Behaviour {
     std::vector<int> costs{500, 1500, 1500, 1500, 1500, 1500};
     std::vector<int> sawCosts{600, 900, 1200, 1500, 2000};
     std::vector<int> trailCosts{500, 500, 500, 500};
-    std::vector<Ref<GameObject>> buttons; // of SkinStoreButton; 4..12 are the page slots
+    // Of SkinStoreButton: 4..12 are the page slots, 0 the tab's default skin.
+    std::vector<Ref<GameObject>> buttons;
     Ref<GameObject> blobsPanel;
     TemplateRef pageBlobButton;
     Ref<Button> equipButtonChestScreen;
@@ -36,6 +37,9 @@ class StoreScreen : public Behaviour {
     std::vector<Ref<GameObject>> blobs;
     Rgba blobActiveColor{1, 1, 1, 1};
     Rgba blobInactiveColor{1, 1, 1, 0.45f};
+    // The tab buttons' tint: the tab shown and the others.
+    Rgba tabActiveColor{1, 1, 1, 1};
+    Rgba tabInactiveColor{0.7f, 0.72f, 0.8f, 1};
     int currentPage = -1;
     int adsOnlyPages = 1;
     int lastPage = 0;
@@ -82,6 +86,7 @@ class StoreScreen : public Behaviour {
     int SkinCount() const;
     const std::vector<int>& TabCosts() const;
     int CostOnPage() const;
+    void ShowDefaultTile();
     void SetSlotsAlpha(float alpha);
     void FadeSlots(float alpha, float seconds);
     void ShowRandomButton(bool shown);

@@ -256,6 +256,33 @@ TEST_F(SkinRulesTest, SpecialSkinsOffersAndProducts) {
     EXPECT_EQ(SkinManager::UnlockedPaletteSkinsCount(), 4);
 }
 
+// Grants and equip controls wear a skin; unlike a store tile's selection
+// they never take off the skin already worn, and a restore (a product
+// reported again) changes nothing the player owns already.
+TEST_F(SkinRulesTest, AGrantedSkinStaysWornAndARestoreKeepsTheWornSkin) {
+    Catalogue c = Bricks("NNNOONNNN");
+    c.legendary = {{3, "skin.legend.a"}, {4, "skin.legend.b"}};
+    Start(c);
+    SkinManager::UnlockBrickByIndex(2);
+    SkinManager::EquipBrickSkin(2, false);
+    SkinManager::EquipBrickSkin(2, false);
+    EXPECT_EQ(SkinManager::ActiveBrickSkin(), 2) << "a second grant of the worn skin";
+    SkinManager::EquipBrickSkin(-1, false);
+    EXPECT_EQ(SkinManager::ActiveBrickSkin(), -1) << "the default, worn from its own tile";
+    SkinManager::EquipBrickSkin(5, false);
+    EXPECT_EQ(SkinManager::ActiveBrickSkin(), -1) << "a locked skin is not worn";
+
+    SkinManager::UnlockIAPBrickSkin("skin.legend.a");
+    EXPECT_EQ(SkinManager::ActiveBrickSkin(), 3) << "bought: worn";
+    SkinManager::UnlockIAPBrickSkin("skin.legend.a");
+    EXPECT_EQ(SkinManager::ActiveBrickSkin(), 3) << "restored while worn: still worn";
+    SkinManager::UnlockIAPBrickSkin("skin.legend.b");
+    SkinManager::SelectBrickSkin(2, true);
+    SkinManager::UnlockIAPBrickSkin("skin.legend.a");
+    SkinManager::UnlockIAPBrickSkin("skin.legend.b");
+    EXPECT_EQ(SkinManager::ActiveBrickSkin(), 2) << "a restore of owned skins leaves the choice alone";
+}
+
 TEST_F(SkinRulesTest, PremiumIsKeptAsAPresentKey) {
     Start();
     EXPECT_FALSE(SkinManager::isPremiumUser);

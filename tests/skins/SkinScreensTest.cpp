@@ -10,12 +10,15 @@
 #include "platform/core/World.h"
 #include "platform/engine/Engine.h"
 #include "platform/services/LocalAdNetwork.h"
+#include "platform/services/PurchaseStore.h"
 #include "platform/storage/Prefs.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Slider.h"
 #include "screens/UICanvas.h"
+#include "services/PurchaseDialog.h"
 #include "services/TimedAds.h"
 #include "skins/FreeSkinGauge.h"
 #include "skins/NineChestScreenButton.h"
@@ -46,6 +49,7 @@ class SkinScreensTest : public ::testing::Test {
         UICanvas::ResetStatics();
         TimedAds::ResetStatics();
         LocalAdNetwork::Local().switches = {};
+        PurchaseStore::Instance().Reset();
         LevelSceneBuilder::AddLevelScenes(engine.content());
         const ContentErrors errors = engine.world().LoadSceneNow("Main");
         ASSERT_TRUE(errors.empty()) << ToString(errors);
@@ -76,6 +80,7 @@ class SkinScreensTest : public ::testing::Test {
     std::string Note() { return Store().noteText->text; }
     bool RandomShown() { return Store().unlockRandomButton->gameObject().ActiveSelf(); }
     bool AdsShown() { return Store().getCrystalsAdsButton->gameObject().ActiveSelf(); }
+    static UiRect CanvasRect(const GameObject& o) { return o.Get<RectTransform>()->CanvasBounds(); }
     SkinStoreButton& Slot(int k) {
         return *Store().buttons[4 + static_cast<std::size_t>(k)]->Get<SkinStoreButton>();
     }
@@ -226,12 +231,28 @@ TEST_F(SkinScreensTest, TheRouletteHopsEightTimesThenTicksThreeTimesOnTheNewSkin
     bool was = indicator.ActiveSelf();
     if (was) shownFrames.push_back(0);
     int frame = 0;
+    // On screen, over one of the locked tiles: a frame around it.
+    int overLockedTile = 0;
+    auto countTileFramed = [&] {
+        const UiRect frameRect = CanvasRect(indicator);
+        for (int k = 0; k < 9; ++k) {
+            const UiRect tile = CanvasRect(Slot(k).gameObject());
+            if (glm::distance(tile.Center(), frameRect.Center()) < 1 && frameRect.width > tile.width &&
+                !Slot(k).IsSkinUnlocked())
+                ++overLockedTile;
+        }
+    };
+    if (was) countTileFramed();
     for (; frame < 400 && Store().rouletteRoutineRunning; ++frame) {
         engine.RunFrames(1);
         const bool now = indicator.ActiveSelf();
-        if (now && !was) shownFrames.push_back(frame + 1);
+        if (now && !was) {
+            shownFrames.push_back(frame + 1);
+            countTileFramed();
+        }
         was = now;
     }
+    EXPECT_EQ(overLockedTile, 9) << "every hop and the target frame a locked tile";
     ASSERT_FALSE(Store().rouletteRoutineRunning);
     EXPECT_EQ(shownFrames.size(), 9u) << "eight hops, then the target (it stays up for its three ticks)";
     // Each hop lasts 1.5 t with t shrinking by 1.5: 0.75 s, 0.5 s, 0.33 s...
@@ -429,6 +450,202 @@ TEST_F(SkinScreensTest, AFullGaugeWithNothingLeftToUnlockPresentsNothing) {
     } else {
         EXPECT_EQ(win.kind, FreeSkinGauge::Win::Kind::Brick);
     }
+}
+
+} // namespace
+
+namespace {
+
+// WCAG's contrast ratio of two opaque colours: 1 (the same) to 21.
+double Contrast(const Rgba& a, const Rgba& b) {
+    auto luminance = [](const Rgba& c) {
+        auto channel = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+        return 0.2126 * channel(c.r) + 0.7152 * channel(c.g) + 0.0722 * channel(c.b);
+    };
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// Where a graphic is drawn, in canvas units: its quads' extent.
+UiRect DrawnRect(const Graphic& g) {
+    UiMesh mesh;
+    g.Populate(mesh);
+    Vec2 lo(1e9f), hi(-1e9f);
+    for (const UiMesh::Batch& batch : mesh.Batches())
+        for (const UiVertex& v : batch.vertices)
+            lo = glm::min(lo, v.position), hi = glm::max(hi, v.position);
+    return {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
+}
+
+TEST_F(SkinScreensTest, TheTitleNamesTheTabOrTheBrickPagesRarity) {
+    OpenStore();
+    struct Case {
+        int tab, page;
+        const char* title;
+    };
+    for (const Case& c :
+         {Case{0, 0, "COMMON"}, Case{0, 1, "RARE"}, Case{0, 3, "LEGENDARY"}, Case{1, 0, "SAWS"},
+          Case{1, 1, "SAWS"}, Case{2, 0, "TRAILS"}, Case{2, 1, "TRAILS"}}) {
+        SCOPED_TRACE(std::to_string(c.tab) + "/" + std::to_string(c.page));
+        Store().SetTab(c.tab);
+        Store().SetPage(c.page, false);
+        EXPECT_EQ(Store().titleText->text, c.title);
+    }
+}
+
+TEST_F(SkinScreensTest, TheTabShownIsTheBrightestAndCannotBePressed) {
+    OpenStore();
+    Button* tabs[] = {Store().bricksTabButton.get(), Store().sawsTabButton.get(),
+                      Store().trailsTabButton.get()};
+    engine.RunFrames(2);
+    for (int shown = 0; shown < 3; ++shown) {
+        SCOPED_TRACE("tab " + std::to_string(shown));
+        Store().SetTab(shown);
+        engine.RunFrames(2);
+        auto brightness = [](const Button& b) {
+            const glm::vec4 c = b.gameObject().Get<Image>()->DrawColor();
+            return (c.r + c.g + c.b) * c.a;
+        };
+        for (int other = 0; other < 3; ++other) {
+            EXPECT_EQ(tabs[other]->IsInteractable(), other != shown);
+            if (other != shown) {
+                EXPECT_GT(brightness(*tabs[shown]), brightness(*tabs[other]) + 0.3f);
+            }
+        }
+    }
+}
+
+TEST_F(SkinScreensTest, TheDefaultBrickAndTrailShowTheirOwnTileWhenWorn) {
+    OpenStore();
+    SkinStoreButton& tile = *Store().buttons[0]->Get<SkinStoreButton>();
+    MoneyManager::SetCrystals(5000);
+    struct Case {
+        int tab;
+        bool shown;
+    };
+    for (const Case& c : {Case{0, true}, Case{1, false}, Case{2, true}}) {
+        SCOPED_TRACE("tab " + std::to_string(c.tab));
+        Store().SetTab(c.tab);
+        engine.RunFrames(60);
+        EXPECT_EQ(tile.gameObject().ActiveInHierarchy(), c.shown);
+        if (!c.shown) continue;
+        EXPECT_EQ(tile.AttachedSkinID(), -1);
+        EXPECT_TRUE(tile.selectedIndicator->ActiveInHierarchy()) << "worn from the start";
+        // Another skin bought is worn; the default's tile then wears the default again.
+        if (c.tab == 0) {
+            SkinManager::UnlockBrickByIndex(0);
+            SkinStoreButton::UpdateButtonsAll(true);
+        }
+        Slot(c.tab == 0 ? 0 : 2).OnClick(); // bought (a trail) or selected (a brick)
+        const int worn = c.tab == 0 ? SkinManager::ActiveBrickSkin() : SkinManager::ActiveTrailSkin();
+        ASSERT_GE(worn, 0);
+        EXPECT_FALSE(tile.selectedIndicator->ActiveInHierarchy());
+        tile.OnClick();
+        EXPECT_EQ(c.tab == 0 ? SkinManager::ActiveBrickSkin() : SkinManager::ActiveTrailSkin(), -1);
+        EXPECT_TRUE(tile.selectedIndicator->ActiveInHierarchy());
+        EXPECT_FALSE(Slot(c.tab == 0 ? 0 : 2).selectedIndicator->ActiveInHierarchy());
+    }
+}
+
+TEST_F(SkinScreensTest, AWonOfferIsWornAndNotOfferedForAnotherAdvert) {
+    UICanvas& canvas = *UICanvas::Instance();
+    canvas.SetState(UICanvas::UIState::SkinOfferScreen);
+    ASSERT_EQ(UICanvas::CurrentState(), UICanvas::UIState::SkinOfferScreen);
+    SkinOfferScreen& offer = *SkinOfferScreen::instance;
+    const int offered = SkinManager::NextSpecialOfferSkin();
+    EXPECT_TRUE(offer.unlockButton->ActiveInHierarchy());
+    TimedAds::SetSkipsCount(2); // each advert granted at once
+    offer.UnlockOfferedSkin();
+    EXPECT_TRUE(SkinManager::IsBrickSkinUnlocked(offered));
+    EXPECT_EQ(SkinManager::ActiveBrickSkin(), offered);
+    EXPECT_FALSE(offer.unlockButton->ActiveInHierarchy()) << "nothing left to watch for";
+    EXPECT_TRUE(offer.CloseShown());
+    // Should the advert's grant come again, the skin stays worn.
+    TimedAds::Instance()->ShowRewarded("rewarded_skinoffer");
+    EXPECT_EQ(SkinManager::ActiveBrickSkin(), offered);
+    // The next offer asks again.
+    offer.CloseSkinOffer();
+    canvas.SetState(UICanvas::UIState::SkinOfferScreen);
+    if (UICanvas::CurrentState() == UICanvas::UIState::SkinOfferScreen) {
+        EXPECT_TRUE(offer.unlockButton->ActiveInHierarchy());
+    }
+}
+
+TEST_F(SkinScreensTest, PricesSitClearOfTheLockAndReadOnEveryTile) {
+    OpenStore();
+    MoneyManager::SetCrystals(0);
+    struct Case {
+        int tab, page;
+    };
+    // Priced bricks, the dark trail tiles, the legendary page's purchase prices.
+    for (const Case& c : {Case{0, 1}, Case{2, 0}, Case{0, 3}}) {
+        SCOPED_TRACE(std::to_string(c.tab) + "/" + std::to_string(c.page));
+        Store().SetTab(c.tab);
+        Store().SetPage(c.page, true);
+        engine.RunFrames(60);
+        int priced = 0;
+        for (int k = 0; k < 9; ++k) {
+            SkinStoreButton& tile = Slot(k);
+            for (Label* price : {tile.costText.get(), tile.iapCostText.get()}) {
+                if (!price->gameObject().ActiveInHierarchy()) continue;
+                ++priced;
+                // The lock badge: the icon's upper right corner (content/art/skins, LOCK_BADGE).
+                const UiRect icon = CanvasRect(tile.skinIconRenderer->gameObject());
+                const UiRect lock{icon.x + icon.width * 120 / 192, icon.y + icon.height * 120 / 192,
+                                  icon.width * 60 / 192, icon.height * 60 / 192};
+                EXPECT_FALSE(DrawnRect(*price).Overlaps(lock)) << "slot " << k;
+                const Image* plate = price->gameObject().Get<Image>();
+                ASSERT_NE(plate, nullptr) << "slot " << k;
+                EXPECT_GE(Contrast(price->color, plate->color), 4.5) << "slot " << k;
+                EXPECT_GE(price->FittedFontSize(), 26.0f);
+                EXPECT_LE(price->PreferredSize().x, CanvasRect(price->gameObject()).width) << price->text;
+            }
+        }
+        EXPECT_GT(priced, 0);
+    }
+}
+
+TEST_F(SkinScreensTest, TheChestsPrizeRibbonHoldsItsTitle) {
+    NineChestsScreen& screen = OpenChests();
+    const Image* ribbon = nullptr;
+    const Label* title = nullptr;
+    for (Image* image : screen.bestRewardPanel->GetAllInChildren<Image>(true))
+        if (image->sprite == "ribbon") ribbon = image;
+    ASSERT_NE(ribbon, nullptr);
+    title = ribbon->gameObject().GetInChildren<Label>(true);
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(title->text, "LEGENDARY");
+    const UiRect drawn = DrawnRect(*ribbon);
+    const Vec2 text = title->PreferredSize();
+    EXPECT_GE(drawn.width * 0.8f, text.x) << "the title on the ribbon, not on the cream panel around it";
+    EXPECT_GE(drawn.height, text.y * 0.8f);
+}
+
+TEST_F(SkinScreensTest, ARestoreSaysWhatItGaveAndKeepsTheWornSkin) {
+    PurchaseStore& store = PurchaseStore::Instance();
+    ASSERT_TRUE(store.IsInitialised());
+    const PurchaseDialog& dialog = *engine.world().FindAll<PurchaseDialog>().at(0);
+    auto buy = [&](const char* id) {
+        store.InitiatePurchase(id);
+        store.Confirm();
+        return dialog.ResultShown();
+    };
+    EXPECT_EQ(buy("premium"), "Purchase complete\n+3000§\nNew skin unlocked\nNo more ads");
+    EXPECT_EQ(buy("kerf.skin.dragon"), "Purchase complete\nNew skin unlocked");
+    const int dragon = SkinManager::ActiveBrickSkin();
+    ASSERT_GE(dragon, 0);
+    store.RestorePurchases();
+    EXPECT_EQ(dialog.ResultShown(), "Nothing to restore: everything you bought is yours already.");
+    EXPECT_EQ(MoneyManager::Crystals(), 3000) << "the premium crystals once";
+    EXPECT_EQ(SkinManager::ActiveBrickSkin(), dragon) << "the worn legendary skin stays worn";
+    // Skins lost (another device): the restore gives them back, and says so once for all.
+    Manager().unlockedBrickSkins = SkinManager::SkinsInfo{{-1}};
+    Manager().activeBrickSkin = -1;
+    store.RestorePurchases();
+    EXPECT_EQ(dialog.ResultShown(), "Purchases restored\nNew skin unlocked\nNew skin unlocked");
+    EXPECT_TRUE(SkinManager::IsBrickSkinUnlocked(dragon));
+    EXPECT_TRUE(SkinManager::IsBrickSkinUnlocked(SkinManager::PremiumSkinIndex()));
+    EXPECT_EQ(SkinManager::ActiveBrickSkin(), dragon) << "the skin it gave is worn";
 }
 
 } // namespace

@@ -24,8 +24,10 @@ def full():
     return {"type": "RectTransform", "fields": {"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]}}
 
 
-def image(sprite="", color="#ffffff", sliced=0, raycast=True, aspect=False):
+def image(sprite="", color="#ffffff", sliced=0, raycast=True, aspect=False, sprite_aspect=None):
     f = {"sprite": sprite, "color": color}
+    if sprite_aspect:
+        f["spriteAspect"] = sprite_aspect
     if sliced:
         f.update({"type": "Sliced", "border": sliced, "borderUv": 0.375})
     if not raycast:
@@ -47,6 +49,12 @@ def label(text, size=56, key=True, color=None, align=None):
     return b
 
 
+def fit(behaviours, smallest=26):
+    """A label that shrinks to its rectangle instead of running past it."""
+    behaviours[0]["fields"].update({"autoSize": True, "fontSizeMin": smallest, "wrap": False})
+    return behaviours
+
+
 def obj(name, behaviours, children=None, oid=None, active=True):
     o = {"name": name, "behaviours": behaviours}
     if children:
@@ -59,12 +67,15 @@ def obj(name, behaviours, children=None, oid=None, active=True):
 
 
 def button(name, pos, size, sprite, text, amin=(0.5, 0.5), oid=None, key=True, size_text=56, active=True,
-           icon=None):
+           icon=None, button_fields=None):
     children = [obj("Label", [full()] + label(text, size_text, key))]
     if icon:
         children.insert(0, obj("Icon", [rect((-size[0] / 2 + 70, 0), (80, 80)), image(icon, raycast=False, aspect=True)]))
         children[1]["behaviours"][0] = rect((40, 0), (size[0] - 120, size[1]), (0.5, 0.5))
-    return obj(name, [rect(pos, size, amin), image(sprite, sliced=60), {"type": "Button"}], children, oid, active)
+    b = {"type": "Button"}
+    if button_fields:
+        b["fields"] = button_fields
+    return obj(name, [rect(pos, size, amin), image(sprite, sliced=60), b], children, oid, active)
 
 
 def write(name, tree, comment):
@@ -84,12 +95,19 @@ def skin_tile():
         obj("Icon", [rect((0, 6), (-24, -24), (0, 0), (1, 1)), image("", raycast=False, aspect=True)], oid="icon"),
         obj("New", [rect((-40, -24), (110, 54), (1, 1)), image("badge", "#ff5a7a", raycast=False)],
             [obj("Label", [full()] + label("NEW", 34, key=False))], oid="new", active=False),
-        obj("Cost", [rect((20, 34), (-40, 56), (0, 0), (1, 0))] + label("0", 44, key=False, color="#4a3fa0"),
-            [obj("Crystal", [rect((30, 0), (44, 44), (0, 0.5)), image("crystal", raycast=False, aspect=True)])],
+        # Prices sit on a plate at the foot of the tile, clear of the lock badge
+        # (upper right) and readable on the light and the dark tiles alike; the
+        # crystal hangs over the plate's left end like a tag.
+        obj("Cost", [rect((10, 10), (150, 52), (0.5, 0), pivot=(0.5, 0)),
+                     image("ui_round", "#ffffff", sliced=26, raycast=False)]
+            + fit(label("0", 40, key=False, color="#3a2f90")),
+            [obj("Crystal", [rect((-6, 0), (48, 48), (0, 0.5)), image("crystal", raycast=False, aspect=True)])],
             oid="cost", active=False),
         obj("Skips", [rect((36, -30), (90, 50), (0, 1))] + label("x0", 38, key=False, color="#ffd54a"),
             oid="skips", active=False),
-        obj("Price", [rect((0, 28), (-30, 56), (0, 0), (1, 0))] + label("", 38, key=False, color="#ffd54a"),
+        obj("Price", [rect((0, 10), (170, 52), (0.5, 0), pivot=(0.5, 0)),
+                      image("ui_round", "#1b2048", sliced=26, raycast=False)]
+            + fit(label("", 36, key=False, color="#ffd54a")),
             oid="price", active=False),
     ])
     root = obj("Skin Tile", [rect((0, 0), (270, 270)), {"type": "Button", "fields": {"targetGraphic": {"ref": "tile"}}},
@@ -109,6 +127,11 @@ def fix_cost_plate(tree):
     return tree
 
 
+# The tab shown cannot be pressed but must not look faded: the screen tints the
+# other tabs instead.
+TAB = {"disabledAlpha": 1}
+
+
 def store():
     tiles = []
     for k in range(9):
@@ -116,18 +139,26 @@ def store():
         y = [850, 600, 350][k // 3]
         tiles.append({"id": "slot%d" % k, "template": "SkinTile", "name": "Slot %d" % (k + 1),
                       "fields": {"RectTransform": rect((x, y), (240, 240), (0.5, 0))["fields"]}})
+    # The tab's default skin (bricks and trails as they come), in the margin
+    # beside the middle row.
+    tiles.append({"id": "defaultTile", "template": "SkinTile", "name": "Default Skin",
+                  "fields": {"RectTransform": rect((-465, 600), (130, 130), (0.5, 0))["fields"]}})
     content = obj("Content", [full()], [
         obj("Shade", [rect((0, 520), (0, 1040), (0, 0), (1, 0)), image("panel", "#f4f6ffe8", sliced=80)]),
         obj("Title", [rect((0, -110), (700, 110), (0.5, 1))] + label("store_title", 90)),
         button("Back Button", (100, -110), (140, 140), "button_round_grey", "", (0, 1), oid="back"),
         button("Bricks Tab", (-330, 1110), (310, 110), "button_blue", "store_tab_bricks", (0.5, 0), oid="tabBricks",
-               size_text=46),
+               size_text=46, button_fields=TAB),
         button("Saws Tab", (0, 1110), (310, 110), "button_blue", "store_tab_saws", (0.5, 0), oid="tabSaws",
-               size_text=46),
+               size_text=46, button_fields=TAB),
         button("Trails Tab", (330, 1110), (310, 110), "button_blue", "store_tab_trails", (0.5, 0), oid="tabTrails",
-               size_text=46),
+               size_text=46, button_fields=TAB),
         obj("Rarity", [rect((0, 985), (800, 70), (0.5, 0))] + label("store_rarity_common", 54, key=False,
                                                                     color="#4a3fa0"), oid="rarity"),
+        # Drawn before the tiles and larger than one: the frame around the tile
+        # the roulette points at.
+        obj("Roulette", [rect((0, 0), (284, 284)), image("ui_round", "#ffc400", sliced=50, raycast=False)],
+            oid="roulette", active=False),
     ] + tiles + [
         obj("Page Dots", [rect((0, 205), (900, 50), (0.5, 0)),
                           {"type": "HorizontalLayoutGroup", "fields": {"spacing": 18, "childAlignment": "Center"}}],
@@ -138,8 +169,6 @@ def store():
             active=False),
         button("Crystals Ad Button", (330, 100), (300, 130), "button_orange", "store_get_crystals", (0.5, 0), oid="ads",
                size_text=42, icon="icon_ad"),
-        obj("Roulette", [rect((0, 0), (268, 268)), image("ui_round", "#ffd54a", sliced=50, raycast=False)],
-            oid="roulette", active=False),
         obj("Chest", [full(), image("", "#0d1030d0"), {"type": "Animator", "fields": {"controller": "store_chest"}}], [
             obj("Panel", [rect((0, 80), (760, 900)), image("panel", sliced=80)], [
                 obj("Chest Icon", [rect((0, 250), (260, 260)), image("icon_chest", raycast=False, aspect=True)]),
@@ -153,11 +182,12 @@ def store():
     rnd = content["children"][content["children"].index(next(c for c in content["children"] if c.get("id") == "random"))]
     rnd["children"][1]["id"] = "randomPrice"
     root = obj("StoreScreen", [full(), {"type": "StoreScreen", "fields": {
-        "buttons": [None, None, None, None] + [{"ref": "slot%d" % k} for k in range(9)],
+        "buttons": [{"ref": "defaultTile"}, None, None, None] + [{"ref": "slot%d" % k} for k in range(9)],
         "blobsPanel": {"ref": "dots"}, "pageBlobButton": "StorePageDot",
         "equipButtonChestScreen": {"ref": "equip"}, "bricksTabButton": {"ref": "tabBricks"},
         "sawsTabButton": {"ref": "tabSaws"}, "trailsTabButton": {"ref": "tabTrails"},
         "blobActiveColor": "#5b4fd6", "blobInactiveColor": "#b9bfd3",
+        "tabActiveColor": "#ffffff", "tabInactiveColor": "#9aa3c4",
         "unlockRandomButton": {"ref": "random"}, "getCrystalsAdsButton": {"ref": "ads"},
         "unlockRandomText": {"ref": "randomPrice"}, "noteText": {"ref": "note"}, "titleText": {"ref": "rarity"},
         "chestScreen": {"ref": "chest"}, "chestSkin": {"ref": "chestSkin"}, "rouletteIndicator": {"ref": "roulette"},
@@ -182,7 +212,7 @@ def chests():
         "bestRewardPanel": {"ref": "best"}, "couponsSlider": {"ref": "keys"}, "specialSkinImage": {"ref": "bestSkin"}}}],
         [obj("Title", [rect((0, -200), (900, 120), (0.5, 1))] + label("chests_title", 86)),
          obj("Best Reward", [rect((0, -450), (820, 280), (0.5, 1)), image("panel", "#fff3c4", sliced=70)], [
-             obj("Ribbon", [rect((0, 120), (600, 110)), image("ribbon", raycast=False, aspect=True)],
+             obj("Ribbon", [rect((0, 120), (600, 110)), image("ribbon", raycast=False, aspect=True, sprite_aspect=4)],
                  [obj("Label", [full()] + label("store_rarity_legendary", 46))]),
              obj("Skin", [rect((0, -30), (200, 200)), image("", raycast=False, aspect=True)], oid="bestSkin")],
              oid="best")] + cards +

@@ -511,9 +511,11 @@ def iso_cube(body, extra_top="", lift=0, h=50):
     return s + extra_top
 
 
-LOCK_BADGE = ('<circle cx="150" cy="150" r="30" fill="#5c6680"/>'
-              '<rect x="136" y="146" width="28" height="22" rx="4" fill="#ffffff"/>'
-              '<path d="M142 146 v-6 a8 8 0 0 1 16 0 v6" fill="none" stroke="#ffffff" stroke-width="5"/>')
+# Upper right: the store tile shows its price along the foot, and a locked
+# skin is never marked new, whose badge takes this corner otherwise.
+LOCK_BADGE = ('<circle cx="150" cy="42" r="30" fill="#5c6680"/>'
+              '<rect x="136" y="38" width="28" height="22" rx="4" fill="#ffffff"/>'
+              '<path d="M142 38 v-6 a8 8 0 0 1 16 0 v6" fill="none" stroke="#ffffff" stroke-width="5"/>')
 
 
 def locked(body):

@@ -186,11 +186,14 @@ void PurchaseStore::InitiatePurchase(const std::string& id) {
 
 void PurchaseStore::RestorePurchases() {
     const std::vector<std::string> owned = owned_;
+    restoring_ = true;
     for (const std::string& id : owned)
         if (const Product* p = FindProduct(id)) {
             const Product restored = *p;
             purchaseCompleted.Raise(restored);
         }
+    restoring_ = false;
+    restoreFinished.Raise();
 }
 
 const PurchaseStore::Product* PurchaseStore::Pending() const {

@@ -64,6 +64,10 @@ class PurchaseStore {
     // Reports every owned product again as completed (a new device, or the
     // player asking): their payouts are granted again by the game's rules.
     void RestorePurchases();
+    // True while RestorePurchases reports the owned products; `restoreFinished`
+    // follows the last, so that what a restore gave can be told as one.
+    bool Restoring() const { return restoring_; }
+    Event<> restoreFinished;
 
     // ---- The confirm dialog's side ------------------------------------------------
     const Product* Pending() const;
@@ -84,6 +88,7 @@ class PurchaseStore {
     static std::string OwnedFile();
 
     bool initialised_ = false;
+    bool restoring_ = false;
     std::vector<Product> products_;
     std::vector<std::string> owned_;
     std::optional<std::string> pending_;
