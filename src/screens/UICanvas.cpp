@@ -29,7 +29,9 @@
 #include "skins/StoreScreen.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <utility>
 
 namespace {
 UICanvas* sInstance = nullptr;
@@ -69,6 +71,11 @@ std::string CrystalText(int amount) {
 
 const char* UICanvas::StateName(UIState state) {
     return EnumName(state);
+}
+
+void UICanvas::ScreenRoot::Fields(FieldVisitor& v) {
+    v.Field("state", state);
+    v.Field("root", root);
 }
 
 void UICanvas::Fields(FieldVisitor& v) {
@@ -159,8 +166,8 @@ Sequence UICanvas::StartUp() {
 }
 
 void UICanvas::HideAllScreens() {
-    for (const Ref<GameObject>& s : screens)
-        SetShown(s, false);
+    for (const ScreenRoot& s : screens)
+        SetShown(s.root, false);
 }
 
 void UICanvas::BuildCompliments() {
@@ -185,10 +192,14 @@ void UICanvas::OnFirstMove() {
 
 // ---- The state machine ----------------------------------------------------
 
+GameObject* UICanvas::ScreenOf(UIState state) const {
+    for (const ScreenRoot& s : screens)
+        if (s.state == state) return s.root.get();
+    return nullptr;
+}
+
 void UICanvas::ShowScreen(UIState state, bool shown) {
-    const int i = static_cast<int>(state);
-    if (i < 0 || i >= static_cast<int>(screens.size())) return;
-    SetShown(screens[static_cast<std::size_t>(i)], shown);
+    if (GameObject* root = ScreenOf(state)) root->SetActive(shown);
 }
 
 void UICanvas::SetState(UIState state) {
@@ -207,56 +218,73 @@ void UICanvas::SetState(UIState state) {
     if (sStateChanges == before) TimedAds::SetBannerState(state == UIState::Ingame);
 }
 
+// Every state with what entering it does; a new screen is one more row.
 void UICanvas::RunEntryAction(UIState state) {
-    switch (state) {
-    case UIState::Home:
-        MoveSettingsUnder(UIState::Home);
-        if (HomeScreen* home = HomeScreen::Instance()) {
-            home->Refresh();
-            break;
-        }
-        if (CouponsManager::Coupons() >= 3) {
-            extraShitShown = true;
-            SetState(UIState::NineChestsScreen);
+    using Entry = std::pair<UIState, void (UICanvas::*)()>;
+    static constexpr std::array<Entry, 11> kEntries{{
+        {UIState::Home, &UICanvas::EnterHome},
+        {UIState::Ingame, &UICanvas::EnterIngame},
+        {UIState::LevelFinished, &UICanvas::EnterLevelFinished},
+        {UIState::FreeskinGauge, &UICanvas::EnterFreeskinGauge},
+        {UIState::StoreScreen, &UICanvas::EnterStoreScreen},
+        {UIState::BonusFinishScreen, &UICanvas::EnterBonusFinishScreen},
+        {UIState::NineChestsScreen, &UICanvas::EnterNineChestsScreen},
+        {UIState::SkinOfferScreen, &UICanvas::EnterSkinOfferScreen},
+        {UIState::IAPStore, &UICanvas::EnterIAPStore},
+        {UIState::LevelSelect, &UICanvas::EnterLevelSelect},
+        {UIState::LastState, &UICanvas::GoBack},
+    }};
+    for (const auto& [entered, enter] : kEntries)
+        if (entered == state) {
+            (this->*enter)();
             return;
         }
-        UpdateCrystalsCountText();
-        MoveIndicatorsUnder(UIState::Home);
-        SetShown(tryBonusAgainScreen, false);
-        break;
-    case UIState::Ingame:
-        EnterIngame();
-        break;
-    case UIState::LevelFinished:
-        EnterLevelFinished();
-        break;
-    case UIState::FreeskinGauge:
-        FreeSkinGauge::Run();
-        break;
-    case UIState::StoreScreen:
-        MoveUnder(crystalsIndicator, UIState::StoreScreen);
-        SetShown(persistentScreen, false);
-        if (StoreScreen* store = StoreScreen::Instance()) store->ShowStore();
-        break;
-    case UIState::BonusFinishScreen:
-        EnterBonusFinishScreen();
-        break;
-    case UIState::NineChestsScreen:
-        if (NineChestsScreen* chests = NineChestsScreen::Instance()) chests->ShowScreen();
-        break;
-    case UIState::SkinOfferScreen:
-        if (!SkinOfferScreen::Enter()) SetState(UIState::Home);
-        break;
-    case UIState::IAPStore:
-        MoveUnder(crystalsIndicator, UIState::IAPStore);
-        break;
-    case UIState::LevelSelect:
-        if (LevelSelectScreen* levels = LevelSelectScreen::Instance()) levels->SetUp();
-        break;
-    case UIState::LastState:
-        SetState(lastState == UIState::LastState ? UIState::Home : lastState);
-        break;
+}
+
+void UICanvas::EnterHome() {
+    MoveSettingsUnder(UIState::Home);
+    if (HomeScreen* home = HomeScreen::Instance()) {
+        home->Refresh();
+        return;
     }
+    if (CouponsManager::Coupons() >= 3) {
+        extraShitShown = true;
+        SetState(UIState::NineChestsScreen);
+        return;
+    }
+    UpdateCrystalsCountText();
+    MoveIndicatorsUnder(UIState::Home);
+    SetShown(tryBonusAgainScreen, false);
+}
+
+void UICanvas::EnterFreeskinGauge() {
+    FreeSkinGauge::Run();
+}
+
+void UICanvas::EnterStoreScreen() {
+    MoveUnder(crystalsIndicator, UIState::StoreScreen);
+    SetShown(persistentScreen, false);
+    if (StoreScreen* store = StoreScreen::Instance()) store->ShowStore();
+}
+
+void UICanvas::EnterNineChestsScreen() {
+    if (NineChestsScreen* chests = NineChestsScreen::Instance()) chests->ShowScreen();
+}
+
+void UICanvas::EnterSkinOfferScreen() {
+    if (!SkinOfferScreen::Enter()) SetState(UIState::Home);
+}
+
+void UICanvas::EnterIAPStore() {
+    MoveUnder(crystalsIndicator, UIState::IAPStore);
+}
+
+void UICanvas::EnterLevelSelect() {
+    if (LevelSelectScreen* levels = LevelSelectScreen::Instance()) levels->SetUp();
+}
+
+void UICanvas::GoBack() {
+    SetState(lastState == UIState::LastState ? UIState::Home : lastState);
 }
 
 void UICanvas::EnterIngame() {
@@ -278,10 +306,8 @@ void UICanvas::MoveSettingsUnder(UIState state) {
 }
 
 void UICanvas::MoveUnder(const Ref<GameObject>& indicator, UIState state) {
-    const int i = static_cast<int>(state);
-    if (!indicator || i < 0 || i >= static_cast<int>(screens.size()) || !screens[static_cast<std::size_t>(i)])
-        return;
-    indicator->SetParent(screens[static_cast<std::size_t>(i)].get(), false);
+    GameObject* root = ScreenOf(state);
+    if (indicator && root) indicator->SetParent(root, false);
 }
 
 void UICanvas::MoveIndicatorsUnder(UIState state) {

@@ -8,7 +8,6 @@
 #include "platform/core/Behaviour.h"
 #include "platform/core/Ref.h"
 
-#include <array>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -22,7 +21,7 @@ class Slider;
 
 class UICanvas : public Behaviour {
   public:
-    // The value is also the position of the state's screen in `screens`.
+    // Content names a state by its name (`screens`, `lastState`).
     enum class UIState {
         LastState = -1,
         Home = 0,
@@ -39,8 +38,14 @@ class UICanvas : public Behaviour {
     static const char* StateName(UIState state);
 
     // ---- Scene data: the state machine ------------------------------------
-    std::vector<Ref<GameObject>> screens; // one root per state, by state value
-    Ref<GameObject> persistentScreen;     // up in every state but the store
+    // A screen's root, under the name of the state that shows it.
+    struct ScreenRoot {
+        UIState state = UIState::LastState;
+        Ref<GameObject> root;
+        void Fields(FieldVisitor& v);
+    };
+    std::vector<ScreenRoot> screens;  // in any order; a state without one shows nothing
+    Ref<GameObject> persistentScreen; // up in every state but the store
     UIState lastState = UIState::Home;
     bool extraShitShown = false;
     Ref<GameObject> crystalsIndicator;
@@ -103,6 +108,8 @@ class UICanvas : public Behaviour {
     static UIState CurrentState() { return currentState; }
     UIState LastState() const { return lastState; }
 
+    // The root of the screen that `state` shows, if content gives it one.
+    GameObject* ScreenOf(UIState state) const;
     void SetState(UIState state);
     void SetState(int state) { SetState(static_cast<UIState>(state)); }
     static void GoToMenu();
@@ -160,9 +167,18 @@ class UICanvas : public Behaviour {
     void HideAllScreens();
     void ShowScreen(UIState state, bool shown);
     void RunEntryAction(UIState state);
+    // The entry actions, one per state (the table in RunEntryAction).
+    void EnterHome();
     void EnterIngame();
     void EnterLevelFinished();
+    void EnterFreeskinGauge();
+    void EnterStoreScreen();
     void EnterBonusFinishScreen();
+    void EnterNineChestsScreen();
+    void EnterSkinOfferScreen();
+    void EnterIAPStore();
+    void EnterLevelSelect();
+    void GoBack();
     void OnFirstMove();
     void BuildCompliments();
     void UpdateBrickCounter();

@@ -19,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -112,10 +113,36 @@ TEST_F(UICanvasTest, StartUpShowsHomeOverTheFirstLevelWithItsBubblesAndComplimen
         EXPECT_NE(c, "NO STRING");
     EXPECT_FALSE(Shown(ui->tryAgainScreen));
     EXPECT_FALSE(Shown(ui->tryBonusAgainScreen));
-    for (std::size_t i = 1; i < ui->screens.size(); ++i)
-        if (ui->screens[i]) {
-            EXPECT_FALSE(ui->screens[i]->ActiveSelf()) << "screen " << i;
+    for (const UICanvas::ScreenRoot& s : ui->screens)
+        if (s.state != UIState::Home && s.root) {
+            EXPECT_FALSE(s.root->ActiveSelf()) << "screen " << UICanvas::StateName(s.state);
         }
+}
+
+TEST_F(UICanvasTest, TheFirstSceneNamesEachScreenOnce) {
+    std::vector<std::string> named;
+    for (const UICanvas::ScreenRoot& s : ui->screens) {
+        EXPECT_NE(s.root.get(), nullptr) << UICanvas::StateName(s.state);
+        named.emplace_back(UICanvas::StateName(s.state));
+    }
+    EXPECT_EQ(named,
+              (std::vector<std::string>{"Home", "Ingame", "LevelFinished", "StoreScreen", "BonusFinishScreen",
+                                        "NineChestsScreen", "SkinOfferScreen", "IAPStore", "LevelSelect"}));
+    EXPECT_EQ(ui->ScreenOf(UIState::FreeskinGauge), nullptr) << "the gauge has no screen of its own";
+    EXPECT_EQ(ui->ScreenOf(UIState::LastState), nullptr);
+}
+
+// The screens are found by the state they name, so the order content lists them in is free.
+TEST_F(UICanvasTest, ScreensInAnyOrderShowTheirOwnStates) {
+    std::reverse(ui->screens.begin(), ui->screens.end());
+    for (UIState state : {UIState::StoreScreen, UIState::IAPStore, UIState::LevelSelect, UIState::Ingame}) {
+        ui->SetState(state);
+        for (const UICanvas::ScreenRoot& s : ui->screens)
+            EXPECT_EQ(s.root->ActiveSelf(), s.state == state)
+                << UICanvas::StateName(s.state) << " while " << UICanvas::StateName(state) << " is up";
+    }
+    EXPECT_EQ(ui->crystalsIndicator->Parent(), ui->ScreenOf(UIState::IAPStore))
+        << "moved under the crystal shop";
 }
 
 TEST_F(UICanvasTest, LevelBubblesShowTheFiveLevelsAroundTheCurrentOne) {
@@ -144,7 +171,7 @@ TEST_F(UICanvasTest, LastStateGoesBackToTheStateBeforeTheStoreAndShowsThePersist
     ui->SetState(UIState::LastState);
     EXPECT_EQ(UICanvas::CurrentState(), UIState::Ingame);
     EXPECT_TRUE(ui->persistentScreen->ActiveSelf());
-    EXPECT_TRUE(Shown(ui->screens[1]));
+    EXPECT_TRUE(Shown(Ref<GameObject>(ui->ScreenOf(UIState::Ingame))));
     // Going back leaves lastState alone, so a second back stays put.
     ui->SetState(-1);
     EXPECT_EQ(UICanvas::CurrentState(), UIState::Ingame);
