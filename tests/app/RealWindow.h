@@ -69,7 +69,7 @@ struct GameUnderMouse {
         Prefs::SetInt("lastFinishedLevelClassic", 12);
         Prefs::SetString("levelprogress", R"({"list":[3,3,3,3,3,3,3,3,3,3,3,3,0]})");
         Prefs::Close();
-        pid = Shell(std::string(KERF_BINARY) + " --size 450x800 --data-dir '" + dataDir.string() +
+        pid = Shell(std::string(KERF_BINARY) + " --seed 1 --size 450x800 --data-dir '" + dataDir.string() +
                     "' >/dev/null 2>&1 & echo $!");
         const std::string found = Shell("xdotool search --sync --onlyvisible --pid " + pid + " | head -1");
         window = found.substr(0, found.find('\n'));

@@ -28,6 +28,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <thread>
 
@@ -43,7 +44,8 @@ struct Shot {
 
 struct WindowArgs {
     std::string dataDir, contentDir, scene, levelFile, uiScene;
-    long long level = 0, seed = 1, frames = -1;
+    long long level = 0, frames = -1;
+    std::optional<long long> seed;
     int width = 540, height = 960;
     bool fullscreen = false;
     std::vector<Shot> shots;
@@ -90,9 +92,11 @@ bool ParseArgs(const Args& args, WindowArgs& out, std::string& error) {
             std::string error;
             ok = r.Value(a, v);
             if (ok && !out.choice.SetMode(v, error)) ok = false, r.Fail(error);
-        } else if (a == "--seed")
-            ok = r.IntValue(a, out.seed, 0, kMaxSeed);
-        else if (a == "--frames")
+        } else if (a == "--seed") {
+            long long n = 0;
+            ok = r.IntValue(a, n, 0, kMaxSeed);
+            if (ok) out.seed = n;
+        } else if (a == "--frames")
             ok = r.IntValue(a, out.frames, 0, kMaxFrameCount);
         else if (a == "--fullscreen")
             out.fullscreen = true;
@@ -130,6 +134,16 @@ bool ParseArgs(const Args& args, WindowArgs& out, std::string& error) {
     error = r.Error();
     if (ok && !out.choice.Check(error)) ok = false;
     return ok;
+}
+
+// A player's launches differ (the challenge drawn, the coupons placed): the
+// clock seeds them. Scripted runs (screenshots, swipes, taps, a frame count)
+// replay the same play on every machine, as --seed does.
+std::uint64_t RandomSeed(const WindowArgs& a) {
+    if (a.seed) return static_cast<std::uint64_t>(*a.seed);
+    if (a.Scripted()) return 1;
+    const auto ticks = std::chrono::system_clock::now().time_since_epoch().count();
+    return static_cast<std::uint64_t>(ticks) % static_cast<std::uint64_t>(kMaxSeed);
 }
 
 // The first scene with its managers, where the game starts; a named level
@@ -227,7 +241,8 @@ int RunWindowCommand(const Args& args) {
     RegisterGameBehaviours();
     AppInfo::SetDataPath(saves->Folder());
     EngineOptions eo;
-    eo.seed = static_cast<std::uint64_t>(a.seed);
+    eo.seed = RandomSeed(a);
+    Log::Info("random numbers seeded with " + std::to_string(eo.seed) + " (--seed replays them)");
     if (!a.contentDir.empty()) eo.contentRoot = a.contentDir;
     {
         Engine engine(eo);
