@@ -62,9 +62,10 @@ void SetText(const Ref<Label>& label, const std::string& text) {
     if (Label* l = label.get()) l->text = text;
 }
 
+// The clock reads the same way wherever it shows: tenths and "s" (20.9s, 0.0s).
 std::string Seconds(float t) {
     char text[32];
-    std::snprintf(text, sizeof text, "%.1fs.", static_cast<double>(t));
+    std::snprintf(text, sizeof text, "%.1fs", static_cast<double>(std::max(t, 0.0f)));
     return text;
 }
 
@@ -702,7 +703,7 @@ Sequence LevelManager::LevelTimer(float time) {
         co_await NextFrame();
         t -= Time::FrameTime();
     }
-    SetText(timeLeftText, "0s.");
+    SetText(timeLeftText, Seconds(0.0f));
     co_await NextFrame();
     StartLevelFailCheck();
 }

@@ -6,6 +6,7 @@
 #include "screens/Cupbar.h"
 #include "screens/FinishStars.h"
 #include "screens/HomeScreen.h"
+#include "screens/HouseAdvertActions.h"
 #include "screens/LevelButton.h"
 #include "screens/LevelSelectScreen.h"
 #include "screens/RateUsScreen.h"
@@ -19,6 +20,7 @@ void RegisterScreensBehaviours() {
     BehaviourRegistry::Add<FinishStars>("FinishStars");
     BehaviourRegistry::Add<Cupbar>("Cupbar");
     BehaviourRegistry::Add<HomeScreen>("HomeScreen");
+    BehaviourRegistry::Add<HouseAdvertActions>("HouseAdvertActions");
     BehaviourRegistry::Add<LevelButton>("LevelButton");
     BehaviourRegistry::Add<LevelSelectScreen>("LevelSelectScreen");
     BehaviourRegistry::Add<RateUsScreen>("RateUsScreen");

@@ -35,12 +35,13 @@ void AdOverlay::Fields(FieldVisitor& v) {
     v.Field("advertActions", advertActions);
     v.Field("advertPictures", advertPictures);
     v.Field("advertColors", advertColors);
+    v.Field("advertTargets", advertTargets);
 }
 
 void AdOverlay::OnStart() {
     world().KeepAcrossLoads(gameObject());
     if (closeButton) closeButton->onClick.AddListener([] { LocalAdNetwork::Local().Close(); }, this);
-    if (advertButton) advertButton->onClick.AddListener([] { LocalAdNetwork::Local().Click(); }, this);
+    if (advertButton) advertButton->onClick.AddListener([this] { FollowAdvert(); }, this);
     Hide();
 }
 
@@ -67,10 +68,21 @@ void AdOverlay::OnFrame() {
     if (showing != LocalAdNetwork::Showing::None) UpdateCountdown(showing);
 }
 
+// The next advert in turn whose target the player can reach now.
+int AdOverlay::NextAdvert() const {
+    const int count = static_cast<int>(advertTitles.size());
+    for (int step = 0; step < count; ++step) {
+        const int i = (next_ + step) % count;
+        const std::string* target = At(advertTargets, i);
+        if (!isTargetOpen || !target || isTargetOpen(*target)) return i;
+    }
+    return -1;
+}
+
 void AdOverlay::ShowAdvert(LocalAdNetwork::Showing) {
     const int count = static_cast<int>(advertTitles.size());
-    current_ = count > 0 ? next_ % count : -1;
-    next_ = count > 0 ? (current_ + 1) % count : 0;
+    current_ = NextAdvert();
+    next_ = current_ >= 0 ? (current_ + 1) % count : 0;
     if (panel) panel->SetActive(true);
     if (const std::string* key = At(advertTitles, current_); key && titleText) titleText->SetText(Text(*key));
     if (const std::string* key = At(advertBodies, current_); key && bodyText) bodyText->SetText(Text(*key));
@@ -79,6 +91,18 @@ void AdOverlay::ShowAdvert(LocalAdNetwork::Showing) {
     if (const std::string* sprite = At(advertPictures, current_); sprite && picture)
         picture->sprite = *sprite;
     if (const Rgba* color = At(advertColors, current_); color && card) card->color = *color;
+}
+
+// The button is a click on the advert, and leaves it for what it promotes:
+// the advert closes (an interstitial's callback runs, as after any close),
+// then the game goes where the advert said.
+void AdOverlay::FollowAdvert() {
+    LocalAdNetwork& network = LocalAdNetwork::Local();
+    network.Click();
+    const std::string* target = At(advertTargets, current_);
+    const std::string where = target ? *target : "";
+    network.Close();
+    if (!where.empty()) onAdvertFollowed.Raise(where);
 }
 
 void AdOverlay::UpdateCountdown(LocalAdNetwork::Showing showing) {
@@ -94,8 +118,11 @@ void AdOverlay::UpdateCountdown(LocalAdNetwork::Showing showing) {
         text = LocalizationManager::Format(Text("ads_skip_in"), {std::to_string(seconds)});
     }
     if (countdownText) countdownText->SetText(text);
-    // The close control of an interstitial waits for the countdown.
+    // The close control of an interstitial waits for the countdown; a rewarded
+    // video is left by its button only once its reward is earned, so that
+    // following it never costs the reward.
     if (closeButton) closeButton->gameObject().SetActive(rewarded || seconds <= 0);
+    if (advertButton) advertButton->gameObject().SetActive(!rewarded || network.RewardEarned());
 }
 
 void AdOverlay::Hide() {

@@ -7,9 +7,11 @@
 // an advert that covers the whole app, it takes every touch: the board's
 // swipe input is held while it shows.
 #include "platform/core/Behaviour.h"
+#include "platform/core/Event.h"
 #include "platform/core/Ref.h"
 #include "platform/services/LocalAdNetwork.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -28,13 +30,19 @@ class AdOverlay : public Behaviour {
     Ref<Label> countdownText;
     Ref<Button> closeButton;
     Ref<Button> advertButton;
-    // The house adverts, in turn: title, body and button text keys, and a
-    // picture and colour each (parallel lists).
+    // The house adverts, in turn: title, body and button text keys, a
+    // picture, a colour and what the button leads to, each (parallel lists).
     std::vector<std::string> advertTitles;
     std::vector<std::string> advertBodies;
     std::vector<std::string> advertActions;
     std::vector<std::string> advertPictures;
     std::vector<Rgba> advertColors;
+    std::vector<std::string> advertTargets;
+
+    // Set by the game: whether an advert's target can be reached now (the
+    // others are skipped), and where its button leads once the advert closed.
+    std::function<bool(const std::string&)> isTargetOpen;
+    Event<const std::string&> onAdvertFollowed;
 
     void Fields(FieldVisitor& v) override;
     void OnStart() override;
@@ -46,6 +54,8 @@ class AdOverlay : public Behaviour {
 
   private:
     void ShowAdvert(LocalAdNetwork::Showing showing);
+    int NextAdvert() const;
+    void FollowAdvert();
     void UpdateCountdown(LocalAdNetwork::Showing showing);
     void Hide();
 

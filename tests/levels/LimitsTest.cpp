@@ -115,16 +115,16 @@ TEST_F(LimitsTest, CountdownStartsAtTheFirstSwipeAndEndsInTheCheck) {
     EXPECT_EQ(Text(Manager().timeLeftText), "") << "the clock ran before the first swipe";
 
     Move();
-    EXPECT_EQ(Text(Manager().timeLeftText), "10.0s.");
+    EXPECT_EQ(Text(Manager().timeLeftText), "10.0s");
     engine.RunFrames(60);
-    EXPECT_EQ(Text(Manager().timeLeftText), "9.0s.");
+    EXPECT_EQ(Text(Manager().timeLeftText), "9.0s");
     // Later moves do not restart it.
     Move();
     engine.RunFrames(60 * 8);
-    EXPECT_EQ(Text(Manager().timeLeftText), "1.0s.");
+    EXPECT_EQ(Text(Manager().timeLeftText), "1.0s");
     EXPECT_EQ(UICanvas::LevelFailedCount(), 0);
     engine.RunFrames(62);
-    EXPECT_EQ(Text(Manager().timeLeftText), "0s.");
+    EXPECT_EQ(Text(Manager().timeLeftText), "0.0s") << "the same format to the end";
     engine.RunFrames(3);
     EXPECT_EQ(UICanvas::LevelFailedCount(), 1);
 }
@@ -180,7 +180,7 @@ TEST_F(LimitsTest, AuthoringModeRecordsTheBestResultAsTheLimit) {
     Brick::movesCount = 0;
     Move();
     engine.RunFrames(150); // 2.5 s
-    EXPECT_EQ(Text(Manager().timeLeftText), "2.5s.");
+    EXPECT_EQ(Text(Manager().timeLeftText), "2.5s");
     LevelManager::FinishCurrent();
     EXPECT_EQ(Manager().bonusTimeLimitLevels[0].swipes, 3);
 }

@@ -1,0 +1,71 @@
+#include "screens/HouseAdvertActions.h"
+
+#include "levels/LevelManager.h"
+#include "screens/UICanvas.h"
+#include "services/AdOverlay.h"
+
+namespace {
+using GameMode = LevelManager::GameMode;
+constexpr const char* kModePrefix = "mode:";
+
+// The mode an advert names, when it names one the catalogue knows.
+bool ModeOf(const std::string& target, GameMode& mode) {
+    if (target.rfind(kModePrefix, 0) != 0) return false;
+    const std::string name = target.substr(std::string(kModePrefix).size());
+    for (int m = 0; m <= static_cast<int>(GameMode::SpecialLevel); ++m)
+        if (name == LevelManager::ModeName(static_cast<GameMode>(m))) {
+            mode = static_cast<GameMode>(m);
+            return true;
+        }
+    return false;
+}
+} // namespace
+
+AdOverlay* HouseAdvertActions::Overlay() const {
+    return gameObject().Get<AdOverlay>();
+}
+
+void HouseAdvertActions::OnStart() {
+    if (AdOverlay* overlay = Overlay()) {
+        overlay->isTargetOpen = [](const std::string& target) { return IsOpen(target); };
+        overlay->onAdvertFollowed.AddListener([](const std::string& target) { Follow(target); }, this);
+    }
+}
+
+void HouseAdvertActions::OnDestroy() {
+    if (AdOverlay* overlay = Overlay()) {
+        overlay->isTargetOpen = nullptr;
+        overlay->onAdvertFollowed.RemoveListenersOf(this);
+    }
+}
+
+// The modes open as the home screen opens them: after 10 and 20 Classic levels.
+bool HouseAdvertActions::IsOpen(const std::string& target) {
+    if (target == "store") return true;
+    if (target == "challenge") return LevelManager::BonusAvailable();
+    GameMode mode = GameMode::Classic;
+    if (!ModeOf(target, mode)) return false;
+    const int classic = LevelManager::GetLastFinishedForGameMode(GameMode::Classic);
+    switch (mode) {
+    case GameMode::SwipeLimit:
+        return classic > 9;
+    case GameMode::ButtonsAndBoosters:
+        return classic > 19;
+    case GameMode::Classic:
+        return true;
+    default:
+        return false;
+    }
+}
+
+void HouseAdvertActions::Follow(const std::string& target) {
+    UICanvas* canvas = UICanvas::Instance();
+    if (!canvas || !IsOpen(target)) return;
+    GameMode mode = GameMode::Classic;
+    if (target == "store")
+        canvas->SetState(UICanvas::UIState::StoreScreen);
+    else if (target == "challenge")
+        canvas->SetState(UICanvas::UIState::Home);
+    else if (ModeOf(target, mode))
+        canvas->SetGameMode(static_cast<int>(mode));
+}
