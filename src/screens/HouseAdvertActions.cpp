@@ -41,7 +41,8 @@ void HouseAdvertActions::OnDestroy() {
 
 // The modes open as the home screen opens them: after 10 and 20 Classic levels.
 bool HouseAdvertActions::IsOpen(const std::string& target) {
-    if (target == "store") return true;
+    // Not over the store itself: its button would lead nowhere.
+    if (target == "store") return UICanvas::CurrentState() != UICanvas::UIState::StoreScreen;
     if (target == "challenge") return LevelManager::BonusAvailable();
     GameMode mode = GameMode::Classic;
     if (!ModeOf(target, mode)) return false;

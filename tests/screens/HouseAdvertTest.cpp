@@ -76,6 +76,7 @@ TEST_F(HouseAdvertTest, EachButtonLeadsWhereItSays) {
     Follow("OPEN THE STORE");
     EXPECT_EQ(Network().CurrentlyShowing(), LocalAdNetwork::Showing::None) << "the advert closed";
     EXPECT_EQ(UICanvas::CurrentState(), UICanvas::UIState::StoreScreen);
+    EXPECT_EQ(ActionsOver(6).count("OPEN THE STORE"), 0u) << "not over the store itself";
     UICanvas::Instance()->SetState(UICanvas::UIState::Home);
     Follow("PLAY TURN LIMIT");
     EXPECT_EQ(LevelManager::CurrentGameMode(), GameMode::SwipeLimit);
