@@ -82,6 +82,9 @@ int AdOverlay::NextAdvert() const {
 void AdOverlay::ShowAdvert(LocalAdNetwork::Showing) {
     const int count = static_cast<int>(advertTitles.size());
     current_ = NextAdvert();
+    // With nothing to lead to, an advert still plays, without its button.
+    followable_ = current_ >= 0;
+    if (!followable_ && count > 0) current_ = next_ % count;
     next_ = current_ >= 0 ? (current_ + 1) % count : 0;
     if (panel) panel->SetActive(true);
     if (const std::string* key = At(advertTitles, current_); key && titleText) titleText->SetText(Text(*key));
@@ -122,7 +125,8 @@ void AdOverlay::UpdateCountdown(LocalAdNetwork::Showing showing) {
     // video is left by its button only once its reward is earned, so that
     // following it never costs the reward.
     if (closeButton) closeButton->gameObject().SetActive(rewarded || seconds <= 0);
-    if (advertButton) advertButton->gameObject().SetActive(!rewarded || network.RewardEarned());
+    if (advertButton)
+        advertButton->gameObject().SetActive(followable_ && (!rewarded || network.RewardEarned()));
 }
 
 void AdOverlay::Hide() {

@@ -61,5 +61,6 @@ class AdOverlay : public Behaviour {
 
     LocalAdNetwork::Showing shown_ = LocalAdNetwork::Showing::None;
     int current_ = -1;
+    bool followable_ = false;
     int next_ = 0;
 };
