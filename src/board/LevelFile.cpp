@@ -1,5 +1,6 @@
 #include "board/LevelFile.h"
 
+#include "board/BoardElement.h"
 #include "platform/content/ContentLibrary.h"
 #include "platform/core/EnumNames.h"
 
@@ -37,49 +38,6 @@ bool IsDigit(char c) {
 std::optional<Brick::Direction> DirectionNamed(const std::string& name) {
     const std::optional<Brick::Direction> d = EnumFromName<Brick::Direction>(name);
     return d == Brick::Direction::None ? std::nullopt : d;
-}
-
-std::optional<LevelFile::Tile> TileFor(char c) {
-    using K = LevelFile::TileKind;
-    LevelFile::Tile t;
-    switch (c) {
-    case '.':
-        t.kind = K::Floor;
-        return t;
-    case '#':
-        t.kind = K::Wall;
-        return t;
-    case 'O':
-        t.kind = K::Hole;
-        return t;
-    case '^':
-        t.kind = K::Spike, t.spikeRaised = true;
-        return t;
-    case '_':
-        t.kind = K::Spike, t.spikeRaised = false;
-        return t;
-    case 'k':
-        t.kind = K::Key;
-        return t;
-    case 'L':
-        t.kind = K::DirectionButton, t.push = Brick::Direction::Left;
-        return t;
-    case 'R':
-        t.kind = K::DirectionButton, t.push = Brick::Direction::Right;
-        return t;
-    case 'U':
-        t.kind = K::DirectionButton, t.push = Brick::Direction::Up;
-        return t;
-    case 'D':
-        t.kind = K::DirectionButton, t.push = Brick::Direction::Down;
-        return t;
-    default:
-        break;
-    }
-    if (!IsDigit(c)) return std::nullopt;
-    t.kind = K::GroupButton;
-    t.group = c - '0';
-    return t;
 }
 
 // A whole number from the file as an int when it lies in [lo, hi]. JSON integers may be far wider than an
@@ -243,13 +201,13 @@ class LevelFile::Reader {
     }
 
     bool ReadFloorCharacter(Vec2i cell, char c) {
-        auto tile = TileFor(c);
-        if (!tile) {
-            Fail(CellWhere("floor", cell), std::string("unknown floor character '") + c +
-                                               "'; use . # O ^ _ k L R U D or a group digit 1-9");
+        const BoardElement* element = BoardElement::ForGlyph(c);
+        if (!element) {
+            Fail(CellWhere("floor", cell),
+                 std::string("unknown floor character '") + c + "'; use " + BoardElement::GlyphList());
             return false;
         }
-        level_.tiles_[level_.Index(cell)] = *tile;
+        level_.tiles_[level_.Index(cell)] = element->tile;
         return true;
     }
 

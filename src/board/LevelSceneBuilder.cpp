@@ -1,5 +1,6 @@
 #include "board/LevelSceneBuilder.h"
 
+#include "board/BoardElement.h"
 #include "platform/content/ContentLibrary.h"
 #include "platform/core/EnumNames.h"
 #include "platform/core/Log.h"
@@ -102,35 +103,11 @@ class SceneWriter {
     }
 
     std::optional<json> CellObject(const LevelFile::Tile& tile, Vec2i cell) const {
-        using K = LevelFile::TileKind;
-        switch (tile.kind) {
-        case K::Hole:
-            return Instance("Finish Hole", CellName("Finish Hole", cell), Centre(cell));
-        case K::Key:
-            return Instance("Key", CellName("Key", cell), Centre(cell));
-        case K::Spike: {
-            json spike = Instance("Spike Cell", CellName("Spike Cell", cell), Centre(cell));
-            spike["fields"]["SpikeCell"] = {{"isOpen", tile.spikeRaised}};
-            return spike;
-        }
-        case K::DirectionButton: {
-            json button = Instance("Direction Button", CellName("Direction Button", cell), Centre(cell));
-            // The arrow model points north; turned by a quarter per direction
-            // it shows where the button pushes.
-            button["rotation"] = json::array({0, 90 * static_cast<int>(tile.push), 0});
-            button["fields"]["ButtonCellMoveGameBricks"] = {{"direction", EnumName(tile.push)}};
-            return button;
-        }
-        case K::GroupButton: {
-            json button = Instance("Group Button", CellName("Group Button", cell), Centre(cell));
-            button["fields"]["ButtonCellMoveGroup"] = {{"groupID", tile.group}};
-            return button;
-        }
-        case K::Floor:
-        case K::Wall:
-            break;
-        }
-        return std::nullopt;
+        const BoardElement& element = BoardElement::ForTile(tile);
+        if (!element.templateName) return std::nullopt;
+        json instance = Instance(element.templateName, CellName(element.templateName, cell), Centre(cell));
+        if (element.dress) element.dress(tile, instance);
+        return instance;
     }
 
     // A saw or door stands on the middle of its cell side, turned a quarter

@@ -1,5 +1,6 @@
 #include "tools/levelgen/CandidateDrawer.h"
 
+#include "board/BoardElement.h"
 #include "board/Brick.h"
 #include "platform/core/EnumNames.h"
 
@@ -9,8 +10,16 @@ namespace {
 
 constexpr int kDx[4] = {0, 1, 0, -1};
 constexpr int kDy[4] = {1, 0, -1, 0};
-constexpr char kButtonLetters[4] = {'U', 'R', 'D', 'L'};
 constexpr int kTries = 200;
+
+using Kind = LevelFile::TileKind;
+
+char Glyph(Kind kind) {
+    return BoardElement::GlyphOf(kind);
+}
+char Glyph(LevelFile::Tile tile) {
+    return BoardElement::ForTile(tile).glyph;
+}
 
 } // namespace
 
@@ -30,7 +39,7 @@ bool CandidateDrawer::PickCell(int& x, int& y, const std::function<bool(int, int
 }
 
 bool CandidateDrawer::PlainFloor(int x, int y) const {
-    return draft_.Inner(x, y) && draft_.FloorAt(x, y) == '.' && draft_.BrickAt(x, y) == '.';
+    return draft_.Inner(x, y) && draft_.FloorAt(x, y) == Glyph(Kind::Floor) && draft_.BrickAt(x, y) == '.';
 }
 
 LevelDraft CandidateDrawer::Draw() {
@@ -40,10 +49,10 @@ LevelDraft CandidateDrawer::Draw() {
         if (auto base = LevelDraft::FromJson(params_.base, error)) draft_ = *base;
     }
     draft_.animateAppearance = params_.animate;
-    PlacePieces('#', Pick(params_.walls), params_.wallSize);
-    PlacePieces('O', Pick(params_.holes), params_.holeSize);
+    PlacePieces(Glyph(Kind::Wall), Pick(params_.walls), params_.wallSize);
+    PlacePieces(Glyph(Kind::Hole), Pick(params_.holes), params_.holeSize);
     const int doors = Pick(params_.doors);
-    if (doors > 0) PlaceTiles('k', 1);
+    if (doors > 0) PlaceTiles(Glyph(Kind::Key), 1);
     PlaceSpikes(Pick(params_.spikes));
     PlaceDirectionButtons(Pick(params_.buttons));
     PlaceGroups(Pick(params_.groups));
@@ -102,7 +111,7 @@ void CandidateDrawer::PlaceSpikes(int count) {
     for (int i = 0; i < count; ++i) {
         int x = 0, y = 0;
         if (PickCell(x, y, [&](int cx, int cy) { return PlainFloor(cx, cy); }))
-            draft_.SetFloor(x, y, std::uniform_int_distribution<int>(0, 1)(rng_) ? '^' : '_');
+            draft_.SetFloor(x, y, Glyph({Kind::Spike, std::uniform_int_distribution<int>(0, 1)(rng_) == 1}));
     }
 }
 
@@ -110,7 +119,10 @@ void CandidateDrawer::PlaceDirectionButtons(int count) {
     for (int i = 0; i < count; ++i) {
         int x = 0, y = 0;
         if (PickCell(x, y, [&](int cx, int cy) { return PlainFloor(cx, cy); }))
-            draft_.SetFloor(x, y, kButtonLetters[std::uniform_int_distribution<int>(0, 3)(rng_)]);
+            draft_.SetFloor(
+                x, y,
+                Glyph({Kind::DirectionButton, false,
+                       static_cast<Brick::Direction>(std::uniform_int_distribution<int>(0, 3)(rng_))}));
     }
 }
 
@@ -119,7 +131,7 @@ void CandidateDrawer::PlaceGroups(int count) {
         const char digit = static_cast<char>('0' + g);
         int x = 0, y = 0;
         if (!PickCell(x, y, [&](int cx, int cy) { return PlainFloor(cx, cy); })) continue;
-        draft_.SetFloor(x, y, digit);
+        draft_.SetFloor(x, y, Glyph({Kind::GroupButton, false, Brick::Direction::None, g}));
         if (!PlaceFigure(digit, std::max(1, Pick(params_.groupSize)))) continue;
         std::vector<std::string> sequence;
         const int steps = std::max(1, Pick(params_.groupSequence));
@@ -154,7 +166,8 @@ bool CandidateDrawer::EdgeAllowed(int x, int y, char side) const {
     const int ox = side == 'E' ? x + 1 : x, oy = side == 'E' ? y : y + 1;
     if (!draft_.Inner(x, y) || !draft_.Inner(ox, oy)) return false;
     if (draft_.HasEdge(x, y, side)) return false;
-    if (draft_.FloorAt(x, y) == '#' || draft_.FloorAt(ox, oy) == '#') return false;
+    if (draft_.FloorAt(x, y) == Glyph(Kind::Wall) || draft_.FloorAt(ox, oy) == Glyph(Kind::Wall))
+        return false;
     // A join lying on a saw at the start would be cut before the first swipe.
     const char a = draft_.BrickAt(x, y), b = draft_.BrickAt(ox, oy);
     return a == '.' || a != b;

@@ -1,5 +1,6 @@
 #include "tools/levelgen/LevelGenerator.h"
 
+#include "board/BoardElement.h"
 #include "tools/levelgen/CandidateDrawer.h"
 #include "tools/levelgen/DepthRules.h"
 #include "tools/levelgen/LevelFigures.h"
@@ -10,14 +11,23 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <optional>
 #include <ostream>
 #include <set>
 #include <thread>
 
 namespace {
 
-bool IsButton(char c) {
-    return c == 'L' || c == 'R' || c == 'U' || c == 'D';
+using Kind = LevelFile::TileKind;
+
+// The floor element a recipe's feature name stands for, if it is one.
+std::optional<Kind> FloorKindOf(const std::string& feature) {
+    if (feature == "walls") return Kind::Wall;
+    if (feature == "doors") return Kind::Key;
+    if (feature == "spikes") return Kind::Spike;
+    if (feature == "buttons") return Kind::DirectionButton;
+    if (feature == "groups") return Kind::GroupButton;
+    return std::nullopt;
 }
 bool IsDigit(char c) {
     return c >= '1' && c <= '9';
@@ -47,13 +57,12 @@ LevelDraft LevelGenerator::Without(const LevelDraft& draft, const std::string& k
     auto& edges = d.Edges();
     if (kind == "saws") std::erase_if(edges, [](const LevelDraft::Edge& e) { return !e.door; });
     if (kind == "doors") std::erase_if(edges, [](const LevelDraft::Edge& e) { return e.door; });
+    const std::optional<Kind> removed = FloorKindOf(kind);
     for (int y = 1; y <= d.Height(); ++y)
         for (int x = 1; x <= d.Width(); ++x) {
-            const char f = d.FloorAt(x, y);
-            const bool gone = (kind == "walls" && f == '#') || (kind == "doors" && f == 'k') ||
-                              (kind == "spikes" && (f == '^' || f == '_')) ||
-                              (kind == "buttons" && IsButton(f)) || (kind == "groups" && IsDigit(f));
-            if (gone) d.SetFloor(x, y, '.');
+            const BoardElement* element = BoardElement::ForGlyph(d.FloorAt(x, y));
+            if (removed && element && element->tile.kind == *removed)
+                d.SetFloor(x, y, BoardElement::GlyphOf(Kind::Floor));
             if (kind == "groups" && IsDigit(d.BrickAt(x, y))) d.SetBrick(x, y, '.');
         }
     if (kind == "groups") d.Groups().clear();

@@ -1,5 +1,6 @@
 #include "tools/levelgen/LevelJudge.h"
 
+#include "board/BoardElement.h"
 #include "tools/levelgen/LevelGenerator.h"
 #include "tools/levelgen/PackCatalogue.h"
 #include "tools/levelgen/SwipeGraph.h"
@@ -56,12 +57,16 @@ std::optional<LevelDraft> LevelJudge::WithoutTaught(const LevelDraft& draft, con
     bool changed = false;
     for (int y = 1; y <= d.Height(); ++y)
         for (int x = 1; x <= d.Width(); ++x) {
+            using Kind = LevelFile::TileKind;
             const char f = d.FloorAt(x, y);
+            const BoardElement* element = BoardElement::ForGlyph(f);
+            const Kind kind = element ? element->tile.kind : Kind::Floor;
             // Doors that never open; spikes that never let a brick by; groups never pushed.
-            const char now = teaches == "doors" && f == 'k'                  ? '.'
-                             : teaches == "spikes" && (f == '^' || f == '_') ? '#'
-                             : teaches == "groups" && f >= '1' && f <= '9'   ? '.'
-                                                                             : f;
+            const char now = teaches == "doors" && kind == Kind::Key      ? BoardElement::GlyphOf(Kind::Floor)
+                             : teaches == "spikes" && kind == Kind::Spike ? BoardElement::GlyphOf(Kind::Wall)
+                             : teaches == "groups" && kind == Kind::GroupButton
+                                 ? BoardElement::GlyphOf(Kind::Floor)
+                                 : f;
             if (now != f) d.SetFloor(x, y, now), changed = true;
         }
     if (!changed) return std::nullopt;
