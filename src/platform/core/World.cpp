@@ -5,11 +5,13 @@
 #include "platform/core/Time.h"
 
 #include <algorithm>
+#include <atomic>
 
 World::World(Time& time, SceneSource& scenes) : time_(time), scenes_(scenes), sequences_(time) {}
 
 std::size_t World::NextSystemSlot() {
-    static std::size_t next = 0;
+    // Worlds on several threads may meet a system kind for the first time together.
+    static std::atomic<std::size_t> next{0};
     return next++;
 }
 

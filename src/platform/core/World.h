@@ -30,12 +30,14 @@ class World {
     SceneSource& scenes() const { return scenes_; }
     SequenceScheduler& sequences() { return sequences_; }
 
-    // The world's system of kind T, made on first use.
+    // The world's system of kind T, made on first use. A system that works
+    // on the world's objects is made with the world it belongs to.
     template <class T>
-    requires std::is_base_of_v<WorldSystem, T> && std::is_default_constructible_v<T> T& System() const {
+    requires std::is_base_of_v<WorldSystem, T> &&
+        (std::is_default_constructible_v<T> || std::is_constructible_v<T, World&>)T& System() const {
         const std::size_t slot = SystemSlot<T>();
         if (slot >= systems_.size()) systems_.resize(slot + 1);
-        if (!systems_[slot]) systems_[slot] = std::make_unique<T>();
+        if (!systems_[slot]) systems_[slot] = MakeSystem<T>();
         return static_cast<T&>(*systems_[slot]);
     }
     // Colliders and their queries. Physics is a library above this one; the
@@ -119,6 +121,12 @@ class World {
     void Compact();
     // One slot per system kind, numbered on first use in the process.
     static std::size_t NextSystemSlot();
+    template <class T> std::unique_ptr<WorldSystem> MakeSystem() const {
+        if constexpr (std::is_constructible_v<T, World&>)
+            return std::make_unique<T>(const_cast<World&>(*this));
+        else
+            return std::make_unique<T>();
+    }
     template <class T> static std::size_t SystemSlot() {
         static const std::size_t slot = NextSystemSlot();
         return slot;

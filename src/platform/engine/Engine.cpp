@@ -3,7 +3,7 @@
 #include <algorithm>
 
 namespace {
-Engine* gCurrent = nullptr;
+thread_local Engine* gCurrent = nullptr;
 const Screen gNoScreen{};
 } // namespace
 
@@ -19,6 +19,14 @@ Engine::~Engine() {
     gCurrent = this;
     world_->Clear();
     world_.reset();
+    gCurrent = previous_;
+}
+
+Engine::CurrentScope::CurrentScope(Engine& engine) : previous_(gCurrent) {
+    gCurrent = &engine;
+}
+
+Engine::CurrentScope::~CurrentScope() {
     gCurrent = previous_;
 }
 
@@ -53,6 +61,7 @@ void Engine::SetRenderer(std::unique_ptr<Renderer> renderer) {
 }
 
 void Engine::Step(float realDelta) {
+    const CurrentScope current(*this);
     // A long stall (a breakpoint, a dragged window) must not make the
     // physics catch up for seconds at once.
     const float delta = std::min(realDelta, 0.1f);

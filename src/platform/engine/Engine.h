@@ -2,7 +2,9 @@
 // The frame loop and the services it owns. One code path serves the window
 // and the headless driver; only who calls `Step` and with what frame time
 // differs. Game code reaches the running engine through `Engine::Current()`
-// (a service locator: there is one engine per process at a time).
+// (a service locator): the engine made last on this thread, or the one
+// stepping or holding a `CurrentScope`, so that engines side by side (one
+// per thread, or several on one) each see their own.
 #include "platform/content/ContentLibrary.h"
 #include "platform/content/ContentLocator.h"
 #include "platform/core/Random.h"
@@ -32,6 +34,18 @@ class Engine {
 
     static Engine& Current();
     static bool HasCurrent();
+
+    // Makes an engine the current one while it lives.
+    class CurrentScope {
+      public:
+        explicit CurrentScope(Engine& engine);
+        ~CurrentScope();
+        CurrentScope(const CurrentScope&) = delete;
+        CurrentScope& operator=(const CurrentScope&) = delete;
+
+      private:
+        Engine* previous_;
+    };
 
     Time& time() { return time_; }
     World& world() { return *world_; }
