@@ -9,7 +9,7 @@
 // of 1080 x 1920 when there is none).
 #include "BenchContent.h"
 #include "app/GameSetup.h"
-#include "board/Brick.h"
+#include "board/Board.h"
 #include "board/LevelFile.h"
 #include "board/LevelSceneBuilder.h"
 #include "platform/core/Log.h"
@@ -262,7 +262,7 @@ void PlayLevel(benchmark::State& state, int width, int height, bool moving, bool
     state.counters["rss_mb"] = static_cast<double>(ResidentKb()) / 1024.0;
     state.counters["most_particles"] = particles;
     state.counters["mesh_draws"] = draws;
-    state.counters["bricks"] = static_cast<double>(Brick::allBricks.size());
+    state.counters["bricks"] = static_cast<double>(stage.engine->world().System<Board>().allBricks.size());
     // How many drawn frames were drawn over the last one, and the share of
     // the screen a drawn frame drew again on average.
     state.counters["incremental"] = drawnFrames ? static_cast<double>(incrementalFrames) / drawnFrames : 0.0;

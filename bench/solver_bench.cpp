@@ -207,7 +207,7 @@ void BM_BoardSnapshotTakeAndRestore(benchmark::State& state) {
         run.Swipe(Brick::Direction::Down);
         run.RunUntilRest(run.Frames() + 6000);
         for (Brick::Direction d : {Brick::Direction::Right, Brick::Direction::Left, Brick::Direction::Up}) {
-            LevelRunner::PlayQueuedMove(d);
+            run.PlayQueuedMove(d);
             run.RunUntilRest(run.Frames() + 6000);
         }
         double result[3] = {-1, 0, 0};

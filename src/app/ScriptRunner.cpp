@@ -1,6 +1,6 @@
 #include "app/ScriptRunner.h"
 
-#include "board/Brick.h"
+#include "board/Board.h"
 #include "board/BrickCutGame.h"
 #include "levels/CouponsManager.h"
 #include "levels/LevelManager.h"
@@ -75,19 +75,20 @@ bool BoardBusy(World& world) {
     // A level scene just loaded builds its board in its first frame; until
     // then the board's state is the last level's.
     const BrickCutGame* loaded = world.FindFirst<BrickCutGame>();
-    const BrickCutGame* game = BrickCutGame::instance.get();
+    const BrickCutGame* game = BrickCutGame::Instance(world);
     if (loaded && loaded != game) return true;
     if (!game) return false;
+    const Board& board = world.System<Board>();
     // A skipped level carries its bricks to the hole outside the moving list.
-    if (Brick::isSkippingLevel) return true;
-    if (!Brick::IsInitialized()) {
+    if (board.isSkippingLevel) return true;
+    if (!board.IsInitialized()) {
         // A failed board stays frozen until the level is restarted.
         const UICanvas* ui = UICanvas::Instance();
         const bool failed = ui && ((ui->tryAgainScreen && ui->tryAgainScreen->ActiveSelf()) ||
                                    (ui->tryBonusAgainScreen && ui->tryBonusAgainScreen->ActiveSelf()));
         return !failed;
     }
-    return Brick::MovingBricksCount() > 0 || !game->swipeQueue.empty();
+    return board.MovingBricksCount() > 0 || !game->swipeQueue.empty();
 }
 
 } // namespace

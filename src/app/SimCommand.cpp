@@ -6,6 +6,7 @@
 #include "app/GameSetup.h"
 #include "app/LevelLoad.h"
 #include "app/Saves.h"
+#include "board/Board.h"
 #include "board/BoardState.h"
 #include "board/LevelRunner.h"
 #include "levels/CatalogueRun.h"
@@ -149,7 +150,7 @@ int RunSim(const SimOptions& o) {
     }
     nlohmann::ordered_json out;
     out["status"] = LevelRunner::StatusName(run.CurrentStatus(timedOut));
-    out["moves"] = Brick::MovesCount();
+    out["moves"] = run.board().MovesCount();
     BoardState::Read(engine.world()).WriteJson(out);
     out["frames"] = run.Frames();
     std::printf("%s\n", out.dump().c_str());

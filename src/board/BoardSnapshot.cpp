@@ -1,6 +1,7 @@
 #include "board/BoardSnapshot.h"
 
 #include "board/BlocksGroup.h"
+#include "board/Board.h"
 #include "board/Brick.h"
 #include "board/BrickCutGame.h"
 #include "board/Connection.h"
@@ -183,7 +184,7 @@ struct BoardSnapshot::State {
     double gameTime = 0, realTime = 0, fixedTime = 0, accumulator = 0;
     std::uint64_t frameCount = 0;
     float deltaTime = 0, unscaledDeltaTime = 0;
-    // Brick's statics.
+    // The board.
     std::int32_t moveDirection = 0, tempDirection = 0;
     Vec2i rawDirection{0};
     std::vector<std::uint16_t> allBricks, movingBricks, slicingBricks;
@@ -221,14 +222,14 @@ struct BoardSnapshot::State {
 
 BoardSnapshot::BoardSnapshot(LevelRunner& run) : run_(run), game_(run.Game()) {
     World& world = run.engine().world();
-    if (!game_ || !Brick::IsInitialized()) {
+    if (!game_ || !board().IsInitialized()) {
         setUpError_ = "the level has no board built yet";
         return;
     }
     // Only the board's own cells listen to its turns when a level is played
     // alone; the level manager and the screens would be state outside it.
-    if (Brick::onNewTurn.ListenerCount() != SpikeCell::ActiveCells().size() ||
-        Brick::onFirstMove.ListenerCount() != 0) {
+    if (board().onNewTurn.ListenerCount() != board().activeSpikeCells.size() ||
+        board().onFirstMove.ListenerCount() != 0) {
         setUpError_ = "the level is played with listeners on its turns besides its spike cells";
         return;
     }
@@ -255,22 +256,26 @@ BoardSnapshot::BoardSnapshot(LevelRunner& run) : run_(run), game_(run.Game()) {
         spikeIndex_.emplace(s, static_cast<std::uint16_t>(spikes_.size()));
         spikes_.push_back(s);
     }
-    groups_ = Live(Brick::blocksGroups);
-    customCells_ = Brick::customCells.size();
-    fieldColumns_ = Brick::field.empty() ? 0 : Brick::field.front().size();
-    for (const auto& row : Brick::field)
+    groups_ = Live(board().blocksGroups);
+    customCells_ = board().customCells.size();
+    fieldColumns_ = board().field.empty() ? 0 : board().field.front().size();
+    for (const auto& row : board().field)
         if (row.size() != fieldColumns_) setUpError_ = "the board's grid rows differ in length";
     if (bricks_.size() > 0xffff || objects_.size() >= kConnectionIds) setUpError_ = "the level is too large";
     std::uint64_t h = 0xcbf29ce484222325ull;
     for (char c : world.SceneName())
         h = Mix(h, static_cast<unsigned char>(c));
     for (std::size_t n : {objects_.size(), colliders_.size(), bricks_.size(), spikes_.size(), groups_.size(),
-                          customCells_, Brick::field.size(), fieldColumns_})
+                          customCells_, board().field.size(), fieldColumns_})
         h = Mix(h, n);
     fingerprint_ = h;
 }
 
 BoardSnapshot::~BoardSnapshot() = default;
+
+Board& BoardSnapshot::board() const {
+    return run_.board();
+}
 
 // ---- Taking ------------------------------------------------------------------------------
 
@@ -315,10 +320,10 @@ std::optional<std::string> BoardSnapshot::Take(std::string& error) const {
     if (!setUpError_.empty()) return error = setUpError_, std::nullopt;
     if (run_.CurrentStatus(false) != LevelRunner::Status::Playing)
         return error = "the level is no longer being played", std::nullopt;
-    if (!run_.AtRest() || !Brick::movingBricks.empty())
+    if (!run_.AtRest() || !board().movingBricks.empty())
         return error = "bricks are still moving or swipes are waiting", std::nullopt;
-    if (Brick::onNewTurn.ListenerCount() != SpikeCell::ActiveCells().size() ||
-        Brick::onFirstMove.ListenerCount() != 0)
+    if (board().onNewTurn.ListenerCount() != board().activeSpikeCells.size() ||
+        board().onFirstMove.ListenerCount() != 0)
         return error = "something besides the spike cells listens to the turns", std::nullopt;
     if (!CheckSequences(error)) return std::nullopt;
 
@@ -329,24 +334,24 @@ std::optional<std::string> BoardSnapshot::Take(std::string& error) const {
     s.accumulator = engine.PhysicsAccumulator(), s.frameCount = t.frameCount;
     s.deltaTime = t.deltaTime, s.unscaledDeltaTime = t.unscaledDeltaTime;
 
-    s.moveDirection = static_cast<std::int32_t>(Brick::moveDirection);
-    s.tempDirection = static_cast<std::int32_t>(Brick::tempDirection);
-    s.rawDirection = Brick::rawDirection;
-    s.allBricks = Indices(Brick::allBricks, brickIndex_);
-    s.movingBricks = Indices(Brick::movingBricks, brickIndex_);
-    s.slicingBricks = Indices(Brick::slicingBricks, brickIndex_);
-    for (const auto& row : Brick::field)
+    s.moveDirection = static_cast<std::int32_t>(board().moveDirection);
+    s.tempDirection = static_cast<std::int32_t>(board().tempDirection);
+    s.rawDirection = board().rawDirection;
+    s.allBricks = Indices(board().allBricks, brickIndex_);
+    s.movingBricks = Indices(board().movingBricks, brickIndex_);
+    s.slicingBricks = Indices(board().slicingBricks, brickIndex_);
+    for (const auto& row : board().field)
         s.field.insert(s.field.end(), row.begin(), row.end());
-    for (const auto& row : Brick::fieldStates)
+    for (const auto& row : board().fieldStates)
         for (Brick::FieldCellState f : row)
             s.fieldStates.push_back(static_cast<std::uint8_t>(f));
-    s.speed = Brick::speed, s.firstMoveTime = Brick::firstMoveTime,
-    s.sliceSpeedMultiplier = Brick::sliceSpeedMultiplier;
-    s.bricksCount = Brick::bricksCount, s.movesCount = Brick::movesCount;
-    s.nonPlayableBricks = Brick::nonPlayableBricks, s.droppingBricks = Brick::droppingBricks;
-    s.isInitialized = Brick::isInitialized, s.isMoveRepeating = Brick::isMoveRepeating;
-    s.isSkippingLevel = Brick::isSkippingLevel, s.doorsState = Brick::doorsState;
-    for (const Brick::CustomCellInfo& info : Brick::customCells) {
+    s.speed = board().speed, s.firstMoveTime = board().firstMoveTime,
+    s.sliceSpeedMultiplier = board().sliceSpeedMultiplier;
+    s.bricksCount = board().bricksCount, s.movesCount = board().movesCount;
+    s.nonPlayableBricks = board().nonPlayableBricks, s.droppingBricks = board().droppingBricks;
+    s.isInitialized = board().isInitialized, s.isMoveRepeating = board().isMoveRepeating;
+    s.isSkippingLevel = board().isSkippingLevel, s.doorsState = board().doorsState;
+    for (const Brick::CustomCellInfo& info : board().customCells) {
         s.buttonToProcess.push_back(info.stateToProcess);
         const CustomCell* cell = info.cell.get();
         s.buttonPressed.push_back(cell && cell->isPressed);
@@ -378,7 +383,7 @@ std::optional<std::string> BoardSnapshot::Take(std::string& error) const {
     RankSequences(s);
 
     std::vector<const GameObject*> connectionObjects;
-    for (const Connection* c : Live(Connection::allConnections)) {
+    for (const Connection* c : Live(board().allConnections)) {
         const Brick* b1 = c->brick_1.get();
         const Brick* b2 = c->brick_2.get();
         if (!b1 || !b2 || !brickIndex_.contains(b1) || !brickIndex_.contains(b2) || c->sliced_)
@@ -391,7 +396,7 @@ std::optional<std::string> BoardSnapshot::Take(std::string& error) const {
         s.spikeOpen.push_back(cell->isOpen);
         s.spikeDisabled.push_back(cell->disabled_);
     }
-    for (const SpikeCell* cell : Live(SpikeCell::activeCells))
+    for (const SpikeCell* cell : Live(board().activeSpikeCells))
         if (auto it = spikeIndex_.find(cell); it != spikeIndex_.end()) s.activeSpikes.push_back(it->second);
     for (const BlocksGroup* g : groups_)
         s.groupMoves.push_back(g->Moves());
@@ -455,7 +460,7 @@ bool BoardSnapshot::Decode(std::string_view bytes, State& s, std::string& error)
         return std::all_of(list.begin(), list.end(), [nb](std::uint16_t i) { return i < nb; });
     };
     bool ok = s.bricks.size() == nb && bricksOk(s.allBricks) && bricksOk(s.movingBricks) &&
-              bricksOk(s.slicingBricks) && s.field.size() == Brick::field.size() * fieldColumns_ &&
+              bricksOk(s.slicingBricks) && s.field.size() == board().field.size() * fieldColumns_ &&
               s.fieldStates.size() == s.field.size() && s.buttonToProcess.size() == customCells_ &&
               s.buttonPressed.size() == customCells_ && s.active.size() == (objects_.size() + 7) / 8 &&
               s.spikeOpen.size() == spikes_.size() && s.spikeDisabled.size() == spikes_.size() &&
@@ -528,7 +533,7 @@ void BoardSnapshot::RestoreConnections(const State& s) {
     World& world = run_.engine().world();
     // Connections standing now that join the same two bricks are kept.
     std::vector<Connection*> kept(s.connections.size(), nullptr);
-    for (Connection* c : Live(Connection::allConnections)) {
+    for (Connection* c : Live(board().allConnections)) {
         const Brick* b1 = c->brick_1.get();
         const Brick* b2 = c->brick_2.get();
         std::size_t match = s.connections.size();
@@ -553,9 +558,9 @@ void BoardSnapshot::RestoreConnections(const State& s) {
         kept[k] = c;
     }
     // Made connections joined the list at its end; it is rebuilt in order.
-    Connection::allConnections.clear();
+    board().allConnections.clear();
     for (Connection* c : kept)
-        Connection::allConnections.emplace_back(c);
+        board().allConnections.emplace_back(c);
 }
 
 void BoardSnapshot::RestoreBricks(const State& s) {
@@ -580,36 +585,36 @@ void BoardSnapshot::RestoreBricks(const State& s) {
         b.followProbe_ = r.followProbe;
         b.stretchSequence_ = 0, b.followSequence_ = 0;
     }
-    Brick::moveDirection = static_cast<Brick::Direction>(s.moveDirection);
-    Brick::tempDirection = static_cast<Brick::Direction>(s.tempDirection);
-    Brick::rawDirection = s.rawDirection;
-    Brick::allBricks = refs(s.allBricks);
-    Brick::movingBricks = refs(s.movingBricks);
-    Brick::slicingBricks = refs(s.slicingBricks);
+    board().moveDirection = static_cast<Brick::Direction>(s.moveDirection);
+    board().tempDirection = static_cast<Brick::Direction>(s.tempDirection);
+    board().rawDirection = s.rawDirection;
+    board().allBricks = refs(s.allBricks);
+    board().movingBricks = refs(s.movingBricks);
+    board().slicingBricks = refs(s.slicingBricks);
     std::size_t cell = 0;
-    for (std::size_t y = 0; y < Brick::field.size(); ++y)
+    for (std::size_t y = 0; y < board().field.size(); ++y)
         for (std::size_t x = 0; x < fieldColumns_; ++x, ++cell) {
-            Brick::field[y][x] = s.field[cell];
-            Brick::fieldStates[y][x] = static_cast<Brick::FieldCellState>(s.fieldStates[cell]);
+            board().field[y][x] = s.field[cell];
+            board().fieldStates[y][x] = static_cast<Brick::FieldCellState>(s.fieldStates[cell]);
         }
-    Brick::speed = s.speed, Brick::firstMoveTime = s.firstMoveTime,
-    Brick::sliceSpeedMultiplier = s.sliceSpeedMultiplier;
-    Brick::bricksCount = s.bricksCount, Brick::movesCount = s.movesCount;
-    Brick::nonPlayableBricks = s.nonPlayableBricks, Brick::droppingBricks = s.droppingBricks;
-    Brick::isInitialized = s.isInitialized, Brick::isMoveRepeating = s.isMoveRepeating;
-    Brick::isSkippingLevel = s.isSkippingLevel;
-    if (Brick::doorsState != static_cast<bool>(s.doorsState)) {
+    board().speed = s.speed, board().firstMoveTime = s.firstMoveTime,
+    board().sliceSpeedMultiplier = s.sliceSpeedMultiplier;
+    board().bricksCount = s.bricksCount, board().movesCount = s.movesCount;
+    board().nonPlayableBricks = s.nonPlayableBricks, board().droppingBricks = s.droppingBricks;
+    board().isInitialized = s.isInitialized, board().isMoveRepeating = s.isMoveRepeating;
+    board().isSkippingLevel = s.isSkippingLevel;
+    if (board().doorsState != static_cast<bool>(s.doorsState)) {
         // The grid's door edges came back with the cell flags; the doors' looks follow.
-        Brick::doorsState = s.doorsState;
+        board().doorsState = s.doorsState;
         for (GameObject* door : run_.engine().world().FindWithTag("Door"))
             if (Animator* animator = door->GetInChildren<Animator>())
-                animator->SetBool("isOpen", !Brick::doorsState);
+                animator->SetBool("isOpen", !board().doorsState);
     }
 }
 
 void BoardSnapshot::RestoreCells(const State& s) {
     for (std::size_t i = 0; i < customCells_; ++i) {
-        Brick::CustomCellInfo& info = Brick::customCells[i];
+        Brick::CustomCellInfo& info = board().customCells[i];
         info.stateToProcess = s.buttonToProcess[i];
         CustomCell* cell = info.cell.get();
         if (cell && cell->isPressed != static_cast<bool>(s.buttonPressed[i])) {
@@ -624,14 +629,14 @@ void BoardSnapshot::RestoreCells(const State& s) {
             if (Animator* a = cell.animator.get()) a->SetBool("isOpen", cell.isOpen);
         }
         cell.disabled_ = s.spikeDisabled[i];
-        Brick::onNewTurn.RemoveListenersOf(&cell);
+        board().onNewTurn.RemoveListenersOf(&cell);
     }
     // The cells toggle in the order they joined; the listeners follow the list.
-    SpikeCell::activeCells.clear();
+    board().activeSpikeCells.clear();
     for (std::uint16_t i : s.activeSpikes) {
         SpikeCell* cell = spikes_[i];
-        SpikeCell::activeCells.emplace_back(cell);
-        Brick::onNewTurn.AddListener([cell] { cell->OnNewMove(); }, cell);
+        board().activeSpikeCells.emplace_back(cell);
+        board().onNewTurn.AddListener([cell] { cell->OnNewMove(); }, cell);
     }
     for (std::size_t i = 0; i < groups_.size(); ++i)
         groups_[i]->SetMoves(s.groupMoves[i]);
@@ -670,7 +675,7 @@ void BoardSnapshot::RestartSequences(const State& s) {
 
 bool BoardSnapshot::RestoreContacts(const State& s, std::string& error) {
     std::vector<std::vector<Collider*>> ofConnection;
-    for (Connection* c : Live(Connection::allConnections))
+    for (Connection* c : Live(board().allConnections))
         ofConnection.push_back(c->gameObject().GetAllInChildren<Collider>(true));
     Physics::Memory memory;
     memory.colliders.reserve(s.colliders.size());

@@ -9,7 +9,7 @@
 // into them while bricks travel):
 // - the clocks and the physics accumulator: they say where the next physics
 //   step falls among the frames, which frame-paced easing sees;
-// - Brick's statics: grid occupancy and cell flags (edges, saws, doors,
+// - the world's Board: grid occupancy and cell flags (edges, saws, doors,
 //   raised spikes), the registries in their order (the move passes sort them
 //   stably, so order is history), move counter, direction, flags;
 // - every brick: transform and its children's (cuts reshape the mesh),
@@ -49,6 +49,7 @@
 #include <vector>
 
 class BlocksGroup;
+class Board;
 class Brick;
 class BrickCutGame;
 class Collider;
@@ -87,6 +88,7 @@ class BoardSnapshot {
 
   private:
     struct State;
+    Board& board() const;
     bool CheckSequences(std::string& error) const;
     static void RankSequences(State& state);
     bool Decode(std::string_view bytes, State& state, std::string& error) const;

@@ -1,6 +1,7 @@
 #include "board/BoardState.h"
 
 #include "board/BlocksGroup.h"
+#include "board/Board.h"
 #include "board/Brick.h"
 #include "board/CustomCell.h"
 #include "board/SpikeCell.h"
@@ -17,14 +18,14 @@ bool ByRowThenColumn(Vec2i a, Vec2i b) {
     return std::tie(a.y, a.x) < std::tie(b.y, b.x);
 }
 
-bool IsOnBoard(const Brick& b) {
-    return std::any_of(Brick::allBricks.begin(), Brick::allBricks.end(),
+bool IsOnBoard(const Board& board, const Brick& b) {
+    return std::any_of(board.allBricks.begin(), board.allBricks.end(),
                        [&](const Ref<Brick>& r) { return r.get() == &b; });
 }
 
 // A brick that fell into a hole sinks two units, one that died on spikes one.
-BoardState::BrickState StateOf(const Brick& b) {
-    if (IsOnBoard(b)) return BoardState::BrickState::Board;
+BoardState::BrickState StateOf(const Board& board, const Brick& b) {
+    if (IsOnBoard(board, b)) return BoardState::BrickState::Board;
     return b.targetPosition.y < -1.5f ? BoardState::BrickState::Dropped : BoardState::BrickState::Dead;
 }
 
@@ -38,21 +39,22 @@ void AppendCell(std::string& key, Vec2i c) {
 }
 
 void ReadBricks(const World& world, BoardState& s) {
+    const Board& board = world.System<Board>();
     for (const Brick* b : world.FindAll<Brick>(true))
-        if (!b->IsDestroyed()) s.bricks.push_back({b->position, b->blockGroupID, StateOf(*b)});
+        if (!b->IsDestroyed()) s.bricks.push_back({b->position, b->blockGroupID, StateOf(board, *b)});
     std::sort(s.bricks.begin(), s.bricks.end(), [](const auto& a, const auto& b) {
         return std::tie(a.cell.y, a.cell.x, a.group) < std::tie(b.cell.y, b.cell.x, b.group);
     });
 }
 
-void ReadConnections(BoardState& s) {
-    for (const Ref<Brick>& ref : Brick::allBricks) {
+void ReadConnections(const Board& board, BoardState& s) {
+    for (const Ref<Brick>& ref : board.allBricks) {
         const Brick* a = ref.get();
         if (!a) continue;
         for (const Ref<Brick>& otherRef : a->connectedBricks) {
             const Brick* b = otherRef.get();
             // Each pair once: from its smaller cell.
-            if (b && IsOnBoard(*b) && ByRowThenColumn(a->position, b->position))
+            if (b && IsOnBoard(board, *b) && ByRowThenColumn(a->position, b->position))
                 s.connections.emplace_back(a->position, b->position);
         }
     }
@@ -62,23 +64,23 @@ void ReadConnections(BoardState& s) {
     });
 }
 
-void ReadSpikes(BoardState& s) {
-    for (int y = 1; y < Brick::fieldSize.y - 1; ++y)
-        for (int x = 1; x < Brick::fieldSize.x - 1; ++x)
-            if (Brick::HasCellState({x, y}, Brick::FieldCellState::Spike)) s.raisedSpikes.emplace_back(x, y);
-    for (const Ref<SpikeCell>& ref : SpikeCell::ActiveCells())
+void ReadSpikes(const Board& board, BoardState& s) {
+    for (int y = 1; y < board.fieldSize.y - 1; ++y)
+        for (int x = 1; x < board.fieldSize.x - 1; ++x)
+            if (board.HasCellState({x, y}, Brick::FieldCellState::Spike)) s.raisedSpikes.emplace_back(x, y);
+    for (const Ref<SpikeCell>& ref : board.activeSpikeCells)
         if (const SpikeCell* cell = ref.get())
-            s.activeSpikes.push_back(Brick::GetPosRounded(cell->gameObject().Position()));
+            s.activeSpikes.push_back(board.GetPosRounded(cell->gameObject().Position()));
     std::sort(s.activeSpikes.begin(), s.activeSpikes.end(), ByRowThenColumn);
 }
 
-void ReadGroupsAndButtons(BoardState& s) {
-    for (const Ref<BlocksGroup>& ref : Brick::blocksGroups)
+void ReadGroupsAndButtons(const Board& board, BoardState& s) {
+    for (const Ref<BlocksGroup>& ref : board.blocksGroups)
         if (const BlocksGroup* g = ref.get()) {
             const int length = static_cast<int>(g->Sequence().size());
             s.groupSteps.push_back(length > 0 ? g->Moves() % length : 0);
         }
-    for (const Brick::CustomCellInfo& info : Brick::customCells)
+    for (const Brick::CustomCellInfo& info : board.customCells)
         if (const CustomCell* cell = info.cell.get(); cell && cell->isPressed)
             s.pressedButtons.push_back(info.position);
 }
@@ -86,12 +88,13 @@ void ReadGroupsAndButtons(BoardState& s) {
 } // namespace
 
 BoardState BoardState::Read(const World& world) {
+    const Board& board = world.System<Board>();
     BoardState s;
     ReadBricks(world, s);
-    ReadConnections(s);
-    ReadSpikes(s);
-    s.doorsClosed = Brick::doorsState;
-    ReadGroupsAndButtons(s);
+    ReadConnections(board, s);
+    ReadSpikes(board, s);
+    s.doorsClosed = board.doorsState;
+    ReadGroupsAndButtons(board, s);
     return s;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
-// What the board of the running level looks like, read from Brick's static
-// state and the level's behaviours: where each brick is and whether it is
+// What the board of a world's level looks like, read from its Board and the
+// level's behaviours: where each brick is and whether it is
 // still on the board, which bricks are joined, which spikes stand raised,
 // whether the doors are closed, how far each group has gone through its
 // sequence and which buttons are held down. The simulator prints it; the

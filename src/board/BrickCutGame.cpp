@@ -1,5 +1,6 @@
 #include "board/BrickCutGame.h"
 
+#include "board/Board.h"
 #include "board/FinishHole.h"
 #include "board/SwipeDirection.h"
 #include "levels/CouponsManager.h"
@@ -43,14 +44,19 @@ void BrickCutGame::OnDestroy() {
         detector->onSwipe.RemoveListenersOf(this);
 }
 
+BrickCutGame* BrickCutGame::Instance(const World& world) {
+    return world.System<Board>().game.get();
+}
+
 void BrickCutGame::Initialize() {
-    instance = Ref<BrickCutGame>(this);
+    Board& board = world().System<Board>();
+    board.game = Ref<BrickCutGame>(this);
     ShowBackground();
     UpdatePalette();
     FrameCamera();
     SurroundObject::AddZOffset(SurroundOffset(playZoneSize.y));
-    Brick::ResetInitialization();
-    Brick::InitializeBricks(playZoneSize.x, playZoneSize.y, animateAppearance);
+    board.ResetInitialization();
+    board.InitializeBricks(playZoneSize.x, playZoneSize.y, animateAppearance);
     if (animateAppearance) AnimatedWall::ShowWalls();
     SkinManager::ApplySkins(false);
     const SawSkinProperties saw = SkinManager::GetCurrentSawSkin();
@@ -107,11 +113,12 @@ Sequence BrickCutGame::InputCoroutine() {
         // A board not taking moves (not built yet, or frozen by a failure)
         // keeps no swipe for later: a player who continues after a failure
         // would otherwise see the swipes made on the frozen board played.
-        if (!Brick::IsInitialized()) swipeQueue.clear();
-        if (!swipeQueue.empty() && Brick::MovingBricksCount() == 0) {
+        Board& board = world().System<Board>();
+        if (!board.IsInitialized()) swipeQueue.clear();
+        if (!swipeQueue.empty() && board.MovingBricksCount() == 0) {
             const Brick::Direction direction = swipeQueue.front();
             swipeQueue.pop_front();
-            Brick::MoveBricks(direction, true);
+            board.MoveBricks(direction, true);
         }
         co_await NextPhysicsStep();
     }
@@ -135,13 +142,13 @@ void BrickCutGame::OnSwipe(Vec2 direction) {
 
 void BrickCutGame::UpdateBrickParticles(int index) {
     if (paletteColors.empty() || LevelManager::CurrentLevel() % 5 == 0) return;
-    FinishHole::UpdateParticlesColor(paletteColors[Wrap(index, paletteColors.size())]);
+    FinishHole::UpdateParticlesColor(world(), paletteColors[Wrap(index, paletteColors.size())]);
 }
 
-void BrickCutGame::SpawnParticles(const Vec3& position) {
-    BrickCutGame* game = instance.get();
+void BrickCutGame::SpawnParticles(const World& world, const Vec3& position) {
+    BrickCutGame* game = Instance(world);
     if (!game || game->particlesPrefab.empty()) return;
-    const Vec2i d = Brick::MoveDirection();
+    const Vec2i d = world.System<Board>().MoveDirection();
     const Quat facing = kmath::LookRotation(Vec3(static_cast<float>(d.x), 0, static_cast<float>(d.y)));
     game->world().Instantiate(game->particlesPrefab.name, position, facing);
 }

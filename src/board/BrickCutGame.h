@@ -14,10 +14,12 @@
 #include <vector>
 
 class Material;
+class World;
 
 class BrickCutGame : public Behaviour {
   public:
-    static inline Ref<BrickCutGame> instance;
+    // The play controller of the level `world` plays, or null.
+    static BrickCutGame* Instance(const World& world);
 
     Vec2i playZoneSize{1, 1};
     Material* paletteMaterial = nullptr;
@@ -36,7 +38,7 @@ class BrickCutGame : public Behaviour {
     void OnSwipe(Vec2 direction);
     void UpdatePalette();
     void UpdateBrickParticles(int index);
-    static void SpawnParticles(const Vec3& position);
+    static void SpawnParticles(const World& world, const Vec3& position);
     static void SawVibration();
 
     // The level dressing's arithmetic, by board size and level number.

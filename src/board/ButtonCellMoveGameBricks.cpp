@@ -1,10 +1,12 @@
 #include "board/ButtonCellMoveGameBricks.h"
 
+#include "board/Board.h"
 #include "platform/core/FieldVisitor.h"
+#include "platform/core/World.h"
 
 bool ButtonCellMoveGameBricks::SetPressState(bool state) {
     const bool changed = CustomCell::SetPressState(state);
-    if (changed && isPressed) Brick::MoveBricks(direction, false);
+    if (changed && isPressed) world().System<Board>().MoveBricks(direction, false);
     return changed;
 }
 

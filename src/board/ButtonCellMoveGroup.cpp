@@ -1,11 +1,12 @@
 #include "board/ButtonCellMoveGroup.h"
 
-#include "board/Brick.h"
+#include "board/Board.h"
 #include "platform/core/FieldVisitor.h"
+#include "platform/core/World.h"
 
 bool ButtonCellMoveGroup::SetPressState(bool state) {
     const bool changed = CustomCell::SetPressState(state);
-    if (changed && isPressed) Brick::MoveGroup(groupID);
+    if (changed && isPressed) world().System<Board>().MoveGroup(groupID);
     return changed;
 }
 

@@ -1,5 +1,6 @@
 #include "board/Connection.h"
 
+#include "board/Board.h"
 #include "board/Brick.h"
 #include "board/Saw.h"
 #include "platform/core/FieldVisitor.h"
@@ -17,7 +18,7 @@ void Connection::Initialize(Brick& b_1, Brick& b_2) {
     gameObject().SetRotation(kmath::LookRotation(p1 - p2));
     b_1.connectedBricks.emplace_back(&b_2);
     b_2.connectedBricks.emplace_back(&b_1);
-    allConnections.emplace_back(this);
+    world().System<Board>().allConnections.emplace_back(this);
 }
 
 void Connection::OnPhysicsStep() {
@@ -48,8 +49,9 @@ void Connection::Slice() {
         // The freed pieces carry on with the move under way. Before the
         // player's first move there is none: a join lying across a saw when
         // the level starts is cut where it stands.
-        if (Brick::MovesCount() > 0 || Brick::MovingBricksCount() > 0)
-            Brick::MoveBricks(Brick::Direction::None, true);
+        Board& board = world().System<Board>();
+        if (board.MovesCount() > 0 || board.MovingBricksCount() > 0)
+            board.MoveBricks(Brick::Direction::None, true);
         const Vec3 between = b2->gameObject().Position() - b1->gameObject().Position();
         if (glm::length(between) > 0.0f) {
             b1->CutAt(glm::normalize(between));
@@ -64,16 +66,20 @@ void Connection::Disconnect(Brick& a, Brick& b) {
     std::erase_if(b.connectedBricks, [&](const Ref<Brick>& r) { return r.get() == &a || !r; });
 }
 
-void Connection::SliceAll() {
+int Connection::ActiveConnectionsCount(const World& world) {
+    return static_cast<int>(world.System<Board>().allConnections.size());
+}
+
+void Connection::SliceAll(World& world) {
     std::vector<Connection*> all;
-    for (const auto& ref : allConnections)
+    for (const auto& ref : world.System<Board>().allConnections)
         if (Connection* c = ref.get()) all.push_back(c);
     for (Connection* c : all)
         c->Slice();
 }
 
-void Connection::SetMeshVisible(bool state) {
-    for (const auto& ref : allConnections)
+void Connection::SetMeshVisible(World& world, bool state) {
+    for (const auto& ref : world.System<Board>().allConnections)
         if (Connection* c = ref.get())
             if (GameObject* mesh = c->meshObject.get()) mesh->SetActive(state);
 }
@@ -83,5 +89,6 @@ void Connection::Fields(FieldVisitor& v) {
 }
 
 void Connection::OnDestroy() {
-    std::erase_if(allConnections, [&](const Ref<Connection>& r) { return r.get() == this || !r; });
+    std::erase_if(world().System<Board>().allConnections,
+                  [&](const Ref<Connection>& r) { return r.get() == this || !r; });
 }

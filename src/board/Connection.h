@@ -5,26 +5,23 @@
 #include "platform/core/Behaviour.h"
 #include "platform/core/Ref.h"
 
-#include <vector>
-
 class Brick;
 class Collider;
+class World;
 
 class Connection : public Behaviour {
   public:
-    static inline std::vector<Ref<Connection>> allConnections;
-
     Ref<Brick> brick_1;
     Ref<Brick> brick_2;
     Ref<GameObject> meshObject;
 
     // Counts a cut connection until its object is really gone.
-    static int ActiveConnectionsCount() { return static_cast<int>(allConnections.size()); }
+    static int ActiveConnectionsCount(const World& world);
 
     void Initialize(Brick& b_1, Brick& b_2);
     void Slice();
-    static void SliceAll();
-    static void SetMeshVisible(bool state);
+    static void SliceAll(World& world);
+    static void SetMeshVisible(World& world, bool state);
 
     void Fields(FieldVisitor& v) override;
     void OnPhysicsStep() override;

@@ -1,7 +1,7 @@
 #include "board/CustomCell.h"
 
 #include "platform/core/Time.h"
-#include "platform/engine/Engine.h"
+#include "platform/core/World.h"
 #include "platform/render/Animator.h"
 
 void CustomCell::OnCreate() {
@@ -15,8 +15,8 @@ bool CustomCell::SetPressState(bool state) {
     return true;
 }
 
-void CustomCell::HideButtons() {
-    for (CustomCell* cell : Engine::Current().world().FindAll<CustomCell>())
+void CustomCell::HideButtons(const World& world) {
+    for (CustomCell* cell : world.FindAll<CustomCell>())
         cell->StartSequence(cell->Sink());
 }
 

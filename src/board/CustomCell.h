@@ -5,6 +5,7 @@
 #include "platform/core/Ref.h"
 
 class Animator;
+class World;
 
 class CustomCell : public Behaviour {
   public:
@@ -13,8 +14,8 @@ class CustomCell : public Behaviour {
 
     // True when the pressed state changed.
     virtual bool SetPressState(bool state);
-    // Sinks every button of the scene by about half a unit.
-    static void HideButtons();
+    // Sinks every button of the world by about half a unit.
+    static void HideButtons(const World& world);
 
     void OnCreate() override;
 

@@ -1,8 +1,8 @@
 #include "board/FinishHole.h"
 
-#include "board/Brick.h"
+#include "board/Board.h"
 #include "platform/core/FieldVisitor.h"
-#include "platform/engine/Engine.h"
+#include "platform/core/World.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
 #include "platform/render/Animator.h"
@@ -116,7 +116,7 @@ void FinishHole::FlipRing() {
 }
 
 void FinishHole::LaunchPress() {
-    const Vec2i d = Brick::MoveDirection();
+    const Vec2i d = world().System<Board>().MoveDirection();
     // The plates are ordered north, west, south, east.
     const int direction = d.y > 0 ? 0 : d.x < 0 ? 1 : d.y < 0 ? 2 : 3;
     if (Animator* a = animator.get()) {
@@ -137,23 +137,23 @@ void FinishHole::FlipFloorUnder() {
     if (FloorCell* cell = FloorCellUnder()) cell->Flip();
 }
 
-void FinishHole::UpdateParticlesColor(const Rgba& color) {
-    for (FinishHole* hole : Engine::Current().world().FindAll<FinishHole>())
+void FinishHole::UpdateParticlesColor(const World& world, const Rgba& color) {
+    for (FinishHole* hole : world.FindAll<FinishHole>())
         if (ParticleSystem* ps = hole->brickParticles.get()) ps->startColor = color;
 }
 
-void FinishHole::EmitHoleParticles() {
-    for (FinishHole* hole : Engine::Current().world().FindAll<FinishHole>())
+void FinishHole::EmitHoleParticles(const World& world) {
+    for (FinishHole* hole : world.FindAll<FinishHole>())
         if (ParticleSystem* ps = hole->finishParticles.get()) ps->Play();
 }
 
-void FinishHole::FlipAllFloor() {
-    for (FinishHole* hole : Engine::Current().world().FindAll<FinishHole>())
+void FinishHole::FlipAllFloor(const World& world) {
+    for (FinishHole* hole : world.FindAll<FinishHole>())
         hole->flipQueue += 9999;
 }
 
-void FinishHole::ShareFinishParticles() {
-    const std::vector<FinishHole*> holes = Engine::Current().world().FindAll<FinishHole>();
+void FinishHole::ShareFinishParticles(const World& world) {
+    const std::vector<FinishHole*> holes = world.FindAll<FinishHole>();
     if (holes.empty()) return;
     const int share = 150 / static_cast<int>(holes.size());
     for (FinishHole* hole : holes)

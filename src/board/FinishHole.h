@@ -10,6 +10,7 @@
 class Animator;
 class FloorCell;
 class ParticleSystem;
+class World;
 
 class FinishHole : public Behaviour {
   public:
@@ -28,11 +29,12 @@ class FinishHole : public Behaviour {
     // The tile under the hole turns over when a brick lands in it.
     void FlipFloorUnder();
 
-    static void UpdateParticlesColor(const Rgba& color);
-    static void EmitHoleParticles();
-    static void FlipAllFloor();
+    // Each acts on every hole of `world`.
+    static void UpdateParticlesColor(const World& world, const Rgba& color);
+    static void EmitHoleParticles(const World& world);
+    static void FlipAllFloor(const World& world);
     // One burst of 150 finish particles in all, shared out between the holes.
-    static void ShareFinishParticles();
+    static void ShareFinishParticles(const World& world);
 
     void Fields(FieldVisitor& v) override;
     void OnStart() override;

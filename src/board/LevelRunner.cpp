@@ -1,5 +1,6 @@
 #include "board/LevelRunner.h"
 
+#include "board/Board.h"
 #include "board/BrickCutGame.h"
 #include "board/LevelFile.h"
 #include "board/LevelSceneBuilder.h"
@@ -77,7 +78,7 @@ bool LevelRunner::RunUntilStarted(int maxFrames) {
         if (frames_ >= maxFrames) return false;
         engine_.RunFrames(1);
         ++frames_;
-    } while (!Brick::IsInitialized() && !HasFailed());
+    } while (!board().IsInitialized() && !HasFailed());
     return true;
 }
 
@@ -85,12 +86,16 @@ void LevelRunner::Swipe(Brick::Direction direction) {
     if (game_) game_->OnSwipe(ScreenDirection(direction));
 }
 
+Board& LevelRunner::board() const {
+    return engine_.world().System<Board>();
+}
+
 void LevelRunner::PlayQueuedMove(Brick::Direction direction) {
-    Brick::MoveBricks(direction, true);
+    board().MoveBricks(direction, true);
 }
 
 bool LevelRunner::AtRest() const {
-    return (!game_ || game_->swipeQueue.empty()) && Brick::MovingBricksCount() == 0;
+    return (!game_ || game_->swipeQueue.empty()) && board().MovingBricksCount() == 0;
 }
 
 bool LevelRunner::RunUntilRest(int maxFrames) {

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+class Board;
 class BrickCutGame;
 class Engine;
 
@@ -33,7 +34,7 @@ class LevelRunner {
     void Swipe(Brick::Direction direction);
     // The move the input sequence would make from the queue in the physics
     // step where the board came to rest, made at the end of that frame.
-    static void PlayQueuedMove(Brick::Direction direction);
+    void PlayQueuedMove(Brick::Direction direction);
 
     // Runs frames until nothing is queued and no brick travels or drops, or
     // until the level has failed (a failed board freezes and never rests);
@@ -54,6 +55,7 @@ class LevelRunner {
     Status CurrentStatus(bool timedOut) const;
     int Frames() const { return frames_; }
     Engine& engine() const { return engine_; }
+    Board& board() const;
     BrickCutGame* Game() const { return game_; }
 
     static const char* StatusName(Status status);

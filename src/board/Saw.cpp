@@ -10,7 +10,7 @@
 
 void Saw::OnSlice(const Vec3& where) {
     SoundManager::PlaySound(SoundManager::Sound::Saw);
-    BrickCutGame::SpawnParticles(where);
+    BrickCutGame::SpawnParticles(world(), where);
     BrickCutGame::SawVibration();
     onSliced.Raise();
 }

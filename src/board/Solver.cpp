@@ -1,5 +1,6 @@
 #include "board/Solver.h"
 
+#include "board/Board.h"
 #include "board/BoardSnapshot.h"
 #include "board/BoardState.h"
 #include "board/LevelRunner.h"
@@ -186,13 +187,13 @@ class Worker {
         if (fromStart)
             run_.Swipe(d);
         else
-            LevelRunner::PlayQueuedMove(d);
+            run_.PlayQueuedMove(d);
         const bool timedOut = !run_.RunUntilRest(run_.Frames() + options_.maxFramesPerMove);
         const LevelRunner::Status status = run_.CurrentStatus(timedOut);
         const std::string key = BoardState::Read(run_.engine().world()).Key();
         answer.kind = Answer::Reached;
         answer.status = static_cast<std::int32_t>(status);
-        answer.moves = Brick::MovesCount();
+        answer.moves = run_.board().MovesCount();
         answer.keyLength = static_cast<std::uint32_t>(key.size());
         std::string next;
         // Only a board that may still be expanded is worth its bytes.
@@ -226,15 +227,16 @@ class Worker {
     // At rest, a swipe in which no ordinary brick has a free cell ahead
     // moves nothing, counts nothing and presses no button that is not
     // already pressed: its board is the one it was played from.
-    static bool MayMoveABrick(Brick::Direction d) {
-        if (!Brick::IsInitialized()) return false;
+    bool MayMoveABrick(Brick::Direction d) const {
+        const Board& board = run_.board();
+        if (!board.IsInitialized()) return false;
         const Vec2i step = Brick::directions[static_cast<std::size_t>(d)];
         const Brick::FieldCellState barred = Brick::DirectionToCellState(d);
-        for (const Ref<Brick>& ref : Brick::allBricks) {
+        for (const Ref<Brick>& ref : board.allBricks) {
             const Brick* b = ref.get();
             if (!b || b->blockGroupID != 0) continue;
             const Vec2i ahead = b->position + step;
-            if (Brick::OccupancyAt(ahead) == 0 && !Brick::HasCellState(ahead, barred)) return true;
+            if (board.OccupancyAt(ahead) == 0 && !board.HasCellState(ahead, barred)) return true;
         }
         return false;
     }

@@ -1,6 +1,6 @@
 #include "board/SpikeCell.h"
 
-#include "board/Brick.h"
+#include "board/Board.h"
 #include "platform/core/FieldVisitor.h"
 #include "platform/core/World.h"
 #include "platform/physics/Collider.h"
@@ -19,6 +19,10 @@ Collider* FirstWithin(const Physics& physics, const Vec3& at, float radius, Laye
 }
 } // namespace
 
+const std::vector<Ref<SpikeCell>>& SpikeCell::ActiveCells(const World& world) {
+    return world.System<Board>().activeSpikeCells;
+}
+
 void SpikeCell::Fields(FieldVisitor& v) {
     v.Field("isOpen", isOpen);
     v.Field("eastSubWall", eastSubWall);
@@ -31,9 +35,10 @@ void SpikeCell::OnStart() {
     particleSystem = Ref<ParticleSystem>(gameObject().GetInChildren<ParticleSystem>());
     if (Animator* a = animator.get()) a->SetBool("isOpen", isOpen);
     HideFloorUnder();
-    Brick::onNewTurn.AddListener([this] { OnNewMove(); }, this);
-    Brick::SetSpikeState(gameObject().Position(), isOpen);
-    activeCells.emplace_back(this);
+    Board& board = world().System<Board>();
+    board.onNewTurn.AddListener([this] { OnNewMove(); }, this);
+    board.SetSpikeState(gameObject().Position(), isOpen);
+    board.activeSpikeCells.emplace_back(this);
     OpenPits();
 }
 
@@ -59,15 +64,16 @@ void SpikeCell::OpenPits() {
 void SpikeCell::OnNewMove() {
     isOpen = !isOpen;
     if (Animator* a = animator.get()) a->SetBool("isOpen", isOpen);
-    Brick::SetSpikeState(gameObject().Position(), isOpen);
+    world().System<Board>().SetSpikeState(gameObject().Position(), isOpen);
 }
 
 void SpikeCell::DisableSpikeCell() {
     if (disabled_) return;
     disabled_ = true;
-    Brick::SetSpikeState(gameObject().Position(), false);
-    Brick::onNewTurn.RemoveListenersOf(this);
-    std::erase_if(activeCells, [&](const Ref<SpikeCell>& r) { return r.get() == this || !r; });
+    Board& board = world().System<Board>();
+    board.SetSpikeState(gameObject().Position(), false);
+    board.onNewTurn.RemoveListenersOf(this);
+    std::erase_if(board.activeSpikeCells, [&](const Ref<SpikeCell>& r) { return r.get() == this || !r; });
 }
 
 void SpikeCell::OnTriggerContact(Collider& other) {
@@ -79,9 +85,10 @@ void SpikeCell::OnTriggerContact(Collider& other) {
 void SpikeCell::OnDestroy() {
     // Only a cell that joined the game has anything to take back; at a
     // scene change the old grid no longer matters, but the listener does.
-    if (std::none_of(activeCells.begin(), activeCells.end(),
+    Board& board = world().System<Board>();
+    if (std::none_of(board.activeSpikeCells.begin(), board.activeSpikeCells.end(),
                      [&](const Ref<SpikeCell>& r) { return r.get() == this; })) {
-        Brick::onNewTurn.RemoveListenersOf(this);
+        board.onNewTurn.RemoveListenersOf(this);
         return;
     }
     DisableSpikeCell();

@@ -9,17 +9,17 @@
 class Animator;
 class Collider;
 class ParticleSystem;
+class World;
 
 class SpikeCell : public Behaviour {
   public:
-    static inline std::vector<Ref<SpikeCell>> activeCells;
-
     bool isOpen = false;
     Ref<Animator> animator;
     Ref<GameObject> eastSubWall;
     Ref<ParticleSystem> particleSystem;
 
-    static const std::vector<Ref<SpikeCell>>& ActiveCells() { return activeCells; }
+    // The cells of the world's board still in the game.
+    static const std::vector<Ref<SpikeCell>>& ActiveCells(const World& world);
 
     void OnNewMove();
     // Takes the cell out of the game for the rest of the level, lowered.

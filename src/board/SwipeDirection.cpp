@@ -1,5 +1,6 @@
 #include "board/SwipeDirection.h"
 
+#include "board/Board.h"
 #include "platform/core/Screen.h"
 #include "platform/engine/Engine.h"
 #include "platform/ui/UiEvents.h"
@@ -7,8 +8,12 @@
 #include <algorithm>
 
 void SwipeDirection::OnCreate() {
-    if (targetDistance < 0)
-        targetDistance = 0.1f * static_cast<float>(std::min(Screen::Width(), Screen::Height()));
+    float& distance = world().System<Board>().swipeTargetDistance;
+    if (distance < 0) distance = 0.1f * static_cast<float>(std::min(Screen::Width(), Screen::Height()));
+}
+
+float SwipeDirection::TargetDistance() const {
+    return world().System<Board>().swipeTargetDistance;
 }
 
 void SwipeDirection::OnEnable() {
@@ -25,11 +30,16 @@ void SwipeDirection::OnNewTouch(std::shared_ptr<const Finger> finger) {
     swipePerformed = false;
 }
 
-void SwipeDirection::SetHeld(const void* holder, bool held) {
+void SwipeDirection::SetHeld(World& world, const void* holder, bool held) {
+    std::set<const void*>& holders = world.System<Board>().swipeHolders;
     if (held)
-        holders_.insert(holder);
+        holders.insert(holder);
     else
-        holders_.erase(holder);
+        holders.erase(holder);
+}
+
+bool SwipeDirection::Held(const World& world) {
+    return !world.System<Board>().swipeHolders.empty();
 }
 
 // A drag that scrolls a list over the board (the level select's) is the
@@ -43,12 +53,12 @@ void SwipeDirection::OnFrame() {
     if (swipePerformed || !lastFinger || !lastFinger->down) return;
     // The touch is used up, so it does not swipe once the screen over the
     // board goes while the finger is still down.
-    if (Held() || OnScrollView(*lastFinger)) {
+    if (Held(world()) || OnScrollView(*lastFinger)) {
         swipePerformed = true;
         return;
     }
     const Vec2 delta = lastFinger->screenPosition - lastFinger->startScreenPosition;
-    if (glm::length(delta) <= targetDistance) return;
+    if (glm::length(delta) <= TargetDistance()) return;
     swipePerformed = true;
     onSwipe.Raise(glm::normalize(delta));
 }

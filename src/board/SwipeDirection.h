@@ -6,13 +6,11 @@
 #include "platform/input/Input.h"
 
 #include <memory>
-#include <set>
+
+class World;
 
 class SwipeDirection : public Behaviour {
   public:
-    // Pixels a finger must travel; computed once for the whole process.
-    static inline float targetDistance = -1;
-
     std::shared_ptr<const Finger> lastFinger;
     bool swipePerformed = false;
     // The unit direction of the swipe on screen, x to the right and y up.
@@ -22,9 +20,12 @@ class SwipeDirection : public Behaviour {
 
     // Screens laid over the board (an advert, the try-again overlay) hold its
     // swipes while they are up: a drag begun on them must not move the bricks
-    // behind. Each holder holds or lets go for itself.
-    static void SetHeld(const void* holder, bool held);
-    static bool Held() { return !holders_.empty(); }
+    // behind. Each holder holds or lets go for itself; the hold is on the
+    // swipes of `world`.
+    static void SetHeld(World& world, const void* holder, bool held);
+    static bool Held(const World& world);
+    // Pixels a finger must travel; worked out once per world.
+    float TargetDistance() const;
 
     void OnCreate() override;
     void OnEnable() override;
@@ -33,5 +34,4 @@ class SwipeDirection : public Behaviour {
 
   private:
     bool OnScrollView(const Finger& finger);
-    static inline std::set<const void*> holders_;
 };

@@ -1,6 +1,6 @@
 #include "levels/LevelManager.h"
 
-#include "board/Brick.h"
+#include "board/Board.h"
 #include "board/FinishHole.h"
 #include "levels/MoneyManager.h"
 #include "platform/core/EnumNames.h"
@@ -140,14 +140,16 @@ void LevelManager::OnCreate() {
     sNamePrefix = sceneNamePrefix;
     PadGoalsToClassicLevels();
     LoadProgress();
-    Brick::onNewTurn.AddListener([this] { OnNewMove(); }, this);
-    Brick::onFirstMove.AddListener([this] { OnFirstMove(); }, this);
+    Board& board = world().System<Board>();
+    board.onNewTurn.AddListener([this] { OnNewMove(); }, this);
+    board.onFirstMove.AddListener([this] { OnFirstMove(); }, this);
     GenerateNextBonusLevel();
 }
 
 void LevelManager::OnDestroy() {
-    Brick::onNewTurn.RemoveListenersOf(this);
-    Brick::onFirstMove.RemoveListenersOf(this);
+    Board& board = world().System<Board>();
+    board.onNewTurn.RemoveListenersOf(this);
+    board.onFirstMove.RemoveListenersOf(this);
     if (instance.get() == this) instance = nullptr;
 }
 
@@ -505,7 +507,7 @@ void LevelManager::FinishCurrent() {
     ++finishedCount;
     LevelManager* m = instance.get();
     if (!m) {
-        FinishHole::EmitHoleParticles();
+        FinishHole::EmitHoleParticles(Engine::Current().world());
         SurroundObject::PushObjects();
         return;
     }
@@ -513,11 +515,11 @@ void LevelManager::FinishCurrent() {
     SetLastFinished(currentLevel);
     if (m->swipesLimitDebugMode) m->RecordLimitFromResult();
     if (currentGameMode == GameMode::Classic) {
-        m->StoreStarRating(Brick::MovesCount());
+        m->StoreStarRating(m->world().System<Board>().MovesCount());
         SaveProgress();
     }
     SendCompletionEvents();
-    FinishHole::EmitHoleParticles();
+    FinishHole::EmitHoleParticles(m->world());
     SurroundObject::PushObjects();
     StopFailCoroutine();
     UICanvas::LevelFinished();
@@ -527,7 +529,7 @@ void LevelManager::FinishCurrent() {
 void LevelManager::CreditLevelReward() {
     if (currentGameMode == GameMode::Classic) {
         const int goal = GetGoalForLevel(currentLevel);
-        const int moves = Brick::MovesCount();
+        const int moves = Engine::Current().world().System<Board>().MovesCount();
         if (moves > goal) levelReward /= 2;
         if (moves > 2 * goal) levelReward /= 2;
     }
@@ -539,12 +541,12 @@ void LevelManager::RecordLimitFromResult() {
         const int position = currentLevel - 1;
         if (position < 0 || position >= Count(swipesCountPerLevel)) return;
         LevelSwipesInfo& e = swipesCountPerLevel[static_cast<std::size_t>(position)];
-        const int moves = Brick::MovesCount();
+        const int moves = world().System<Board>().MovesCount();
         if (e.swipes == 0 || e.swipes > moves) e.swipes = moves;
     } else if (currentGameMode == GameMode::BonusTimeLimit) {
         if (currentLevel < 0 || currentLevel >= Count(bonusTimeLimitLevels)) return;
         LevelSwipesInfo& e = bonusTimeLimitLevels[static_cast<std::size_t>(currentLevel)];
-        const float time = Brick::TimeSinceFirstMove();
+        const float time = world().System<Board>().TimeSinceFirstMove();
         if (e.swipes == 0 || static_cast<float>(e.swipes) > time)
             e.swipes = static_cast<int>(std::ceil(time));
     }
@@ -571,7 +573,7 @@ void LevelManager::SendCompletionEvents() {
     FBEvents::LogAchieveLevelEvent(LevelText(currentLevel + 1), currentGameMode);
     if (currentGameMode == GameMode::Classic)
         ProgressAnalytics::NewDesignEvent("LevelCompletionTime:" + version + ":" + LevelText(currentLevel),
-                                          Brick::TimeSinceFirstMove());
+                                          Engine::Current().world().System<Board>().TimeSinceFirstMove());
 }
 
 // The finish screens have already been shown in the challenge's mode; only
@@ -607,7 +609,7 @@ void LevelManager::OnFirstMove() {
 }
 
 void LevelManager::OnNewMove() {
-    const int moves = Brick::MovesCount();
+    const int moves = world().System<Board>().MovesCount();
     switch (currentGameMode) {
     case GameMode::Classic:
         ShowClassicGoal(moves);
@@ -647,8 +649,9 @@ void LevelManager::ShowRemainingTurns(int moves) {
     }
     if (limit - moves < 0) {
         // A queued swipe went past the limit: freeze the board where it is.
-        Brick::ResetInitialization();
-        Brick::ForceStop();
+        Board& board = m.world().System<Board>();
+        board.ResetInitialization();
+        board.ForceStop();
         UICanvas::LevelFailed(UICanvas::FailReason::OutOfTurns);
         return;
     }
@@ -693,7 +696,7 @@ Sequence LevelManager::LevelTimer(float time) {
     if (swipesLimitDebugMode) {
         // The author reads the time the level took instead of a countdown.
         for (;;) {
-            SetText(timeLeftText, Seconds(Brick::TimeSinceFirstMove()));
+            SetText(timeLeftText, Seconds(world().System<Board>().TimeSinceFirstMove()));
             co_await NextFrame();
         }
     }
@@ -713,7 +716,7 @@ Sequence LevelManager::LevelTimer(float time) {
 Sequence LevelManager::LevelFailCheck() {
     Log::Info("Fail Checking...");
     for (;;) {
-        const int moving = Brick::MovingBricksCount();
+        const int moving = world().System<Board>().MovingBricksCount();
         co_await NextFrame();
         if (moving <= 0) {
             // The clock starts this check in the timed modes, the last turn in the others.
@@ -726,7 +729,7 @@ Sequence LevelManager::LevelFailCheck() {
 
 void LevelManager::AddMoreTurns() {
     movesOrTimeLimit += 3;
-    Brick::Resume();
+    Engine::Current().world().System<Board>().Resume();
     if (LevelManager* m = instance.get()) m->OnNewMove();
 }
 

@@ -212,8 +212,9 @@ Sequence HomeScreen::ObjectiveText() {
     const std::string reward = std::to_string(LevelManager::BonusReward());
     switch (LevelManager::CurrentGameMode()) {
     case GameMode::Classic:
-        SetText(objectiveText, Tr(Connection::ActiveConnectionsCount() > 0 ? "home_objectives_slicetheshape"
-                                                                           : "home_objectives_dropinhole"));
+        SetText(objectiveText,
+                Tr(Connection::ActiveConnectionsCount(world()) > 0 ? "home_objectives_slicetheshape"
+                                                                   : "home_objectives_dropinhole"));
         break;
     case GameMode::SwipeLimit:
         SetText(objectiveText,

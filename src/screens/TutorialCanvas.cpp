@@ -1,8 +1,9 @@
 #include "screens/TutorialCanvas.h"
 
-#include "board/Brick.h"
+#include "board/Board.h"
 #include "platform/core/FieldVisitor.h"
 #include "platform/core/Time.h"
+#include "platform/core/World.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UiFade.h"
 
@@ -65,7 +66,7 @@ Sequence TutorialCanvas::ShowGestures() {
     // Without gestures there is nothing to show.
     if (GestureCount() == 0) co_return;
     while (true) {
-        if (Brick::ActiveBricksCount() <= 0) {
+        if (world().System<Board>().ActiveBricksCount() <= 0) {
             FadeHand(0);
             co_return;
         }

@@ -1,6 +1,6 @@
 #include "screens/UICanvas.h"
 
-#include "board/Brick.h"
+#include "board/Board.h"
 #include "board/FinishHole.h"
 #include "board/SwipeDirection.h"
 #include "levels/CouponsManager.h"
@@ -134,9 +134,9 @@ void UICanvas::OnCreate() {
 }
 
 void UICanvas::OnDestroy() {
-    SwipeDirection::SetHeld(this, false);
+    SwipeDirection::SetHeld(world(), this, false);
     if (sInstance != this) return;
-    if (listeningToFirstMove_) Brick::onFirstMove.RemoveListener(firstMoveListener_);
+    if (listeningToFirstMove_) world().System<Board>().onFirstMove.RemoveListener(firstMoveListener_);
     sInstance = nullptr;
     sStartedUp = false;
 }
@@ -160,7 +160,7 @@ Sequence UICanvas::StartUp() {
     FillLevelBubbles();
     SetState(UIState::Home);
     UpdateGameModeScreens();
-    firstMoveListener_ = Brick::onFirstMove.AddListener([this] { OnFirstMove(); }, this);
+    firstMoveListener_ = world().System<Board>().onFirstMove.AddListener([this] { OnFirstMove(); }, this);
     listeningToFirstMove_ = true;
     sStartedUp = true;
 }
@@ -352,14 +352,15 @@ void UICanvas::SetGameMode(int mode) {
 void UICanvas::OnFrame() {
     if (currentState == UIState::Ingame) UpdateBrickCounter();
     // Read off the overlays themselves, whoever showed or hid them.
-    SwipeDirection::SetHeld(this, IsShown(tryAgainScreen) || IsShown(tryBonusAgainScreen));
+    SwipeDirection::SetHeld(world(), this, IsShown(tryAgainScreen) || IsShown(tryBonusAgainScreen));
 }
 
 void UICanvas::UpdateBrickCounter() {
-    const int active = Brick::ActiveBricksCount();
+    const Board& board = world().System<Board>();
+    const int active = board.ActiveBricksCount();
     if (active != lastActiveBricks) {
         lastActiveBricks = active;
-        totalBricks = Brick::TotalBricksCount();
+        totalBricks = board.TotalBricksCount();
         SetText(progressText,
                 std::to_string(totalBricks - lastActiveBricks) + "/" + std::to_string(totalBricks));
     }
@@ -428,7 +429,7 @@ void UICanvas::EnterLevelFinished() {
     // Without a goal for this level number (beyond the Classic list) the
     // goals and the star fill are left as they were.
     if (goal > 0) {
-        const int moves = Brick::MovesCount();
+        const int moves = world().System<Board>().MovesCount();
         const int shown[3] = {2 * goal, goal, moves};
         for (std::size_t i = 0; i < levelGoalsTexts.size() && i < 3; ++i)
             SetText(LabelOf(levelGoalsTexts[i]), std::to_string(shown[i]));

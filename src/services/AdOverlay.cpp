@@ -46,7 +46,7 @@ void AdOverlay::OnStart() {
 }
 
 void AdOverlay::OnDestroy() {
-    SwipeDirection::SetHeld(this, false);
+    SwipeDirection::SetHeld(world(), this, false);
     if (closeButton) closeButton->onClick.RemoveListenersOf(this);
     if (advertButton) advertButton->onClick.RemoveListenersOf(this);
 }
@@ -62,7 +62,7 @@ void AdOverlay::OnFrame() {
             ShowAdvert(showing);
         }
         // A swipe begun on the advert would otherwise move the bricks behind it.
-        SwipeDirection::SetHeld(this, showing != LocalAdNetwork::Showing::None);
+        SwipeDirection::SetHeld(world(), this, showing != LocalAdNetwork::Showing::None);
         shown_ = showing;
     }
     if (showing != LocalAdNetwork::Showing::None) UpdateCountdown(showing);

@@ -1,7 +1,8 @@
 #include "services/FBEvents.h"
 
-#include "board/Brick.h"
+#include "board/Board.h"
 #include "platform/core/World.h"
+#include "platform/engine/Engine.h"
 
 void FBEvents::OnCreate() {
     // A later copy stays inert and leaves the first one registered.
@@ -23,9 +24,10 @@ void FBEvents::LogLevelStartEvent(int level, LevelManager::GameMode gameMode) {
 void FBEvents::LogLevelCompleteEvent(int level, LevelManager::GameMode gameMode) {
     if (gameMode != LevelManager::GameMode::Classic) return;
     // Read now: by the time a waiting event is sent the next level may be on.
+    const Board& board = Engine::Current().world().System<Board>();
     SendLevelEvent("Level_Complete", {{"Level", level},
-                                      {"Swipes", Brick::MovesCount()},
-                                      {"Time", Brick::TimeSinceFirstMove()},
+                                      {"Swipes", board.MovesCount()},
+                                      {"Time", board.TimeSinceFirstMove()},
                                       {"Gamemode", LevelManager::ModeName(gameMode)}});
 }
 

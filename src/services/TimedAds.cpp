@@ -1,6 +1,6 @@
 #include "services/TimedAds.h"
 
-#include "board/Brick.h"
+#include "board/Board.h"
 #include "board/Connection.h"
 #include "levels/LevelManager.h"
 #include "levels/MoneyManager.h"
@@ -9,6 +9,7 @@
 #include "platform/core/Screen.h"
 #include "platform/core/Time.h"
 #include "platform/core/World.h"
+#include "platform/engine/Engine.h"
 #include "platform/storage/Prefs.h"
 #include "screens/UICanvas.h"
 #include "services/FBEvents.h"
@@ -225,7 +226,7 @@ bool TimedAds::IsRewardedVideoAvailable() {
 
 void TimedAds::ShowRewarded(const std::string& tag) {
     currentRV = tag;
-    if (tag == "rewarded_sliceemall" && Connection::ActiveConnectionsCount() == 0) {
+    if (tag == "rewarded_sliceemall" && Connection::ActiveConnectionsCount(world()) == 0) {
         EndWithoutReward();
         return;
     }
@@ -302,9 +303,9 @@ void TimedAds::GrantByTag(const std::string& tag) {
     } else if (tag == "add_turn_limit") {
         if (canvas) canvas->AddMoreTurns();
     } else if (tag == "rewarded_skiplevel") {
-        Brick::SkipLevel();
+        Engine::Current().world().System<Board>().SkipLevel();
     } else if (tag == "rewarded_sliceemall") {
-        Connection::SliceAll();
+        Connection::SliceAll(Engine::Current().world());
     } else if (tag == "play_special_level") {
         if (canvas) canvas->AcceptChallenge();
     } else if (tag == "retry_level") {

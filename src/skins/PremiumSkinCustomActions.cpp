@@ -1,9 +1,10 @@
 #include "skins/PremiumSkinCustomActions.h"
 
-#include "board/Brick.h"
+#include "board/Board.h"
 #include "platform/content/Material.h"
 #include "platform/core/FieldVisitor.h"
 #include "platform/core/Random.h"
+#include "platform/core/World.h"
 #include "platform/render/MeshRenderer.h"
 #include "skins/SkinManager.h"
 
@@ -23,7 +24,7 @@ void PremiumSkinCustomActions::Initialize(Brick& brick) {
 Sequence PremiumSkinCustomActions::Animate() {
     if (!material || textures.empty()) co_return;
     for (;;) {
-        if (Brick::MovingBricksCount() <= 0) {
+        if (world().System<Board>().MovingBricksCount() <= 0) {
             co_await Seconds(0.05);
             continue;
         }

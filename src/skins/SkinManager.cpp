@@ -1,6 +1,6 @@
 #include "skins/SkinManager.h"
 
-#include "board/Brick.h"
+#include "board/Board.h"
 #include "board/FinishHole.h"
 #include "board/Saw.h"
 #include "levels/LevelManager.h"
@@ -570,19 +570,20 @@ void SkinManager::ApplySkins(bool ignoreSpecialRestriction) {
     if (!m) return;
     const BrickSkinProperties brick = GetCurrentBrickSkin(ignoreSpecialRestriction);
     if (m->brickMaterial) m->PutBrickTexture(brick.texture);
-    FinishHole::UpdateParticlesColor(brick.particlesColor);
+    Board& board = m->world().System<Board>();
+    FinishHole::UpdateParticlesColor(m->world(), brick.particlesColor);
     if (!brick.mesh.empty())
-        Brick::ApplyMeshSkinAll(brick.mesh, m->activeBrickSkin == -1);
+        board.ApplyMeshSkinAll(brick.mesh, m->activeBrickSkin == -1);
     else
-        Brick::ApplyMeshSkinAll(m->defaultBrickSkin.mesh, true);
-    Brick::UpdateCustomSkinActions(brick.customActions);
+        board.ApplyMeshSkinAll(m->defaultBrickSkin.mesh, true);
+    board.UpdateCustomSkinActions(brick.customActions);
     const SawSkinProperties saw = GetCurrentSawSkin();
     for (Saw* s : Engine::Current().world().FindAll<Saw>())
         s->ApplySkin(saw);
-    Brick::SetSliceSpeedMultiplier(saw.sliceSpeed);
+    board.SetSliceSpeedMultiplier(saw.sliceSpeed);
     const TrailSkinProperties trail = GetCurrentTrailSkin();
-    Brick::ApplyTrailSkinAll(trail.particlesPrefab);
-    if (trail.colored) Brick::UpdateParticlesColor(brick.particlesColor);
+    board.ApplyTrailSkinAll(trail.particlesPrefab);
+    if (trail.colored) board.UpdateParticlesColor(brick.particlesColor);
     if (!saw.sliceSound.empty())
         if (AudioClipPtr clip = AudioClip::Load(saw.sliceSound))
             SoundManager::ChangeSawSound(clip, saw.soundLooped, saw.soundLoopTime);

@@ -1,6 +1,6 @@
 #include "skins/StoreScreen.h"
 
-#include "board/Brick.h"
+#include "board/Board.h"
 #include "board/SwipeDirection.h"
 #include "levels/LevelManager.h"
 #include "levels/MoneyManager.h"
@@ -207,7 +207,7 @@ Sequence StoreScreen::DemoMoves() {
     for (std::size_t i = 0;; ++i) {
         // Without the turn events: the demo board's moves are no turns of the
         // level behind the store, whose limit would otherwise fail it.
-        Brick::MoveBricks(kOrder[i % 4], false);
+        world().System<Board>().MoveBricks(kOrder[i % 4], false);
         co_await Seconds(1.5);
     }
 }

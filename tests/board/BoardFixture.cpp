@@ -1,6 +1,7 @@
 #include "BoardFixture.h"
 
 #include "app/GameSetup.h"
+#include "board/Board.h"
 #include "board/BrickCutGame.h"
 #include "platform/input/Vibration.h"
 
@@ -12,17 +13,6 @@ BoardFixture::BoardFixture() {
     BoardScene::AddTemplates(engine.content());
     Vibration::ResetRecord();
     Vibration::SetEnabled(true);
-    // The board's statics outlive every level; start each test from the
-    // values a fresh game starts with.
-    Brick::SetSliceSpeedMultiplier(0.15f);
-    Brick::moveDirection = Brick::Direction::Up;
-    Brick::rawDirection = Vec2i(0, 0);
-    Brick::isMoveRepeating = false;
-}
-
-BoardFixture::~BoardFixture() {
-    Brick::onFirstMove.RemoveListenersOf(this);
-    Brick::onNewTurn.RemoveListenersOf(this);
 }
 
 void BoardFixture::Load(const BoardScene& scene) {
@@ -34,20 +24,20 @@ void BoardFixture::Load(const BoardScene& scene) {
     engine.RunFrames(1);
 }
 
-Brick* BoardFixture::BrickAt(Vec2i cell) const {
+Brick* BoardFixture::BrickAt(Vec2i cell) {
     for (Brick* b : Bricks())
         if (b->position == cell) return b;
     return nullptr;
 }
 
-std::vector<Brick*> BoardFixture::Bricks() const {
+std::vector<Brick*> BoardFixture::Bricks() {
     std::vector<Brick*> out;
-    for (const auto& r : Brick::allBricks)
+    for (const auto& r : board().allBricks)
         if (Brick* b = r.get()) out.push_back(b);
     return out;
 }
 
-std::vector<Vec2i> BoardFixture::BrickCells() const {
+std::vector<Vec2i> BoardFixture::BrickCells() {
     std::vector<Vec2i> cells;
     for (Brick* b : Bricks())
         cells.push_back(b->position);
@@ -58,7 +48,7 @@ std::vector<Vec2i> BoardFixture::BrickCells() const {
 
 void BoardFixture::Swipe(Brick::Direction direction) {
     static const Vec2 screen[4] = {Vec2(0, 1), Vec2(1, 0), Vec2(0, -1), Vec2(-1, 0)};
-    BrickCutGame* game = BrickCutGame::instance.get();
+    BrickCutGame* game = BrickCutGame::Instance(engine.world());
     ASSERT_NE(game, nullptr);
     game->OnSwipe(screen[static_cast<int>(direction)]);
 }
@@ -66,9 +56,9 @@ void BoardFixture::Swipe(Brick::Direction direction) {
 void BoardFixture::Settle(int maxFrames) {
     // A skip moves bricks that the board does not count as travelling.
     const auto atRest = [this] {
-        BrickCutGame* game = BrickCutGame::instance.get();
+        BrickCutGame* game = BrickCutGame::Instance(engine.world());
         const auto bricks = Bricks();
-        return (!game || game->swipeQueue.empty()) && Brick::MovingBricksCount() == 0 &&
+        return (!game || game->swipeQueue.empty()) && board().MovingBricksCount() == 0 &&
                std::none_of(bricks.begin(), bricks.end(), [](const Brick* b) { return b->isMoving; });
     };
     engine.RunUntil(atRest, maxFrames);
@@ -83,7 +73,7 @@ void BoardFixture::RunPhysicsSteps(int steps) {
     engine.RunUntil([&] { return engine.time().fixedTime >= until; }, steps * 4 + 4);
 }
 
-void BoardFixture::ExpectGridMatchesBricks() const {
+void BoardFixture::ExpectGridMatchesBricks() {
     ASSERT_NE(scene_, nullptr);
     std::map<std::pair<int, int>, int> bricksAt;
     for (Brick* b : Bricks())
@@ -93,6 +83,6 @@ void BoardFixture::ExpectGridMatchesBricks() const {
             const int count = bricksAt[{x, y}];
             EXPECT_LE(count, 1) << "two bricks in cell (" << x << ", " << y << ")";
             const int expected = 2 * count + (scene_->IsWall(Vec2i(x, y)) ? 2 : 0);
-            EXPECT_EQ(Brick::OccupancyAt(Vec2i(x, y)), expected) << "cell (" << x << ", " << y << ")";
+            EXPECT_EQ(board().OccupancyAt(Vec2i(x, y)), expected) << "cell (" << x << ", " << y << ")";
         }
 }

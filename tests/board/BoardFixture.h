@@ -1,9 +1,10 @@
 #pragma once
-// A headless engine with the board's templates, a level built from a
+// A headless engine (a world of its own, so a fresh board) with the board's templates, a level built from a
 // BoardScene, and the steps a test takes on it: swipes, waiting for the
 // board to come to rest, and a check that the grid agrees with the bricks.
 #include "BoardScene.h"
 
+#include "board/Board.h"
 #include "board/Brick.h"
 #include "platform/engine/Engine.h"
 
@@ -14,13 +15,12 @@
 class BoardFixture : public ::testing::Test {
   protected:
     BoardFixture();
-    ~BoardFixture() override;
 
     void Load(const BoardScene& scene);
     // The board brick registered at a grid cell, or null.
-    Brick* BrickAt(Vec2i cell) const;
-    std::vector<Brick*> Bricks() const;
-    std::vector<Vec2i> BrickCells() const;
+    Brick* BrickAt(Vec2i cell);
+    std::vector<Brick*> Bricks();
+    std::vector<Vec2i> BrickCells();
     // Queues a swipe the way the swipe detector would.
     void Swipe(Brick::Direction direction);
     // Runs frames until no swipe is queued and nothing travels or drops.
@@ -28,7 +28,9 @@ class BoardFixture : public ::testing::Test {
     void RunPhysicsSteps(int steps);
     // Every inner cell holds 2 per brick standing on it plus 2 for a wall,
     // and no brick shares its cell.
-    void ExpectGridMatchesBricks() const;
+    void ExpectGridMatchesBricks();
+    // The board of the fixture's world.
+    Board& board() { return engine.world().System<Board>(); }
 
     Engine engine{EngineOptions{.contentRoot = "", .seed = 3, .headlessFrameTime = 1.0f / 60.0f}};
     const BoardScene* scene_ = nullptr;

@@ -3,6 +3,7 @@
 // be taken or put back says why instead of giving a wrong board.
 #include "board/BoardSnapshot.h"
 #include "app/GameSetup.h"
+#include "board/Board.h"
 #include "board/BoardState.h"
 #include "board/Brick.h"
 #include "board/CustomCell.h"
@@ -82,10 +83,12 @@ class BoardSnapshotTest : public ::testing::Test {
         if (fromStart)
             run.Swipe(*LevelRunner::DirectionOf(swipe));
         else
-            LevelRunner::PlayQueuedMove(*LevelRunner::DirectionOf(swipe));
+            run.PlayQueuedMove(*LevelRunner::DirectionOf(swipe));
         const bool timedOut = !run.RunUntilRest(run.Frames() + 6000);
-        return {BoardState::Read(engine.world()).Key(), run.CurrentStatus(timedOut), Brick::MovesCount()};
+        return {BoardState::Read(engine.world()).Key(), run.CurrentStatus(timedOut), board().MovesCount()};
     }
+
+    Board& board() { return run.board(); }
 
     Engine engine{
         EngineOptions{.contentRoot = KERF_CONTENT_DIR, .seed = 1, .headlessFrameTime = 1.0f / 60.0f}};
@@ -161,7 +164,7 @@ TEST_F(BoardSnapshotTest, NoSnapshotOfABoardInMotionOrOfALevelOver) {
     run.Swipe(Brick::Direction::Right);
     run.RunFrame();
     run.RunFrame();
-    ASSERT_GT(Brick::MovingBricksCount(), 0);
+    ASSERT_GT(board().MovingBricksCount(), 0);
     EXPECT_FALSE(snapshot.Take(error));
     EXPECT_NE(error.find("moving"), std::string::npos) << error;
 
@@ -175,7 +178,7 @@ TEST_F(BoardSnapshotTest, NoSnapshotOfABoardInMotionOrOfALevelOver) {
 TEST_F(BoardSnapshotTest, NoSnapshotWhileSomethingElseListensToTheTurns) {
     Start(Level("saw_cut"));
     const int owner = 0;
-    Brick::onNewTurn.AddListener([] {}, &owner);
+    board().onNewTurn.AddListener([] {}, &owner);
     BoardSnapshot snapshot(run);
     std::string error;
     EXPECT_FALSE(snapshot.Take(error));
@@ -186,7 +189,7 @@ TEST_F(BoardSnapshotTest, NoSnapshotWhileSomethingElseListensToTheTurns) {
     const Solver::Result result = Solver::Solve(run, options);
     EXPECT_FALSE(result.solvable);
     EXPECT_NE(result.failure.find("listeners on its turns"), std::string::npos) << result.failure;
-    Brick::onNewTurn.RemoveListenersOf(&owner);
+    board().onNewTurn.RemoveListenersOf(&owner);
 }
 
 TEST_F(BoardSnapshotTest, NoSnapshotWhileASequenceItCannotStartAgainRuns) {
@@ -196,7 +199,7 @@ TEST_F(BoardSnapshotTest, NoSnapshotWhileASequenceItCannotStartAgainRuns) {
     ASSERT_TRUE(snapshot.Take(error)) << error;
     // The buttons sinking away (as when a level is skipped) move objects the
     // snapshot would not know how to keep moving.
-    CustomCell::HideButtons();
+    CustomCell::HideButtons(engine.world());
     EXPECT_FALSE(snapshot.Take(error));
     EXPECT_NE(error.find("runs a sequence at rest that the snapshot does not know"), std::string::npos)
         << error;
@@ -253,7 +256,7 @@ TEST_F(BoardSnapshotTest, BytesThatAreNotThisLevelsBoardAreRefusedAndChangeNothi
     ASSERT_TRUE(good) << error;
     Play('L', true);
     const std::string keyBefore = BoardState::Read(engine.world()).Key();
-    const int movesBefore = Brick::MovesCount();
+    const int movesBefore = board().MovesCount();
 
     const BadBytes cases[] = {
         {"empty", [](const std::string&, const std::string&) { return std::string(); },
@@ -278,9 +281,9 @@ TEST_F(BoardSnapshotTest, BytesThatAreNotThisLevelsBoardAreRefusedAndChangeNothi
         EXPECT_FALSE(snapshot.Restore(c.make(*good, *otherLevel), error));
         EXPECT_NE(error.find(c.reason), std::string::npos) << error;
         EXPECT_EQ(BoardState::Read(engine.world()).Key(), keyBefore);
-        EXPECT_EQ(Brick::MovesCount(), movesBefore);
+        EXPECT_EQ(board().MovesCount(), movesBefore);
     }
     // The good bytes still put the start back.
     ASSERT_TRUE(snapshot.Restore(*good, error)) << error;
-    EXPECT_EQ(Brick::MovesCount(), 0);
+    EXPECT_EQ(board().MovesCount(), 0);
 }

@@ -2,6 +2,7 @@
 // arithmetic, and the cut effects it offers.
 #include "BoardFixture.h"
 
+#include "board/Board.h"
 #include "board/BrickCutGame.h"
 #include "platform/input/Vibration.h"
 #include "presentation/SoundManager.h"
@@ -26,7 +27,7 @@ Vec2 Towards(float degreesFromUpClockwise) {
 TEST_F(BrickCutGameTest, SwipesWithinFortyFiveDegreesOfAnAxisQueueThatDirection) {
     BoardScene scene({"."});
     Load(scene);
-    BrickCutGame& game = *BrickCutGame::instance;
+    BrickCutGame& game = *BrickCutGame::Instance(engine.world());
     struct Case {
         const char* name;
         Vec2 swipe;
@@ -84,7 +85,7 @@ TEST_F(BrickCutGameTest, TheCutEffectsFaceTheMoveAndBuzzFourTimes) {
     Load(scene);
     Swipe(Direction::Right);
     Settle();
-    BrickCutGame::SpawnParticles(Vec3(1, 0, 2));
+    BrickCutGame::SpawnParticles(engine.world(), Vec3(1, 0, 2));
     GameObject* particles = engine.world().FindByName("Cut Particles");
     ASSERT_NE(particles, nullptr);
     EXPECT_EQ(particles->Position(), Vec3(1, 0, 2));

@@ -3,6 +3,7 @@
 #include "BoardFixture.h"
 
 #include "board/BlocksGroup.h"
+#include "board/Board.h"
 #include "board/Connection.h"
 #include "platform/render/MeshFilter.h"
 #include "platform/render/ParticleSystem.h"
@@ -45,10 +46,10 @@ TEST_F(BrickGridTest, BoardSizeSetsGridMappingAndSpeed) {
         bricks.front().back() = 'B'; // cell (width, height)
         BoardScene scene(EmptyRows(c.width, c.height), bricks);
         Load(scene);
-        EXPECT_EQ(Brick::fieldSize, c.fieldSize);
-        EXPECT_FLOAT_EQ(Brick::speed, c.speed);
-        EXPECT_EQ(Brick::CellToWorld({1, 1}), c.cornerCell);
-        EXPECT_EQ(Brick::CellToWorld({c.width, c.height}), c.farCell);
+        EXPECT_EQ(board().fieldSize, c.fieldSize);
+        EXPECT_FLOAT_EQ(board().speed, c.speed);
+        EXPECT_EQ(board().CellToWorld({1, 1}), c.cornerCell);
+        EXPECT_EQ(board().CellToWorld({c.width, c.height}), c.farCell);
         // The scene placed its bricks by its own arithmetic; the board must
         // find them in the cells the map drew them in.
         EXPECT_THAT(BrickCells(), ElementsAre(Vec2i(1, 1), Vec2i(c.width, c.height)));
@@ -57,13 +58,13 @@ TEST_F(BrickGridTest, BoardSizeSetsGridMappingAndSpeed) {
 }
 
 TEST_F(BrickGridTest, WorldToGridRoundsHalvesToEven) {
-    Brick::fieldSize = Vec2i(11, 11); // hx = hy = 5
+    board().fieldSize = Vec2i(11, 11); // hx = hy = 5
     const std::pair<float, int> cases[] = {
         {0.5f, 6}, {-0.5f, 4}, {1.5f, 6}, {2.5f, 8}, {-1.5f, 4}, {0.49f, 5}, {0.51f, 6}, {-4.0f, 1},
     };
     for (const auto& [x, column] : cases) {
-        EXPECT_EQ(Brick::GetPosRounded(Vec3(x, 0, 0)).x, column) << "x = " << x;
-        EXPECT_EQ(Brick::GetPosRounded(Vec3(0, 7, x)).y, column) << "z = " << x;
+        EXPECT_EQ(board().GetPosRounded(Vec3(x, 0, 0)).x, column) << "x = " << x;
+        EXPECT_EQ(board().GetPosRounded(Vec3(0, 7, x)).y, column) << "z = " << x;
     }
 }
 
@@ -73,17 +74,17 @@ TEST_F(BrickGridTest, BorderAndWallsAreBlockedAndTheRestIsFree) {
         "..#",
     });
     Load(scene);
-    EXPECT_EQ(Brick::fieldSize, Vec2i(5, 4));
+    EXPECT_EQ(board().fieldSize, Vec2i(5, 4));
     for (int x = 0; x < 5; ++x) {
-        EXPECT_EQ(Brick::OccupancyAt({x, 0}), 2);
-        EXPECT_EQ(Brick::OccupancyAt({x, 3}), 2);
+        EXPECT_EQ(board().OccupancyAt({x, 0}), 2);
+        EXPECT_EQ(board().OccupancyAt({x, 3}), 2);
     }
-    EXPECT_EQ(Brick::OccupancyAt({0, 1}), 2);
-    EXPECT_EQ(Brick::OccupancyAt({4, 2}), 2);
-    EXPECT_EQ(Brick::OccupancyAt({2, 2}), 2);
-    EXPECT_EQ(Brick::OccupancyAt({3, 1}), 2);
-    EXPECT_EQ(Brick::OccupancyAt({1, 1}), 0);
-    EXPECT_EQ(Brick::OccupancyAt({3, 2}), 0);
+    EXPECT_EQ(board().OccupancyAt({0, 1}), 2);
+    EXPECT_EQ(board().OccupancyAt({4, 2}), 2);
+    EXPECT_EQ(board().OccupancyAt({2, 2}), 2);
+    EXPECT_EQ(board().OccupancyAt({3, 1}), 2);
+    EXPECT_EQ(board().OccupancyAt({1, 1}), 0);
+    EXPECT_EQ(board().OccupancyAt({3, 2}), 0);
 }
 
 TEST_F(BrickGridTest, SawsAndClosedDoorsBarTheirSideFromBothCells) {
@@ -91,16 +92,16 @@ TEST_F(BrickGridTest, SawsAndClosedDoorsBarTheirSideFromBothCells) {
     scene.Saw({5, 5}, 'E').Saw({2, 2}, 'N').Door({7, 3}, 'W').Door({8, 8}, 'S');
     Load(scene);
     // This saw stands at world (0.5, 0, 0), on the middle of the board.
-    EXPECT_TRUE(Brick::HasCellState({6, 5}, FieldCellState::EdgeE));
-    EXPECT_TRUE(Brick::HasCellState({5, 5}, FieldCellState::EdgeW));
-    EXPECT_FALSE(Brick::HasCellState({5, 5}, FieldCellState::EdgeE));
-    EXPECT_TRUE(Brick::HasCellState({2, 3}, FieldCellState::EdgeN));
-    EXPECT_TRUE(Brick::HasCellState({2, 2}, FieldCellState::EdgeS));
-    EXPECT_TRUE(Brick::HasCellState({7, 3}, FieldCellState::EdgeE));
-    EXPECT_TRUE(Brick::HasCellState({6, 3}, FieldCellState::EdgeW));
-    EXPECT_TRUE(Brick::HasCellState({8, 8}, FieldCellState::EdgeN));
-    EXPECT_TRUE(Brick::HasCellState({8, 7}, FieldCellState::EdgeS));
-    EXPECT_TRUE(Brick::doorsState);
+    EXPECT_TRUE(board().HasCellState({6, 5}, FieldCellState::EdgeE));
+    EXPECT_TRUE(board().HasCellState({5, 5}, FieldCellState::EdgeW));
+    EXPECT_FALSE(board().HasCellState({5, 5}, FieldCellState::EdgeE));
+    EXPECT_TRUE(board().HasCellState({2, 3}, FieldCellState::EdgeN));
+    EXPECT_TRUE(board().HasCellState({2, 2}, FieldCellState::EdgeS));
+    EXPECT_TRUE(board().HasCellState({7, 3}, FieldCellState::EdgeE));
+    EXPECT_TRUE(board().HasCellState({6, 3}, FieldCellState::EdgeW));
+    EXPECT_TRUE(board().HasCellState({8, 8}, FieldCellState::EdgeN));
+    EXPECT_TRUE(board().HasCellState({8, 7}, FieldCellState::EdgeS));
+    EXPECT_TRUE(board().doorsState);
 }
 
 TEST_F(BrickGridTest, NeighboursOfOneGroupAreJoinedOnceAndOpenFacesAreCut) {
@@ -123,7 +124,7 @@ TEST_F(BrickGridTest, NeighboursOfOneGroupAreJoinedOnceAndOpenFacesAreCut) {
         SCOPED_TRACE(c.name);
         BoardScene scene(EmptyRows(3, 3), c.bricks);
         Load(scene);
-        EXPECT_EQ(Connection::ActiveConnectionsCount(), c.connections);
+        EXPECT_EQ(Connection::ActiveConnectionsCount(engine.world()), c.connections);
         Brick* probe = BrickAt(c.probe);
         ASSERT_NE(probe, nullptr);
         const Vec3 s = MeshScale(*probe);
@@ -156,15 +157,15 @@ TEST_F(BrickGridTest, ACutShortensTheMeshAtOneFaceAndKeepsItTheFirstChild) {
     EXPECT_NEAR(mesh->localPosition.x, -0.5f + 0.95f * (afterEastAndWest + 0.5f), 1e-5f);
     EXPECT_NEAR(mesh->localScale.z, 0.95f * 0.95f, 1e-5f) << "the other axis is untouched";
     EXPECT_NE(b.gameObject().Child(1)->Get<ParticleSystem>(), nullptr);
-    EXPECT_NE(Brick::tempParent.get(), nullptr);
+    EXPECT_NE(board().tempParent.get(), nullptr);
 }
 
 TEST_F(BrickGridTest, ABrickOutsideTheGridIsSentAwayUncounted) {
     BoardScene scene({"..."}, {"B.."});
     scene.With({{"template", "Brick"}, {"position", {9, 0, 0}}});
     Load(scene);
-    EXPECT_EQ(Brick::bricksCount, 1);
-    EXPECT_EQ(Brick::TotalBricksCount(), 1);
+    EXPECT_EQ(board().bricksCount, 1);
+    EXPECT_EQ(board().TotalBricksCount(), 1);
     EXPECT_EQ(engine.world().FindAll<Brick>().size(), 1u);
     ExpectGridMatchesBricks();
 }
@@ -172,13 +173,13 @@ TEST_F(BrickGridTest, ABrickOutsideTheGridIsSentAwayUncounted) {
 TEST_F(BrickGridTest, GroupBricksAreCountedApart) {
     BoardScene scene({"...."}, {"B1.2"});
     Load(scene);
-    EXPECT_EQ(Brick::bricksCount, 3);
-    EXPECT_EQ(Brick::nonPlayableBricks, 2);
-    EXPECT_EQ(Brick::TotalBricksCount(), 1);
-    EXPECT_EQ(Brick::ActiveBricksCount(), 1);
-    ASSERT_EQ(Brick::blocksGroups.size(), 2u);
-    EXPECT_EQ(Brick::blocksGroups[0]->groupID, 1);
-    EXPECT_EQ(Brick::blocksGroups[1]->groupID, 2);
+    EXPECT_EQ(board().bricksCount, 3);
+    EXPECT_EQ(board().nonPlayableBricks, 2);
+    EXPECT_EQ(board().TotalBricksCount(), 1);
+    EXPECT_EQ(board().ActiveBricksCount(), 1);
+    ASSERT_EQ(board().blocksGroups.size(), 2u);
+    EXPECT_EQ(board().blocksGroups[0]->groupID, 1);
+    EXPECT_EQ(board().blocksGroups[1]->groupID, 2);
     EXPECT_EQ(BrickAt({2, 1})->GroupID(), 1);
 }
 

@@ -2,6 +2,7 @@
 // counting with its two events, the drop-in, repeat moves and the freeze.
 #include "BoardFixture.h"
 
+#include "board/Board.h"
 #include "board/BrickCutGame.h"
 #include "board/Connection.h"
 
@@ -15,8 +16,8 @@ namespace {
 class BrickMoveTest : public BoardFixture {
   protected:
     void CountEvents() {
-        Brick::onFirstMove.AddListener([this] { ++firstMoves; }, this);
-        Brick::onNewTurn.AddListener([this] { ++turns; }, this);
+        board().onFirstMove.AddListener([this] { ++firstMoves; }, this);
+        board().onNewTurn.AddListener([this] { ++turns; }, this);
     }
     int firstMoves = 0;
     int turns = 0;
@@ -55,7 +56,8 @@ TEST_F(BrickMoveTest, SlidesAndStopsFrontFirst) {
         EXPECT_EQ(BrickCells(), c.after);
         ExpectGridMatchesBricks();
         for (Brick* b : Bricks()) {
-            EXPECT_EQ(b->gameObject().Position(), Brick::CellToWorld(b->position)) << "travelled to its cell";
+            EXPECT_EQ(b->gameObject().Position(), board().CellToWorld(b->position))
+                << "travelled to its cell";
             EXPECT_FALSE(b->CanMove());
             EXPECT_FALSE(b->isProcessed);
         }
@@ -108,9 +110,9 @@ TEST_F(BrickMoveTest, RollbackOfAFigureSendsAFollowerBack) {
     ASSERT_NE(loose, nullptr);
     // Free the loose brick from the figure it was joined to at registration.
     // Up moves nothing here, so the repeat move of each cut changes nothing.
-    Brick::moveDirection = Direction::Up;
+    board().moveDirection = Direction::Up;
     std::vector<Connection*> cuts;
-    for (const auto& ref : Connection::allConnections)
+    for (const auto& ref : board().allConnections)
         if (Connection* c = ref.get(); c->brick_1.get() == loose || c->brick_2.get() == loose)
             cuts.push_back(c);
     ASSERT_EQ(cuts.size(), 2u);
@@ -138,23 +140,23 @@ TEST_F(BrickMoveTest, CountsOnlyMovesThatMoveSomething) {
     Swipe(Direction::Left);
     Settle();
     EXPECT_NE(BrickAt({1, 2}), nullptr);
-    EXPECT_EQ(Brick::MovesCount(), 1);
+    EXPECT_EQ(board().MovesCount(), 1);
     EXPECT_EQ(firstMoves, 1);
     EXPECT_EQ(turns, 1);
-    const float firstMoveTime = Brick::firstMoveTime;
+    const float firstMoveTime = board().firstMoveTime;
     EXPECT_GT(firstMoveTime, 0);
 
     Swipe(Direction::Left); // into the border: nothing moves
     Settle();
-    EXPECT_EQ(Brick::MovesCount(), 1);
+    EXPECT_EQ(board().MovesCount(), 1);
     EXPECT_EQ(turns, 1);
 
     Swipe(Direction::Up);
     Settle();
-    EXPECT_EQ(Brick::MovesCount(), 2);
+    EXPECT_EQ(board().MovesCount(), 2);
     EXPECT_EQ(firstMoves, 1) << "only the level's first counted move";
     EXPECT_EQ(turns, 2);
-    EXPECT_EQ(Brick::firstMoveTime, firstMoveTime);
+    EXPECT_EQ(board().firstMoveTime, firstMoveTime);
 }
 
 TEST_F(BrickMoveTest, BricksAgainstTheBorderBounceWithoutMoving) {
@@ -162,10 +164,10 @@ TEST_F(BrickMoveTest, BricksAgainstTheBorderBounceWithoutMoving) {
     Load(scene);
     CountEvents();
     Swipe(Direction::Right);
-    engine.RunUntil([] { return !Brick::movingBricks.empty(); }, 10);
-    ASSERT_EQ(Brick::movingBricks.size(), 3u) << "barred bricks are re-targeted to their own cells";
+    engine.RunUntil([this] { return !board().movingBricks.empty(); }, 10);
+    ASSERT_EQ(board().movingBricks.size(), 3u) << "barred bricks are re-targeted to their own cells";
     Settle();
-    EXPECT_EQ(Brick::MovesCount(), 0);
+    EXPECT_EQ(board().MovesCount(), 0);
     EXPECT_EQ(turns, 0);
     for (Brick* b : Bricks()) {
         // Moving east, a stopped brick widens across the move, in z.
@@ -197,11 +199,11 @@ TEST_F(BrickMoveTest, SwipesMadeWhileBricksTravelArePlayedInTurn) {
     // A move is resolved before anything travels, so where the brick is seen
     // when a move counts is where the previous move left it at rest.
     std::vector<Vec3> seenAt;
-    Brick::onNewTurn.AddListener([&] { seenAt.push_back(b.gameObject().Position()); }, this);
+    board().onNewTurn.AddListener([&] { seenAt.push_back(b.gameObject().Position()); }, this);
     Settle();
-    EXPECT_EQ(Brick::MovesCount(), 3);
-    EXPECT_THAT(seenAt, ElementsAre(Brick::CellToWorld({2, 2}), Brick::CellToWorld({4, 2}),
-                                    Brick::CellToWorld({4, 3})));
+    EXPECT_EQ(board().MovesCount(), 3);
+    EXPECT_THAT(seenAt, ElementsAre(board().CellToWorld({2, 2}), board().CellToWorld({4, 2}),
+                                    board().CellToWorld({4, 3})));
     EXPECT_EQ(b.position, Vec2i(1, 3));
 }
 
@@ -209,7 +211,7 @@ TEST_F(BrickMoveTest, TravelSquashesAlongTheMoveAndTakesSpeedTimesStep) {
     BoardScene scene({"..........."}, {"B.........."});
     Load(scene);
     Brick& b = *BrickAt({1, 1});
-    EXPECT_FLOAT_EQ(Brick::speed, 35);
+    EXPECT_FLOAT_EQ(board().speed, 35);
     const Vec3 start = b.gameObject().Position();
     Swipe(Direction::Right);
     // The move is played at a physics step; the next steps carry the brick.
@@ -230,20 +232,20 @@ TEST_F(BrickMoveTest, TheDropInDiscardsSwipesUntilTheBricksLand) {
     scene.Animated();
     Load(scene);
     Brick& b = *BrickAt({1, 1});
-    EXPECT_FALSE(Brick::IsInitialized());
+    EXPECT_FALSE(board().IsInitialized());
     EXPECT_FLOAT_EQ(b.gameObject().Position().y, 100);
     Swipe(Direction::Right);
     engine.RunFrames(10);
-    EXPECT_EQ(Brick::MovesCount(), 0);
+    EXPECT_EQ(board().MovesCount(), 0);
     EXPECT_EQ(b.position, Vec2i(1, 1));
-    EXPECT_TRUE(BrickCutGame::instance->swipeQueue.empty()) << "taken and discarded";
-    engine.RunUntil([] { return Brick::IsInitialized(); }, 300);
-    ASSERT_TRUE(Brick::IsInitialized());
+    EXPECT_TRUE(BrickCutGame::Instance(engine.world())->swipeQueue.empty()) << "taken and discarded";
+    engine.RunUntil([this] { return board().IsInitialized(); }, 300);
+    ASSERT_TRUE(board().IsInitialized());
     EXPECT_FLOAT_EQ(b.gameObject().Position().y, 0);
     Swipe(Direction::Right);
     Settle();
     EXPECT_EQ(b.position, Vec2i(4, 1));
-    EXPECT_EQ(Brick::MovesCount(), 1);
+    EXPECT_EQ(board().MovesCount(), 1);
 }
 
 TEST_F(BrickMoveTest, AFrozenBoardIgnoresMovesAndResumesItsTravel) {
@@ -253,17 +255,17 @@ TEST_F(BrickMoveTest, AFrozenBoardIgnoresMovesAndResumesItsTravel) {
     Swipe(Direction::Right);
     engine.RunUntil([&] { return b.isMoving; }, 10);
     RunPhysicsSteps(1);
-    Brick::ForceStop();
-    Brick::isInitialized = false;
+    board().ForceStop();
+    board().isInitialized = false;
     const Vec3 frozenAt = b.gameObject().Position();
     engine.RunFrames(20);
     EXPECT_EQ(b.gameObject().Position(), frozenAt);
-    Brick::MoveBricks(Direction::Left, true);
+    board().MoveBricks(Direction::Left, true);
     EXPECT_EQ(b.position, Vec2i(6, 1)) << "a move on a frozen board changes nothing";
-    Brick::Resume();
+    board().Resume();
     Settle();
-    EXPECT_EQ(b.gameObject().Position(), Brick::CellToWorld({6, 1}));
-    EXPECT_EQ(Brick::MovesCount(), 1);
+    EXPECT_EQ(b.gameObject().Position(), board().CellToWorld({6, 1}));
+    EXPECT_EQ(board().MovesCount(), 1);
 }
 
 } // namespace

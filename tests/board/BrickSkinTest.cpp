@@ -2,6 +2,7 @@
 // ordinary bricks only; the skin manager applies its defaults at level start.
 #include "BoardFixture.h"
 
+#include "board/Board.h"
 #include "board/Connection.h"
 #include "board/Saw.h"
 #include "platform/render/MeshFilter.h"
@@ -34,7 +35,7 @@ class BrickSkinTest : public BoardFixture {
 TEST_F(BrickSkinTest, TrailsAreReplacedOncePerOrdinaryBrick) {
     Load(scene);
     for (int round = 0; round < 2; ++round) {
-        Brick::ApplyTrailSkinAll(TemplateRef{"NewTrail"});
+        board().ApplyTrailSkinAll(TemplateRef{"NewTrail"});
         for (Brick* b : Bricks()) {
             SCOPED_TRACE("round " + std::to_string(round) + ", brick in group " +
                          std::to_string(b->GroupID()));
@@ -43,10 +44,10 @@ TEST_F(BrickSkinTest, TrailsAreReplacedOncePerOrdinaryBrick) {
             EXPECT_EQ(trails[0]->gameObject().name, b->GroupID() == 0 ? "New Trail" : "Trail");
         }
     }
-    Brick::UpdateParticlesColor(Rgba{0, 1, 0, 1});
+    board().UpdateParticlesColor(Rgba{0, 1, 0, 1});
     for (Brick* b : Bricks())
         EXPECT_EQ(Trails(*b)[0]->startColor, (Rgba{0, 1, 0, 1})) << "group bricks too";
-    Brick::ApplyTrailSkinAll(TemplateRef{});
+    board().ApplyTrailSkinAll(TemplateRef{});
     for (Brick* b : Bricks())
         EXPECT_EQ(Trails(*b).size(), 1u) << "no template keeps the trail";
 }
@@ -55,18 +56,18 @@ TEST_F(BrickSkinTest, AMeshSkinStraightensOrdinaryBricksAndMayHideConnectors) {
     Load(scene);
     Brick& turned = *BrickAt({4, 1});
     ASSERT_NE(turned.gameObject().Rotation(), Quat(1, 0, 0, 0));
-    Brick::ApplyMeshSkinAll("rounded", false);
+    board().ApplyMeshSkinAll("rounded", false);
     for (Brick* b : Bricks()) {
         EXPECT_EQ(Mesh(*b), b->GroupID() == 0 ? "rounded" : "brick");
         if (b->GroupID() == 0) {
             EXPECT_EQ(b->gameObject().Rotation(), Quat(1, 0, 0, 0));
         }
     }
-    ASSERT_EQ(Connection::ActiveConnectionsCount(), 1);
-    EXPECT_FALSE(Connection::allConnections[0]->meshObject->ActiveSelf());
-    Brick::ApplyMeshSkinAll("", true);
+    ASSERT_EQ(Connection::ActiveConnectionsCount(engine.world()), 1);
+    EXPECT_FALSE(board().allConnections[0]->meshObject->ActiveSelf());
+    board().ApplyMeshSkinAll("", true);
     EXPECT_EQ(Mesh(turned), "rounded") << "a skin without a mesh leaves the mesh";
-    EXPECT_TRUE(Connection::allConnections[0]->meshObject->ActiveSelf());
+    EXPECT_TRUE(board().allConnections[0]->meshObject->ActiveSelf());
 }
 
 TEST_F(BrickSkinTest, CustomActionsGoUnderTheMeshOfOrdinaryBricks) {
@@ -74,13 +75,13 @@ TEST_F(BrickSkinTest, CustomActionsGoUnderTheMeshOfOrdinaryBricks) {
     int updates = 0;
     for (Brick* b : Bricks())
         b->onCustomActionsUpdated.AddListener([&] { ++updates; }, this);
-    Brick::UpdateCustomSkinActions(TemplateRef{"Sparkles"});
+    board().UpdateCustomSkinActions(TemplateRef{"Sparkles"});
     EXPECT_EQ(updates, 3);
     for (Brick* b : Bricks()) {
         GameObject* mesh = b->gameObject().Child(0);
         EXPECT_EQ(mesh->FindChild("Sparkles") != nullptr, b->GroupID() == 0);
     }
-    Brick::UpdateCustomSkinActions(TemplateRef{});
+    board().UpdateCustomSkinActions(TemplateRef{});
     EXPECT_EQ(updates, 6) << "the old actions are told to go even when none replace them";
 }
 
@@ -92,7 +93,7 @@ TEST_F(BrickSkinTest, TheSkinManagerAppliesItsDefaultsWhenTheLevelStarts) {
         {"id": "saw0", "behaviours": [{"type": "SawSkinProperties",
                                        "fields": {"sliceSpeed": 0.4, "smallPrefab": "SawModel"}}]}]})"));
     Load(scene);
-    EXPECT_FLOAT_EQ(Brick::SliceSpeedMultiplier(), 0.4f);
+    EXPECT_FLOAT_EQ(board().SliceSpeedMultiplier(), 0.4f);
     EXPECT_FLOAT_EQ(SkinManager::GetCurrentSawSkin().sliceSpeed, 0.4f);
     EXPECT_EQ(Mesh(*BrickAt({1, 1})), "rounded");
     Saw& saw = *engine.world().FindFirst<Saw>();

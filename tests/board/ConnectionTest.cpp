@@ -3,6 +3,7 @@
 // bricks ahead), and cutting everything at once.
 #include "BoardFixture.h"
 
+#include "board/Board.h"
 #include "board/Connection.h"
 #include "board/Saw.h"
 #include "platform/input/Vibration.h"
@@ -28,7 +29,7 @@ class ConnectionTest : public BoardFixture {
         TheSaw()->onSliced.AddListener(
             [this] {
                 ++cuts;
-                connectionsAtCut = Connection::ActiveConnectionsCount();
+                connectionsAtCut = Connection::ActiveConnectionsCount(engine.world());
             },
             this);
     }
@@ -66,7 +67,7 @@ TEST_F(ConnectionTest, AFigureSlidingAlongASawIsCutAndBothPiecesGoOn) {
         << "four short buzzes, not one long one";
     EXPECT_NE(engine.world().FindByName("Cut Particles"), nullptr);
     Settle();
-    EXPECT_EQ(Connection::ActiveConnectionsCount(), 0);
+    EXPECT_EQ(Connection::ActiveConnectionsCount(engine.world()), 0);
     EXPECT_EQ(BrickCells(), (std::vector<Vec2i>{{6, 1}, {6, 2}}));
     // The facing sides got their gap: one more 5 % off the depth.
     EXPECT_NEAR(bottom.gameObject().Child(0)->localScale.z, zBefore * 0.95f, 1e-5f);
@@ -74,7 +75,7 @@ TEST_F(ConnectionTest, AFigureSlidingAlongASawIsCutAndBothPiecesGoOn) {
     // Bricks that stop after a cut stop silently, without the bounce.
     EXPECT_EQ(top.gameObject().localScale, Vec3(1.0f));
     EXPECT_EQ(bottom.gameObject().localScale, Vec3(1.0f));
-    EXPECT_TRUE(Brick::isMoveRepeating);
+    EXPECT_TRUE(board().isMoveRepeating);
     ExpectGridMatchesBricks();
 }
 
@@ -105,7 +106,7 @@ TEST_F(ConnectionTest, APieceHeldBackOnlyByItsPartnerSlidesOnOnceCut) {
         Settle();
         EXPECT_EQ(BrickCells(), c.after);
         ExpectGridMatchesBricks();
-        EXPECT_EQ(Brick::MovesCount(), 1) << "a cut's repeat move is not another turn";
+        EXPECT_EQ(board().MovesCount(), 1) << "a cut's repeat move is not another turn";
     }
 }
 
@@ -150,7 +151,7 @@ TEST_F(ConnectionTest, AFastSawSpeedsUpTheBricksAhead) {
         });
     scene.Saw({4, 1}, 'N');
     Load(scene);
-    Brick::SetSliceSpeedMultiplier(2);
+    board().SetSliceSpeedMultiplier(2);
     CountCuts();
     Brick& ahead = *BrickAt({5, 1});
     Swipe(Direction::Right);
@@ -168,20 +169,20 @@ TEST_F(ConnectionTest, AFastSawSpeedsUpTheBricksAhead) {
 TEST_F(ConnectionTest, SliceAllCutsEveryConnectionWithoutSawFeedback) {
     BoardScene scene({"......"}, {".BBBB."});
     Load(scene);
-    ASSERT_EQ(Connection::ActiveConnectionsCount(), 3);
+    ASSERT_EQ(Connection::ActiveConnectionsCount(engine.world()), 3);
     Brick& second = *BrickAt({3, 1});
     const float xBefore = second.gameObject().Child(0)->localScale.x;
-    Connection::SliceAll();
-    EXPECT_EQ(Connection::ActiveConnectionsCount(), 3);
+    Connection::SliceAll(engine.world());
+    EXPECT_EQ(Connection::ActiveConnectionsCount(engine.world()), 3);
     for (Brick* b : Bricks())
         EXPECT_TRUE(b->ConnectedBricks().empty());
     engine.RunFrames(1);
-    EXPECT_EQ(Connection::ActiveConnectionsCount(), 0);
+    EXPECT_EQ(Connection::ActiveConnectionsCount(engine.world()), 0);
     EXPECT_TRUE(Vibration::Pulses().empty());
     EXPECT_EQ(engine.world().FindByName("Cut Particles"), nullptr);
     EXPECT_NEAR(second.gameObject().Child(0)->localScale.x, xBefore * 0.95f * 0.95f, 1e-5f);
     // Cutting again finds nothing left to cut.
-    Connection::SliceAll();
+    Connection::SliceAll(engine.world());
     EXPECT_NEAR(second.gameObject().Child(0)->localScale.x, xBefore * 0.95f * 0.95f, 1e-5f);
     // Each piece now moves alone.
     Swipe(Direction::Right);
@@ -200,11 +201,11 @@ TEST_F(ConnectionTest, AConnectionFollowsItsBricksAndIgnoresAnythingButSaws) {
             "B....",
         });
     Load(scene);
-    Connection* c = Connection::allConnections.front().get();
+    Connection* c = board().allConnections.front().get();
     ASSERT_NE(c, nullptr);
     Swipe(Direction::Right);
     Settle();
-    EXPECT_EQ(Connection::ActiveConnectionsCount(), 1) << "a key is no blade";
+    EXPECT_EQ(Connection::ActiveConnectionsCount(engine.world()), 1) << "a key is no blade";
     const Vec3 mid =
         (BrickAt({5, 1})->gameObject().Position() + BrickAt({5, 2})->gameObject().Position()) * 0.5f;
     EXPECT_EQ(c->gameObject().Position(), mid);

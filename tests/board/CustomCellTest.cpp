@@ -4,6 +4,7 @@
 #include "BoardFixture.h"
 
 #include "board/BlocksGroup.h"
+#include "board/Board.h"
 #include "board/ButtonCellMoveGameBricks.h"
 #include "board/SpikeCell.h"
 #include "platform/render/Animator.h"
@@ -40,16 +41,16 @@ TEST_F(CustomCellTest, ADirectionButtonPushesEveryBrickWithoutATurn) {
     Settle();
     // The brick on the button set it off: everything slid back west.
     EXPECT_EQ(BrickCells(), (std::vector<Vec2i>{{1, 1}, {1, 2}}));
-    EXPECT_EQ(Brick::MovesCount(), 1);
+    EXPECT_EQ(board().MovesCount(), 1);
     EXPECT_TRUE(spike.isOpen) << "toggled by the swipe only";
-    EXPECT_EQ(Brick::moveDirection, Direction::Left);
+    EXPECT_EQ(board().moveDirection, Direction::Left);
     EXPECT_FALSE(button->isPressed) << "released when the bricks came to rest";
     EXPECT_FALSE(button->animator->GetBool("state"));
 
     Swipe(Direction::Right); // back onto the button: pressed again
     Settle();
     EXPECT_EQ(BrickCells(), (std::vector<Vec2i>{{1, 1}, {1, 2}}));
-    EXPECT_EQ(Brick::MovesCount(), 2);
+    EXPECT_EQ(board().MovesCount(), 2);
     ExpectGridMatchesBricks();
 }
 
@@ -113,13 +114,13 @@ TEST_F(CustomCellTest, BlockedGroupBricksAreNudgedEveryPassAndSlideBack) {
     Brick& free = *BrickAt({1, 1});
     Brick& blocked = *BrickAt({3, 2});
     const Vec3 home = blocked.gameObject().Position();
-    Brick::MoveGroup(1);
+    board().MoveGroup(1);
     // Two passes move the free brick, the third finds nothing to move:
     // three nudges of 0.2 towards the wall.
     EXPECT_EQ(free.position, Vec2i(1, 3));
     EXPECT_EQ(blocked.position, Vec2i(3, 2));
     EXPECT_NEAR(blocked.gameObject().Position().z - home.z, 0.6f, 1e-5f);
-    EXPECT_EQ(Brick::MovesCount(), 0);
+    EXPECT_EQ(board().MovesCount(), 0);
     Settle();
     EXPECT_EQ(blocked.gameObject().Position(), home);
     EXPECT_EQ(free.gameObject().Position(), scene.CellCenter({1, 3}));
@@ -148,15 +149,15 @@ TEST_F(CustomCellTest, ADirectionAndAGroupButtonPressedTogetherBothAct) {
         << "pushed back west, and the group moved up";
 
     EXPECT_EQ(Group(1)->Moves(), 1);
-    EXPECT_EQ(Brick::MovesCount(), 1);
+    EXPECT_EQ(board().MovesCount(), 1);
     ExpectGridMatchesBricks();
 }
 
 TEST_F(CustomCellTest, AMoveOfAnUnknownGroupOnlyRunsTheSpikeTest) {
     BoardScene scene({"..."}, {"1.B"});
     Load(scene);
-    Brick::MoveGroup(7);
-    EXPECT_TRUE(Brick::movingBricks.empty());
+    board().MoveGroup(7);
+    EXPECT_TRUE(board().movingBricks.empty());
     EXPECT_EQ(BrickCells(), (std::vector<Vec2i>{{1, 1}, {3, 1}}));
 }
 

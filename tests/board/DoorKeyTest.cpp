@@ -2,6 +2,7 @@
 // opens every door once, and the next move goes through.
 #include "BoardFixture.h"
 
+#include "board/Board.h"
 #include "board/DoorKey.h"
 #include "platform/render/Animator.h"
 
@@ -38,7 +39,7 @@ TEST_F(DoorKeyTest, ADoorBarsBothWaysUntilAKeyOpensIt) {
     // The key was crossed during this move; the move itself was already
     // resolved against the closed door.
     EXPECT_NE(BrickAt({3, 1}), nullptr) << "stopped west of the door";
-    EXPECT_FALSE(Brick::doorsState);
+    EXPECT_FALSE(board().doorsState);
     EXPECT_TRUE(leaf->GetBool("isOpen"));
     EXPECT_FALSE(engine.world().FindFirst<DoorKey>()) << "a key works once";
 
@@ -54,12 +55,12 @@ TEST_F(DoorKeyTest, EveryLevelStartsWithItsDoorsClosed) {
     Load(scene);
     // The brick starts on the key: its first contact opens the doors.
     engine.RunFrames(2);
-    EXPECT_FALSE(Brick::doorsState);
+    EXPECT_FALSE(board().doorsState);
     BoardScene again({".."}, {"B."});
     again.Door({1, 1}, 'E');
     Load(again);
-    EXPECT_TRUE(Brick::doorsState);
-    EXPECT_TRUE(Brick::HasCellState({2, 1}, Brick::FieldCellState::EdgeE));
+    EXPECT_TRUE(board().doorsState);
+    EXPECT_TRUE(board().HasCellState({2, 1}, Brick::FieldCellState::EdgeE));
     Swipe(Direction::Right);
     Settle();
     EXPECT_NE(BrickAt({1, 1}), nullptr);

@@ -2,6 +2,7 @@
 // wave, completion, bricks following into freed cells, and the level skip.
 #include "BoardFixture.h"
 
+#include "board/Board.h"
 #include "board/Connection.h"
 #include "board/FinishHole.h"
 #include "platform/input/Vibration.h"
@@ -48,14 +49,14 @@ TEST_F(FinishHoleTest, ABrickDropsPressesTheHoleAndFlipsOneRingOfFloor) {
     scene.WithFloorTiles();
     Load(scene);
     Swipe(Direction::Right);
-    engine.RunUntil([] { return Brick::droppingBricks == 1; }, 20);
-    EXPECT_EQ(Brick::ActiveBricksCount(), 2) << "a dropping brick still counts";
+    engine.RunUntil([this] { return board().droppingBricks == 1; }, 20);
+    EXPECT_EQ(board().ActiveBricksCount(), 2) << "a dropping brick still counts";
     Settle();
     engine.RunFrames(30);
     FinishHole& hole = *Hole();
     ASSERT_NE(hole.animator.get(), nullptr);
     EXPECT_EQ(hole.animator->GetInteger("direction"), 3) << "east";
-    EXPECT_EQ(Brick::ActiveBricksCount(), 1);
+    EXPECT_EQ(board().ActiveBricksCount(), 1);
     EXPECT_FALSE(Completed());
     // The tile under the hole and the first ring around it have turned;
     // the next ring waits for the next brick.
@@ -92,8 +93,8 @@ TEST_F(FinishHoleTest, TheLastBrickAtTheBottomCompletesTheLevelAndTheWholeFloorT
     ASSERT_TRUE(Completed());
     EXPECT_FLOAT_EQ(yWhenCompleted, -2) << "complete at the bottom of the hole, not before";
     EXPECT_EQ(b.gameObject().Position(), scene.CellCenter({4, 2}) + Vec3(0, -2, 0));
-    EXPECT_EQ(Brick::ActiveBricksCount(), 0);
-    EXPECT_EQ(Brick::droppingBricks, 0);
+    EXPECT_EQ(board().ActiveBricksCount(), 0);
+    EXPECT_EQ(board().droppingBricks, 0);
     EXPECT_GE(Hole()->flipQueue, 9000);
     engine.RunFrames(120);
     for (FloorCell* tile : engine.world().FindAll<FloorCell>())
@@ -116,8 +117,8 @@ TEST_F(FinishHoleTest, AFigureDropsOnlyWhenItStandsWhollyOnHoles) {
         Load(scene);
         Swipe(Direction::Right);
         // Dropping is decided when the move is resolved.
-        engine.RunUntil([] { return !Brick::movingBricks.empty() || Brick::droppingBricks > 0; }, 20);
-        EXPECT_EQ(Brick::droppingBricks, c.dropping);
+        engine.RunUntil([this] { return !board().movingBricks.empty() || board().droppingBricks > 0; }, 20);
+        EXPECT_EQ(board().droppingBricks, c.dropping);
         Settle();
         EXPECT_EQ(static_cast<int>(Bricks().size()), 2 - c.dropping);
         ExpectGridMatchesBricks();
@@ -129,12 +130,12 @@ TEST_F(FinishHoleTest, ABrickStoppedBehindADroppingOneFollowsItIn) {
     Load(scene);
     Brick& follower = *BrickAt({1, 1});
     Swipe(Direction::Right);
-    engine.RunUntil([] { return Brick::droppingBricks > 0; }, 20);
-    EXPECT_EQ(Brick::droppingBricks, 2) << "the repeat move after the first drop carried the second in";
+    engine.RunUntil([this] { return board().droppingBricks > 0; }, 20);
+    EXPECT_EQ(board().droppingBricks, 2) << "the repeat move after the first drop carried the second in";
     EXPECT_EQ(follower.position, Vec2i(6, 1));
     Settle();
     EXPECT_TRUE(Completed());
-    EXPECT_EQ(Brick::MovesCount(), 1);
+    EXPECT_EQ(board().MovesCount(), 1);
 }
 
 TEST_F(FinishHoleTest, FinishParticlesAreSharedOutBetweenTheHoles) {
@@ -146,8 +147,8 @@ TEST_F(FinishHoleTest, FinishParticlesAreSharedOutBetweenTheHoles) {
         for (FinishHole* hole : engine.world().FindAll<FinishHole>())
             EXPECT_EQ(hole->finishParticles->burstCount, burst);
     }
-    FinishHole::UpdateParticlesColor(Rgba{1, 0, 0, 1});
-    FinishHole::EmitHoleParticles();
+    FinishHole::UpdateParticlesColor(engine.world(), Rgba{1, 0, 0, 1});
+    FinishHole::EmitHoleParticles(engine.world());
     for (FinishHole* hole : engine.world().FindAll<FinishHole>()) {
         EXPECT_EQ(hole->brickParticles->startColor, (Rgba{1, 0, 0, 1}));
         EXPECT_TRUE(hole->finishParticles->IsPlaying());
@@ -200,8 +201,9 @@ TEST_F(FinishHoleTest, TheSkipStacksEveryBrickOverTheFirstHoleAndFinishes) {
             c.bricks);
         Load(scene);
         const Vec3 hole = scene.CellCenter({1, 2});
-        Brick::SkipLevel();
-        EXPECT_EQ(Connection::ActiveConnectionsCount(), c.connections) << "cut, gone at the end of the frame";
+        board().SkipLevel();
+        EXPECT_EQ(Connection::ActiveConnectionsCount(engine.world()), c.connections)
+            << "cut, gone at the end of the frame";
         std::vector<float> heights;
         for (Brick* b : Bricks()) {
             EXPECT_TRUE(b->ConnectedBricks().empty());
@@ -216,8 +218,8 @@ TEST_F(FinishHoleTest, TheSkipStacksEveryBrickOverTheFirstHoleAndFinishes) {
         Swipe(Direction::Right);
         Settle();
         EXPECT_TRUE(Completed());
-        EXPECT_EQ(Brick::ActiveBricksCount(), 0);
-        EXPECT_FALSE(Brick::isSkippingLevel);
+        EXPECT_EQ(board().ActiveBricksCount(), 0);
+        EXPECT_FALSE(board().isSkippingLevel);
         Vibration::ResetRecord();
     }
 }

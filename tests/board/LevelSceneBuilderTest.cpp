@@ -2,6 +2,7 @@
 #include "board/LevelSceneBuilder.h"
 #include "app/GameSetup.h"
 #include "board/BlocksGroup.h"
+#include "board/Board.h"
 #include "board/Brick.h"
 #include "board/BrickCutGame.h"
 #include "board/ButtonCellMoveGameBricks.h"
@@ -52,6 +53,7 @@ class LevelSceneBuilderTest : public ::testing::Test {
     }
 
     World& world() { return engine.world(); }
+    Board& board() { return engine.world().System<Board>(); }
 
     // Centre of cell (x, y) of this 4 x 3 board: hx = 3, hy = 2.
     static Vec3 At(int x, int y) { return Vec3(static_cast<float>(x - 3), 0, static_cast<float>(y - 2)); }
@@ -169,22 +171,22 @@ TEST_F(LevelSceneBuilderTest, SawsAndDoorsStandOnCellSidesTurnedByTheirSide) {
 
 TEST_F(LevelSceneBuilderTest, BuiltBoardHasItsJoinsAndEdges) {
     engine.RunFrames(1);
-    ASSERT_TRUE(Brick::IsInitialized());
-    EXPECT_EQ(Brick::fieldSize, Vec2i(6, 5));
-    EXPECT_EQ(Brick::bricksCount, 5);
+    ASSERT_TRUE(board().IsInitialized());
+    EXPECT_EQ(board().fieldSize, Vec2i(6, 5));
+    EXPECT_EQ(board().bricksCount, 5);
     // The pair at (1, 1)-(2, 1) and the group pair; never across groups.
-    EXPECT_EQ(Connection::ActiveConnectionsCount(), 2);
+    EXPECT_EQ(Connection::ActiveConnectionsCount(engine.world()), 2);
     // The saw north of (1, 1) bars north-south crossing there.
-    EXPECT_TRUE(Brick::HasCellState({1, 2}, Brick::FieldCellState::EdgeN));
-    EXPECT_TRUE(Brick::HasCellState({1, 1}, Brick::FieldCellState::EdgeS));
+    EXPECT_TRUE(board().HasCellState({1, 2}, Brick::FieldCellState::EdgeN));
+    EXPECT_TRUE(board().HasCellState({1, 1}, Brick::FieldCellState::EdgeS));
     // The big saw east of (2, 2), the closed door east of (3, 1).
-    EXPECT_TRUE(Brick::HasCellState({3, 2}, Brick::FieldCellState::EdgeE));
-    EXPECT_TRUE(Brick::HasCellState({2, 2}, Brick::FieldCellState::EdgeW));
-    EXPECT_TRUE(Brick::HasCellState({4, 1}, Brick::FieldCellState::EdgeE));
+    EXPECT_TRUE(board().HasCellState({3, 2}, Brick::FieldCellState::EdgeE));
+    EXPECT_TRUE(board().HasCellState({2, 2}, Brick::FieldCellState::EdgeW));
+    EXPECT_TRUE(board().HasCellState({4, 1}, Brick::FieldCellState::EdgeE));
     // Raised spikes at start.
-    EXPECT_TRUE(Brick::HasCellState({3, 3}, Brick::FieldCellState::Spike));
-    EXPECT_FALSE(Brick::HasCellState({4, 3}, Brick::FieldCellState::Spike));
-    EXPECT_EQ(Brick::OccupancyAt({1, 3}), 2);
+    EXPECT_TRUE(board().HasCellState({3, 3}, Brick::FieldCellState::Spike));
+    EXPECT_FALSE(board().HasCellState({4, 3}, Brick::FieldCellState::Spike));
+    EXPECT_EQ(board().OccupancyAt({1, 3}), 2);
 }
 
 // A connection straddling a saw's line touches the saw exactly when its

@@ -2,6 +2,7 @@
 // on raised spikes, the failure it brings for playable bricks only.
 #include "BoardFixture.h"
 
+#include "board/Board.h"
 #include "board/SpikeCell.h"
 #include "platform/render/ParticleSystem.h"
 
@@ -16,7 +17,7 @@ class SpikeCellTest : public BoardFixture {
     // Waits for the board to rest, or for a sinking brick on a board the
     // failure froze, which never counts as arrived.
     void SettleOrFreeze() {
-        engine.RunUntil([] { return !Brick::IsInitialized() || Brick::MovingBricksCount() == 0; }, 600);
+        engine.RunUntil([this] { return !board().IsInitialized() || board().MovingBricksCount() == 0; }, 600);
         engine.RunFrames(60);
     }
 };
@@ -40,19 +41,19 @@ TEST_F(SpikeCellTest, RisingSpikesKillABrickThatRestsOnThem) {
     Settle();
     EXPECT_FALSE(spike.isOpen);
     EXPECT_EQ(victim.position, Vec2i(4, 1));
-    EXPECT_FALSE(Brick::HasCellState({4, 1}, FieldCellState::Spike));
-    ASSERT_TRUE(Brick::IsInitialized());
+    EXPECT_FALSE(board().HasCellState({4, 1}, FieldCellState::Spike));
+    ASSERT_TRUE(board().IsInitialized());
 
     Swipe(Direction::Down); // moves only the other brick, yet counts
     SettleOrFreeze();
     EXPECT_TRUE(victim.isFinished);
-    EXPECT_FALSE(Brick::IsInitialized()) << "a playable brick's death freezes the board";
+    EXPECT_FALSE(board().IsInitialized()) << "a playable brick's death freezes the board";
     EXPECT_FLOAT_EQ(victim.gameObject().Position().y, -1);
-    EXPECT_EQ(Brick::droppingBricks, 1) << "a frozen board never lets it arrive";
-    EXPECT_TRUE(SpikeCell::ActiveCells().empty()) << "the cell it died on is out of the game";
-    EXPECT_FALSE(Brick::HasCellState({4, 1}, FieldCellState::Spike));
-    EXPECT_EQ(Brick::OccupancyAt({4, 1}), 0);
-    const int listeners = static_cast<int>(Brick::onNewTurn.ListenerCount());
+    EXPECT_EQ(board().droppingBricks, 1) << "a frozen board never lets it arrive";
+    EXPECT_TRUE(board().activeSpikeCells.empty()) << "the cell it died on is out of the game";
+    EXPECT_FALSE(board().HasCellState({4, 1}, FieldCellState::Spike));
+    EXPECT_EQ(board().OccupancyAt({4, 1}), 0);
+    const int listeners = static_cast<int>(board().onNewTurn.ListenerCount());
     EXPECT_EQ(listeners, 0);
 }
 
@@ -72,9 +73,9 @@ TEST_F(SpikeCellTest, AFigureSinksOnlyWhenWhollyOnRaisedSpikes) {
         Load(scene);
         Swipe(Direction::Right); // counted: the spikes rise under the arriving figure
         SettleOrFreeze();
-        EXPECT_EQ(Brick::HasCellState({4, 2}, FieldCellState::Spike), !c.dies);
+        EXPECT_EQ(board().HasCellState({4, 2}, FieldCellState::Spike), !c.dies);
         EXPECT_EQ(Bricks().size(), c.dies ? 0u : 2u);
-        EXPECT_EQ(Brick::IsInitialized(), !c.dies);
+        EXPECT_EQ(board().IsInitialized(), !c.dies);
     }
 }
 
@@ -93,17 +94,17 @@ TEST_F(SpikeCellTest, OnlyCountedMovesToggleTheSpikes) {
     ASSERT_EQ(spikes.size(), 2u);
     Swipe(Direction::Right); // into the border: not counted
     Settle();
-    EXPECT_EQ(Brick::MovesCount(), 0);
-    EXPECT_TRUE(Brick::HasCellState({1, 2}, FieldCellState::Spike));
-    EXPECT_FALSE(Brick::HasCellState({1, 1}, FieldCellState::Spike));
+    EXPECT_EQ(board().MovesCount(), 0);
+    EXPECT_TRUE(board().HasCellState({1, 2}, FieldCellState::Spike));
+    EXPECT_FALSE(board().HasCellState({1, 1}, FieldCellState::Spike));
     Swipe(Direction::Up);
     Settle();
     // Cells that start opposite stay opposite.
-    EXPECT_FALSE(Brick::HasCellState({1, 2}, FieldCellState::Spike));
-    EXPECT_TRUE(Brick::HasCellState({1, 1}, FieldCellState::Spike));
-    Brick::MoveBricks(Direction::Down, false); // a button's push: not a turn
+    EXPECT_FALSE(board().HasCellState({1, 2}, FieldCellState::Spike));
+    EXPECT_TRUE(board().HasCellState({1, 1}, FieldCellState::Spike));
+    board().MoveBricks(Direction::Down, false); // a button's push: not a turn
     Settle();
-    EXPECT_TRUE(Brick::HasCellState({1, 1}, FieldCellState::Spike));
+    EXPECT_TRUE(board().HasCellState({1, 1}, FieldCellState::Spike));
 }
 
 TEST_F(SpikeCellTest, AGroupBrickDyingOnSpikesDoesNotFailTheLevel) {
@@ -117,14 +118,14 @@ TEST_F(SpikeCellTest, AGroupBrickDyingOnSpikesDoesNotFailTheLevel) {
             "...B",
         });
     Load(scene);
-    EXPECT_EQ(Brick::nonPlayableBricks, 1);
+    EXPECT_EQ(board().nonPlayableBricks, 1);
     Swipe(Direction::Left);
     Settle();
-    EXPECT_TRUE(Brick::IsInitialized());
-    EXPECT_EQ(Brick::nonPlayableBricks, 0);
-    EXPECT_EQ(Brick::ActiveBricksCount(), 1);
+    EXPECT_TRUE(board().IsInitialized());
+    EXPECT_EQ(board().nonPlayableBricks, 0);
+    EXPECT_EQ(board().ActiveBricksCount(), 1);
     EXPECT_EQ(Bricks().size(), 1u);
-    EXPECT_EQ(Brick::droppingBricks, 0) << "the group brick arrived at the bottom";
+    EXPECT_EQ(board().droppingBricks, 0) << "the group brick arrived at the bottom";
 }
 
 TEST_F(SpikeCellTest, ABrickCrossingSpikesSetsOffTheirSparks) {
@@ -144,12 +145,12 @@ TEST_F(SpikeCellTest, RaisedSpikesAreOnTheGridWhicheverStartsFirst) {
         BoardScene scene({"^._"}, {"..B"});
         if (controllerLast) scene.ControllerLast();
         Load(scene);
-        EXPECT_TRUE(Brick::HasCellState({1, 1}, FieldCellState::Spike));
-        EXPECT_FALSE(Brick::HasCellState({3, 1}, FieldCellState::Spike));
+        EXPECT_TRUE(board().HasCellState({1, 1}, FieldCellState::Spike));
+        EXPECT_FALSE(board().HasCellState({3, 1}, FieldCellState::Spike));
         Swipe(Direction::Left); // the spikes swap as the brick arrives on the one going down
         Settle();
-        EXPECT_FALSE(Brick::HasCellState({1, 1}, FieldCellState::Spike));
-        EXPECT_TRUE(Brick::HasCellState({3, 1}, FieldCellState::Spike));
+        EXPECT_FALSE(board().HasCellState({1, 1}, FieldCellState::Spike));
+        EXPECT_TRUE(board().HasCellState({3, 1}, FieldCellState::Spike));
         EXPECT_NE(BrickAt({1, 1}), nullptr);
     }
 }
@@ -157,14 +158,14 @@ TEST_F(SpikeCellTest, RaisedSpikesAreOnTheGridWhicheverStartsFirst) {
 TEST_F(SpikeCellTest, ALevelsSpikeCellsLeaveWithIt) {
     BoardScene first({"^_^"}, {"..."});
     Load(first);
-    EXPECT_EQ(SpikeCell::ActiveCells().size(), 3u);
-    EXPECT_EQ(Brick::onNewTurn.ListenerCount(), 3u);
+    EXPECT_EQ(board().activeSpikeCells.size(), 3u);
+    EXPECT_EQ(board().onNewTurn.ListenerCount(), 3u);
     BoardScene second({"._."}, {"B.."});
     engine.content().AddScene("Second", second.ToJson());
     ASSERT_TRUE(engine.world().LoadSceneNow("Second").empty());
     engine.RunFrames(1);
-    EXPECT_EQ(SpikeCell::ActiveCells().size(), 1u);
-    EXPECT_EQ(Brick::onNewTurn.ListenerCount(), 1u);
+    EXPECT_EQ(board().activeSpikeCells.size(), 1u);
+    EXPECT_EQ(board().onNewTurn.ListenerCount(), 1u);
 }
 
 } // namespace

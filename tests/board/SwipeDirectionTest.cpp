@@ -2,6 +2,7 @@
 // tenth of the screen's shorter side.
 #include "BoardFixture.h"
 
+#include "board/Board.h"
 #include "board/BrickCutGame.h"
 #include "board/SwipeDirection.h"
 
@@ -25,7 +26,7 @@ class SwipeDirectionTest : public BoardFixture {
 };
 
 TEST_F(SwipeDirectionTest, ThresholdIsATenthOfTheShorterScreenSide) {
-    EXPECT_FLOAT_EQ(SwipeDirection::targetDistance, 0.1f * 1080);
+    EXPECT_FLOAT_EQ(board().swipeTargetDistance, 0.1f * 1080);
 }
 
 TEST_F(SwipeDirectionTest, AFingerSwipesOnceWhenItPassesTheThreshold) {
@@ -69,8 +70,8 @@ TEST_F(SwipeDirectionTest, TheLevelControllerQueuesTheDetectorsSwipes) {
     engine.RunFrames(3);
     EXPECT_THAT(swipes, ElementsAre(Vec2(0, 1)));
     // Played at once on a resting board, so the queue is empty again.
-    EXPECT_TRUE(BrickCutGame::instance->swipeQueue.empty());
-    EXPECT_EQ(Brick::moveDirection, Brick::Direction::Up);
+    EXPECT_TRUE(BrickCutGame::Instance(engine.world())->swipeQueue.empty());
+    EXPECT_EQ(board().moveDirection, Brick::Direction::Up);
 }
 
 } // namespace

@@ -27,7 +27,7 @@ using ::testing::HasSubstr;
 
 namespace {
 
-LevelDraft Board(std::vector<std::string> floor, std::vector<std::string> bricks, json extra = {}) {
+LevelDraft Draft(std::vector<std::string> floor, std::vector<std::string> bricks, json extra = {}) {
     json j = extra.is_object() ? extra : json::object();
     j["scene"] = "Depth test";
     j["floor"] = floor;
@@ -41,13 +41,13 @@ LevelDraft Board(std::vector<std::string> floor, std::vector<std::string> bricks
 // One brick in the south-west corner, the hole in the south-east corner:
 // the brick can stand in three places, and R wins at once.
 LevelDraft Corner() {
-    return Board({".....", ".....", ".....", ".....", "....O"},
+    return Draft({".....", ".....", ".....", ".....", "....O"},
                  {".....", ".....", ".....", ".....", "B...."});
 }
 
 // A figure over a saw, a loose brick and walls: enough for the two graphs to differ if either were wrong.
 LevelDraft Workshop() {
-    return Board({".....", "....#", ".....", "#....", "....O"}, {".BB..", ".....", ".....", ".....", "B...."},
+    return Draft({".....", "....#", ".....", "#....", "....O"}, {".BB..", ".....", ".....", ".....", "B...."},
                  json{{"edges", json::array({json{{"kind", "saw"}, {"x", 2}, {"y", 3}, {"side", "E"}}})}});
 }
 
@@ -155,7 +155,7 @@ TEST(LevelFigures, RotationsAndSymmetricSolutions) {
 
 TEST(LevelJudge, TakesAwayWhatAChapterTeaches) {
     const LevelDraft d =
-        Board({"..k..", "#^_..", ".....", ".1...", "....O"}, {".....", ".....", ".....", ".....", "B...."},
+        Draft({"..k..", "#^_..", ".....", ".1...", "....O"}, {".....", ".....", ".....", ".....", "B...."},
               json{{"edges", json::array({json{{"kind", "door"}, {"x", 4}, {"y", 1}, {"side", "E"}}})}});
     EXPECT_EQ(LevelJudge::KindsPresent(d), (std::vector<std::string>{"walls", "doors", "spikes", "groups"}));
     const auto noKey = LevelJudge::WithoutTaught(d, "doors");

@@ -2,6 +2,7 @@
 // and fallbacks of a level load, what "next" means, and completion.
 #include "LevelsFixture.h"
 
+#include "board/Board.h"
 #include "board/Brick.h"
 #include "levels/MoneyManager.h"
 #include "platform/core/Log.h"
@@ -405,7 +406,7 @@ TEST_F(CatalogueTest, CompletionEventsComeInOrder) {
     StartCatalogue();
     LevelManager::LoadLevel(2);
     ProgressEventLog::Reset();
-    Brick::movesCount = 3;
+    engine.world().System<Board>().movesCount = 3;
     LevelManager::FinishCurrent();
     const auto& events = ProgressEventLog::Logged();
     ASSERT_EQ(events.size(), 2u);
@@ -441,5 +442,5 @@ TEST_F(CatalogueTest, ASecondCopyOfTheManagersRemovesItself) {
     EXPECT_EQ(engine.world().FindAll<MoneyManager>().size(), 1u);
     EXPECT_EQ(engine.world().FindAll<UICanvas>().size(), 1u);
     // The surviving one keeps listening to the board once, not twice.
-    EXPECT_EQ(Brick::onNewTurn.ListenerCount(), 1u);
+    EXPECT_EQ(engine.world().System<Board>().onNewTurn.ListenerCount(), 1u);
 }

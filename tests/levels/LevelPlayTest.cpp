@@ -1,6 +1,7 @@
 // Catalogue levels played on the real board: the first scene's managers,
 // a level chosen through LevelManager, and swipes as a touch makes them.
 #include "app/GameSetup.h"
+#include "board/Board.h"
 #include "board/Brick.h"
 #include "board/LevelRunner.h"
 #include "board/LevelSceneBuilder.h"
@@ -150,11 +151,11 @@ TEST_F(LevelPlayTest, AFinishedOrFailedLevelWaitsForTheScreensControlsAndMovesOn
           Case{GameMode::SwipeLimit, 2, {Dir::Down}, UICanvas::UIState::Ingame, 2}}) {
         SCOPED_TRACE(c.level);
         Play(c.mode, c.level, c.swipes);
-        ASSERT_GT(Brick::MovesCount(), 0);
+        ASSERT_GT(engine.world().System<Board>().MovesCount(), 0);
         // Long past the button locks, nothing has moved on by itself.
         engine.RunFrames(static_cast<int>(UICanvas::kButtonLockSeconds * 60) * 2);
         EXPECT_EQ(LevelManager::CurrentLevel(), c.level);
-        EXPECT_GT(Brick::MovesCount(), 0) << "the played board is still there";
+        EXPECT_GT(engine.world().System<Board>().MovesCount(), 0) << "the played board is still there";
         EXPECT_EQ(UICanvas::CurrentState(), c.stateAfter);
         UICanvas* ui = UICanvas::Instance();
         ASSERT_NE(ui, nullptr);
@@ -164,7 +165,7 @@ TEST_F(LevelPlayTest, AFinishedOrFailedLevelWaitsForTheScreensControlsAndMovesOn
             ui->RestartLevel();
         engine.RunFrames(2);
         EXPECT_EQ(LevelManager::CurrentLevel(), c.levelAfterControl);
-        EXPECT_EQ(Brick::MovesCount(), 0) << "a fresh board was loaded";
+        EXPECT_EQ(engine.world().System<Board>().MovesCount(), 0) << "a fresh board was loaded";
         EXPECT_EQ(UICanvas::CurrentState(), UICanvas::UIState::Home);
         engine.world().Clear();
     }

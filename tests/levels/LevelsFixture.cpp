@@ -1,6 +1,7 @@
 #include "LevelsFixture.h"
 
 #include "app/GameSetup.h"
+#include "board/Board.h"
 #include "board/Brick.h"
 #include "levels/CouponsManager.h"
 #include "levels/MoneyManager.h"
@@ -15,21 +16,6 @@
 #include <fstream>
 #include <iterator>
 
-namespace {
-
-// Brick's board statics outlive every level; a test starts from a board
-// that has not been played.
-void ResetBoard() {
-    Brick::movesCount = 0;
-    Brick::droppingBricks = 0;
-    Brick::firstMoveTime = 0;
-    Brick::movingBricks.clear();
-    Brick::allBricks.clear();
-    Brick::isInitialized = true;
-}
-
-} // namespace
-
 LevelsFixture::LevelsFixture() {
     RegisterGameBehaviours();
     Prefs::OpenInMemory();
@@ -41,7 +27,9 @@ LevelsFixture::LevelsFixture() {
     AppEventLog::Reset();
     TimedAds::ResetStatics();
     LocalAdNetwork::Local().Reset();
-    ResetBoard();
+    // The moves these tests make are raised by hand, with no level built;
+    // the board takes them as a built one would.
+    board().isInitialized = true;
 }
 
 LevelsFixture::~LevelsFixture() {
@@ -75,13 +63,13 @@ std::string LevelsFixture::LoadedScene() {
 }
 
 void LevelsFixture::Move() {
-    const bool first = Brick::movesCount == 0;
-    ++Brick::movesCount;
+    const bool first = board().movesCount == 0;
+    ++board().movesCount;
     if (first) {
-        Brick::firstMoveTime = Time::GameTime();
-        Brick::onFirstMove.Raise();
+        board().firstMoveTime = Time::GameTime();
+        board().onFirstMove.Raise();
     }
-    Brick::onNewTurn.Raise();
+    board().onNewTurn.Raise();
 }
 
 void LevelsFixture::Moves(int count) {
@@ -91,7 +79,7 @@ void LevelsFixture::Moves(int count) {
 
 void LevelsFixture::FinishClassic(int level, int moves) {
     LevelManager::LoadLevel(level);
-    Brick::movesCount = moves;
+    board().movesCount = moves;
     LevelManager::FinishCurrent();
 }
 

@@ -3,6 +3,7 @@
 // in-memory Prefs store, and the steps a test takes: set the save before
 // the managers start, start them, play moves as the board reports them, and
 // see which level scene was loaded.
+#include "board/Board.h"
 #include "levels/LevelManager.h"
 #include "platform/engine/Engine.h"
 
@@ -36,6 +37,8 @@ class LevelsFixture : public ::testing::Test {
     void FinishClassic(int level, int moves);
     std::string Text(const Ref<Label>& label) const;
     int StarsShown() const;
+
+    Board& board() { return engine.world().System<Board>(); }
 
     Engine engine{EngineOptions{.contentRoot = KERF_TEST_DATA, .seed = 5, .headlessFrameTime = 1.0f / 60.0f}};
 };

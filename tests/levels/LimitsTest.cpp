@@ -2,6 +2,7 @@
 // indicator, with the board's moves played as the board reports them.
 #include "LevelsFixture.h"
 
+#include "board/Board.h"
 #include "board/Brick.h"
 #include "platform/storage/Prefs.h"
 #include "screens/UICanvas.h"
@@ -52,15 +53,16 @@ TEST_F(LimitsTest, FailureCheckWaitsForBricksAndAClearingLastMoveWins) {
          {Case{"last move clears the board", true, 0, 1}, Case{"bricks are left", false, 1, 0}}) {
         SCOPED_TRACE(c.name);
         UICanvas::ResetCounts();
-        Brick::movesCount = 0;
+        engine.world().System<Board>().movesCount = 0;
         engine.world().Clear();
         LevelManager::ResetStatics();
         StartTurnLevel();
-        Brick::droppingBricks = 1; // the fifth move is still sliding a brick into a hole
+        engine.world().System<Board>().droppingBricks =
+            1; // the fifth move is still sliding a brick into a hole
         Moves(5);
         engine.RunFrames(30);
         EXPECT_EQ(UICanvas::LevelFailedCount(), 0) << "failed while a brick was still moving";
-        Brick::droppingBricks = 0;
+        engine.world().System<Board>().droppingBricks = 0;
         if (c.clears) LevelManager::FinishCurrent();
         engine.RunFrames(3);
         EXPECT_EQ(UICanvas::LevelFailedCount(), c.failed);
@@ -74,7 +76,7 @@ TEST_F(LimitsTest, AMoveBeyondTheLimitFailsAtOnceAndFreezesTheBoard) {
     Move(); // a queued swipe played before the failure screen is up
     EXPECT_EQ(UICanvas::LevelFailedCount(), 1);
     EXPECT_EQ(Turns(), "0");
-    EXPECT_FALSE(Brick::IsInitialized());
+    EXPECT_FALSE(engine.world().System<Board>().IsInitialized());
 }
 
 TEST_F(LimitsTest, MoreTurnsRaiseTheLimitByThree) {
@@ -85,7 +87,7 @@ TEST_F(LimitsTest, MoreTurnsRaiseTheLimitByThree) {
     LevelManager::AddMoreTurns();
     EXPECT_EQ(LevelManager::MovesOrTimeLimit(), 8);
     EXPECT_EQ(Turns(), "3");
-    EXPECT_TRUE(Brick::IsInitialized());
+    EXPECT_TRUE(engine.world().System<Board>().IsInitialized());
     Moves(3);
     engine.RunFrames(2);
     EXPECT_EQ(UICanvas::LevelFailedCount(), 2);
@@ -166,7 +168,7 @@ TEST_F(LimitsTest, AuthoringModeRecordsTheBestResultAsTheLimit) {
     // The first result sets the limit, a better one lowers it, a worse one keeps it.
     for (const Case c : {Case{6, 6}, Case{4, 4}, Case{9, 4}}) {
         LevelManager::LoadLevel(1);
-        Brick::movesCount = 0;
+        engine.world().System<Board>().movesCount = 0;
         Moves(c.moves);
         if (c.moves == 6) {
             EXPECT_EQ(Text(Manager().swipesCountText), "6") << "a level without a limit counts up";
@@ -177,7 +179,7 @@ TEST_F(LimitsTest, AuthoringModeRecordsTheBestResultAsTheLimit) {
     // Time challenges record the seconds rounded up.
     LevelManager::SetGameMode(GameMode::BonusTimeLimit, false);
     LevelManager::LoadLevel(0);
-    Brick::movesCount = 0;
+    engine.world().System<Board>().movesCount = 0;
     Move();
     engine.RunFrames(150); // 2.5 s
     EXPECT_EQ(Text(Manager().timeLeftText), "2.5s");

@@ -7,6 +7,7 @@
 // under the same watch, to find the fault.
 #include "app/GameSetup.h"
 #include "app/ScriptRunner.h"
+#include "board/Board.h"
 #include "board/Brick.h"
 #include "board/LevelSceneBuilder.h"
 #include "levels/CouponsManager.h"
@@ -51,25 +52,26 @@ void Check(bool holds, const std::string& rule) {
 class BoardWatch : public Behaviour {
   public:
     void OnPhysicsStep() override {
-        Check(Brick::MovesCount() >= 0, "moves never negative");
-        Check(Brick::droppingBricks >= 0, "dropping bricks never negative");
-        Check(Brick::MovingBricksCount() ==
-                      static_cast<int>(Brick::movingBricks.size()) + Brick::droppingBricks &&
-                  Brick::movingBricks.size() <= Brick::allBricks.size(),
+        const Board& board = world().System<Board>();
+        Check(board.MovesCount() >= 0, "moves never negative");
+        Check(board.droppingBricks >= 0, "dropping bricks never negative");
+        Check(board.MovingBricksCount() ==
+                      static_cast<int>(board.movingBricks.size()) + board.droppingBricks &&
+                  board.movingBricks.size() <= board.allBricks.size(),
               "MovingBricksCount is the travelling and the dropping bricks");
-        if (!Brick::IsInitialized()) return;
+        if (!board.IsInitialized()) return;
         // A rewarded level skip gathers every brick on the hole's cell on purpose.
-        if (Brick::isSkippingLevel) return;
+        if (board.isSkippingLevel) return;
         std::set<std::pair<int, int>> cells;
-        for (const auto& ref : Brick::allBricks) {
+        for (const auto& ref : board.allBricks) {
             const Brick* b = ref.get();
             if (!b) continue;
-            Check(Brick::IsInsideGrid(b->position), "no brick outside the grid");
+            Check(board.IsInsideGrid(b->position), "no brick outside the grid");
             Check(cells.emplace(b->position.x, b->position.y).second, "no two bricks in one cell");
         }
-        for (const auto& ref : Brick::movingBricks) {
+        for (const auto& ref : board.movingBricks) {
             const Brick* b = ref.get();
-            Check(b == nullptr || std::any_of(Brick::allBricks.begin(), Brick::allBricks.end(),
+            Check(b == nullptr || std::any_of(board.allBricks.begin(), board.allBricks.end(),
                                               [&](const auto& r) { return r.get() == b; }),
                   "a moving brick is a brick of the board");
         }

@@ -24,7 +24,6 @@ HomeFixture::HomeFixture() {
     LocalAdNetwork::Local().Reset();
     UICanvas::ResetStatics();
     UiEvents::Reset();
-    Brick::movesCount = 0;
     engine.screen().width = 540;
     engine.screen().height = 960;
 }

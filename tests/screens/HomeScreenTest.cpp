@@ -3,6 +3,7 @@
 // panel with its reward, wager, accept and decline.
 #include "HomeFixture.h"
 
+#include "board/Board.h"
 #include "board/Connection.h"
 #include "levels/MoneyManager.h"
 #include "platform/services/LocalAdNetwork.h"
@@ -65,7 +66,7 @@ TEST_F(HomeFixture, TitleAndObjectiveFollowTheModeAndTheLevel) {
     Start();
     EXPECT_EQ(Text(Home().homeScreenLevelText), "LEVEL 21");
     // The objective depends on whether the loaded level has joins to slice.
-    const bool joins = Connection::ActiveConnectionsCount() > 0;
+    const bool joins = Connection::ActiveConnectionsCount(engine.world()) > 0;
     EXPECT_EQ(Text(Home().objectiveText),
               joins ? "Slice the shape and drop the pieces into the hole" : "Drop every brick into the hole");
     UICanvas::Instance()->SetGameMode(static_cast<int>(GameMode::SwipeLimit));
@@ -77,14 +78,14 @@ TEST_F(HomeFixture, TitleAndObjectiveFollowTheModeAndTheLevel) {
 
 TEST_F(HomeFixture, TheFirstLevelsAskToDropAndALevelWithJoinsToSlice) {
     Start();
-    ASSERT_EQ(Connection::ActiveConnectionsCount(), 0) << "level 1 has a single brick";
+    ASSERT_EQ(Connection::ActiveConnectionsCount(engine.world()), 0) << "level 1 has a single brick";
     EXPECT_EQ(Text(Home().objectiveText), "Drop every brick into the hole");
     // The first Classic level whose bricks start joined.
     for (int level = 2; level <= LevelManager::ClassicLevelsCount(); ++level) {
         LevelManager::LoadLevel(level);
         engine.RunFrames(1);
         Revisit();
-        if (Connection::ActiveConnectionsCount() == 0) continue;
+        if (Connection::ActiveConnectionsCount(engine.world()) == 0) continue;
         EXPECT_EQ(Text(Home().objectiveText), "Slice the shape and drop the pieces into the hole")
             << "level " << level;
         return;

@@ -4,6 +4,7 @@
 // the list scrolls to every level and opens on the first one not finished.
 #include "HomeFixture.h"
 
+#include "board/Board.h"
 #include "board/Brick.h"
 #include "platform/render/Animator.h"
 #include "platform/services/LocalAdNetwork.h"
@@ -229,7 +230,7 @@ TEST_F(LevelSelectTest, ADragStartedOnALevelButtonScrollsAndLoadsNothing) {
     StartWithRatings();
     Open();
     const std::string scene = engine.world().SceneName();
-    const int moves = Brick::MovesCount();
+    const int moves = engine.world().System<Board>().MovesCount();
     // Down the list, a sideways and an upward drag: neither a swipe on the board nor a click.
     DragList(300, 6, Centre(ButtonFor(1)));
     EXPECT_GT(List().ScrollOffset(), 0);
@@ -238,8 +239,8 @@ TEST_F(LevelSelectTest, ADragStartedOnALevelButtonScrollsAndLoadsNothing) {
     engine.RunFrames(60);
     EXPECT_EQ(engine.world().SceneName(), scene);
     EXPECT_EQ(UICanvas::CurrentState(), UICanvas::UIState::LevelSelect);
-    EXPECT_EQ(Brick::MovesCount(), moves);
-    EXPECT_EQ(Brick::MovingBricksCount(), 0);
+    EXPECT_EQ(engine.world().System<Board>().MovesCount(), moves);
+    EXPECT_EQ(engine.world().System<Board>().MovingBricksCount(), 0);
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "screens/TutorialCanvas.h"
 #include "app/GameSetup.h"
+#include "board/Board.h"
 #include "board/Brick.h"
 #include "board/LevelFile.h"
 #include "board/LevelSceneBuilder.h"
@@ -53,11 +54,8 @@ struct TutorialScene : ::testing::Test {
     RectTransform* hand = nullptr;
     RectTransform* arrow = nullptr;
 
-    TutorialScene() { Brick::droppingBricks = 1; }
-    ~TutorialScene() override {
-        engine.world().Clear();
-        Brick::droppingBricks = 0;
-    }
+    TutorialScene() { engine.world().System<Board>().droppingBricks = 1; }
+    ~TutorialScene() override { engine.world().Clear(); }
 
     TutorialCanvas& Build(std::vector<float> directions, std::vector<float> anchors = {}) {
         GameObject& canvas = engine.world().CreateObject("Canvas");
@@ -126,7 +124,7 @@ TEST_F(TutorialScene, CustomAnchorsMoveTheGestureCentre) {
 TEST_F(TutorialScene, HandLeavesOnceTheBoardIsCleared) {
     TutorialCanvas& t = Build({1, 0, 0, 1, -1, 0});
     engine.RunFrames(30);
-    Brick::droppingBricks = 0;
+    engine.world().System<Board>().droppingBricks = 0;
     RunToGesture(t, 1);
     engine.RunFrames(45);
     EXPECT_FLOAT_EQ(HandAlpha(), 0);

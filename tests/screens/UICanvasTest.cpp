@@ -2,6 +2,7 @@
 // shipped first scene, headless, through direct calls.
 #include "screens/UICanvas.h"
 #include "app/GameSetup.h"
+#include "board/Board.h"
 #include "board/Brick.h"
 #include "board/BrickCutGame.h"
 #include "board/LevelSceneBuilder.h"
@@ -43,8 +44,8 @@ class UICanvasTest : public ::testing::Test {
         EXPECT_TRUE(errors.empty()) << ToString(errors);
         engine.RunUntil(
             [&] {
-                return UICanvas::StartedUp() && !engine.world().SceneLoadPending() &&
-                       BrickCutGame::instance && Brick::IsInitialized();
+                return UICanvas::StartedUp() && !engine.world().SceneLoadPending() && Game() &&
+                       board().IsInitialized();
             },
             600);
         ui = UICanvas::Instance();
@@ -61,17 +62,14 @@ class UICanvasTest : public ::testing::Test {
     void WaitForLevel() {
         engine.RunFrames(1);
         engine.RunUntil(
-            [&] {
-                return !engine.world().SceneLoadPending() && BrickCutGame::instance && Brick::IsInitialized();
-            },
-            600);
+            [&] { return !engine.world().SceneLoadPending() && Game() && board().IsInitialized(); }, 600);
     }
     // Swipes the first way that moves a brick without clearing the board, so
     // the tests do not hang on how the shipped first level is laid out.
     void MoveWithoutFinishing() {
         using D = Brick::Direction;
         for (D d : {D::Up, D::Right, D::Down, D::Left}) {
-            const int before = Brick::MovesCount();
+            const int before = board().MovesCount();
             const int finished = LevelManager::FinishedCount();
             Swipe(d);
             if (LevelManager::FinishedCount() != finished) {
@@ -79,25 +77,24 @@ class UICanvasTest : public ::testing::Test {
                 WaitForLevel();
                 continue;
             }
-            if (Brick::MovesCount() > before) return;
+            if (board().MovesCount() > before) return;
         }
         ADD_FAILURE() << "no swipe moves a brick without clearing the board";
     }
     // Plays a swipe as the board would take it from a finger.
     void Swipe(Brick::Direction d) {
-        ASSERT_NE(BrickCutGame::instance.get(), nullptr);
+        ASSERT_NE(Game(), nullptr);
         const Vec2 v = d == Brick::Direction::Right  ? Vec2(1, 0)
                        : d == Brick::Direction::Left ? Vec2(-1, 0)
                        : d == Brick::Direction::Up   ? Vec2(0, 1)
                                                      : Vec2(0, -1);
-        BrickCutGame::instance->OnSwipe(v);
+        Game()->OnSwipe(v);
         engine.RunUntil(
-            [] {
-                return Brick::MovingBricksCount() == 0 && BrickCutGame::instance &&
-                       BrickCutGame::instance->swipeQueue.empty();
-            },
-            600);
+            [this] { return board().MovingBricksCount() == 0 && Game() && Game()->swipeQueue.empty(); }, 600);
     }
+
+    Board& board() { return engine.world().System<Board>(); }
+    BrickCutGame* Game() { return BrickCutGame::Instance(engine.world()); }
 
     Engine engine{
         EngineOptions{.contentRoot = KERF_CONTENT_DIR, .seed = 3, .headlessFrameTime = 1.0f / 60.0f}};
@@ -263,13 +260,13 @@ TEST_F(UICanvasTest, TheFirstSwipeOfALevelLeavesHomeForTheLevelButNotTheStore) {
     engine.RunFrames(2); // the store's demo board replaces the level
     using D = Brick::Direction;
     for (D d : {D::Up, D::Right, D::Down, D::Left})
-        if (Brick::MovesCount() == 0) Swipe(d);
-    ASSERT_GT(Brick::MovesCount(), 0) << "a swipe moved something";
+        if (board().MovesCount() == 0) Swipe(d);
+    ASSERT_GT(board().MovesCount(), 0) << "a swipe moved something";
     EXPECT_EQ(UICanvas::CurrentState(), UIState::StoreScreen);
 
     ui->RestartLevel();
     engine.RunFrames(1);
-    engine.RunUntil([] { return Brick::IsInitialized() && Brick::MovesCount() == 0; }, 600);
+    engine.RunUntil([this] { return board().IsInitialized() && board().MovesCount() == 0; }, 600);
     ASSERT_EQ(UICanvas::CurrentState(), UIState::Home);
     MoveWithoutFinishing();
     EXPECT_EQ(UICanvas::CurrentState(), UIState::Ingame);
@@ -339,7 +336,7 @@ TEST_F(UICanvasTest, TheFinishScreenShowsGoalsMovesAndTheStatisticsOnEveryFifthL
     auto goalText = [&](std::size_t i) { return ui->levelGoalsTexts[i]->Get<Label>()->text; };
     EXPECT_EQ(goalText(0), std::to_string(2 * goal));
     EXPECT_EQ(goalText(1), std::to_string(goal));
-    EXPECT_EQ(goalText(2), std::to_string(Brick::MovesCount()));
+    EXPECT_EQ(goalText(2), std::to_string(board().MovesCount()));
     EXPECT_NE(std::find(UICanvas::compliments.begin(), UICanvas::compliments.end(), Text(ui->complimentText)),
               UICanvas::compliments.end());
 }
@@ -408,7 +405,7 @@ TEST_F(UICanvasTest, ControlsOfTheFailureOverlaysRestartContinueOrGiveUp) {
     EXPECT_FALSE(Shown(ui->tryAgainScreen));
     EXPECT_EQ(UICanvas::CurrentState(), UIState::Home);
     engine.RunFrames(2);
-    EXPECT_EQ(Brick::MovesCount(), 0) << "the level was loaded again";
+    EXPECT_EQ(board().MovesCount(), 0) << "the level was loaded again";
 
     UICanvas::LevelFailed(UICanvas::FailReason::OutOfTurns);
     const int limitBefore = LevelManager::MovesOrTimeLimit();
@@ -423,14 +420,14 @@ TEST_F(UICanvasTest, TheStarFillIsGoalOverMovesAndFullForALevelFinishedWithoutMo
     const int goal = LevelManager::GetGoalForLevel(6);
     ASSERT_GT(goal, 1);
     ui->SetState(UIState::LevelFinished);
-    EXPECT_EQ(Brick::MovesCount(), 0);
+    EXPECT_EQ(board().MovesCount(), 0);
     EXPECT_FLOAT_EQ(ui->finishScreenAnimator->GetFloat("fillamount"), 1.0f);
     ui->SetState(UIState::Ingame);
     MoveWithoutFinishing();
-    ASSERT_GT(Brick::MovesCount(), 0);
+    ASSERT_GT(board().MovesCount(), 0);
     ui->SetState(UIState::LevelFinished);
     EXPECT_FLOAT_EQ(ui->finishScreenAnimator->GetFloat("fillamount"),
-                    static_cast<float>(goal) / static_cast<float>(Brick::MovesCount()));
+                    static_cast<float>(goal) / static_cast<float>(board().MovesCount()));
 }
 
 TEST_F(UICanvasTest, ATurnLimitLevelPlayedPastItsTurnsOffersTryAgainAndThreeMoreTurnsThatPlayOn) {
@@ -449,7 +446,7 @@ TEST_F(UICanvasTest, ATurnLimitLevelPlayedPastItsTurnsOffersTryAgainAndThreeMore
     playUntilFailed();
     ASSERT_TRUE(Shown(ui->tryAgainScreen));
     EXPECT_EQ(Text(ui->tryAgainReasonText), "OUT OF TURNS");
-    EXPECT_EQ(Brick::MovesCount(), limit);
+    EXPECT_EQ(board().MovesCount(), limit);
     EXPECT_EQ(LevelManager::FinishedCount(), 0);
     EXPECT_TRUE(ui->addTurnsAdsButton->gameObject().ActiveInHierarchy());
 
@@ -457,11 +454,11 @@ TEST_F(UICanvasTest, ATurnLimitLevelPlayedPastItsTurnsOffersTryAgainAndThreeMore
     EXPECT_FALSE(Shown(ui->tryAgainScreen));
     EXPECT_EQ(LevelManager::MovesOrTimeLimit(), limit + 3);
     playUntilFailed();
-    EXPECT_EQ(Brick::MovesCount(), limit + 3) << "the level went on for three more turns";
+    EXPECT_EQ(board().MovesCount(), limit + 3) << "the level went on for three more turns";
 
     ui->RestartLevel();
     WaitForLevel();
-    EXPECT_EQ(Brick::MovesCount(), 0);
+    EXPECT_EQ(board().MovesCount(), 0);
     EXPECT_EQ(UICanvas::CurrentState(), UIState::Home);
     EXPECT_EQ(LevelManager::CurrentGameMode(), GameMode::SwipeLimit);
 }
@@ -574,20 +571,20 @@ TEST_F(UICanvasTest, SwipesOnAFrozenBoardAreNotPlayedAfterContinuing) {
     // One swipe past the limit, given while the last allowed move still slides,
     // freezes the board at once.
     for (int i = 0; i < limit + 1; ++i) {
-        BrickCutGame::instance->OnSwipe(i % 2 ? Vec2(1, 0) : Vec2(-1, 0));
-        engine.RunUntil([] { return BrickCutGame::instance->swipeQueue.empty(); }, 600);
-        if (i < limit - 1) engine.RunUntil([] { return Brick::MovingBricksCount() == 0; }, 600);
+        Game()->OnSwipe(i % 2 ? Vec2(1, 0) : Vec2(-1, 0));
+        engine.RunUntil([this] { return Game()->swipeQueue.empty(); }, 600);
+        if (i < limit - 1) engine.RunUntil([this] { return board().MovingBricksCount() == 0; }, 600);
     }
     engine.RunFrames(10);
     ASSERT_TRUE(Shown(ui->tryAgainScreen));
-    ASSERT_FALSE(Brick::IsInitialized()) << "frozen";
-    const int movesAtFailure = Brick::MovesCount();
+    ASSERT_FALSE(board().IsInitialized()) << "frozen";
+    const int movesAtFailure = board().MovesCount();
     for (int i = 0; i < 4; ++i) {
-        BrickCutGame::instance->OnSwipe(i % 2 ? Vec2(1, 0) : Vec2(-1, 0));
+        Game()->OnSwipe(i % 2 ? Vec2(1, 0) : Vec2(-1, 0));
         engine.RunFrames(5);
     }
     ui->AddMoreTurns();
     engine.RunFrames(120);
-    EXPECT_EQ(Brick::MovesCount(), movesAtFailure) << "nothing was played for the player";
-    EXPECT_TRUE(BrickCutGame::instance->swipeQueue.empty());
+    EXPECT_EQ(board().MovesCount(), movesAtFailure) << "nothing was played for the player";
+    EXPECT_TRUE(Game()->swipeQueue.empty());
 }

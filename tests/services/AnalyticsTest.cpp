@@ -1,5 +1,6 @@
 #include "ServicesFixture.h"
 
+#include "board/Board.h"
 #include "board/Brick.h"
 #include "levels/LevelManager.h"
 #include "platform/core/AppInfo.h"
@@ -51,8 +52,8 @@ class AnalyticsTest : public ServicesFixture {
     // A finished board: `swipes` moves, the first `seconds` ago.
     void PlayedFor(int swipes, float seconds) {
         SetGameTime(100);
-        Brick::movesCount = swipes;
-        Brick::firstMoveTime = 100 - seconds;
+        engine.world().System<Board>().movesCount = swipes;
+        engine.world().System<Board>().firstMoveTime = 100 - seconds;
     }
     static const Json* Find(const std::vector<Json>& lines, const std::string& name) {
         for (const Json& line : lines)

@@ -2,6 +2,7 @@
 // up what its owner needs, earns the reward (a bought skip stands in for the
 // advert, so the grant runs at once), and looks at the effect.
 #include "app/GameSetup.h"
+#include "board/Board.h"
 #include "board/Brick.h"
 #include "board/Connection.h"
 #include "board/LevelSceneBuilder.h"
@@ -51,7 +52,7 @@ class GrantTableTest : public ::testing::Test {
         ASSERT_TRUE(engine.world().LoadSceneNow("Main").empty());
         engine.RunFrames(5);
         ASSERT_NE(TimedAds::Instance(), nullptr);
-        ASSERT_TRUE(Brick::IsInitialized());
+        ASSERT_TRUE(engine.world().System<Board>().IsInitialized());
     }
     void LoadAndSettle(int level) {
         LevelManager::LoadLevel(level);
@@ -136,12 +137,12 @@ TEST_F(GrantTableTest, EveryTagGrantsWhatItStandsFor) {
         {"rewarded_sliceemall",
          [&](auto& t) {
              t.LoadAndSettle(20); // Classic's first level with a joined figure
-             ASSERT_GT(Connection::ActiveConnectionsCount(), 0);
+             ASSERT_GT(Connection::ActiveConnectionsCount(engine.world()), 0);
          },
          {},
          [&](auto& t) {
              t.engine.RunFrames(2); // a cut join goes at the end of the frame
-             EXPECT_EQ(Connection::ActiveConnectionsCount(), 0);
+             EXPECT_EQ(Connection::ActiveConnectionsCount(engine.world()), 0);
          }},
         {"play_special_level",
          [&](auto&) {

@@ -45,7 +45,6 @@ ServicesFixture::ServicesFixture() {
     LocalAdNetwork::Local().Reset();
     AppEventLog::Reset();
     ProgressEventLog::Reset();
-    Brick::movesCount = 0;
     for (int level = 1; level <= 8; ++level)
         engine.content().AddScene("Level " + std::to_string(level),
                                   nlohmann::json{{"objects", nlohmann::json::array()}});

@@ -1,5 +1,6 @@
 #include "ServicesFixture.h"
 
+#include "board/Board.h"
 #include "board/Connection.h"
 #include "levels/LevelManager.h"
 #include "levels/MoneyManager.h"
@@ -154,7 +155,7 @@ TEST_F(TimedAdsTest, ASkipReplacesTheAdvertWithoutAnEvent) {
 TEST_F(TimedAdsTest, SliceAllWithoutConnectionsDoesNothingButTakesTheTag) {
     Prefs::SetInt("skipsCount", 1);
     Start();
-    ASSERT_EQ(Connection::ActiveConnectionsCount(), 0);
+    ASSERT_EQ(Connection::ActiveConnectionsCount(engine.world()), 0);
     TimedAds::Instance()->ShowRewarded("rewarded_sliceemall");
     EXPECT_EQ(TimedAds::currentRV, "rewarded_sliceemall");
     EXPECT_EQ(TimedAds::SkipsCount(), 1);

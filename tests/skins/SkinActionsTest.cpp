@@ -2,6 +2,7 @@
 // a mesh and a trail, a brick without a mesh, and a saw with a model.
 #include "SkinsFixture.h"
 
+#include "board/Board.h"
 #include "board/Brick.h"
 #include "board/Saw.h"
 #include "platform/content/Material.h"
@@ -22,8 +23,6 @@ namespace {
 class SkinActionsTest : public SkinsFixture {
   protected:
     void SetUp() override {
-        Brick::allBricks.clear();
-        Brick::movingBricks.clear();
         PremiumSkinCustomActions::firstInstance = nullptr;
         LaserSawAnimatedMaterial::instance = nullptr;
         auto action = [](const char* type, json fields = json::object()) {
@@ -53,7 +52,7 @@ class SkinActionsTest : public SkinsFixture {
         ]})"));
         ASSERT_TRUE(engine.world().LoadSceneNow("Board").empty());
         for (Brick* b : engine.world().FindAll<Brick>())
-            Brick::allBricks.push_back(Ref<Brick>(b));
+            engine.world().System<Board>().allBricks.push_back(Ref<Brick>(b));
         brick = engine.world().FindByName("Brick")->Get<Brick>();
         bare = engine.world().FindByName("Bare Brick")->Get<Brick>();
     }
@@ -61,7 +60,9 @@ class SkinActionsTest : public SkinsFixture {
     Material* MeshMaterial() const { return Mesh().Get<MeshRenderer>()->material; }
     static bool TrailShown(Brick* b) { return b->gameObject().FindChild("Trail")->ActiveSelf(); }
     static std::size_t ActionsOn(Brick* b) { return b->gameObject().Child(0)->Children().size(); }
-    void Apply(const char* actions) { Brick::UpdateCustomSkinActions(TemplateRef{actions ? actions : ""}); }
+    void Apply(const char* actions) {
+        engine.world().System<Board>().UpdateCustomSkinActions(TemplateRef{actions ? actions : ""});
+    }
 
     Brick* brick = nullptr;
     Brick* bare = nullptr;
@@ -144,7 +145,7 @@ TEST_F(SkinActionsTest, ThePremiumSkinShimmersOnlyWhileBricksMove) {
     Apply("Premium");
     engine.RunFrames(30);
     EXPECT_EQ(plain->mainTexture, "palette") << "still while nothing moves";
-    Brick::movingBricks.push_back(Ref<Brick>(brick));
+    engine.world().System<Board>().movingBricks.push_back(Ref<Brick>(brick));
     engine.RunFrames(4); // the idle wait in progress ends
     std::set<std::string> seen;
     for (int i = 0; i < 60; ++i) {
@@ -152,7 +153,7 @@ TEST_F(SkinActionsTest, ThePremiumSkinShimmersOnlyWhileBricksMove) {
         seen.insert(plain->mainTexture);
     }
     EXPECT_EQ(seen, (std::set<std::string>{"p0", "p1", "p2"}));
-    Brick::movingBricks.clear();
+    engine.world().System<Board>().movingBricks.clear();
     // After the moves a burst finishes, then the texture stays.
     engine.RunFrames(12);
     const std::string settled = plain->mainTexture;
@@ -161,10 +162,10 @@ TEST_F(SkinActionsTest, ThePremiumSkinShimmersOnlyWhileBricksMove) {
 
     plain->mainTexture = "palette";
     Apply("PremiumNone");
-    Brick::movingBricks.push_back(Ref<Brick>(brick));
+    engine.world().System<Board>().movingBricks.push_back(Ref<Brick>(brick));
     engine.RunFrames(20);
     EXPECT_EQ(plain->mainTexture, "palette") << "no textures, no changes";
-    Brick::movingBricks.clear();
+    engine.world().System<Board>().movingBricks.clear();
 }
 
 TEST_F(SkinActionsTest, ACutDuringTheWaitRestartsIt) {

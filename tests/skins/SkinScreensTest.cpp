@@ -2,6 +2,7 @@
 // scene, headless: the lower panel by page type, page wrapping, the
 // roulette's hops, chest rewards, and the gauge's fill, wrap and win.
 #include "app/GameSetup.h"
+#include "board/Board.h"
 #include "board/Brick.h"
 #include "board/LevelSceneBuilder.h"
 #include "levels/CouponsManager.h"
@@ -359,9 +360,9 @@ TEST_F(SkinScreensTest, TheDemoBoardNeitherEndsNorFailsTheLevelBehindTheStore) {
         engine.RunFrames(5);
         const int failed = UICanvas::LevelFailedCount(), finished = UICanvas::LevelFinishedCount();
         OpenStore();
-        auto cells = [] {
+        auto cells = [this] {
             std::vector<std::pair<int, int>> out;
-            for (const Ref<Brick>& b : Brick::allBricks)
+            for (const Ref<Brick>& b : engine.world().System<Board>().allBricks)
                 if (b) out.emplace_back(b->position.x, b->position.y);
             return out;
         };

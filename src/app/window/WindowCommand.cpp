@@ -3,7 +3,7 @@
 #include "app/GameSetup.h"
 #include "app/Saves.h"
 #include "app/ScriptedInput.h"
-#include "board/Brick.h"
+#include "board/Board.h"
 #include "board/BrickCutGame.h"
 #include "board/LevelFile.h"
 #include "board/LevelSceneBuilder.h"
@@ -304,15 +304,16 @@ int RunWindowCommand(const Args& args) {
             }
             InputButtons::EndFrame();
             // The board of the loaded level is drawn from the frame after its controller built it (the
-            // board's statics outlive a level, so a level that replaced the start-up's must have started),
-            // and not when it is about to be replaced.
-            const BrickCutGame* game = BrickCutGame::instance.get();
+            // board outlives a level, so a level that replaced the start-up's must have started), and
+            // not when it is about to be replaced.
+            const Board& board = engine.world().System<Board>();
+            const BrickCutGame* game = BrickCutGame::Instance(engine.world());
             const bool boardDrawn = game && game == engine.world().FindFirst<BrickCutGame>() &&
-                                    Brick::IsInitialized() && !engine.world().SceneLoadPending();
+                                    board.IsInitialized() && !engine.world().SceneLoadPending();
             // Scripted swipes go to that board once it is still, and not to the start-up's level
             // that a level named on the command line is about to replace.
             const bool levelChosen = frame > FirstLevelChoice::kStartUpFrames || !a.choice.Requested();
-            script.Feed(frame, boardDrawn && levelChosen && Brick::MovingBricksCount() == 0, engine.input(),
+            script.Feed(frame, boardDrawn && levelChosen && board.MovingBricksCount() == 0, engine.input(),
                         engine.screen());
             const Clock::time_point now = Clock::now();
             const float delta =
