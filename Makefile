@@ -10,9 +10,11 @@ FUZZ_TARGETS = level_file scene localisation skin_ids star_ratings prefs_values 
 ASAN_BUILD ?= build-asan
 # Halt at the first fault; the one known leak (inside the system's D-Bus library, reached through the
 # display under Xvfb) is suppressed in tools/sanitizers/lsan.supp, where the reason is written down.
+# The suppressions' path is quoted twice, for the shell and for the sanitizers' own option parser,
+# which would split a checkout's path at a space.
 SANITIZER_ENV = ASAN_OPTIONS=halt_on_error=1:detect_leaks=1:abort_on_error=0 \
 	UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
-	LSAN_OPTIONS=suppressions=$(CURDIR)/tools/sanitizers/lsan.supp:print_suppressions=0
+	LSAN_OPTIONS='suppressions="$(CURDIR)/tools/sanitizers/lsan.supp":print_suppressions=0'
 
 .PHONY: all deps configure run test bench install package clean fuzz test-asan format
 

@@ -10,26 +10,45 @@
 
 namespace {
 
-// `env` is put before the binary, e.g. "env -u DISPLAY".
+// `env` is put before the binary, e.g. "env -u DISPLAY"; paths in `args` come quoted.
 // What it wrote on stdout and stderr together, and how it ended.
 ShellRun RunKerf(const std::string& args, const std::string& env = "") {
-    return RunShell(env + " " + std::string(KERF_BINARY) + " " + args + " 2>&1");
+    return RunShell(env + " " + KerfBinary() + " " + args + " 2>&1");
 }
 
 std::string Content() {
-    return std::string(KERF_TEST_DATA) + "/content";
+    return ShellQuote(std::string(KERF_TEST_DATA) + "/content");
 }
 
 std::string TempDataDir() {
     auto dir = std::filesystem::temp_directory_path() / ("kerf-cli-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
-    return dir.string();
+    return ShellQuote(dir);
 }
 
 TEST(CommandLine, HeadlessRunOfAGoodSceneExitsZero) {
     const ShellRun r = RunKerf("--headless --scene Good --frames 30 --content " + Content() + " --data-dir " +
                                TempDataDir());
     EXPECT_EQ(r.code, 0) << r.out;
+}
+
+// A checkout, a copied game or a data folder may live under a path with spaces and quotes: the game
+// runs from there, and this needs such a path to show it.
+TEST(CommandLine, AGameCopiedToAPathWithASpaceAndAQuotePlaysThere) {
+    namespace fs = std::filesystem;
+    const fs::path root = fs::temp_directory_path() / ("kerf-cli-spaced-" + std::to_string(::getpid()));
+    const fs::path folder = root / "a folder" / "it's here";
+    fs::remove_all(root);
+    fs::create_directories(folder);
+    fs::copy_file(KERF_BINARY, folder / "kerf");
+    fs::copy(KERF_CONTENT_DIR, folder / "content", fs::copy_options::recursive);
+    const ShellRun r =
+        RunShell(ShellQuote(folder / "kerf") + " sim --mode Classic --level 1 --swipes R --data-dir " +
+                 ShellQuote(folder / "saves") + " 2>&1");
+    EXPECT_EQ(r.code, 0) << r.out;
+    EXPECT_NE(r.out.find("\"status\""), std::string::npos) << r.out;
+    EXPECT_TRUE(fs::exists(folder / "saves" / "prefs.sqlite"));
+    fs::remove_all(root);
 }
 
 TEST(CommandLine, BadArgumentsPrintUsageAndExitTwo) {

@@ -20,7 +20,7 @@ struct LoaderRun {
 };
 
 LoaderRun WithLoaderReport(const std::string& args) {
-    const std::string cmd = "LD_DEBUG=libs " + std::string(KERF_BINARY) + " " + args + " 2>&1 >/dev/null";
+    const std::string cmd = "LD_DEBUG=libs " + KerfBinary() + " " + args + " 2>&1 >/dev/null";
     const ShellRun run = RunShell(cmd);
     LoaderRun r;
     r.code = run.code;
@@ -33,13 +33,13 @@ LoaderRun WithLoaderReport(const std::string& args) {
 }
 
 std::string Level() {
-    return std::string(KERF_TEST_DATA) + "/levels/Corner.json";
+    return ShellQuote(std::string(KERF_TEST_DATA) + "/levels/Corner.json");
 }
 
 std::string TempDataDir() {
     auto dir = std::filesystem::temp_directory_path() / ("kerf-libs-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
-    return dir.string();
+    return ShellQuote(dir);
 }
 
 const char* const kWindowStack[] = {"libSDL2", "libepoxy",   "libGL",    "libEGL",    "libopenal", "libX11",
@@ -49,7 +49,7 @@ const char* const kWindowStack[] = {"libSDL2", "libepoxy",   "libGL",    "libEGL
 
 TEST(HeadlessLibraries, HeadlessCommandsLoadNoWindowGlOrSoundLibrary) {
     const std::string data = " --data-dir " + TempDataDir();
-    const std::string content = std::string(KERF_TEST_DATA) + "/content";
+    const std::string content = ShellQuote(std::string(KERF_TEST_DATA) + "/content");
     const struct {
         const char* what;
         std::string args;
@@ -76,7 +76,7 @@ TEST(HeadlessLibraries, TheWindowProgramIsWhereTheWindowStackLives) {
     // The same check sees the window stack when it is there, so the test
     // above can fail. Asking for help loads the program without opening anything.
     const std::string windowProgram =
-        (std::filesystem::path(KERF_BINARY).parent_path() / "kerf-window").string();
+        ShellQuote(std::filesystem::path(KERF_BINARY).parent_path() / "kerf-window");
     const std::string cmd = "LD_DEBUG=libs " + windowProgram + " --bad-option 2>&1 >/dev/null";
     EXPECT_NE(RunShell(cmd).out.find("libSDL2"), std::string::npos);
 }

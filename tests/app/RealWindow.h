@@ -20,7 +20,7 @@ inline std::string Shell(const std::string& cmd) {
 }
 
 inline nlohmann::json Saves(const std::filesystem::path& dataDir) {
-    const std::string text = Shell(std::string(KERF_BINARY) + " prefs --data-dir '" + dataDir.string() + "'");
+    const std::string text = Shell(KerfBinary() + " prefs --data-dir " + ShellQuote(dataDir));
     return nlohmann::json::parse(text, nullptr, false);
 }
 
@@ -69,8 +69,8 @@ struct GameUnderMouse {
         Prefs::SetInt("lastFinishedLevelClassic", 12);
         Prefs::SetString("levelprogress", R"({"list":[3,3,3,3,3,3,3,3,3,3,3,3,0]})");
         Prefs::Close();
-        pid = Shell(std::string(KERF_BINARY) + " --seed 1 --size 450x800 --data-dir '" + dataDir.string() +
-                    "' >/dev/null 2>&1 & echo $!");
+        pid = Shell(KerfBinary() + " --seed 1 --size 450x800 --data-dir " + ShellQuote(dataDir) +
+                    " >/dev/null 2>&1 & echo $!");
         const std::string found = Shell("xdotool search --sync --onlyvisible --pid " + pid + " | head -1");
         window = found.substr(0, found.find('\n'));
         ok = !window.empty();

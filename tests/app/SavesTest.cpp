@@ -32,29 +32,72 @@ std::string ReadBytes(const fs::path& file) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-// A data folder this test's user may read but not write. As root, permissions do not hold, so the
-// command runs as an unprivileged user instead.
+// Every folder and file under `root`, `root` included, readable by anyone, so that another user can
+// reach what this test's user made, whatever its umask.
+void OpenToEveryone(const fs::path& root) {
+    const fs::perms read = fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
+    const fs::perms enter = fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec;
+    auto open = [&](const fs::path& p) {
+        const bool folder = fs::is_directory(p);
+        const bool program = (fs::status(p).permissions() & fs::perms::owner_exec) != fs::perms::none;
+        fs::permissions(p, read | (folder || program ? enter : fs::perms::none), fs::perm_options::add);
+    };
+    open(root);
+    for (const auto& entry : fs::recursive_directory_iterator(root))
+        open(entry.path());
+}
+
+// A data folder this test's user may read but not write, and who runs the game on it. As root,
+// permissions do not hold, so the command runs as an unprivileged user instead, with a copy of the
+// game (program and content) in a temporary folder of its own: the checkout may sit in a private
+// folder that user cannot enter. `cannot` says why the case cannot run here, if it cannot.
 struct ReadOnlyFolder {
     fs::path dir;
     std::string runAs;
+    std::string binary = KERF_BINARY;
+    std::string cannot;
+
     explicit ReadOnlyFolder(const fs::path& d) : dir(d) {
-        if (geteuid() == 0) {
-            runAs = "setpriv --reuid=65534 --regid=65534 --clear-groups ";
-            fs::permissions(dir, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
-                                     fs::perms::others_read | fs::perms::others_exec);
-        } else {
+        if (geteuid() != 0) {
             fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec);
+            return;
         }
+        runAs = "setpriv --reuid=65534 --regid=65534 --clear-groups ";
+        const fs::path copy = FreshDir("program");
+        fs::copy_file(KERF_BINARY, copy / "kerf");
+        fs::copy(KERF_CONTENT_DIR, copy / "content", fs::copy_options::recursive);
+        binary = (copy / "kerf").string();
+        OpenToEveryone(copy);
+        OpenToEveryone(dir);
+        fs::permissions(dir, fs::perms::owner_write, fs::perm_options::remove);
+        cannot = WhyTheOtherUserCannotRun(copy);
     }
-    ~ReadOnlyFolder() { fs::permissions(dir, fs::perms::owner_all); }
+    ~ReadOnlyFolder() {
+        fs::permissions(dir, fs::perms::owner_all);
+        if (!runAs.empty()) fs::remove_all(fs::path(binary).parent_path());
+    }
+
+  private:
+    std::string WhyTheOtherUserCannotRun(const fs::path& copy) const {
+        if (RunShell(runAs + "true 2>/dev/null").code != 0)
+            return "this machine lets no other user run a command (" + runAs + "failed)";
+        const std::string reach = runAs + "sh -c " +
+                                  ShellQuote("test -x " + ShellQuote(copy / "kerf") + " && test -r " +
+                                             ShellQuote(dir / "prefs.sqlite")) +
+                                  " 2>/dev/null";
+        if (RunShell(reach).code != 0)
+            return "user 65534 cannot reach " + copy.string() + " or " + dir.string() +
+                   ": the temporary folder, or one above it, is private";
+        return "";
+    }
 };
 
-CommandRun KerfAs(const std::string& runAs, const std::string& args) {
-    return Kerf(args, runAs);
+CommandRun KerfAs(const ReadOnlyFolder& folder, const std::string& args) {
+    return Kerf(args, folder.runAs, folder.binary);
 }
 
 std::string Played(const fs::path& dataDir) {
-    return "sim --mode Classic --level 1 --swipes R --data-dir " + Quote(dataDir.string());
+    return "sim --mode Classic --level 1 --swipes R --data-dir " + ShellQuote(dataDir.string());
 }
 
 void PlayOnce(const fs::path& dataDir) {
@@ -92,8 +135,8 @@ TEST(Saves, ACommandThatCannotKeepItsSavesSaysSoAndExitsFour) {
         SCOPED_TRACE(place.name);
         const fs::path dir = place.make();
         for (const std::string& args :
-             {Played(dir), "--headless --scene Main --frames 3 --data-dir " + Quote(dir.string()),
-              "script " + Quote(ScriptFile()) + " --data-dir " + Quote(dir.string())}) {
+             {Played(dir), "--headless --scene Main --frames 3 --data-dir " + ShellQuote(dir.string()),
+              "script " + ShellQuote(ScriptFile()) + " --data-dir " + ShellQuote(dir.string())}) {
             const CommandRun run = Kerf(args);
             EXPECT_EQ(run.exitCode, 4) << args << "\n" << run.err;
             EXPECT_THAT(run.err, HasSubstr("annot be s")) << args; // "cannot be saved" / "cannot be stored"
@@ -106,8 +149,9 @@ TEST(Saves, ACommandThatCannotKeepItsSavesSaysSoAndExitsFour) {
     const std::string before = ReadBytes(dir / "prefs.sqlite");
     {
         const ReadOnlyFolder readOnly(dir);
-        const CommandRun run = KerfAs(readOnly.runAs, "sim --mode Classic --level 2 --swipes R --data-dir " +
-                                                          Quote(dir.string()));
+        if (!readOnly.cannot.empty()) GTEST_SKIP() << "the read-only case cannot run: " << readOnly.cannot;
+        const CommandRun run = KerfAs(readOnly, "sim --mode Classic --level 2 --swipes R --data-dir " +
+                                                    ShellQuote(dir.string()));
         EXPECT_EQ(run.exitCode, 4) << run.err;
         EXPECT_THAT(run.err, HasSubstr("progress cannot be saved"));
     }
@@ -117,15 +161,15 @@ TEST(Saves, ACommandThatCannotKeepItsSavesSaysSoAndExitsFour) {
 TEST(Saves, ASecondWriterOnTheSameFolderIsToldAndExitsFive) {
     const fs::path dir = FreshDir("busy");
     PlayOnce(dir);
-    const std::string before = Kerf("prefs --data-dir " + Quote(dir.string())).out;
+    const std::string before = Kerf("prefs --data-dir " + ShellQuote(dir.string())).out;
     std::string error;
     auto held = DataFolderLock::Acquire(dir.string(), DataFolderLock::Wait::No, error);
     ASSERT_TRUE(held) << error;
-    const std::string d = Quote(dir.string());
+    const std::string d = ShellQuote(dir.string());
     for (const std::string& args :
          {"sim --mode Classic --level 2 --swipes R --data-dir " + d,
           "--headless --scene Main --frames 3 --data-dir " + d,
-          "script " + Quote(ScriptFile()) + " --data-dir " + d, "--frames 3 --data-dir " + d}) {
+          "script " + ShellQuote(ScriptFile()) + " --data-dir " + d, "--frames 3 --data-dir " + d}) {
         const CommandRun run = Kerf(args);
         EXPECT_EQ(run.exitCode, 5) << args << "\n" << run.err;
         EXPECT_THAT(run.err, HasSubstr("in use by another Kerf (process " + std::to_string(getpid()) + ")"))
@@ -139,26 +183,30 @@ TEST(Saves, ASecondWriterOnTheSameFolderIsToldAndExitsFive) {
     EXPECT_EQ(Kerf("sim --mode Classic --level 2 --swipes R --data-dir " + d).exitCode, 0);
 }
 
-TEST(Saves, PrefsOnlyReadsTheStore) {
-    // A store in a folder that may not be written is shown whole, not as an empty store.
+TEST(Saves, PrefsReadsAStoreInAFolderItMayNotWrite) {
+    // Shown whole, not as an empty store.
     const fs::path dir = FreshDir("prefs-read-only");
     PlayOnce(dir);
-    {
-        const ReadOnlyFolder readOnly(dir);
-        const CommandRun run = KerfAs(readOnly.runAs, "prefs --data-dir " + Quote(dir.string()));
-        ASSERT_EQ(run.exitCode, 0) << run.err;
-        EXPECT_EQ(run.Json()["crystals"], 80);
-    }
+    const ReadOnlyFolder readOnly(dir);
+    if (!readOnly.cannot.empty()) GTEST_SKIP() << "the read-only case cannot run: " << readOnly.cannot;
+    const CommandRun run = KerfAs(readOnly, "prefs --data-dir " + ShellQuote(dir.string()));
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.Json()["crystals"], 80);
+}
+
+TEST(Saves, PrefsOnlyReadsTheStore) {
+    const fs::path dir = FreshDir("prefs-damaged");
+    PlayOnce(dir);
     // A damaged store is reported and left as it is, not set aside or replaced.
     std::ofstream(dir / "prefs.sqlite", std::ios::trunc) << std::string(5000, 'z');
-    const CommandRun damaged = Kerf("prefs --data-dir " + Quote(dir.string()));
+    const CommandRun damaged = Kerf("prefs --data-dir " + ShellQuote(dir.string()));
     EXPECT_EQ(damaged.exitCode, 4);
     EXPECT_THAT(damaged.err, HasSubstr("cannot be read"));
     EXPECT_EQ(ReadBytes(dir / "prefs.sqlite"), std::string(5000, 'z'));
     EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 2)
         << "store and lock file only";
     // A folder never played in reads as empty and is not made.
-    const CommandRun none = Kerf("prefs --data-dir " + Quote((dir / "never").string()));
+    const CommandRun none = Kerf("prefs --data-dir " + ShellQuote((dir / "never").string()));
     EXPECT_EQ(none.exitCode, 0);
     EXPECT_EQ(none.out, "{}\n");
     EXPECT_FALSE(fs::exists(dir / "never"));
@@ -183,9 +231,9 @@ TEST(Saves, TheWindowTellsThePlayerOnScreenWhenProgressCannotBeKept) {
     const fs::path dataDirs[2] = {dir / "good", dir / "not-a-folder"};
     for (int i = 0; i < 2; ++i) {
         const fs::path shot = dir / ("shot" + std::to_string(i) + ".png");
-        const std::string command = "xvfb-run -a -s \"-screen 0 1080x1920x24\" " + std::string(KERF_BINARY) +
-                                    " --size 270x480 --data-dir " + Quote(dataDirs[i].string()) +
-                                    " --screenshot " + Quote(shot.string()) +
+        const std::string command = "xvfb-run -a -s \"-screen 0 1080x1920x24\" " + KerfBinary() +
+                                    " --size 270x480 --data-dir " + ShellQuote(dataDirs[i].string()) +
+                                    " --screenshot " + ShellQuote(shot.string()) +
                                     " --at-frame 30 > /dev/null 2>&1";
         ASSERT_EQ(std::system(command.c_str()), 0) << command;
         const Bitmap b = ImageFile::Load(shot.string());

@@ -13,8 +13,9 @@
 namespace {
 
 nlohmann::json Solve(const std::string& prefix, const std::string& args) {
-    const std::string cmd = prefix + " " + std::string(KERF_BINARY) + " solve " +
-                            std::string(KERF_TEST_DATA) + "/levels/Corner.json " + args + " 2>/dev/null";
+    const std::string cmd = prefix + " " + KerfBinary() + " solve " +
+                            ShellQuote(std::string(KERF_TEST_DATA) + "/levels/Corner.json") + " " + args +
+                            " 2>/dev/null";
     return nlohmann::json::parse(RunShell(cmd).out, nullptr, false);
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 // Tests that need a display: without one, the current test runs in a fresh
 // copy of this binary under xvfb-run, and its outcome counts here.
+#include "../support/Shell.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -14,9 +16,9 @@ inline Where RunWhereThereIsADisplay() {
     if (std::getenv("DISPLAY")) return Where::Here;
     if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) return Where::Nowhere;
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
-    const std::string cmd = "xvfb-run -a -s \"-screen 0 800x800x24\" \"" + self +
-                            "\" --gtest_filter=" + info->test_suite_name() + "." + info->name();
+    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe");
+    const std::string cmd = "xvfb-run -a -s \"-screen 0 800x800x24\" " + ShellQuote(self) +
+                            " --gtest_filter=" + info->test_suite_name() + "." + info->name();
     const int status = std::system(cmd.c_str());
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << cmd;
     return Where::RanElsewhere;

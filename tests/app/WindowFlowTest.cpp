@@ -33,8 +33,8 @@ TEST(WindowFlow, ADragPlaysTheLevelAndTheUnlockedNextButtonPlaysTheNextLevelBehi
     const fs::path dataDir = fs::temp_directory_path() / ("kerf-window-flow-" + std::to_string(::getpid()));
     fs::remove_all(dataDir);
     // 450 x 800 is the reference layout at 5/12 scale: canvas unit u is at u * 5/12 pixels.
-    const std::string pid = Shell(std::string(KERF_BINARY) + " --size 450x800 --data-dir '" +
-                                  dataDir.string() + "' >/dev/null 2>&1 & echo $!");
+    const std::string pid = Shell(KerfBinary() + " --size 450x800 --data-dir " + ShellQuote(dataDir) +
+                                  " >/dev/null 2>&1 & echo $!");
     ASSERT_FALSE(pid.empty());
     const std::string window = Shell("xdotool search --sync --onlyvisible --pid " + pid + " | head -1");
     ASSERT_FALSE(window.empty()) << "the game window did not appear";

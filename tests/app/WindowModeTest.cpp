@@ -33,10 +33,10 @@ TEST(WindowMode, StartsOnTheNamedLevelOfTheNamedMode) {
         SCOPED_TRACE(c.args);
         const fs::path data = fs::temp_directory_path() / ("kerf-window-mode-" + std::to_string(::getpid()));
         fs::remove_all(data);
-        const ShellRun game = Shell(std::string(KERF_BINARY) + " " + c.args + " --frames 20 --data-dir '" +
-                                    data.string() + "'");
+        const ShellRun game =
+            Shell(KerfBinary() + " " + c.args + " --frames 20 --data-dir " + ShellQuote(data));
         ASSERT_EQ(game.code, 0) << game.out;
-        const ShellRun prefs = Shell(std::string(KERF_BINARY) + " prefs --data-dir '" + data.string() + "'");
+        const ShellRun prefs = Shell(KerfBinary() + " prefs --data-dir " + ShellQuote(data));
         const nlohmann::json saved = nlohmann::json::parse(prefs.out, nullptr, false);
         ASSERT_TRUE(saved.is_object()) << prefs.out;
         EXPECT_EQ(saved.value(c.key, -1), c.level) << prefs.out;
@@ -54,10 +54,10 @@ TEST(WindowMode, ScriptedSwipesPlayTheNamedLevel) {
         fs::temp_directory_path() / ("kerf-window-mode-swipes-" + std::to_string(::getpid()));
     fs::remove_all(data);
     const ShellRun game =
-        Shell(std::string(KERF_BINARY) + " --mode SwipeLimit --level 3 --swipes " +
-              level["solution"].get<std::string>() + " --frames 900 --data-dir '" + data.string() + "'");
+        Shell(KerfBinary() + " --mode SwipeLimit --level 3 --swipes " + level["solution"].get<std::string>() +
+              " --frames 900 --data-dir " + ShellQuote(data));
     ASSERT_EQ(game.code, 0) << game.out;
-    const ShellRun prefs = Shell(std::string(KERF_BINARY) + " prefs --data-dir '" + data.string() + "'");
+    const ShellRun prefs = Shell(KerfBinary() + " prefs --data-dir " + ShellQuote(data));
     const nlohmann::json saved = nlohmann::json::parse(prefs.out, nullptr, false);
     ASSERT_TRUE(saved.is_object()) << prefs.out;
     EXPECT_EQ(saved.value("lastFinishedLevelSwipeLimit", -1), 3) << prefs.out;
@@ -65,7 +65,7 @@ TEST(WindowMode, ScriptedSwipesPlayTheNamedLevel) {
 }
 
 TEST(WindowMode, AnUnknownModeIsAUsageError) {
-    const ShellRun r = Shell("env -u DISPLAY " + std::string(KERF_BINARY) + " --mode Puzzle --level 2");
+    const ShellRun r = Shell("env -u DISPLAY " + KerfBinary() + " --mode Puzzle --level 2");
     EXPECT_EQ(r.code, 2) << r.out;
     EXPECT_NE(r.out.find("no game mode is called \"Puzzle\""), std::string::npos) << r.out;
 }

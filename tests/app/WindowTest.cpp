@@ -62,10 +62,10 @@ TEST(Window, ScriptedSwipesMoveTheBoardOnScreen) {
     if (!HaveXvfb()) GTEST_SKIP() << "xvfb-run is not installed";
     const fs::path dir = TempDir("play");
     const fs::path before = dir / "before.png", after = dir / "after.png";
-    const ShellRun r = Shell("xvfb-run -a -s \"-screen 0 1080x1920x24\" " + std::string(KERF_BINARY) +
-                             " --level-file \"" + Showcase() + "\" --data-dir \"" + (dir / "data").string() +
-                             "\" --size 540x960 --swipes RD" + " --screenshot " + before.string() +
-                             " --at-frame 2 --screenshot " + after.string() + " --at-frame 120");
+    const ShellRun r = Shell("xvfb-run -a -s \"-screen 0 1080x1920x24\" " + KerfBinary() + " --level-file " +
+                             ShellQuote(Showcase()) + " --data-dir " + ShellQuote(dir / "data") +
+                             " --size 540x960 --swipes RD --screenshot " + ShellQuote(before) +
+                             " --at-frame 2 --screenshot " + ShellQuote(after) + " --at-frame 120");
     ASSERT_EQ(r.code, 0) << r.out;
     const Bitmap a = ImageFile::Load(before.string()), b = ImageFile::Load(after.string());
     ASSERT_FALSE(a.Empty()) << r.out;
@@ -79,8 +79,8 @@ TEST(Window, ScriptedSwipesMoveTheBoardOnScreen) {
 
 TEST(Window, WithoutADisplayItSaysHowToRunHeadless) {
     const fs::path dir = TempDir("nodisplay");
-    const ShellRun r = Shell("env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11 " +
-                             std::string(KERF_BINARY) + " --data-dir \"" + dir.string() + "\"");
+    const ShellRun r = Shell("env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11 " + KerfBinary() +
+                             " --data-dir " + ShellQuote(dir));
     EXPECT_NE(r.code, 0);
     EXPECT_NE(r.out.find("--headless"), std::string::npos) << r.out;
     fs::remove_all(dir);
@@ -90,7 +90,7 @@ TEST(Window, BadWindowArgumentsAreUsageErrors) {
     for (const char* args :
          {"--size 0x5", "--size big", "--at-frame 3", "--swipes UX", "--tap 1,2", "--supersize 2",
           "--screenshot a.png --supersize 0", "--screenshot a.png --supersize 9"}) {
-        const ShellRun r = Shell(std::string(KERF_BINARY) + " " + args);
+        const ShellRun r = Shell(KerfBinary() + " " + args);
         EXPECT_EQ(r.code, 2) << args << "\n" << r.out;
     }
 }
@@ -107,8 +107,8 @@ TEST(Window, TheFirstFrameShownHasTheBoard) {
     for (const char* choice : {"", " --mode SwipeLimit --level 2"}) {
         SCOPED_TRACE(choice);
         const fs::path dir = TempDir("first");
-        const std::string run = "xvfb-run -a -s \"-screen 0 1080x1920x24\" " + std::string(KERF_BINARY) +
-                                " --data-dir \"" + (dir / "data").string() + "\" --size 540x960" + choice;
+        const std::string run = "xvfb-run -a -s \"-screen 0 1080x1920x24\" " + KerfBinary() + " --data-dir " +
+                                ShellQuote(dir / "data") + " --size 540x960" + choice;
         const ShellRun told = Shell(run + " --frames 12");
         ASSERT_EQ(told.code, 0) << told.out;
         const std::string marker = "First frame shown ";
@@ -120,9 +120,10 @@ TEST(Window, TheFirstFrameShownHasTheBoard) {
         ASSERT_GE(shown, 2) << "the start-up draws frames before the level is there: " << told.out;
 
         const fs::path before = dir / "before.png", first = dir / "first.png", settled = dir / "settled.png";
-        const ShellRun r = Shell(run + " --screenshot " + before.string() + " --at-frame 1" +
-                                 " --screenshot " + first.string() + " --at-frame " + std::to_string(shown) +
-                                 " --screenshot " + settled.string() + " --at-frame 90");
+        const ShellRun r =
+            Shell(run + " --screenshot " + ShellQuote(before) + " --at-frame 1" + " --screenshot " +
+                  ShellQuote(first) + " --at-frame " + std::to_string(shown) + " --screenshot " +
+                  ShellQuote(settled) + " --at-frame 90");
         ASSERT_EQ(r.code, 0) << r.out;
         const Bitmap b = ImageFile::Load(before.string()), f = ImageFile::Load(first.string()),
                      s = ImageFile::Load(settled.string());

@@ -17,17 +17,15 @@ struct CommandRun {
     nlohmann::json Json() const { return nlohmann::json::parse(out); }
 };
 
-inline std::string Quote(const std::string& s) {
-    return "'" + s + "'";
-}
-
-// `prefix` goes before the binary through the shell, e.g. "setpriv ... ".
-inline CommandRun Kerf(const std::string& args, const std::string& prefix = "") {
+// `prefix` goes before the binary through the shell, e.g. "setpriv ... "; `binary` is the game's
+// program unless a copy of it is to run.
+inline CommandRun Kerf(const std::string& args, const std::string& prefix = "",
+                       const std::string& binary = KERF_BINARY) {
     // One file per process and call: CTest runs the cases side by side.
     static int calls = 0;
     const std::string errFile = testing::TempDir() + "kerf_stderr_" + std::to_string(::getpid()) + "_" +
                                 std::to_string(++calls) + ".txt";
-    const ShellRun shell = RunShell(prefix + KERF_BINARY + " " + args + " 2>" + Quote(errFile));
+    const ShellRun shell = RunShell(prefix + ShellQuote(binary) + " " + args + " 2>" + ShellQuote(errFile));
     CommandRun run{shell.code, shell.out, {}};
     if (FILE* err = fopen(errFile.c_str(), "r")) {
         char buffer[4096];

@@ -383,7 +383,7 @@ class RulesThroughSimTest : public testing::TestWithParam<RuleCase> {};
 TEST_P(RulesThroughSimTest, EndsOnTheBoardWorkedOutByHand) {
     const RuleCase& c = GetParam();
     const std::string swipes = *c.swipes ? std::string(" --swipes ") + c.swipes : "";
-    const CommandRun run = Kerf("sim " + Quote(RulesLevel(c.level)) + swipes);
+    const CommandRun run = Kerf("sim " + ShellQuote(RulesLevel(c.level)) + swipes);
     ASSERT_EQ(run.exitCode, 0) << run.err;
     json got = json::parse(run.out);
     got.erase("frames");
@@ -406,14 +406,14 @@ class RulesSolveTest : public testing::TestWithParam<SolveCase> {};
 
 TEST_P(RulesSolveTest, FindsTheFewestSwipes) {
     const SolveCase& c = GetParam();
-    const CommandRun run = Kerf("solve " + Quote(RulesLevel(c.level)));
+    const CommandRun run = Kerf("solve " + ShellQuote(RulesLevel(c.level)));
     ASSERT_EQ(run.exitCode, 0) << run.err;
     const json j = json::parse(run.out);
     ASSERT_EQ(j["solvable"], c.solvable) << run.out;
     if (!c.solvable) return;
     EXPECT_EQ(j["moves"], c.moves) << run.out;
     const CommandRun replay =
-        Kerf("sim " + Quote(RulesLevel(c.level)) + " --swipes " + j["swipes"].get<std::string>());
+        Kerf("sim " + ShellQuote(RulesLevel(c.level)) + " --swipes " + j["swipes"].get<std::string>());
     ASSERT_EQ(replay.exitCode, 0) << replay.err;
     EXPECT_EQ(json::parse(replay.out)["status"], "complete") << replay.out;
 }

@@ -18,7 +18,7 @@ std::string Fixture(const std::string& name) {
 }
 
 CommandRun Sim(const std::string& fixture, const std::string& swipes) {
-    return Kerf("sim " + Quote(Fixture(fixture)) + (swipes.empty() ? "" : " --swipes " + swipes));
+    return Kerf("sim " + ShellQuote(Fixture(fixture)) + (swipes.empty() ? "" : " --swipes " + swipes));
 }
 
 json Cell(int x, int y) {
@@ -107,7 +107,8 @@ TEST(SimTest, DoorBarsUntilTheKeyIsTouched) {
 }
 
 TEST(SimTest, FrameLimitGivesTimeout) {
-    const CommandRun run = Kerf("sim " + Quote(Fixture("hole_single.json")) + " --swipes R --max-frames 3");
+    const CommandRun run =
+        Kerf("sim " + ShellQuote(Fixture("hole_single.json")) + " --swipes R --max-frames 3");
     ASSERT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(run.Json()["status"], "timeout");
     EXPECT_EQ(run.Json()["frames"], 3);
@@ -164,30 +165,30 @@ TEST(SimTest, BadLevelFileExitsThreeNamingFileRowAndReason) {
     EXPECT_THAT(run.err, HasSubstr("has 2 columns, expected 3"));
     EXPECT_EQ(run.out, "");
 
-    const CommandRun solve = Kerf("solve " + Quote(Fixture("bad_row.json")));
+    const CommandRun solve = Kerf("solve " + ShellQuote(Fixture("bad_row.json")));
     EXPECT_EQ(solve.exitCode, 3);
 }
 
 TEST(SolveTest, FindsTheOnlyTwoMoveSolution) {
-    const CommandRun run = Kerf("solve " + Quote(Fixture("up_left.json")));
+    const CommandRun run = Kerf("solve " + ShellQuote(Fixture("up_left.json")));
     ASSERT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(run.Json(), (json{{"solvable", true}, {"moves", 2}, {"swipes", "UL"}}));
 }
 
 TEST(SolveTest, BrickThatCanOnlyReachCornersIsUnsolvable) {
-    const CommandRun run = Kerf("solve " + Quote(Fixture("corner_trap.json")));
+    const CommandRun run = Kerf("solve " + ShellQuote(Fixture("corner_trap.json")));
     ASSERT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(run.Json(), (json{{"solvable", false}}));
 }
 
 TEST(SolveTest, MoveLimitBelowTheOptimumIsUnsolvable) {
-    const CommandRun run = Kerf("solve " + Quote(Fixture("up_left.json")) + " --max-moves 1");
+    const CommandRun run = Kerf("solve " + ShellQuote(Fixture("up_left.json")) + " --max-moves 1");
     ASSERT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(run.Json(), (json{{"solvable", false}}));
 }
 
 TEST(SolveTest, DoorLevelNeedsTheKeyFirst) {
-    const CommandRun run = Kerf("solve " + Quote(Fixture("door_key.json")));
+    const CommandRun run = Kerf("solve " + ShellQuote(Fixture("door_key.json")));
     ASSERT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(run.Json(), (json{{"solvable", true}, {"moves", 2}, {"swipes", "DR"}}));
 }
@@ -199,7 +200,7 @@ namespace {
 TEST(SolveTest, SolutionPlaysBackInTheSimulatorWithItsMoveCount) {
     // Both pairs lie across saws, which cut them where they stand before the
     // first swipe; the five loose bricks then need six swipes.
-    const CommandRun solve = Kerf("solve " + Quote(Fixture("saw_funnel.json")));
+    const CommandRun solve = Kerf("solve " + ShellQuote(Fixture("saw_funnel.json")));
     ASSERT_EQ(solve.exitCode, 0) << solve.err;
     const json found = solve.Json();
     ASSERT_EQ(found["solvable"], true);
@@ -214,7 +215,7 @@ TEST(SolveTest, UncountedSwipeThatSetsOffAButtonCostsNothing) {
     // The brick rests on a button pushing east towards the hole; a swipe into
     // the border moves nothing and is not counted, but makes the first stop
     // that lets the button act. Of the three such swipes, U comes first.
-    const CommandRun run = Kerf("solve " + Quote(Fixture("button_start.json")));
+    const CommandRun run = Kerf("solve " + ShellQuote(Fixture("button_start.json")));
     ASSERT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(run.Json(), (json{{"solvable", true}, {"moves", 0}, {"swipes", "U"}}));
     const CommandRun replay = Sim("button_start.json", "U");
@@ -227,10 +228,11 @@ TEST(SolveTest, UncountedSwipeThatSetsOffAButtonCostsNothing) {
 TEST(SimTest, CatalogueLevelPlayedThroughTheManagersSavesItsProgress) {
     const std::string dataDir = testing::TempDir() + "kerf_sim_catalogue_" + std::to_string(::getpid());
     std::filesystem::remove_all(dataDir);
-    const CommandRun run = Kerf("sim --mode Classic --level 1 --data-dir " + Quote(dataDir) + " --swipes R");
+    const CommandRun run =
+        Kerf("sim --mode Classic --level 1 --data-dir " + ShellQuote(dataDir) + " --swipes R");
     ASSERT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(run.Json()["status"], "complete");
-    const CommandRun prefs = Kerf("prefs --data-dir " + Quote(dataDir));
+    const CommandRun prefs = Kerf("prefs --data-dir " + ShellQuote(dataDir));
     ASSERT_EQ(prefs.exitCode, 0) << prefs.err;
     const json stored = prefs.Json();
     EXPECT_EQ(stored["lastFinishedLevelClassic"], 1);
@@ -252,7 +254,7 @@ TEST(SimTest, ACatalogueLevelReportsTheSettledOutcomeOfItsLastTurnOrItsClock) {
         const std::string dataDir = testing::TempDir() + "kerf_settle_" + std::to_string(::getpid()) + c.mode;
         std::filesystem::remove_all(dataDir);
         const CommandRun run = Kerf(std::string("sim --mode ") + c.mode + " --level 1 --swipes " + c.swipes +
-                                    " --data-dir " + Quote(dataDir));
+                                    " --data-dir " + ShellQuote(dataDir));
         ASSERT_EQ(run.exitCode, 0) << run.err;
         const nlohmann::json out = run.Json();
         EXPECT_EQ(out["status"], "failed") << run.out;

@@ -209,13 +209,9 @@ std::optional<int> ListedNumber(const ModePack& pack, const std::string& scene) 
 
 // ---- The game binary -------------------------------------------------------------------
 
-std::string Quote(const std::string& s) {
-    return "'" + s + "'";
-}
-
 // The one JSON line a kerf command prints, or null when it did not run cleanly.
 json Kerf(const std::string& args) {
-    const ShellRun run = RunShell(std::string(KERF_BINARY) + " " + args + " 2>/dev/null");
+    const ShellRun run = RunShell(KerfBinary() + " " + args + " 2>/dev/null");
     return run.code == 0 ? json::parse(run.out, nullptr, false) : json();
 }
 
@@ -384,12 +380,13 @@ TEST_P(ShippedLevelTest, LoadsAndIsProvedInItsOptimum) {
     ASSERT_GT(level.optimum, 0) << level.path << " records no optimum, or 0";
 
     // Bounded by the recorded optimum: a shorter way is found, a longer one is not.
-    const json solved = Kerf("solve " + Quote(level.path) + " --max-moves " + std::to_string(level.optimum));
+    const json solved =
+        Kerf("solve " + ShellQuote(level.path) + " --max-moves " + std::to_string(level.optimum));
     ASSERT_TRUE(solved.is_object()) << "kerf solve did not answer for " << level.path;
     ASSERT_TRUE(solved.value("solvable", false)) << level.path << " is not solvable in " << level.optimum;
     EXPECT_EQ(solved.value("moves", -1), level.optimum) << level.path;
 
-    const json played = Kerf("sim " + Quote(level.path) + " --swipes " + level.solution);
+    const json played = Kerf("sim " + ShellQuote(level.path) + " --swipes " + level.solution);
     ASSERT_TRUE(played.is_object()) << "kerf sim did not answer for " << level.path;
     EXPECT_EQ(played.value("status", ""), "complete") << level.path << " with " << level.solution;
     EXPECT_EQ(played.value("moves", -1), level.optimum) << level.path << " with " << level.solution;
@@ -431,7 +428,7 @@ TEST_P(ShippedLevelTest, AsksForThought) {
             std::string swipes;
             while (swipes.size() < static_cast<std::size_t>(4 * limit + 8))
                 swipes += pattern;
-            const json played = Kerf("sim " + Quote(level.path) + " --swipes " + swipes);
+            const json played = Kerf("sim " + ShellQuote(level.path) + " --swipes " + swipes);
             ASSERT_TRUE(played.is_object()) << "kerf sim did not answer for " << level.path;
             EXPECT_FALSE(played.value("status", "") == "complete" && played.value("moves", 0) <= limit)
                 << level.path << " is won by repeating " << pattern << " in " << played.value("moves", 0)

@@ -19,10 +19,6 @@ ShellRun Shell(const std::string& command) {
     return RunShell(command + " 2>&1");
 }
 
-std::string Quote(const fs::path& p) {
-    return "'" + p.string() + "'";
-}
-
 bool Have(const char* tool) {
     return Shell(std::string("command -v ") + tool).code == 0;
 }
@@ -40,7 +36,7 @@ class Installed : public ::testing::Test {
         elsewhere = root / "elsewhere";
         fs::create_directories(elsewhere);
         const fs::path build = fs::path(KERF_BINARY).parent_path();
-        install = Shell("cmake --install " + Quote(build) + " --prefix " + Quote(prefix));
+        install = Shell("cmake --install " + ShellQuote(build) + " --prefix " + ShellQuote(prefix));
     }
     static void TearDownTestSuite() { fs::remove_all(prefix.parent_path()); }
 
@@ -53,12 +49,12 @@ TEST_F(Installed, PlaysAShippedLevelFromAnotherFolder) {
     EXPECT_TRUE(fs::exists(prefix / "libexec" / "kerf" / "kerf-window"));
     EXPECT_TRUE(fs::exists(Share() / "kerf" / "scenes" / "Main.json"));
     EXPECT_FALSE(fs::exists(Share() / "kerf" / "art")) << "art sources are not installed";
-    const ShellRun r = Shell("cd " + Quote(elsewhere) + " && " + Quote(prefix / "bin" / "kerf") +
+    const ShellRun r = Shell("cd " + ShellQuote(elsewhere) + " && " + ShellQuote(prefix / "bin" / "kerf") +
                              " sim 'Level 1' --swipes R");
     ASSERT_EQ(r.code, 0) << r.out;
     EXPECT_NE(r.out.find("\"status\""), std::string::npos) << r.out;
-    const ShellRun levels =
-        Shell("cd " + Quote(elsewhere) + " && " + Quote(prefix / "bin" / "kerf") + " levels --no-optimum");
+    const ShellRun levels = Shell("cd " + ShellQuote(elsewhere) + " && " +
+                                  ShellQuote(prefix / "bin" / "kerf") + " levels --no-optimum");
     EXPECT_EQ(levels.code, 0) << levels.out;
 }
 
@@ -67,17 +63,17 @@ TEST_F(Installed, ACopiedProgramFindsContentBesideItAndSaysWhereItLookedWithout)
     fs::create_directories(copied);
     fs::copy_file(prefix / "bin" / "kerf", copied / "kerf");
     const ShellRun lost =
-        Shell("cd " + Quote(elsewhere) + " && " + Quote(copied / "kerf") + " sim 'Level 1'");
+        Shell("cd " + ShellQuote(elsewhere) + " && " + ShellQuote(copied / "kerf") + " sim 'Level 1'");
     EXPECT_EQ(lost.code, 3) << lost.out;
     EXPECT_NE(lost.out.find("looked in"), std::string::npos) << lost.out;
     EXPECT_NE(lost.out.find((copied / "content").string()), std::string::npos) << lost.out;
     EXPECT_NE(lost.out.find("--content"), std::string::npos) << lost.out;
-    const ShellRun told = Shell("cd " + Quote(elsewhere) + " && " + Quote(copied / "kerf") +
-                                " sim 'Level 1' --content " + Quote(Share() / "kerf"));
+    const ShellRun told = Shell("cd " + ShellQuote(elsewhere) + " && " + ShellQuote(copied / "kerf") +
+                                " sim 'Level 1' --content " + ShellQuote(Share() / "kerf"));
     EXPECT_EQ(told.code, 0) << told.out;
     fs::copy(Share() / "kerf", copied / "content", fs::copy_options::recursive);
     const ShellRun found =
-        Shell("cd " + Quote(elsewhere) + " && " + Quote(copied / "kerf") + " sim 'Level 1'");
+        Shell("cd " + ShellQuote(elsewhere) + " && " + ShellQuote(copied / "kerf") + " sim 'Level 1'");
     EXPECT_EQ(found.code, 0) << found.out;
 }
 
@@ -88,10 +84,10 @@ TEST_F(Installed, DesktopEntryAndMetadataPassTheValidators) {
     ASSERT_TRUE(fs::exists(metainfo));
     if (!Have("desktop-file-validate") || !Have("appstreamcli"))
         GTEST_SKIP() << "desktop-file-utils or appstream missing";
-    const ShellRun d = Shell("desktop-file-validate " + Quote(desktop));
+    const ShellRun d = Shell("desktop-file-validate " + ShellQuote(desktop));
     EXPECT_EQ(d.code, 0) << d.out;
     EXPECT_EQ(d.out, "") << "no warnings either";
-    const ShellRun m = Shell("appstreamcli validate --no-net " + Quote(metainfo));
+    const ShellRun m = Shell("appstreamcli validate --no-net " + ShellQuote(metainfo));
     EXPECT_EQ(m.code, 0) << m.out;
 }
 
@@ -108,10 +104,11 @@ TEST_F(Installed, ManualPageRendersWithoutWarnings) {
     ASSERT_TRUE(fs::exists(page));
     if (!Have("man")) GTEST_SKIP() << "man-db missing";
     // Only the warnings: the page itself goes nowhere.
-    const ShellRun r = Shell("sh -c \"MANWIDTH=80 man --warnings -l " + Quote(page) + " 2>&1 >/dev/null\"");
+    const ShellRun r =
+        Shell("sh -c \"MANWIDTH=80 man --warnings -l " + ShellQuote(page) + " 2>&1 >/dev/null\"");
     EXPECT_EQ(r.code, 0) << r.out;
     EXPECT_EQ(r.out, "") << "warnings from the page";
-    const ShellRun text = Shell("MANWIDTH=80 man -l " + Quote(page));
+    const ShellRun text = Shell("MANWIDTH=80 man -l " + ShellQuote(page));
     for (const char* option : {"--headless", "sim", "solve", "levels", "prefs", "script", "--version",
                                "--content", "--supersize", "--mode"})
         EXPECT_NE(text.out.find(option), std::string::npos) << option;

@@ -42,7 +42,7 @@ TEST(SettingsPanel, GoesWithTheHomeAndInLevelScreensOnly) {
                           << "tap UI Canvas/Home/Body/Levels Button\nwait 0.5\ndump\n"
                           << "tap UI Canvas/Level Select/Back Button\nwait 0.5\n"
                           << "tap UI Canvas/Home/Body/Store Button\nwait 0.5\ndump\n";
-    const CommandRun run = Kerf("script " + Quote(script) + " --data-dir " + Quote(dir));
+    const CommandRun run = Kerf("script " + ShellQuote(script) + " --data-dir " + ShellQuote(dir));
     ASSERT_EQ(run.exitCode, 0) << run.err;
     const auto dumps = Dumps(run.out);
     ASSERT_EQ(dumps.size(), 3u) << run.out;
@@ -64,7 +64,7 @@ TEST(SettingsPanel, OpensInALevelStoresATogglesSettingAndClosesWithTheScreen) {
                           << "tap " << kPanel << "\nwait 0.5\ndump\n"
                           << "tap " << kPanel << "/Sound\ntap " << kPanel << "/Info\nwait 0.1\ndump\n"
                           << "tap UI Canvas/Ingame/Restart Button\nwait 0.5\nswipe U\nwait 0.3\ndump\n";
-    const CommandRun run = Kerf("script " + Quote(script) + " --data-dir " + Quote(dir));
+    const CommandRun run = Kerf("script " + ShellQuote(script) + " --data-dir " + ShellQuote(dir));
     ASSERT_EQ(run.exitCode, 0) << run.err;
     const auto dumps = Dumps(run.out);
     ASSERT_EQ(dumps.size(), 4u) << run.out;
@@ -84,7 +84,7 @@ TEST(SettingsPanel, OpensInALevelStoresATogglesSettingAndClosesWithTheScreen) {
     EXPECT_TRUE(Shown(dumps[3], kPanel));
     EXPECT_FALSE(Shown(dumps[3], kPanel + "/Sound")) << "a screen change closes the panel";
 
-    const CommandRun prefs = Kerf("prefs --data-dir " + Quote(dir));
+    const CommandRun prefs = Kerf("prefs --data-dir " + ShellQuote(dir));
     ASSERT_EQ(prefs.exitCode, 0) << prefs.err;
     const nlohmann::json stored = nlohmann::json::parse(prefs.out);
     EXPECT_EQ(stored.value("sound", -1), 0) << "muted, and kept";

@@ -30,7 +30,7 @@ std::string WriteScript(const std::string& text) {
 }
 
 CommandRun Script(const std::string& text, const std::string& dataDir = FreshDataDir()) {
-    return Kerf("script " + Quote(WriteScript(text)) + " --data-dir " + Quote(dataDir));
+    return Kerf("script " + ShellQuote(WriteScript(text)) + " --data-dir " + ShellQuote(dataDir));
 }
 
 std::vector<nlohmann::json> Dumps(const CommandRun& run) {
@@ -89,8 +89,8 @@ TEST(ScriptTest, TheFirstSceneShowsHomeOverTheFirstLevelAndTheFirstSwipeLeavesIt
 
 TEST(ScriptTest, StandardInputIsReadWhenTheFileIsADash) {
     const std::string dataDir = FreshDataDir();
-    const CommandRun run =
-        Kerf("script - --data-dir " + Quote(dataDir) + " < " + Quote(WriteScript("frames 2\ndump\n")));
+    const CommandRun run = Kerf("script - --data-dir " + ShellQuote(dataDir) + " < " +
+                                ShellQuote(WriteScript("frames 2\ndump\n")));
     ASSERT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(Dumps(run).size(), 1u);
 }
@@ -201,7 +201,7 @@ TEST(ScriptTest, ATurnLimitLevelRunOutOfTurnsContinuesWithThreeMoreAfterTheAdver
         const nlohmann::json levelFile = nlohmann::json::parse(in, nullptr, true, true);
         const CommandRun sim =
             Kerf("sim --mode Classic --level " + std::to_string(level) + " --swipes " +
-                 levelFile["solution"].get<std::string>() + " --data-dir " + Quote(dataDir));
+                 levelFile["solution"].get<std::string>() + " --data-dir " + ShellQuote(dataDir));
         ASSERT_EQ(sim.Json()["status"], "complete") << file;
     }
     const CommandRun levels = Kerf("levels --json --no-optimum");

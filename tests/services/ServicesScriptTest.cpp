@@ -37,7 +37,7 @@ ScriptRun Play(const std::string& text) {
     std::ofstream(stem + ".txt") << text;
     ScriptRun r;
     r.dataDir = stem;
-    r.run = Kerf("script " + Quote(stem + ".txt") + " --data-dir " + Quote(stem));
+    r.run = Kerf("script " + ShellQuote(stem + ".txt") + " --data-dir " + ShellQuote(stem));
     std::istringstream in(r.run.out);
     for (std::string line; std::getline(in, line);)
         r.dumps.push_back(nlohmann::json::parse(line));
@@ -112,7 +112,7 @@ TEST(ServicesScriptTest, PurchasesAnsweredInTheDialog) {
     EXPECT_TRUE(saysCancelled) << labels.dump();
     EXPECT_NE(r.run.err.find("purchase noads: the store did not ask about it"), std::string::npos)
         << r.run.err;
-    const CommandRun prefs = Kerf("prefs --data-dir " + Quote(r.dataDir));
+    const CommandRun prefs = Kerf("prefs --data-dir " + ShellQuote(r.dataDir));
     ASSERT_EQ(prefs.exitCode, 0);
     const nlohmann::json stored = prefs.Json();
     EXPECT_EQ(stored.value("noads", 0), 1);

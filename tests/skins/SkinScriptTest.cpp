@@ -29,7 +29,7 @@ std::vector<nlohmann::json> Dumps(const CommandRun& run) {
 CommandRun Script(const std::string& text, const std::string& dataDir) {
     const std::string file = Scratch("script.txt");
     std::ofstream(file) << text;
-    return Kerf("script " + Quote(file) + " --data-dir " + Quote(dataDir));
+    return Kerf("script " + ShellQuote(file) + " --data-dir " + ShellQuote(dataDir));
 }
 
 TEST(SkinScriptTest, ABoughtSawIsSelectedReportedAndKeptByTheNextRun) {
