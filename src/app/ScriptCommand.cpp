@@ -13,7 +13,10 @@
 #include "platform/storage/DataFolder.h"
 #include "platform/storage/Prefs.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 
@@ -56,9 +59,14 @@ bool ReadScriptOptions(const Args& args, ScriptOptions& o, std::string& error) {
 
 bool ReadScript(const std::string& file, ScriptRunner& runner, std::string& error) {
     if (file == "-") return runner.Parse(std::cin, error);
-    std::ifstream in(file);
+    std::error_code ec;
+    if (std::filesystem::is_directory(file, ec)) {
+        error = "a folder, not a script";
+        return false;
+    }
+    std::ifstream in(file, std::ios::binary);
     if (!in) {
-        error = "cannot read " + file;
+        error = std::string("cannot be read: ") + std::strerror(errno);
         return false;
     }
     return runner.Parse(in, error);
@@ -97,11 +105,13 @@ int RunScriptCommand(const Args& args) {
                          ToString(errors).c_str());
             code = kExitBadContent;
         } else {
-            runner.Run(engine);
+            const bool played = runner.Run(engine, error);
+            if (!played) std::fprintf(stderr, "kerf script: %s\n", error.c_str());
             // The end of the script is the player leaving: the app pauses, then quits.
             engine.Pause(true);
             engine.Quit();
             code = saves->Finish();
+            if (code == kExitOk && !played) code = kExitUsage;
         }
     }
     Prefs::Close();

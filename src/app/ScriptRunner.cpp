@@ -5,6 +5,7 @@
 #include "levels/CouponsManager.h"
 #include "levels/LevelManager.h"
 #include "levels/MoneyManager.h"
+#include "platform/core/TextExcerpt.h"
 #include "platform/engine/Engine.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
@@ -19,13 +20,16 @@
 #include <cmath>
 #include <cstdio>
 #include <sstream>
+#include <stdexcept>
 
 namespace {
 
 constexpr int kSettleFrames = 60 * 60; // a minute of game at most
 constexpr int kTapFinger = 950;
 constexpr int kTapHoldFrames = 2;
-constexpr int kDragFrames = 3; // down, moved, lifted: what InjectSwipe spreads a swipe over
+constexpr int kDragFrames = 3;
+constexpr std::size_t kQuotedPathLength = 80; // enough for the deepest control of the shipped screens //
+                                              // down, moved, lifted: what InjectSwipe spreads a swipe over
 
 std::string Trim(const std::string& s) {
     const auto b = s.find_first_not_of(" \t\r");
@@ -95,27 +99,73 @@ bool BoardBusy(World& world) {
 
 // ---- Reading the script ---------------------------------------------------
 
+namespace {
+
+enum class LineRead { Line, End, TooLong };
+
+// One line without its newline, read a byte at a time from the stream's
+// buffer so that a line without end (a device of zeros) stops at the limit.
+// A read error is thrown as std::ios_base::failure by the buffer.
+LineRead ReadLine(std::streambuf& in, std::string& text) {
+    text.clear();
+    for (;;) {
+        const int c = in.sbumpc();
+        if (c == std::char_traits<char>::eof()) return text.empty() ? LineRead::End : LineRead::Line;
+        if (c == '\n') return LineRead::Line;
+        if (text.size() == ScriptRunner::kMaxLineLength) return LineRead::TooLong;
+        text.push_back(static_cast<char>(c));
+    }
+}
+
+} // namespace
+
 bool ScriptRunner::Parse(std::istream& in, std::string& error) {
     lines_.clear();
-    int number = 0;
-    for (std::string text; std::getline(in, text);) {
-        ++number;
-        if (const auto hash = text.find('#'); hash != std::string::npos) text.erase(hash);
-        text = Trim(text);
-        if (text.empty()) continue;
-        Line line;
-        line.number = number;
-        const auto space = text.find_first_of(" \t");
-        line.verb = text.substr(0, space);
-        line.rest = space == std::string::npos ? "" : Trim(text.substr(space));
-        line.words = Words(line.rest);
-        std::string reason;
-        if (!ParseLine(line, reason)) {
-            error = "line " + std::to_string(number) + ": " + reason;
-            return false;
-        }
-        lines_.push_back(std::move(line));
+    std::streambuf* buffer = in.rdbuf();
+    if (!buffer) {
+        error = "nothing to read";
+        return false;
     }
+    try {
+        std::string text;
+        for (int number = 1;; ++number) {
+            const LineRead read = ReadLine(*buffer, text);
+            if (read == LineRead::End) return true;
+            if (read == LineRead::TooLong) {
+                error = "line " + std::to_string(number) + ": longer than " + std::to_string(kMaxLineLength) +
+                        " bytes";
+                return false;
+            }
+            if (!ParseText(std::move(text), number, error)) return false;
+        }
+    } catch (const std::ios_base::failure& e) {
+        error = "cannot be read: " + e.code().message();
+        lines_.clear();
+        return false;
+    }
+}
+
+bool ScriptRunner::ParseText(std::string text, int number, std::string& error) {
+    if (const auto hash = text.find('#'); hash != std::string::npos) text.erase(hash);
+    text = Trim(text);
+    if (text.empty()) return true;
+    if (lines_.size() == kMaxLines) {
+        error = "line " + std::to_string(number) + ": a script holds at most " + std::to_string(kMaxLines) +
+                " actions";
+        return false;
+    }
+    Line line;
+    line.number = number;
+    const auto space = text.find_first_of(" \t");
+    line.verb = text.substr(0, space);
+    line.rest = space == std::string::npos ? "" : Trim(text.substr(space));
+    line.words = Words(line.rest);
+    std::string reason;
+    if (!ParseLine(line, reason)) {
+        error = "line " + std::to_string(number) + ": " + reason;
+        return false;
+    }
+    lines_.push_back(std::move(line));
     return true;
 }
 
@@ -133,22 +183,15 @@ bool ScriptRunner::ParseLine(Line& line, std::string& error) const {
         return false;
     }
     if (line.verb == "wait") {
-        double seconds = -1;
-        if (w.size() == 1) {
-            const auto [end, ec] = std::from_chars(w[0].data(), w[0].data() + w[0].size(), seconds);
-            if (ec == std::errc() && end == w[0].data() + w[0].size() && std::isfinite(seconds) &&
-                seconds >= 0 && seconds <= 24 * 3600)
-                return true;
-        }
-        error = "wait takes a number of seconds from 0 to 86400";
+        if (w.size() == 1 && ScriptExtensions::ReadSeconds(w[0], 24 * 3600, line.amount)) return true;
+        error = "wait takes a number of seconds from 0 to 86400, such as 2.5";
         return false;
     }
     if (line.verb == "frames") {
-        long long n = -1;
-        if (w.size() == 1) {
-            const auto [end, ec] = std::from_chars(w[0].data(), w[0].data() + w[0].size(), n);
-            if (ec == std::errc() && end == w[0].data() + w[0].size() && n >= 0 && n <= 10'000'000)
-                return true;
+        long long n = 0;
+        if (w.size() == 1 && ScriptExtensions::ReadWholeNumber(w[0], 0, 10'000'000, n)) {
+            line.amount = static_cast<double>(n);
+            return true;
         }
         error = "frames takes a whole number from 0 to 10000000";
         return false;
@@ -163,15 +206,24 @@ bool ScriptRunner::ParseLine(Line& line, std::string& error) const {
         if (error.empty()) error = "malformed " + line.verb;
         return false;
     }
-    error = "unknown action \"" + line.verb + "\"";
+    error = "unknown action " + TextExcerpt::Of(line.verb);
     return false;
 }
 
 // ---- Playing it -----------------------------------------------------------
 
-void ScriptRunner::Run(Engine& engine) {
-    for (const Line& line : lines_)
-        RunLine(engine, line);
+bool ScriptRunner::Run(Engine& engine, std::string& error) {
+    for (const Line& line : lines_) {
+        // Every line was checked before the run; a fault that still escapes one is the run's end,
+        // reported with the line that met it, not an abort.
+        try {
+            RunLine(engine, line);
+        } catch (const std::exception& e) {
+            error = "line " + std::to_string(line.number) + ": cannot be played: " + e.what();
+            return false;
+        }
+    }
+    return true;
 }
 
 void ScriptRunner::RunLine(Engine& engine, const Line& line) {
@@ -180,12 +232,12 @@ void ScriptRunner::RunLine(Engine& engine, const Line& line) {
     } else if (line.verb == "tap") {
         Tap(engine, line.rest);
     } else if (line.verb == "wait") {
-        const double until = engine.time().gameTime + std::stod(line.words[0]);
+        const double until = engine.time().gameTime + line.amount;
         // A stopped clock (time scale 0) would never get there; a day of frames is the end.
         for (int n = 0; engine.time().gameTime + 1e-9 < until && n < 24 * 3600 * 60; ++n)
             engine.RunFrames(1);
     } else if (line.verb == "frames") {
-        engine.RunFrames(std::stoi(line.words[0]));
+        engine.RunFrames(static_cast<int>(line.amount));
     } else if (line.verb == "dump") {
         if (!Settle(engine, kSettleFrames))
             std::fprintf(stderr, "kerf script: line %d: the game did not settle within a minute\n",
@@ -226,24 +278,25 @@ void ScriptRunner::Swipe(Engine& engine, const std::string& letter) {
 
 void ScriptRunner::Tap(Engine& engine, const std::string& path) {
     Settle(engine, kSettleFrames);
+    const std::string quoted = TextExcerpt::Of(path, kQuotedPathLength);
     GameObject* target = FindPath(engine, path);
     if (!target) {
-        std::fprintf(stderr, "kerf script: tap %s: there is no such object\n", path.c_str());
+        std::fprintf(stderr, "kerf script: tap %s: there is no such object\n", quoted.c_str());
         return;
     }
     const Button* button = target->Get<Button>();
     const RectTransform* rt = target->Get<RectTransform>();
     const Canvas* canvas = rt ? rt->GetCanvas() : nullptr;
     if (!rt || !canvas) {
-        std::fprintf(stderr, "kerf script: tap %s: not a control on a canvas\n", path.c_str());
+        std::fprintf(stderr, "kerf script: tap %s: not a control on a canvas\n", quoted.c_str());
         return;
     }
     if (!target->ActiveInHierarchy() || (button && !ButtonVisible(*button))) {
-        std::fprintf(stderr, "kerf script: tap %s: hidden, nothing happens\n", path.c_str());
+        std::fprintf(stderr, "kerf script: tap %s: hidden, nothing happens\n", quoted.c_str());
         return;
     }
     if (button && !button->IsInteractable()) {
-        std::fprintf(stderr, "kerf script: tap %s: not interactable, nothing happens\n", path.c_str());
+        std::fprintf(stderr, "kerf script: tap %s: not interactable, nothing happens\n", quoted.c_str());
         return;
     }
     Vec2 corners[4];

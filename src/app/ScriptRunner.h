@@ -8,6 +8,8 @@
 //   dump            one JSON line: state, level, mode, crystals, coupons, overlays,
 //                   every visible label and button, and the fields subsystems add
 // Subsystems add verbs and dump fields through ScriptExtensions.
+// A line holds at most kMaxLineLength bytes and a script at most kMaxLines
+// lines, so no input, however long, grows the reader without bound.
 #include <nlohmann/json.hpp>
 
 #include <istream>
@@ -19,19 +21,26 @@ class GameObject;
 
 class ScriptRunner {
   public:
+    static constexpr std::size_t kMaxLineLength = 4096;
+    static constexpr std::size_t kMaxLines = 1'000'000;
+
     struct Line {
         int number = 0;
         std::string verb;
         std::vector<std::string> words; // after the verb
         std::string rest;               // the text after the verb, trimmed
+        double amount = 0;              // the seconds of "wait", the count of "frames"
     };
 
-    // Reads and checks every line; false with "line N: reason" in `error`.
+    // Reads and checks every line; false with "line N: reason" in `error`,
+    // or the reason the input could not be read.
     bool Parse(std::istream& in, std::string& error);
     const std::vector<Line>& Lines() const { return lines_; }
 
     // Plays the lines on the engine's world, which holds the first scene.
-    void Run(Engine& engine);
+    // False with "line N: reason" in `error` when a line could not be played;
+    // the lines after it are not.
+    bool Run(Engine& engine, std::string& error);
 
     // Frames until nothing the level does is pending: the start-up done, no
     // scene load waiting, the board built and still, no swipe queued and no
@@ -44,6 +53,7 @@ class ScriptRunner {
 
   private:
     bool ParseLine(Line& line, std::string& error) const;
+    bool ParseText(std::string text, int number, std::string& error);
     void RunLine(Engine& engine, const Line& line);
     void Swipe(Engine& engine, const std::string& letter);
     void Tap(Engine& engine, const std::string& path);

@@ -1,6 +1,7 @@
 #include "screens/ScriptExtensions.h"
 
 #include <algorithm>
+#include <charconv>
 
 namespace {
 std::vector<std::pair<std::string, ScriptExtensions::Action>>& Actions() {
@@ -36,4 +37,28 @@ const ScriptExtensions::Action* ScriptExtensions::FindAction(const std::string& 
 
 const std::vector<std::pair<std::string, std::function<nlohmann::json()>>>& ScriptExtensions::DumpFields() {
     return Fields();
+}
+
+bool ScriptExtensions::ReadWholeNumber(const std::string& word, long long lo, long long hi, long long& out) {
+    const char* end = word.data() + word.size();
+    long long value = 0;
+    const auto [stop, ec] = std::from_chars(word.data(), end, value);
+    if (ec != std::errc() || stop != end || value < lo || value > hi) return false;
+    out = value;
+    return true;
+}
+
+bool ScriptExtensions::ReadSeconds(const std::string& word, double max, double& out) {
+    const std::size_t point = word.find('.');
+    const auto digits = [](std::string_view part) {
+        return !part.empty() && part.find_first_not_of("0123456789") == std::string_view::npos;
+    };
+    const std::string_view text(word);
+    if (!digits(text.substr(0, point))) return false;
+    if (point != std::string::npos && !digits(text.substr(point + 1))) return false;
+    double value = 0;
+    const auto [stop, ec] = std::from_chars(word.data(), word.data() + word.size(), value);
+    if (ec != std::errc() || stop != word.data() + word.size() || !(value >= 0 && value <= max)) return false;
+    out = value;
+    return true;
 }

@@ -35,6 +35,14 @@ void AddAction(const std::string& verb, Action action);
 void AddDumpField(const std::string& name, std::function<nlohmann::json()> field);
 
 const Action* FindAction(const std::string& verb);
+
+// The numbers a line may carry, read the same way when it is checked and when it runs, so a line
+// that passed the check cannot fail in its turn. A whole number in plain digits with an optional
+// leading minus, within [lo, hi].
+bool ReadWholeNumber(const std::string& word, long long lo, long long hi, long long& out);
+// Seconds in plain decimal notation ("2.5", "0", "30"), within [0, max]: no exponent, sign, "inf"
+// or "nan", so no value is too small or too large to stand for a time.
+bool ReadSeconds(const std::string& word, double max, double& out);
 // In the order they were first added.
 const std::vector<std::pair<std::string, std::function<nlohmann::json()>>>& DumpFields();
 

@@ -1,5 +1,6 @@
 #include "services/ServicesScript.h"
 
+#include "platform/core/TextExcerpt.h"
 #include "platform/services/AppEventLog.h"
 #include "platform/services/LocalAdNetwork.h"
 #include "platform/services/PurchaseStore.h"
@@ -7,7 +8,6 @@
 #include "services/TimedAds.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <iostream>
 
 namespace {
@@ -36,7 +36,8 @@ void AnswerPurchase(const std::string& id, bool buy) {
     if (!pending || pending->id != id) store.InitiatePurchase(id);
     pending = store.Pending();
     if (!pending || pending->id != id) {
-        std::cerr << (buy ? "purchase " : "purchase-cancel ") << id << ": the store did not ask about it\n";
+        std::cerr << (buy ? "purchase " : "purchase-cancel ") << TextExcerpt::Of(id)
+                  << ": the store did not ask about it\n";
         return;
     }
     if (buy) {
@@ -56,12 +57,11 @@ void SetNetwork(const std::string& how) {
     if (how == "failing") s.failInterstitialLoads = s.failBannerLoads = s.failShows = true;
 }
 
+constexpr double kMaxEventLogDelay = 3600;
+
 bool ParseSeconds(const std::vector<std::string>& words, std::string& error) {
-    if (words.size() == 1) {
-        char* end = nullptr;
-        const double v = std::strtod(words[0].c_str(), &end);
-        if (end && *end == '\0' && v >= 0 && v <= 3600) return true;
-    }
+    double seconds = 0;
+    if (words.size() == 1 && ScriptExtensions::ReadSeconds(words[0], kMaxEventLogDelay, seconds)) return true;
     error = "event-log-delay takes seconds from 0 to 3600";
     return false;
 }
@@ -114,7 +114,9 @@ void ServicesScript::Register() {
     // The app-event log counts as ready only this long after it started.
     ScriptExtensions::AddAction("event-log-delay",
                                 {.parse = ParseSeconds, .run = [](const std::vector<std::string>& words) {
-                                     AppEventLog::SetReadyDelay(std::strtod(words[0].c_str(), nullptr));
+                                     double seconds = 0;
+                                     ScriptExtensions::ReadSeconds(words[0], kMaxEventLogDelay, seconds);
+                                     AppEventLog::SetReadyDelay(seconds);
                                  }});
     ScriptExtensions::AddDumpField("ad", AdField);
 }

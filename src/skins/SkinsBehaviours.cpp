@@ -24,6 +24,13 @@
 
 #include <cstdio>
 
+namespace {
+// What "store tab N" and "store page N" take: the store clamps a tab and wraps a page itself, so any
+// number of a few digits will do.
+constexpr long long kLowestPage = -99;
+constexpr long long kHighestPage = 999;
+} // namespace
+
 void RegisterSkinsBehaviours() {
     BehaviourRegistry::Add<SkinManager>("SkinManager");
     BehaviourRegistry::Add<SkinRecord<BrickSkinProperties>>("BrickSkinProperties");
@@ -60,9 +67,9 @@ void RegisterSkinsBehaviours() {
         {.parse =
              [](const std::vector<std::string>& words, std::string& error) {
                  const bool one = words.size() == 1 && (words[0] == "open" || words[0] == "close");
-                 const bool two =
-                     words.size() == 2 && (words[0] == "tab" || words[0] == "page") && !words[1].empty() &&
-                     words[1].find_first_not_of("-0123456789") == std::string::npos && words[1].size() < 4;
+                 long long n = 0;
+                 const bool two = words.size() == 2 && (words[0] == "tab" || words[0] == "page") &&
+                                  ScriptExtensions::ReadWholeNumber(words[1], kLowestPage, kHighestPage, n);
                  if (one || two) return true;
                  error = "store takes open, close, tab N or page N";
                  return false;
@@ -76,10 +83,13 @@ void RegisterSkinsBehaviours() {
                      std::fprintf(stderr, "kerf script: store %s: there is no store\n", words[0].c_str());
                  } else if (words[0] == "close") {
                      store->HideStore();
-                 } else if (words[0] == "tab") {
-                     store->SetTab(std::stoi(words[1]));
                  } else {
-                     store->SetPage(std::stoi(words[1]), false);
+                     long long n = 0;
+                     ScriptExtensions::ReadWholeNumber(words[1], kLowestPage, kHighestPage, n);
+                     if (words[0] == "tab")
+                         store->SetTab(static_cast<int>(n));
+                     else
+                         store->SetPage(static_cast<int>(n), false);
                  }
              }});
     ScriptExtensions::AddDumpField("store", []() -> nlohmann::json {

@@ -155,7 +155,7 @@ TEST(Monkey, RandomPlayKeepsTheBoardAndTheSavesSound) {
             std::istringstream in(line + "\n");
             std::string error;
             ASSERT_TRUE(runner.Parse(in, error)) << line << ": " << error;
-            runner.Run(engine);
+            ASSERT_TRUE(runner.Run(engine, error)) << line << ": " << error;
             CheckSavedValuesRead();
         }
         RecordProperty("swipes", swipes);

@@ -28,8 +28,27 @@ TEST(ScriptExtensionsTest, AnAddedVerbIsCheckedBeforeTheRunAndPlayedInItsTurn) {
     std::istringstream goodText("chime high\nframes 1\nchime low\n");
     ASSERT_TRUE(good.Parse(goodText, error)) << error;
     Engine engine;
-    good.Run(engine);
+    ASSERT_TRUE(good.Run(engine, error)) << error;
     EXPECT_EQ(played, (std::vector<std::string>{"high", "low"}));
+}
+
+// A verb whose run fails after its check passed ends the run there, naming the line, and plays
+// nothing after it.
+TEST(ScriptExtensionsTest, AVerbThatFailsInItsTurnEndsTheRunWithItsLine) {
+    std::vector<std::string> played;
+    ScriptExtensions::AddAction("bell", {.parse = nullptr, .run = [&](const std::vector<std::string>& words) {
+                                             if (words.at(0) == "cracked")
+                                                 throw std::out_of_range("no such bell");
+                                             played.push_back(words[0]);
+                                         }});
+    ScriptRunner runner;
+    std::istringstream text("bell low\n\nbell cracked\nbell high\n");
+    std::string error;
+    ASSERT_TRUE(runner.Parse(text, error)) << error;
+    Engine engine;
+    EXPECT_FALSE(runner.Run(engine, error));
+    EXPECT_EQ(error, "line 3: cannot be played: no such bell");
+    EXPECT_EQ(played, std::vector<std::string>{"low"});
 }
 
 TEST(ScriptExtensionsTest, AddedDumpFieldsFollowTheRunnersOwnInTheOrderAdded) {

@@ -97,16 +97,32 @@ TEST(ScriptTest, StandardInputIsReadWhenTheFileIsADash) {
 
 TEST(ScriptTest, AMalformedLineStopsTheRunBeforeAnythingPlaysWithItsNumberAndReason) {
     struct Case {
-        const char* line;
-        const char* reason;
+        std::string line;
+        std::string reason;
     };
     const Case cases[] = {
-        {"swipe Q", "swipe takes one of U, R, D, L"},    {"swipe", "swipe takes one of U, R, D, L"},
-        {"swipe U R", "swipe takes one of U, R, D, L"},  {"tap", "tap needs the path"},
-        {"wait", "wait takes a number of seconds"},      {"wait -1", "wait takes a number of seconds"},
-        {"wait soon", "wait takes a number of seconds"}, {"frames 1.5", "frames takes a whole number"},
-        {"frames -3", "frames takes a whole number"},    {"dump all", "dump takes nothing"},
+        {"swipe Q", "swipe takes one of U, R, D, L"},
+        {"swipe", "swipe takes one of U, R, D, L"},
+        {"swipe U R", "swipe takes one of U, R, D, L"},
+        {"tap", "tap needs the path"},
+        {"wait", "wait takes a number of seconds"},
+        {"wait -1", "wait takes a number of seconds"},
+        {"wait soon", "wait takes a number of seconds"},
+        {"frames 1.5", "frames takes a whole number"},
+        {"frames -3", "frames takes a whole number"},
+        {"dump all", "dump takes nothing"},
         {"jump 3", "unknown action \"jump\""},
+        // Numbers that a looser check let through, to fail only when the line was played.
+        {"wait 1e-310", "wait takes a number of seconds"},
+        {"wait 1e3", "wait takes a number of seconds"},
+        {"wait nan", "wait takes a number of seconds"},
+        {"store tab -", "store takes open, close, tab N or page N"},
+        {"store page --", "store takes open, close, tab N or page N"},
+        {"store page 9-9", "store takes open, close, tab N or page N"},
+        // What the line holds is quoted short and escaped, never echoed as it came.
+        {"\x1b]0;owned\x07jump now", "unknown action \"\\x1B]0;owned\\x07jump\""},
+        {std::string(4000, 'x') + " 1", "unknown action \"" + std::string(40, 'x') + "\"... (4000 bytes)"},
+        {"swipe " + std::string(5000, 'U'), "longer than 4096 bytes"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
@@ -116,23 +132,41 @@ TEST(ScriptTest, AMalformedLineStopsTheRunBeforeAnythingPlaysWithItsNumberAndRea
         EXPECT_THAT(run.err, HasSubstr("line 4: "));
         EXPECT_THAT(run.err, HasSubstr(c.reason));
         EXPECT_EQ(run.out, "") << "nothing is played from a script with a bad line";
+        EXPECT_EQ(run.err.find('\x1b'), std::string::npos) << "no escape sequence reaches the terminal";
+        EXPECT_LT(run.err.size(), 300u) << "the message quotes the line, it does not repeat it";
     }
 }
 
 TEST(ScriptTest, ATapOnNothingSaysSoAndTheScriptGoesOn) {
     const CommandRun run = Script("tap UI Canvas/No Such Screen/Button\ndump\n");
     EXPECT_EQ(run.exitCode, 0);
-    EXPECT_THAT(run.err, HasSubstr("tap UI Canvas/No Such Screen/Button: there is no such object"));
+    EXPECT_THAT(run.err, HasSubstr("tap \"UI Canvas/No Such Screen/Button\": there is no such object"));
     EXPECT_EQ(Dumps(run).size(), 1u);
 }
 
 TEST(ScriptTest, BadArgumentsAndUnreadableFilesExitTwo) {
-    for (const char* args :
-         {"script", "script a.txt b.txt", "script a.txt --speed 3", "script /no/such/script.txt"}) {
-        SCOPED_TRACE(args);
-        const CommandRun run = Kerf(args);
+    const std::string folder = FreshDataDir();
+    std::filesystem::create_directories(folder);
+    struct Case {
+        std::string args;
+        std::string says;
+    };
+    const Case cases[] = {
+        {"script", "script needs a FILE"},
+        {"script a.txt b.txt", "one FILE only"},
+        {"script a.txt --speed 3", "unknown argument"},
+        {"script /no/such/script.txt", "/no/such/script.txt: cannot be read: No such file or directory"},
+        {"script " + ShellQuote(folder), "a folder, not a script"},
+        // A line without end is refused at the limit, not read until memory runs out.
+        {"script - < /dev/zero", "stdin: line 1: longer than 4096 bytes"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args);
+        const CommandRun run = Kerf(c.args);
         EXPECT_EQ(run.exitCode, 2);
         EXPECT_THAT(run.err, HasSubstr("kerf script: "));
+        EXPECT_THAT(run.err, HasSubstr(c.says));
+        EXPECT_EQ(run.out, "");
     }
 }
 
@@ -144,7 +178,7 @@ TEST(ScriptTest, TheNextLevelButtonRefusesTapsUntilItsLockEndsThenPlaysTheNextLe
                                              "tap UI Canvas/LevelFinished/Main/Next Button\n"
                                              "dump\n");
     ASSERT_EQ(run.exitCode, 0) << run.err;
-    EXPECT_THAT(run.err, HasSubstr("Next Button: not interactable, nothing happens"));
+    EXPECT_THAT(run.err, HasSubstr("Next Button\": not interactable, nothing happens"));
     const auto dumps = Dumps(run);
     ASSERT_EQ(dumps.size(), 2u);
     EXPECT_EQ(dumps[0]["state"], "LevelFinished");

@@ -110,7 +110,7 @@ TEST(ServicesScriptTest, PurchasesAnsweredInTheDialog) {
         saysCancelled =
             saysCancelled || text.get<std::string>().find("Nothing was charged") != std::string::npos;
     EXPECT_TRUE(saysCancelled) << labels.dump();
-    EXPECT_NE(r.run.err.find("purchase noads: the store did not ask about it"), std::string::npos)
+    EXPECT_NE(r.run.err.find("purchase \"noads\": the store did not ask about it"), std::string::npos)
         << r.run.err;
     const CommandRun prefs = Kerf("prefs --data-dir " + ShellQuote(r.dataDir));
     ASSERT_EQ(prefs.exitCode, 0);
