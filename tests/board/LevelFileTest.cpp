@@ -210,6 +210,24 @@ TEST(LevelFileTest, MalformedJsonGivesLineAndColumn) {
     EXPECT_THAT(errors[0].ToString(), HasSubstr("line"));
 }
 
+// A number beyond a double's range stops the parser outside its syntax errors: it is placed by line
+// and column like them, and none of its digits reach the message.
+TEST(LevelFileTest, ANumberTooLargeToReadGivesLineAndColumnAndNotTheNumber) {
+    const std::string digits(400, '9');
+    for (const std::string& number : {digits, std::string("1e400"), "-" + digits + ".5"}) {
+        SCOPED_TRACE(number.substr(0, 10));
+        ContentErrors errors;
+        EXPECT_FALSE(
+            LevelFile::Parse("{\"scene\": \"A\",\n  \"size\": [" + number + ", 3]}", "huge.json", errors));
+        ASSERT_EQ(errors.size(), 1u);
+        EXPECT_EQ(errors[0].file, "huge.json");
+        // The number starts in column 12; the place is its last character.
+        EXPECT_EQ(errors[0].where, "line 2, column " + std::to_string(11 + number.size()));
+        EXPECT_EQ(errors[0].reason, "a number too large to be read");
+        EXPECT_THAT(errors[0].ToString(), ::testing::Not(HasSubstr("999")));
+    }
+}
+
 TEST(LevelFileTest, UnreadableFileIsNamed) {
     ContentErrors errors;
     EXPECT_FALSE(LevelFile::Load("/nonexistent/level.json", errors));

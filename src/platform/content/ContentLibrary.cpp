@@ -41,6 +41,35 @@ std::string ParseReason(const std::string& what) {
 // Thrown from the parser's callback to stop at the first value nested too deep; caught in Parse.
 struct NestedTooDeep {};
 
+// Where the text first fails to parse, for the faults nlohmann reports without a place (a number too
+// large for a double comes as out_of_range, with the whole number in its message): the SAX parser
+// hands every fault to parse_error with the byte it stopped at.
+struct FaultPlace : json::json_sax_t {
+    std::size_t byte = 0;
+    bool null() override { return true; }
+    bool boolean(bool) override { return true; }
+    bool number_integer(number_integer_t) override { return true; }
+    bool number_unsigned(number_unsigned_t) override { return true; }
+    bool number_float(number_float_t, const string_t&) override { return true; }
+    bool string(string_t&) override { return true; }
+    bool binary(binary_t&) override { return true; }
+    bool start_object(std::size_t) override { return true; }
+    bool key(string_t&) override { return true; }
+    bool end_object() override { return true; }
+    bool start_array(std::size_t) override { return true; }
+    bool end_array() override { return true; }
+    bool parse_error(std::size_t position, const std::string&, const nlohmann::detail::exception&) override {
+        byte = position;
+        return false;
+    }
+};
+
+std::string PlaceOfFault(const std::string& text) {
+    FaultPlace place;
+    json::sax_parse(text, &place, json::input_format_t::json, true, true);
+    return LineAndColumn(text, place.byte);
+}
+
 bool IsFile(const std::filesystem::path& path) {
     std::error_code ec;
     return std::filesystem::is_regular_file(path, ec);
@@ -127,6 +156,9 @@ ContentLibrary::Document ContentLibrary::Parse(const std::string& text, const st
             ContentError{file, "", "values nest deeper than " + std::to_string(kMaxNesting) + " levels"});
     } catch (const json::parse_error& e) {
         doc.errors.push_back(ContentError{file, LineAndColumn(text, e.byte), ParseReason(e.what())});
+    } catch (const json::out_of_range&) {
+        // The one out-of-range fault of parsing: a number beyond a double's range.
+        doc.errors.push_back(ContentError{file, PlaceOfFault(text), "a number too large to be read"});
     } catch (const json::exception& e) {
         doc.errors.push_back(ContentError{file, "", e.what()});
     }
