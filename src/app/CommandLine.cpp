@@ -85,10 +85,16 @@ bool ContentFoundFor(const Args& args) {
     for (const std::string& a : args)
         if (a == "--content") return true;
     if (!ContentLocator::Default().empty()) return true;
-    std::fprintf(stderr,
-                 "kerf: cannot find the game's content (a folder holding scenes/Main.json); looked in:\n");
-    for (const std::filesystem::path& p : ContentLocator::Candidates(AppInfo::ProgramFolder()))
-        std::fprintf(stderr, "  %s\n", p.lexically_normal().c_str());
+    const std::filesystem::path folder = AppInfo::ProgramFolder();
+    if (folder.empty()) {
+        std::fprintf(stderr, "kerf: cannot find the game's content: the system does not say where this "
+                             "program lives (is /proc mounted?)\n");
+    } else {
+        std::fprintf(
+            stderr, "kerf: cannot find the game's content (a folder holding scenes/Main.json); looked in:\n");
+        for (const std::filesystem::path& p : ContentLocator::Candidates(folder))
+            std::fprintf(stderr, "  %s\n", p.lexically_normal().c_str());
+    }
     std::fprintf(stderr, "Give the folder with --content DIR.\n");
     return false;
 }

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <regex>
 #include <string>
 
@@ -48,6 +49,43 @@ TEST(CommandLine, AGameCopiedToAPathWithASpaceAndAQuotePlaysThere) {
     EXPECT_EQ(r.code, 0) << r.out;
     EXPECT_NE(r.out.find("\"status\""), std::string::npos) << r.out;
     EXPECT_TRUE(fs::exists(folder / "saves" / "prefs.sqlite"));
+    fs::remove_all(root);
+}
+
+// Without /proc the game still knows where it lives (from the file the system loaded), and it
+// never runs a window program that happens to lie in the working folder. /proc is hidden in a
+// mount namespace of its own.
+TEST(CommandLine, WithoutProcTheWindowProgramIsFoundBesideTheGameAndNeverInTheWorkingFolder) {
+    namespace fs = std::filesystem;
+    if (RunShell("unshare -m true 2>/dev/null").code != 0)
+        GTEST_SKIP() << "hiding /proc needs a mount namespace, which this machine does not allow";
+    const fs::path root = fs::temp_directory_path() / ("kerf-cli-noproc-" + std::to_string(::getpid()));
+    fs::remove_all(root);
+    const fs::path game = root / "game", alone = root / "alone", trap = root / "working folder";
+    for (const fs::path& folder : {game, alone, trap})
+        fs::create_directories(folder);
+    fs::copy_file(KERF_BINARY, game / "kerf");
+    fs::copy_file(KERF_BINARY, alone / "kerf");
+    // Stand-ins for the window program: each says which one ran.
+    for (const fs::path& folder : {game, trap}) {
+        std::ofstream(folder / "kerf-window")
+            << "#!/bin/sh\necho ran " << ShellQuote(folder.filename()) << "\n";
+        fs::permissions(folder / "kerf-window", fs::perms::owner_all);
+    }
+    auto play = [&](const fs::path& program) {
+        const std::string inside = "mount -t tmpfs none /proc && cd " + ShellQuote(trap) + " && " +
+                                   ShellQuote(program) + " --frames 1 --content " +
+                                   ShellQuote(KERF_CONTENT_DIR);
+        return RunShell("unshare -m sh -c " + ShellQuote(inside) + " 2>&1");
+    };
+    const ShellRun beside = play(game / "kerf");
+    EXPECT_EQ(beside.code, 0) << beside.out;
+    EXPECT_EQ(beside.out, "ran game\n");
+    const ShellRun lost = play(alone / "kerf");
+    EXPECT_EQ(lost.code, 1) << lost.out;
+    EXPECT_NE(lost.out.find("cannot find the window program"), std::string::npos) << lost.out;
+    EXPECT_NE(lost.out.find((alone / "kerf-window").string()), std::string::npos) << lost.out;
+    EXPECT_EQ(lost.out.find("ran working folder"), std::string::npos) << lost.out;
     fs::remove_all(root);
 }
 

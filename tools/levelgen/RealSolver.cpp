@@ -1,5 +1,7 @@
 #include "tools/levelgen/RealSolver.h"
 
+#include "platform/core/AppInfo.h"
+
 #include <nlohmann/json.hpp>
 
 #include <cerrno>
@@ -10,11 +12,11 @@
 
 RealSolver::RealSolver(std::string kerfBinary) : binary_(std::move(kerfBinary)) {}
 
+// The build tree's kerf beside tools/, found from this program's own place only.
 std::string RealSolver::DefaultBinary() {
-    std::error_code ec;
-    const auto self = std::filesystem::read_symlink("/proc/self/exe", ec);
-    if (ec) return "kerf";
-    return (self.parent_path().parent_path() / "kerf").string();
+    const std::filesystem::path folder = AppInfo::ProgramFolder();
+    if (folder.empty()) return {};
+    return (folder.parent_path() / "kerf").string();
 }
 
 std::optional<std::string> RealSolver::Run(const std::vector<std::string>& args) const {

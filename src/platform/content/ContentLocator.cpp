@@ -14,6 +14,8 @@ bool ContentLocator::IsContentFolder(const std::filesystem::path& folder) {
 }
 
 std::optional<std::filesystem::path> ContentLocator::Find(const std::filesystem::path& programFolder) {
+    // No program folder is no place to look: its candidates would be relative to the working folder.
+    if (programFolder.empty()) return std::nullopt;
     for (const std::filesystem::path& candidate : Candidates(programFolder))
         if (IsContentFolder(candidate)) return candidate.lexically_normal();
     return std::nullopt;

@@ -11,7 +11,11 @@ class AppInfo {
     static const std::string& DataPath();
     static void SetDataPath(const std::string& path);
     static const char* Version();
-    // The folder of the running executable; the working folder when the
-    // system cannot say.
+    // The running executable, resolved (absolute, no links): what
+    // /proc/self/exe names, or without /proc the file the system loaded it
+    // from (AT_EXECFN, against the folder it started in). Empty when neither
+    // says: never a guess in the working folder, which may hold anything.
+    static std::filesystem::path ProgramPath();
+    // The folder of ProgramPath(); empty when that is.
     static std::filesystem::path ProgramFolder();
 };
