@@ -3,11 +3,13 @@
 #include "platform/content/ContentLocator.h"
 
 #include "platform/core/Log.h"
+#include "platform/ui/FontFileCheck.h"
 
 #include <stb_truetype.h>
 
 #include <algorithm>
 #include <fstream>
+#include <utility>
 
 namespace {
 constexpr int kAtlasSize = 1024;
@@ -38,15 +40,29 @@ struct Font::StbFont {
 
 namespace {
 // The whole file in a buffer of its own size (growing one a character at a
-// time would leave up to twice the file's size allocated for as long as the font lives).
-std::vector<unsigned char> ReadFontFile(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary | std::ios::ate);
-    if (!in) return {};
-    const std::streamoff size = in.tellg();
-    if (size <= 0) return {};
+// time would leave up to twice the file's size allocated for as long as the font lives),
+// once it is known to be a font stb_truetype can read; `offset` is where the font starts.
+// Empty, with the reason in `problem`, when it is not.
+std::vector<unsigned char> ReadFontFile(const std::filesystem::path& file, int& offset,
+                                        std::string& problem) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(file, ec)) {
+        problem = std::filesystem::exists(file, ec) ? "not a file" : "missing";
+        return {};
+    }
+    const std::uintmax_t size = std::filesystem::file_size(file, ec);
+    if (ec || size > FontFileCheck::kMaxSize) {
+        problem = ec ? "cannot be read" : "larger than a font can be";
+        return {};
+    }
+    std::ifstream in(file, std::ios::binary);
     std::vector<unsigned char> bytes(static_cast<std::size_t>(size));
-    in.seekg(0);
-    if (!in.read(reinterpret_cast<char*>(bytes.data()), size)) return {};
+    if (!in || !in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(size))) {
+        problem = "cannot be read";
+        return {};
+    }
+    problem = FontFileCheck::Problem(bytes, offset);
+    if (!problem.empty()) return {};
     return bytes;
 }
 constexpr const char* kSystemFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
@@ -55,9 +71,14 @@ constexpr const char* kSystemFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans
 void Font::StbFont::ReadFallback() {
     if (fallbackRead) return;
     fallbackRead = true;
-    std::vector<unsigned char> bytes = ReadFontFile(fallbackFile);
-    if (bytes.empty()) return;
-    if (!stbtt_InitFont(&fallback, bytes.data(), stbtt_GetFontOffsetForIndex(bytes.data(), 0))) return;
+    int offset = 0;
+    std::string problem;
+    std::vector<unsigned char> bytes = ReadFontFile(fallbackFile, offset, problem);
+    if (bytes.empty()) {
+        Log::Warning("Font " + fallbackFile.string() + ": " + problem + "; signs it alone has are not drawn");
+        return;
+    }
+    if (!stbtt_InitFont(&fallback, bytes.data(), offset)) return;
     // The info points into the buffer, which keeps its place when moved.
     fallbackData = std::move(bytes);
     fallbackScale = stbtt_ScaleForPixelHeight(&fallback, kBakeSize);
@@ -88,12 +109,11 @@ Font::Font(const std::filesystem::path& ttfFile, const std::filesystem::path& fa
     atlas_.width = atlas_.height = kAtlasSize;
     atlas_.channels = 1;
     atlas_.pixels.assign(static_cast<std::size_t>(kAtlasSize) * kAtlasSize, 0);
-    std::vector<unsigned char> bytes = ReadFontFile(ttfFile);
-    if (bytes.empty() ||
-        !stbtt_InitFont(&font_->info, bytes.data(), stbtt_GetFontOffsetForIndex(bytes.data(), 0))) {
-        Log::Warning("Font " + ttfFile.string() + " cannot be read; texts are not drawn");
-        return;
-    }
+    // A display font that cannot be used gives way to the fallback, so texts are still drawn.
+    std::filesystem::path used = ttfFile;
+    std::filesystem::path standIn = fallbackFile;
+    std::vector<unsigned char> bytes = Read(used, standIn);
+    if (bytes.empty()) return;
     // The info points into the buffer, which keeps its place when moved.
     data_ = std::move(bytes);
     scale_ = stbtt_ScaleForPixelHeight(&font_->info, kBakeSize);
@@ -102,7 +122,25 @@ Font::Font(const std::filesystem::path& ttfFile, const std::filesystem::path& fa
     ascent_ = static_cast<float>(a) * scale_;
     descent_ = static_cast<float>(d) * scale_;
     lineGap_ = static_cast<float>(g) * scale_;
-    UseFallback(fallbackFile, ttfFile);
+    UseFallback(standIn, used);
+}
+
+std::vector<unsigned char> Font::Read(std::filesystem::path& file, std::filesystem::path& fallbackFile) {
+    int offset = 0;
+    std::string problem;
+    std::vector<unsigned char> bytes = ReadFontFile(file, offset, problem);
+    if (bytes.empty() && !fallbackFile.empty()) {
+        Log::Warning("Font " + file.string() + ": " + problem + "; texts are drawn in " +
+                     fallbackFile.string());
+        file = std::exchange(fallbackFile, {});
+        bytes = ReadFontFile(file, offset, problem);
+    }
+    if (bytes.empty() || !stbtt_InitFont(&font_->info, bytes.data(), offset)) {
+        Log::Warning("Font " + file.string() + ": " + (problem.empty() ? "cannot be read" : problem) +
+                     "; texts are not drawn");
+        return {};
+    }
+    return bytes;
 }
 
 void Font::UseFallback(const std::filesystem::path& fallbackFile, const std::filesystem::path& ttfFile) {

@@ -40,8 +40,9 @@ class Font {
         float height = 0;
     };
 
-    // The shared font, loaded on first use; a font that cannot be read lays
-    // out nothing (and says so once).
+    // The shared font, loaded on first use. A font that cannot be used (missing,
+    // cut short, damaged: see FontFileCheck) gives way to the fallback, with a
+    // warning; without one it lays out nothing (and says so once).
     static Font& Default();
     // Characters `ttfFile` lacks are taken from `fallbackFile` when given.
     explicit Font(const std::filesystem::path& ttfFile, const std::filesystem::path& fallbackFile = {});
@@ -67,6 +68,9 @@ class Font {
     const Glyph& GetGlyph(char32_t cp);
     void Bake(char32_t cp, Glyph& g);
     void UseFallback(const std::filesystem::path& fallbackFile, const std::filesystem::path& ttfFile);
+    // The checked bytes of `file`, or of `fallbackFile` in its place (both then name the one used,
+    // and the fallback is cleared); empty when neither can be used.
+    std::vector<unsigned char> Read(std::filesystem::path& file, std::filesystem::path& fallbackFile);
     bool Reserve(int w, int h, int& x, int& y);
     float Kerning(char32_t a, char32_t b) const;
 
