@@ -21,9 +21,8 @@ std::string SeedOfLaunch(const std::string& args, const std::string& name) {
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     const std::filesystem::path log = dir / "log";
-    const std::string pid =
-        Shell(std::string(KERF_BINARY) + " --size 180x320 --data-dir '" + (dir / "data").string() + "' " +
-              args + " >/dev/null 2>'" + log.string() + "' & echo $!");
+    const std::string pid = Shell(KerfBinary() + " --size 180x320 --data-dir " + ShellQuote(dir / "data") +
+                                  " " + args + " >/dev/null 2>" + ShellQuote(log) + " & echo $!");
     std::string seed;
     Until([] {},
           [&] {
