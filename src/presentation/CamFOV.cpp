@@ -28,6 +28,7 @@ std::optional<float> CamFOV::Plane::Intersect(const Ray& ray) const {
 void CamFOV::Fields(FieldVisitor& v) {
     v.Field("minFov", minFov);
     v.Field("updateEveryFrame", updateEveryFrame);
+    v.Field("screensFov", screensFov);
 }
 
 void CamFOV::OnCreate() {
@@ -59,6 +60,7 @@ void CamFOV::CalcFOV() {
     const float aspect = CameraAspect();
     cam->fieldOfView = CalcVerticalFOV(minFov.x, aspect);
     if (cam->fieldOfView < minFov.y) cam->fieldOfView = minFov.y;
+    if (cam->fieldOfView < screensFov) cam->fieldOfView = screensFov;
     lastAspect = aspect;
     Log::Info("CamFOV: field of view " + std::to_string(cam->fieldOfView));
 }

@@ -26,6 +26,11 @@ class CamFOV : public Behaviour {
     };
 
     Vec2 minFov{60, 60};
+    // The least vertical angle actually shown (0: none beyond minFov). The
+    // board is framed in the minimum frustum; a wider shown angle leaves
+    // bands above and below it for the screens' title and controls, which on
+    // a squat window would otherwise lie over its walls.
+    float screensFov = 0;
     Ref<Camera> camera;
     float lastAspect = 0;
     bool updateEveryFrame = false;

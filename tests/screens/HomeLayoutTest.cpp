@@ -1,0 +1,117 @@
+// What must not lie over what on the home screen, at the window sizes a
+// player uses: the board's walls clear of the mode panel and the swipe hint,
+// the settings row clear of the title, the objective and the cup row, and the
+// longest title clear of the gear. Rectangles in window pixels.
+#include "HomeFixture.h"
+
+#include "platform/core/World.h"
+#include "platform/render/Camera.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/RectTransform.h"
+#include "presentation/LocalizationManager.h"
+#include "presentation/SettingsButton.h"
+#include "screens/Cupbar.h"
+#include "screens/UICanvas.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+struct WindowSize {
+    int width, height;
+};
+
+std::string Name(const ::testing::TestParamInfo<WindowSize>& info) {
+    return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
+}
+
+UiRect Around(const std::vector<Vec2>& points) {
+    Vec2 lo(1e9f), hi(-1e9f);
+    for (const Vec2& p : points)
+        lo = glm::min(lo, p), hi = glm::max(hi, p);
+    return {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
+}
+
+UiRect OnScreen(const RectTransform& rect, const UiRect& canvasRect) {
+    const Canvas& canvas = *rect.GetCanvas();
+    return Around({canvas.CanvasToScreen(canvasRect.Min()), canvas.CanvasToScreen(canvasRect.Max())});
+}
+
+UiRect OnScreen(const GameObject& o) {
+    const RectTransform& rect = *o.Get<RectTransform>();
+    return OnScreen(rect, rect.CanvasBounds());
+}
+
+// Where a label's text is drawn: its size, centred (the labels here are).
+UiRect TextOnScreen(const Label& label) {
+    const RectTransform& rect = *label.gameObject().Get<RectTransform>();
+    const Vec2 centre = rect.CanvasBounds().Center(), size = label.PreferredSize();
+    return OnScreen(rect, {centre.x - size.x / 2, centre.y - size.y / 2, size.x, size.y});
+}
+
+class HomeLayoutTest : public HomeFixture, public ::testing::WithParamInterface<WindowSize> {
+  protected:
+    HomeLayoutTest() {
+        engine.screen().width = GetParam().width;
+        engine.screen().height = GetParam().height;
+    }
+    void SetUp() override {
+        Finished(GameMode::Classic, 24); // every mode open, and a level with a saw
+        Start();
+        engine.RunFrames(10);
+    }
+    // The walls' boxes seen through the level's camera.
+    UiRect BoardWalls() {
+        const Camera& camera = *Camera::Main();
+        const float w = static_cast<float>(GetParam().width), h = static_cast<float>(GetParam().height);
+        std::vector<Vec2> points;
+        GameObject* walls = engine.world().FindByName("Walls");
+        for (GameObject* wall : walls ? walls->Children() : std::vector<GameObject*>{})
+            for (float dx : {-0.5f, 0.5f})
+                for (float dy : {0.0f, 1.0f})
+                    for (float dz : {-0.5f, 0.5f})
+                        points.push_back(camera.WorldToScreen(wall->Position() + Vec3(dx, dy, dz), w, h));
+        return Around(points);
+    }
+    Label& LabelSaying(const std::string& text) {
+        for (Label* l : Home().gameObject().GetAllInChildren<Label>())
+            if (l->text == text) return *l;
+        ADD_FAILURE() << "no label " << text;
+        return *Home().objectiveText;
+    }
+};
+
+TEST_P(HomeLayoutTest, TheBoardsWallsStayClearOfTheModePanelAndTheSwipeHint) {
+    const UiRect board = BoardWalls();
+    ASSERT_GT(board.width, 0) << "no walls seen";
+    GameObject& modes = *Home().classicButton->Parent()->Parent();
+    ASSERT_EQ(modes.name, "Modes");
+    EXPECT_FALSE(board.Overlaps(OnScreen(modes))) << "the mode panel covers the board's front";
+    EXPECT_FALSE(board.Overlaps(TextOnScreen(LabelSaying("SWIPE TO PLAY"))))
+        << "the hint covers the front wall";
+    EXPECT_FALSE(board.Overlaps(OnScreen(Home().cupbar->gameObject()))) << "the cup row covers the far wall";
+}
+
+TEST_P(HomeLayoutTest, TheSettingsRowAndTheGearStayClearOfTitleObjectiveAndCups) {
+    SettingsButton& settings = *UICanvas::Instance()->settingsButton;
+    settings.gameObject().SetActive(true);
+    Label& title = *Home().homeScreenLevelText;
+    // The longest title a level has.
+    title.SetText(LocalizationManager::GetLocalizedString("ingame_special"));
+    const UiRect covered[] = {TextOnScreen(title), TextOnScreen(*Home().objectiveText),
+                              OnScreen(Home().cupbar->gameObject())};
+    for (GameObject* control : {&settings.gameObject(), &settings.soundButton->gameObject(),
+                                &settings.vibrationButton->gameObject(), &settings.infoButton->gameObject()})
+        for (const UiRect& r : covered)
+            EXPECT_FALSE(OnScreen(*control).Overlaps(r)) << control->name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, HomeLayoutTest,
+                         ::testing::Values(WindowSize{540, 960}, WindowSize{1080, 1920}, WindowSize{720, 900},
+                                           WindowSize{1280, 720}),
+                         Name);
+
+} // namespace
