@@ -9,6 +9,7 @@
 #include "board/CustomCell.h"
 #include "board/DoorKey.h"
 #include "board/FinishHole.h"
+#include "board/Floor.h"
 #include "board/Saw.h"
 #include "board/SpikeCell.h"
 #include "board/SwipeDirection.h"
@@ -30,4 +31,5 @@ void RegisterBoardBehaviours() {
     BehaviourRegistry::Add<ButtonCellMoveGroup>("ButtonCellMoveGroup");
     // The floor tile is the holes' to flip; it is registered with them.
     BehaviourRegistry::Add<FloorCell>("FloorCell");
+    BehaviourRegistry::Add<Floor>("Floor");
 }

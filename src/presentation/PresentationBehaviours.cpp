@@ -9,7 +9,6 @@
 #include "presentation/DynamicFontsManager.h"
 #include "presentation/FallingCrystals.h"
 #include "presentation/FinishHoleParticles.h"
-#include "presentation/Floor.h"
 #include "presentation/GridLayoutExpander.h"
 #include "presentation/InfoButton.h"
 #include "presentation/LocalizationManager.h"
@@ -20,7 +19,6 @@
 #include "presentation/PaletteElementMaterial.h"
 #include "presentation/PaletteManager.h"
 #include "presentation/RandomMaterialTexture.h"
-#include "presentation/RewardedIndicator.h"
 #include "presentation/Rotate.h"
 #include "presentation/SVToggleButton.h"
 #include "presentation/ScreenInfo.h"
@@ -48,7 +46,6 @@ void RegisterPresentationBehaviours() {
     BehaviourRegistry::Add<Rotate>("Rotate");
     BehaviourRegistry::Add<ConstantRotation>("ConstantRotation");
     BehaviourRegistry::Add<GridLayoutExpander>("GridLayoutExpander");
-    BehaviourRegistry::Add<RewardedIndicator>("RewardedIndicator");
     BehaviourRegistry::Add<LocalizationManager>("LocalizationManager");
     BehaviourRegistry::Add<LocalizedText>("LocalizedText");
     BehaviourRegistry::Add<DynamicFontsManager>("DynamicFontsManager");
@@ -57,7 +54,6 @@ void RegisterPresentationBehaviours() {
     BehaviourRegistry::Add<SurroundObject>("SurroundObject");
     BehaviourRegistry::Add<AnimatedWall>("AnimatedWall");
     BehaviourRegistry::Add<RandomMaterialTexture>("RandomMaterialTexture");
-    BehaviourRegistry::Add<Floor>("Floor");
     BehaviourRegistry::Add<FinishHoleParticles>("FinishHoleParticles");
     BehaviourRegistry::Add<Screenshoter>("Screenshoter");
     BehaviourRegistry::Add<ScreenInfo>("ScreenInfo");

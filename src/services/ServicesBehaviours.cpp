@@ -11,6 +11,7 @@
 #include "services/PurchaseButton.h"
 #include "services/PurchaseDialog.h"
 #include "services/PurchaseListener.h"
+#include "services/RewardedIndicator.h"
 #include "services/ServicesScript.h"
 #include "services/TimedAds.h"
 
@@ -26,5 +27,6 @@ void RegisterServicesBehaviours() {
     BehaviourRegistry::Add<PurchaseButton>("PurchaseButton");
     BehaviourRegistry::Add<PurchaseDialog>("PurchaseDialog");
     BehaviourRegistry::Add<IAPStoreScreen>("IAPStoreScreen");
+    BehaviourRegistry::Add<RewardedIndicator>("RewardedIndicator");
     ServicesScript::Register();
 }

@@ -10,8 +10,8 @@
 #include "presentation/Easings.h"
 #include "presentation/FallingCrystals.h"
 #include "presentation/GridLayoutExpander.h"
-#include "presentation/RewardedIndicator.h"
 #include "presentation/Rotate.h"
+#include "services/RewardedIndicator.h"
 #include "services/TimedAds.h"
 
 #include <gtest/gtest.h>

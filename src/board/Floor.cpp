@@ -1,4 +1,4 @@
-#include "presentation/Floor.h"
+#include "board/Floor.h"
 
 #include "board/BrickCutGame.h"
 #include "board/FinishHole.h"

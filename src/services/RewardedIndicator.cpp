@@ -1,4 +1,4 @@
-#include "presentation/RewardedIndicator.h"
+#include "services/RewardedIndicator.h"
 
 #include "platform/core/FieldVisitor.h"
 #include "platform/ui/Image.h"
