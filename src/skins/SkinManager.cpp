@@ -11,6 +11,7 @@
 #include "platform/core/Random.h"
 #include "platform/engine/Engine.h"
 #include "platform/storage/Prefs.h"
+#include "platform/storage/PrefsTransaction.h"
 #include "presentation/SoundManager.h"
 #include "skins/SkinRecord.h"
 #include "skins/SkinStoreButton.h"
@@ -325,6 +326,7 @@ void SkinManager::LoadSkins() {
 void SkinManager::SaveSkins() {
     const SkinManager* m = M();
     if (!m) return;
+    const PrefsTransaction together; // a kill keeps the whole state of one moment, never half of two
     Prefs::SetString("skins", m->unlockedBrickSkins.ToText());
     Prefs::SetInt("skinselected", m->activeBrickSkin);
     Prefs::SetInt("meshskinselected", m->activeMeshSkin);
@@ -445,27 +447,47 @@ std::string SkinManager::GetIAPID(int index) {
 
 // ---- Changes ------------------------------------------------------------------------------
 
+// Every change below is saved at once rather than at pause or quit: a skin is often bought with crystals,
+// which are stored the moment they are spent, and a kill must not keep the one without the other. The
+// callers that spend wrap both in one PrefsTransaction.
 void SkinManager::UnlockBrickByIndex(int index) {
-    if (M()) AddUnique(M()->unlockedBrickSkins, index);
+    if (!M()) return;
+    AddUnique(M()->unlockedBrickSkins, index);
+    SaveSkins();
 }
 void SkinManager::UnlockSawByIndex(int index) {
-    if (M()) AddUnique(M()->unlockedSawSkins, index);
+    if (!M()) return;
+    AddUnique(M()->unlockedSawSkins, index);
+    SaveSkins();
 }
 void SkinManager::UnlockTrailByIndex(int index) {
-    if (M()) AddUnique(M()->unlockedTrailSkins, index);
+    if (!M()) return;
+    AddUnique(M()->unlockedTrailSkins, index);
+    SaveSkins();
 }
 
 int SkinManager::UnlockRandomBrickSkin(int pageIndex) {
     SkinManager* m = M();
-    return m ? UnlockRandomOnPage(m->unlockedBrickSkins, m->newBrickSkins, BrickSkinsCount(), pageIndex) : -1;
+    if (!m) return -1;
+    return SavedIfUnlocked(
+        UnlockRandomOnPage(m->unlockedBrickSkins, m->newBrickSkins, BrickSkinsCount(), pageIndex));
 }
 int SkinManager::UnlockRandomSawSkin(int pageIndex) {
     SkinManager* m = M();
-    return m ? UnlockRandomOnPage(m->unlockedSawSkins, m->newSawSkins, SawSkinsCount(), pageIndex) : -1;
+    if (!m) return -1;
+    return SavedIfUnlocked(
+        UnlockRandomOnPage(m->unlockedSawSkins, m->newSawSkins, SawSkinsCount(), pageIndex));
 }
 int SkinManager::UnlockRandomTrailSkin(int pageIndex) {
     SkinManager* m = M();
-    return m ? UnlockRandomOnPage(m->unlockedTrailSkins, m->newTrailSkins, TrailSkinsCount(), pageIndex) : -1;
+    if (!m) return -1;
+    return SavedIfUnlocked(
+        UnlockRandomOnPage(m->unlockedTrailSkins, m->newTrailSkins, TrailSkinsCount(), pageIndex));
+}
+
+int SkinManager::SavedIfUnlocked(int unlocked) {
+    if (unlocked >= 0) SaveSkins();
+    return unlocked;
 }
 
 int SkinManager::UnlockRandomSpecial() {
@@ -486,6 +508,13 @@ int SkinManager::GenerateSpecialOfferID() {
 }
 
 int SkinManager::TryUnlockFreeSkin() {
+    const PrefsTransaction together; // the gauge and the skin it paid for
+    const int unlocked = AdvanceFreeSkinGauge();
+    SaveSkins();
+    return unlocked;
+}
+
+int SkinManager::AdvanceFreeSkinGauge() {
     freeSkinProgress += 0.1f;
     if (freeSkinProgress < 1.0f) return 0;
     freeSkinProgress -= 1.0f;
@@ -501,6 +530,7 @@ bool SkinManager::UnlockIAPBrickSkin(const std::string& id) {
         // A restore reports skins the player owns already: the one worn stays
         // worn, and a skin owned before does not take its place.
         const bool given = !IsBrickSkinUnlocked(index);
+        const PrefsTransaction together;
         UnlockBrickByIndex(index);
         if (given) EquipBrickSkin(index, false);
         SkinStoreButton::UpdateButtonsAll(false);
@@ -528,6 +558,7 @@ void SkinManager::SelectBrickSkin(int index, bool ignoreSpecialRestriction) {
             m->activeBrickSkin = index;
     }
     Remove(m->newBrickSkins, index);
+    SaveSkins();
     ApplySkins(ignoreSpecialRestriction);
 }
 
@@ -542,6 +573,7 @@ void SkinManager::EquipBrickSkin(int index, bool ignoreSpecialRestriction) {
         return;
     }
     Remove(m->newBrickSkins, index);
+    SaveSkins();
     ApplySkins(ignoreSpecialRestriction);
 }
 
@@ -551,6 +583,7 @@ void SkinManager::SelectSawSkin(int index, bool ignoreSpecialRestriction) {
     if (index >= 0 && index < SawSkinsCount() && m->unlockedSawSkins.Contains(index))
         m->activeSawSkin = index;
     Remove(m->newSawSkins, index);
+    SaveSkins();
     ApplySkins(ignoreSpecialRestriction);
 }
 
@@ -562,6 +595,7 @@ void SkinManager::SelectTrailSkin(int index, bool ignoreSpecialRestriction) {
         m->activeTrailSkin = (index == m->activeTrailSkin || outside) ? -1 : index;
     }
     Remove(m->newTrailSkins, index);
+    SaveSkins();
     ApplySkins(ignoreSpecialRestriction);
 }
 

@@ -3,7 +3,8 @@
 // which are still new, which are selected, the free-skin gauge. It is the one
 // place that puts the shown skins onto the board, the saws and the sounds.
 // The state is read from Prefs when the manager is created and written back
-// only when the app pauses or quits.
+// whenever an unlock, a selection or the gauge changes it (and when the app
+// pauses or quits), in the keys and format of the saved state.
 #include "platform/core/Behaviour.h"
 #include "platform/core/FieldVisitor.h"
 #include "platform/core/Ref.h"
@@ -154,5 +155,7 @@ class SkinManager : public Behaviour {
     std::string lastSkinTexture_;
 
     void ReadCatalogue();
+    static int SavedIfUnlocked(int unlocked);
+    static int AdvanceFreeSkinGauge();
     void PutBrickTexture(const std::string& texture);
 };

@@ -5,6 +5,7 @@
 #include "platform/core/World.h"
 #include "platform/engine/Engine.h"
 #include "platform/services/PurchaseStore.h"
+#include "platform/storage/PrefsTransaction.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
@@ -214,6 +215,7 @@ void SkinStoreButton::UpdateSelectedIndicator() {
 
 void SkinStoreButton::BuyWithCrystals(int cost) {
     if (cost <= 0 || MoneyManager::Crystals() < cost) return;
+    const PrefsTransaction together; // the crystals spent and the skin they bought land in one commit
     MoneyManager::SetCrystals(MoneyManager::Crystals() - cost);
     const int index = attachedSkinIndex;
     switch (type) {

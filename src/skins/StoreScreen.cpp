@@ -10,6 +10,7 @@
 #include "platform/core/Time.h"
 #include "platform/core/World.h"
 #include "platform/render/Animator.h"
+#include "platform/storage/PrefsTransaction.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
@@ -397,6 +398,7 @@ void StoreScreen::UnlockRandomOnPage(bool spendCrystals) {
     const int price = CostOnPage();
     if (price < 0) return;
     if (spendCrystals && MoneyManager::Crystals() < price) return;
+    const PrefsTransaction together; // the crystals spent and the skin they bought land in one commit
     if (spendCrystals) MoneyManager::SetCrystals(MoneyManager::Crystals() - price);
     UICanvas::UpdateCrystalsCountText();
     switch (currentTab) {

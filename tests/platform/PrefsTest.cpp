@@ -1,4 +1,5 @@
 #include "platform/storage/Prefs.h"
+#include "platform/storage/PrefsTransaction.h"
 
 #include "platform/core/Log.h"
 
@@ -640,5 +641,81 @@ TEST_F(PrefsFileTest, KilledWriterLosesNoCommittedValue) {
         EXPECT_TRUE(KeptFiles().empty());
     }
     EXPECT_TRUE(Lines("warning").empty());
+}
+
+// A writer killed inside a group: nothing of the group is on the file, and what was committed before stays.
+TEST_F(PrefsFileTest, AGroupLandsWholeOrNotAtAll) {
+    for (const bool finish : {false, true}) {
+        SCOPED_TRACE(finish ? "group ended" : "killed inside the group");
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        Prefs::Close(); // no connection may cross the fork
+        int ready[2];
+        ASSERT_EQ(pipe(ready), 0);
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            close(ready[0]);
+            Prefs::Open(dir_.string());
+            Prefs::SetInt("crystals", 1000);
+            {
+                PrefsTransaction spend;
+                Prefs::UpdateInt("crystals", 0, [](int held) { return held - 500; });
+                {
+                    PrefsTransaction nested; // joins the outer group, commits nothing of its own
+                    Prefs::SetString("skins", "{\"ids\":[-1,3]}");
+                }
+                if (!finish) {
+                    if (write(ready[1], "k", 1) != 1) _exit(2);
+                    pause();
+                }
+            }
+            if (write(ready[1], "d", 1) != 1) _exit(2);
+            pause();
+        }
+        close(ready[1]);
+        char step = 0;
+        ASSERT_EQ(read(ready[0], &step, 1), 1);
+        close(ready[0]);
+        kill(child, SIGKILL);
+        waitpid(child, nullptr, 0);
+        ASSERT_TRUE(Prefs::Open(dir_.string()));
+        EXPECT_EQ(Prefs::GetInt("crystals"), finish ? 500 : 1000);
+        EXPECT_EQ(Prefs::HasKey("skins"), finish);
+        EXPECT_TRUE(KeptFiles().empty());
+    }
+}
+
+TEST_F(PrefsFileTest, InsideAGroupReadsSeeItsValuesAndOthersDoNot) {
+    ASSERT_TRUE(Prefs::Open(dir_.string()));
+    Prefs::SetInt("crystals", 100);
+    PrefsTransaction group;
+    Prefs::SetInt("crystals", 40);
+    EXPECT_EQ(Prefs::UpdateInt("crystals", 0, [](int held) { return held + 2; }), 42);
+    EXPECT_EQ(Prefs::GetInt("crystals"), 42);
+    // Another connection (a `kerf prefs` beside the game) still sees the value before the group.
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(StoreFile().c_str(), &other, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+    sqlite3_stmt* query = nullptr;
+    ASSERT_EQ(
+        sqlite3_prepare_v2(other, "SELECT value FROM prefs WHERE key = 'crystals'", -1, &query, nullptr),
+        SQLITE_OK);
+    ASSERT_EQ(sqlite3_step(query), SQLITE_ROW);
+    EXPECT_EQ(sqlite3_column_int(query, 0), 100);
+    sqlite3_finalize(query);
+    sqlite3_close(other);
+}
+
+TEST_F(PrefsFileTest, ADamagedValueIsCopiedBeforeItIsReplaced) {
+    ASSERT_TRUE(Prefs::Open(dir_.string()));
+    Prefs::SetString("levelprogress", "{\"list\":[3,");
+    const std::string first = Prefs::KeepDamagedValue("levelprogress", "star list");
+    const std::string second = Prefs::KeepDamagedValue("levelprogress", "star list");
+    EXPECT_TRUE(first.starts_with("levelprogress.corrupt-")) << first;
+    EXPECT_NE(first, second) << "a second copy in the same second keeps the first";
+    EXPECT_EQ(Prefs::GetString(first), "{\"list\":[3,");
+    EXPECT_EQ(Prefs::GetString(second), "{\"list\":[3,");
+    ASSERT_EQ(Lines("warning").size(), 2u);
+    EXPECT_NE(Lines("warning")[0].find(first), std::string::npos) << Lines("warning")[0];
 }
 } // namespace

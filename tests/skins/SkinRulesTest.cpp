@@ -32,6 +32,7 @@ TEST_F(SkinRulesTest, OnlyFullPagesCountAndTheLastOneIsReachedThroughTheScan) {
         SCOPED_TRACE(std::to_string(count) + " brick skins");
         engine.world().Clear();
         SkinManager::ResetStatics();
+        Prefs::OpenInMemory(); // a first start each time: the last round's unlocks were saved
         Start(Bricks(std::string(static_cast<std::size_t>(count), 'N')));
         EXPECT_EQ(SkinManager::GetStillLockedBrickSkinsByPage(0), 9);
         EXPECT_EQ(SkinManager::GetStillLockedBrickSkinsByPage(1), 9);

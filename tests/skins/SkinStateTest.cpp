@@ -6,6 +6,11 @@
 #include "levels/MoneyManager.h"
 #include "platform/storage/Prefs.h"
 
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <functional>
+
 namespace {
 
 using Info = SkinManager::SkinsInfo;
@@ -26,14 +31,41 @@ TEST_F(SkinStateTest, AFirstStartHoldsTheDefaultsAndWritesOnlyTheOrderVersion) {
     ASSERT_EQ(entries.size(), 1u);
     EXPECT_EQ(entries[0].key, "lastskinsversion");
     EXPECT_EQ(Prefs::GetInt("lastskinsversion"), 1);
+}
 
-    // Unlocks and selections stay in memory until the app pauses.
-    SkinManager::UnlockBrickByIndex(4);
-    SkinManager::SelectBrickSkin(4, true);
-    EXPECT_FALSE(Prefs::HasKey("skins"));
-    engine.Pause(true);
-    EXPECT_EQ(Prefs::GetString("skins"), R"({"ids":[-1,4]})");
-    EXPECT_EQ(Prefs::GetInt("skinselected"), 4);
+// Crystals are stored the moment they are spent; the skin they bought must be too, or a kill keeps the
+// one without the other. Every change is saved at once, in the keys and format of the pause.
+TEST_F(SkinStateTest, EveryUnlockSelectionAndGaugeStepIsSavedAtOnce) {
+    Start();
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        const char* key;
+        std::string stored;
+    };
+    const std::vector<Step> steps = {
+        {"unlock by index", [] { SkinManager::UnlockBrickByIndex(4); }, "skins", R"({"ids":[-1,4]})"},
+        {"select", [] { SkinManager::SelectBrickSkin(4, true); }, "skinselected", "4"},
+        {"saw unlock", [] { SkinManager::UnlockSawByIndex(2); }, "sawskins", R"({"ids":[0,2]})"},
+        {"saw select", [] { SkinManager::SelectSawSkin(2, true); }, "sawskinselected", "2"},
+        {"trail unlock", [] { SkinManager::UnlockTrailByIndex(1); }, "trailskins", R"({"ids":[-1,1]})"},
+        {"trail select", [] { SkinManager::SelectTrailSkin(1, true); }, "trailskinselected", "1"},
+        {"random unlock", [] { SkinManager::UnlockRandomSawSkin(0); }, "newsawskins", ""},
+        {"gauge", [] { SkinManager::TryUnlockFreeSkin(); }, "freeskinprogress", "0.6"},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.change();
+        ASSERT_TRUE(Prefs::HasKey(step.key));
+        if (step.stored.empty()) continue;
+        const auto entries = Prefs::Dump();
+        const auto it =
+            std::find_if(entries.begin(), entries.end(), [&](const auto& e) { return e.key == step.key; });
+        ASSERT_NE(it, entries.end());
+        const std::string json = nlohmann::json(step.stored).dump();
+        EXPECT_TRUE(it->json == step.stored || it->json == json) << it->json;
+    }
+    EXPECT_EQ(Prefs::GetString("newsawskins"), Manager().newSawSkins.ToText());
 }
 
 TEST_F(SkinStateTest, IdListsReadBackAsWritten) {

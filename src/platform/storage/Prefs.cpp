@@ -47,6 +47,12 @@ struct Connection {
     Database db;
     std::string file; // empty for the in-memory store
     Statement get, set, has, remove, removeAll, dump;
+    // PrefsTransaction nesting: the outermost one began `BEGIN IMMEDIATE` when `grouped` is set. A
+    // group that SQLite rolled back on its own (a full disk mid-group) is `broken`: its later values
+    // are refused rather than committed one by one without the ones before them.
+    int groupDepth = 0;
+    bool grouped = false;
+    bool broken = false;
 };
 
 enum class Verdict { Ready, Corrupt, Failed };
@@ -238,6 +244,8 @@ Attempt TryOpen(const std::string& file, Access access = Access::ReadWrite) {
     int flags = access == Access::ReadOnly
                     ? SQLITE_OPEN_READONLY
                     : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | (file.empty() ? SQLITE_OPEN_MEMORY : 0);
+    // A store, or a folder on the way to it, that is a link would have SQLite write a file elsewhere.
+    if (!file.empty()) flags |= SQLITE_OPEN_NOFOLLOW;
     std::string name = file.empty() ? ":memory:" : file;
     // Reading a journaled store needs its shared index beside it. In a folder this process may not write,
     // a store without a journal (every game closed cleanly) is read as the file stands.
@@ -380,8 +388,15 @@ void ReportFailure(const char* action, const std::string& key, int rc) {
 void Run(const char* action, const std::string& key, const std::function<int(Connection&)>& call) {
     Connection* c = Current();
     if (!c) return;
+    if (c->broken) {
+        ReportFailure(action, key, SQLITE_ABORT);
+        return;
+    }
     int rc = call(*c);
-    if (IsCorruption(rc) && !c->file.empty()) {
+    if (c->grouped && !Succeeded(rc) && sqlite3_get_autocommit(c->db.get())) c->broken = true;
+    // Inside a group the values before this one are not on the file yet: a fresh store would get this
+    // one without them, so the group fails as a whole instead.
+    if (IsCorruption(rc) && !c->file.empty() && c->groupDepth == 0) {
         const std::string file = c->file;
         const std::string reason = Describe(c->db.get(), rc);
         gStore.reset();
@@ -455,11 +470,14 @@ namespace {
 // Runs `readAndWrite` inside one write transaction, taken before the read so no other connection can
 // write in between; anything that fails rolls the whole change back.
 int InTransaction(Connection& c, const std::function<int()>& readAndWrite) {
-    int rc = Execute(c.db.get(), "BEGIN IMMEDIATE");
+    // Within a PrefsTransaction the write lock is already held; a savepoint undoes this change alone.
+    const bool outermost = sqlite3_get_autocommit(c.db.get()) != 0;
+    int rc = Execute(c.db.get(), outermost ? "BEGIN IMMEDIATE" : "SAVEPOINT change");
     if (rc != SQLITE_OK) return rc;
     rc = readAndWrite();
-    if (Succeeded(rc)) rc = Execute(c.db.get(), "COMMIT");
-    if (!Succeeded(rc)) Execute(c.db.get(), "ROLLBACK");
+    if (Succeeded(rc)) rc = Execute(c.db.get(), outermost ? "COMMIT" : "RELEASE change");
+    if (!Succeeded(rc) && !sqlite3_get_autocommit(c.db.get()))
+        Execute(c.db.get(), outermost ? "ROLLBACK" : "ROLLBACK TO change; RELEASE change");
     return rc;
 }
 
@@ -537,6 +555,42 @@ void Prefs::OpenInMemory() {
 
 void Prefs::Close() {
     gStore.reset();
+}
+
+void Prefs::BeginTransaction() {
+    Connection* c = Current();
+    if (!c || c->groupDepth++ > 0) return;
+    const int rc = Execute(c->db.get(), "BEGIN IMMEDIATE");
+    c->grouped = rc == SQLITE_OK;
+    c->broken = false;
+    // Without the group each value still commits on its own, which beats losing them.
+    if (!c->grouped) ReportFailure("begin", "a group of values", rc);
+}
+
+void Prefs::EndTransaction() {
+    Connection* c = gStore.get();
+    if (!c || c->groupDepth == 0 || --c->groupDepth > 0) return;
+    const bool grouped = std::exchange(c->grouped, false);
+    const bool broken = std::exchange(c->broken, false);
+    if (!grouped || broken) return;
+    const int rc = Execute(c->db.get(), "COMMIT");
+    if (rc == SQLITE_OK) {
+        gFailureReported = false;
+        return;
+    }
+    ReportFailure("commit", "a group of values", rc);
+    if (!sqlite3_get_autocommit(c->db.get())) Execute(c->db.get(), "ROLLBACK");
+}
+
+std::string Prefs::KeepDamagedValue(const std::string& key, const std::string& what) {
+    const std::string copy = key + ".corrupt-" + Timestamp();
+    std::string name = copy;
+    for (int n = 2; HasKey(name); ++n)
+        name = copy + "-" + std::to_string(n);
+    SetString(name, GetString(key));
+    Log::Warning("Saved " + what + " \"" + key + "\" could not be read; kept it as \"" + name +
+                 "\" and started again");
+    return name;
 }
 
 int Prefs::GetInt(const std::string& key, int fallback) {

@@ -59,4 +59,13 @@ class Prefs {
 
     // Every stored value, ordered by key.
     static std::vector<Entry> Dump();
+
+    // A value found damaged is copied to `<key>.corrupt-<time>` before the caller replaces it, so what was
+    // there can still be looked at; said once in the log. Returns the key of the copy.
+    static std::string KeepDamagedValue(const std::string& key, const std::string& what);
+
+  private:
+    friend class PrefsTransaction;
+    static void BeginTransaction();
+    static void EndTransaction();
 };
