@@ -1,6 +1,7 @@
 #include "app/Saves.h"
 
 #include "app/CommandLine.h"
+#include "platform/services/PurchaseStore.h"
 #include "platform/storage/DataFolder.h"
 #include "platform/storage/Prefs.h"
 
@@ -58,8 +59,14 @@ bool Saves::OpenForReading(const std::string& dataDirOption, const char* command
     return true;
 }
 
+std::string Saves::Problem() {
+    if (!Prefs::SaveProblem().empty()) return Prefs::SaveProblem();
+    return PurchaseStore::Instance().SaveProblem();
+}
+
 int Saves::Finish() const {
-    if (Prefs::SaveProblem().empty()) return kExitOk;
-    Say(command_, Prefs::SaveProblem() + "; what this run changed is not kept");
+    const std::string problem = Problem();
+    if (problem.empty()) return kExitOk;
+    Say(command_, problem + "; what this run changed is not kept");
     return kExitSaveFailed;
 }

@@ -24,6 +24,8 @@ class Saves {
 
     // After the command's work: kExitOk, or kExitSaveFailed (said on stderr) when a value set was not kept.
     int Finish() const;
+    // Empty while everything this run saved is kept (the preferences and the owned purchases); else why not.
+    static std::string Problem();
     ~Saves();
     Saves(const Saves&) = delete;
     Saves& operator=(const Saves&) = delete;

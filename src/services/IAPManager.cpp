@@ -5,15 +5,46 @@
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/storage/Prefs.h"
+#include "platform/storage/PrefsTransaction.h"
 #include "screens/UICanvas.h"
 #include "services/TimedAds.h"
 #include "skins/SkinManager.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <nlohmann/json.hpp>
+#include <optional>
 
 namespace {
 constexpr const char* kPremium = "premium";
+// The products that are not consumable whose payouts were granted: {"products":[ids]}, written in the
+// same commit as the payouts. A product the purchase store owns but that is missing here was bought by a
+// run killed before it could pay, and is paid at the next start.
+constexpr const char* kPaidKey = "paidpurchases";
+
+// Absent in saves from before the record was kept, and unknowable when damaged: either way nothing
+// owned then may be paid again.
+std::optional<std::vector<std::string>> ReadPaid() {
+    if (!Prefs::HasKey(kPaidKey)) return std::nullopt;
+    const nlohmann::json j = nlohmann::json::parse(Prefs::GetString(kPaidKey), nullptr, false);
+    std::vector<std::string> ids;
+    if (j.is_object() && j.contains("products") && j["products"].is_array()) {
+        for (const auto& id : j["products"])
+            if (id.is_string()) ids.push_back(id);
+        if (ids.size() == j["products"].size()) return ids;
+    }
+    Prefs::KeepDamagedValue(kPaidKey, "record of paid purchases");
+    return std::nullopt;
+}
+
+void WritePaid(const std::vector<std::string>& ids) {
+    Prefs::SetString(kPaidKey, nlohmann::json{{"products", ids}}.dump());
+}
+
+bool Contains(const std::vector<std::string>& ids, const std::string& id) {
+    return std::find(ids.begin(), ids.end(), id) != ids.end();
+}
 
 int Whole(double quantity) {
     return static_cast<int>(std::trunc(quantity));
@@ -50,6 +81,29 @@ void IAPManager::OnCreate() {
     world().KeepAcrossLoads(gameObject());
 }
 
+void IAPManager::OnStart() {
+    if (instance.get() == this) PayWhatWasBoughtButNotPaid();
+}
+
+void IAPManager::PayWhatWasBoughtButNotPaid() {
+    PurchaseStore& store = PurchaseStore::Instance();
+    if (!store.IsInitialised()) return;
+    const std::optional<std::vector<std::string>> paid = ReadPaid();
+    if (!paid) {
+        WritePaid(store.Owned());
+        return;
+    }
+    store.AdoptOwned(*paid);
+    const std::vector<std::string> owned = store.Owned();
+    for (const std::string& id : owned)
+        if (!Contains(*paid, id))
+            if (const PurchaseStore::Product* product = store.FindProduct(id)) {
+                Log::Info("purchase of " + id + " was not paid out before the game stopped; paying it now");
+                const PurchaseStore::Product unpaid = *product;
+                OnPurchaseComplete(unpaid);
+            }
+}
+
 void IAPManager::OnDestroy() {
     if (instance.get() != this) return;
     if (listener) listener->onPurchaseComplete.RemoveListenersOf(this);
@@ -57,6 +111,7 @@ void IAPManager::OnDestroy() {
 }
 
 void IAPManager::OnPurchaseComplete(const PurchaseStore::Product& product) {
+    const PrefsTransaction together; // the payouts and the note that they were paid, or none of them
     Log::Info(product.id);
     std::vector<PurchaseStore::Payout> given;
     for (const PurchaseStore::Payout& payout : product.payouts) {
@@ -69,7 +124,15 @@ void IAPManager::OnPurchaseComplete(const PurchaseStore::Product& product) {
         MakeNonInteractable(premiumPackButton);
         Prefs::SetInt("premiumgemsclaimed", 1);
     }
+    if (!product.consumable) NotePaid(product.id);
     onGranted.Raise(product, given);
+}
+
+void IAPManager::NotePaid(const std::string& id) {
+    std::vector<std::string> paid = ReadPaid().value_or(PurchaseStore::Instance().Owned());
+    if (Contains(paid, id)) return;
+    paid.push_back(id);
+    WritePaid(paid);
 }
 
 bool IAPManager::GrantPayout(const PurchaseStore::Product& product, const PurchaseStore::Payout& payout) {

@@ -2,7 +2,10 @@
 // Grants completed purchases by their payouts. What a product gives is data
 // of the purchase store's catalogue; the game understands five kinds of
 // payout, and names one product itself: "premium", whose crystals are
-// granted once per installation.
+// granted once per installation. The payouts of a product that is not
+// consumable are granted in one commit with the note that they were, so a
+// purchase owned but unpaid (the game killed in between) is paid at the next
+// start, once.
 #include "platform/core/Behaviour.h"
 #include "platform/core/Ref.h"
 #include "platform/services/PurchaseStore.h"
@@ -19,6 +22,7 @@ class IAPManager : public Behaviour {
 
     void Fields(FieldVisitor& v) override;
     void OnCreate() override;
+    void OnStart() override;
     void OnDestroy() override;
 
     void OnPurchaseComplete(const PurchaseStore::Product& product);
@@ -28,6 +32,8 @@ class IAPManager : public Behaviour {
     Event<const PurchaseStore::Product&, const std::vector<PurchaseStore::Payout>&> onGranted;
 
   private:
+    void PayWhatWasBoughtButNotPaid();
+    static void NotePaid(const std::string& id);
     // False when the payout gave nothing (crystals claimed once, a skin owned).
     bool GrantPayout(const PurchaseStore::Product& product, const PurchaseStore::Payout& payout);
 };

@@ -183,7 +183,7 @@ bool LoadOverlay(Engine& engine, const std::string& file) {
 // The player hears once, on screen, that saving failed: playing on is still possible, but what is won
 // now is gone when the game closes. The game's screens may later carry this in their own style.
 void TellOnceThatProgressIsNotKept(World& world, bool& shown) {
-    if (shown || Prefs::SaveProblem().empty()) return;
+    if (shown || Saves::Problem().empty()) return;
     shown = true;
     std::string text = LocalizationManager::GetLocalizedString("notice_progress_not_saved");
     // The table itself may be what could not be read; the player is told all the same.

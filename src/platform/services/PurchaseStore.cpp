@@ -3,6 +3,7 @@
 #include "platform/content/ContentLibrary.h"
 #include "platform/core/AppInfo.h"
 #include "platform/core/Log.h"
+#include "platform/storage/DataFolderFile.h"
 
 #include <algorithm>
 #include <array>
@@ -236,36 +237,78 @@ std::string PurchaseStore::OwnedFile() {
     return (std::filesystem::path(AppInfo::DataPath()) / "purchases.json").string();
 }
 
+// A file that is not a list of owned products is kept aside for whoever wants to look into it, and the
+// store starts without it; the game's own record of what it paid for gives those products back
+// (AdoptOwned), so nothing bought is sold or paid twice. A folder or unreadable file in its place cannot
+// be replaced, so what is bought in this run would not be kept: that is a save problem.
 void PurchaseStore::LoadOwned() {
     owned_.clear();
     const std::string file = OwnedFile();
     if (file.empty()) return;
-    std::ifstream in(file);
-    if (!in) return;
-    const nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
-    if (!j.is_object() || !j.contains("owned") || !j["owned"].is_array()) {
-        Log::Warning("purchase store: " + file + " is not readable; no product counts as owned");
+    std::string text;
+    std::string error;
+    switch (DataFolderFile::Read(file, text, error)) {
+    case DataFolderFile::Found::Missing:
         return;
+    case DataFolderFile::Found::NotAFile:
+    case DataFolderFile::Found::Unreadable:
+        NoteSaveProblem("purchases cannot be kept: " + error);
+        return;
+    case DataFolderFile::Found::Read:
+        break;
     }
-    for (const auto& id : j["owned"])
-        if (id.is_string()) owned_.push_back(id);
+    if (ReadOwnedList(text, owned_)) return;
+    KeepDamagedFileAside(file);
+    if (!owned_.empty()) SaveOwned(); // what could still be read is kept in a new file
 }
 
-void PurchaseStore::SaveOwned() const {
-    const std::string file = OwnedFile();
-    if (file.empty()) return;
-    // Written beside and renamed, so a kill mid-write keeps the old list.
-    const std::string temp = file + ".tmp";
-    {
-        std::ofstream out(temp, std::ios::trunc);
-        out << nlohmann::json{{"owned", owned_}}.dump(2) << "\n";
-        out.flush();
-        if (!out) {
-            Log::Warning("purchase store: cannot write " + temp);
-            return;
-        }
+bool PurchaseStore::ReadOwnedList(const std::string& text, std::vector<std::string>& owned) {
+    owned.clear();
+    const nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
+    if (!j.is_object() || !j.contains("owned") || !j["owned"].is_array()) return false;
+    bool whole = true;
+    for (const auto& id : j["owned"]) {
+        if (id.is_string())
+            owned.push_back(id);
+        else
+            whole = false;
     }
-    std::error_code ec;
-    std::filesystem::rename(temp, file, ec);
-    if (ec) Log::Warning("purchase store: cannot replace " + file + ": " + ec.message());
+    return whole;
+}
+
+void PurchaseStore::KeepDamagedFileAside(const std::string& file) {
+    std::string error;
+    const std::string kept = DataFolderFile::KeepAside(file, error);
+    if (kept.empty()) {
+        NoteSaveProblem("purchases cannot be kept: " + file + " cannot be read and " + error);
+        return;
+    }
+    Log::Warning("purchase store: " + file + " is not a list of owned products; kept it as " + kept +
+                 " and started a new one");
+}
+
+void PurchaseStore::AdoptOwned(const std::vector<std::string>& ids) {
+    bool added = false;
+    for (const std::string& id : ids) {
+        const Product* p = FindProduct(id);
+        if (!p || p->consumable || IsOwned(id)) continue;
+        owned_.push_back(id);
+        added = true;
+    }
+    if (added) SaveOwned();
+}
+
+bool PurchaseStore::SaveOwned() {
+    const std::string file = OwnedFile();
+    if (file.empty()) return true;
+    std::string error;
+    if (DataFolderFile::Replace(file, nlohmann::json{{"owned", owned_}}.dump(2) + "\n", error)) return true;
+    NoteSaveProblem("purchases cannot be kept: " + error);
+    return false;
+}
+
+void PurchaseStore::NoteSaveProblem(const std::string& problem) {
+    if (!saveProblem_.empty()) return; // the first reason says it; the same failure repeats on every write
+    saveProblem_ = problem;
+    Log::Error("purchase store: " + problem);
 }

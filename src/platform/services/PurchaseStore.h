@@ -54,6 +54,15 @@ class PurchaseStore {
     const std::vector<Product>& Products() const { return products_; }
     bool IsAvailableToPurchase(const std::string& id) const;
     bool IsOwned(const std::string& id) const;
+    const std::vector<std::string>& Owned() const { return owned_; }
+    // Products the game has paid out count as owned even when the file that kept them was lost or
+    // damaged: a product that is not consumable is never sold twice.
+    void AdoptOwned(const std::vector<std::string>& ids);
+    // Empty while every owned product is kept in the data folder; otherwise why not.
+    const std::string& SaveProblem() const { return saveProblem_; }
+    // The owned list as `purchases.json` keeps it: {"owned": [ids]}. False for any other text, with the
+    // ids that could still be read in `owned`.
+    static bool ReadOwnedList(const std::string& text, std::vector<std::string>& owned);
     // The price text in the language set with SetLanguage, else in English.
     std::string LocalizedPriceText(const std::string& id) const;
     void SetLanguage(const std::string& code) { language_ = code; }
@@ -84,7 +93,9 @@ class PurchaseStore {
   private:
     void Fail(const Product& product, Failure failure);
     void LoadOwned();
-    void SaveOwned() const;
+    bool SaveOwned();
+    void KeepDamagedFileAside(const std::string& file);
+    void NoteSaveProblem(const std::string& problem);
     static std::string OwnedFile();
 
     bool initialised_ = false;
@@ -93,4 +104,5 @@ class PurchaseStore {
     std::vector<std::string> owned_;
     std::optional<std::string> pending_;
     std::string language_ = "en";
+    std::string saveProblem_;
 };
