@@ -3,12 +3,14 @@
 #include "platform/core/AppInfo.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
+#include "platform/storage/DataFolderFile.h"
 
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <system_error>
+#include <unistd.h>
 
 JsonLinesFile::JsonLinesFile(std::string relativePath) : relativePath_(std::move(relativePath)) {}
 
@@ -32,7 +34,10 @@ bool JsonLinesFile::EnsureOpen() {
     file_.reset();
     std::error_code ec;
     std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
-    file_.reset(std::fopen(path.c_str(), "ab"));
+    // Never appended through a link: a log that is one is not written at all.
+    const int fd = DataFolderFile::OpenForAppend(path);
+    file_.reset(fd >= 0 ? fdopen(fd, "ab") : nullptr);
+    if (fd >= 0 && !file_) close(fd);
     openPath_ = path;
     if (!file_ && !reported_) {
         Log::Warning("event log: cannot open " + path + "; its events are not kept");

@@ -1,9 +1,9 @@
 #pragma once
 // One game process writes a data folder at a time. Values such as the crystals and the star list are read,
 // changed and written back, so two writers would each overwrite the other's progress; the lock keeps the
-// second one out instead. It is an advisory lock on `<data folder>/kerf.lock`, held while this object
-// lives and released by the system when the process ends in any way, a kill included, so a crashed game
-// never leaves the folder locked.
+// second one out instead. It is an advisory lock on the data folder itself and on `<data folder>/kerf.lock`
+// (which names the holder's process), held while this object lives and released by the system when the
+// process ends in any way, a kill included, so a crashed game never leaves the folder locked.
 #include <memory>
 #include <string>
 
@@ -21,6 +21,7 @@ class DataFolderLock {
     static constexpr const char* kFileName = "kerf.lock";
 
   private:
-    explicit DataFolderLock(int fd) : fd_(fd) {}
+    DataFolderLock(int folderFd, int fd) : folderFd_(folderFd), fd_(fd) {}
+    int folderFd_;
     int fd_;
 };

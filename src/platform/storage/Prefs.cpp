@@ -255,6 +255,8 @@ Attempt TryOpen(const std::string& file, Access access = Access::ReadWrite) {
     }
     int rc = sqlite3_open_v2(name.c_str(), &raw, flags, nullptr);
     c->db.reset(raw);
+    if (rc != SQLITE_OK && raw && sqlite3_extended_errcode(raw) == SQLITE_CANTOPEN_SYMLINK)
+        return Judge(std::move(c), rc, "open: it is a symbolic link, which the game does not write through");
     if (rc != SQLITE_OK) return Judge(std::move(c), rc, "open");
     sqlite3_extended_result_codes(c->db.get(), 1);
     sqlite3_busy_timeout(c->db.get(), kBusyTimeoutMs);
