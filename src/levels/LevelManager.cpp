@@ -284,7 +284,8 @@ void LevelManager::LoadProgress() {
 }
 
 // A value that is not {"list": [integers]} cannot be trusted in any part;
-// it is dropped, and the stored Classic progress opens the levels again.
+// it is kept aside under another key, and the stored Classic progress opens
+// the levels again.
 void LevelManager::ReadStoredStars() {
     if (!Prefs::HasKey("levelprogress")) return;
     const std::string text = Prefs::GetString("levelprogress");
@@ -300,7 +301,9 @@ void LevelManager::ReadStoredStars() {
             parsed.push_back(e.get<int>());
         }
     if (!ok) {
-        Log::Warning("LevelManager: stored \"levelprogress\" is not a star list; star ratings start again");
+        // Kept aside for whoever wants to look into it; the levels open again from the stored progress.
+        Prefs::ReplaceDamagedValue("levelprogress", "star list",
+                                   nlohmann::json({{"list", levelStars.list}}).dump());
         return;
     }
     levelStars.list = std::move(parsed);

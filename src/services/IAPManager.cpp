@@ -14,7 +14,6 @@
 #include <cmath>
 #include <cstdio>
 #include <nlohmann/json.hpp>
-#include <optional>
 
 namespace {
 constexpr const char* kPremium = "premium";
@@ -23,10 +22,18 @@ constexpr const char* kPremium = "premium";
 // run killed before it could pay, and is paid at the next start.
 constexpr const char* kPaidKey = "paidpurchases";
 
-// Absent in saves from before the record was kept, and unknowable when damaged: either way nothing
-// owned then may be paid again.
-std::optional<std::vector<std::string>> ReadPaid() {
-    if (!Prefs::HasKey(kPaidKey)) return std::nullopt;
+std::string PaidText(const std::vector<std::string>& ids) {
+    return nlohmann::json{{"products", ids}}.dump();
+}
+
+// Absent in saves from before the record was kept, and unknowable when damaged: either way whatever
+// the purchase store owns counts as paid, so nothing owned then is paid again.
+std::vector<std::string> ReadPaid() {
+    const std::vector<std::string>& owned = PurchaseStore::Instance().Owned();
+    if (!Prefs::HasKey(kPaidKey)) {
+        Prefs::SetString(kPaidKey, PaidText(owned));
+        return owned;
+    }
     const nlohmann::json j = nlohmann::json::parse(Prefs::GetString(kPaidKey), nullptr, false);
     std::vector<std::string> ids;
     if (j.is_object() && j.contains("products") && j["products"].is_array()) {
@@ -34,12 +41,8 @@ std::optional<std::vector<std::string>> ReadPaid() {
             if (id.is_string()) ids.push_back(id);
         if (ids.size() == j["products"].size()) return ids;
     }
-    Prefs::KeepDamagedValue(kPaidKey, "record of paid purchases");
-    return std::nullopt;
-}
-
-void WritePaid(const std::vector<std::string>& ids) {
-    Prefs::SetString(kPaidKey, nlohmann::json{{"products", ids}}.dump());
+    Prefs::ReplaceDamagedValue(kPaidKey, "record of paid purchases", PaidText(owned));
+    return owned;
 }
 
 bool Contains(const std::vector<std::string>& ids, const std::string& id) {
@@ -88,15 +91,11 @@ void IAPManager::OnStart() {
 void IAPManager::PayWhatWasBoughtButNotPaid() {
     PurchaseStore& store = PurchaseStore::Instance();
     if (!store.IsInitialised()) return;
-    const std::optional<std::vector<std::string>> paid = ReadPaid();
-    if (!paid) {
-        WritePaid(store.Owned());
-        return;
-    }
-    store.AdoptOwned(*paid);
+    const std::vector<std::string> paid = ReadPaid();
+    store.AdoptOwned(paid);
     const std::vector<std::string> owned = store.Owned();
     for (const std::string& id : owned)
-        if (!Contains(*paid, id))
+        if (!Contains(paid, id))
             if (const PurchaseStore::Product* product = store.FindProduct(id)) {
                 Log::Info("purchase of " + id + " was not paid out before the game stopped; paying it now");
                 const PurchaseStore::Product unpaid = *product;
@@ -129,10 +128,10 @@ void IAPManager::OnPurchaseComplete(const PurchaseStore::Product& product) {
 }
 
 void IAPManager::NotePaid(const std::string& id) {
-    std::vector<std::string> paid = ReadPaid().value_or(PurchaseStore::Instance().Owned());
+    std::vector<std::string> paid = ReadPaid();
     if (Contains(paid, id)) return;
     paid.push_back(id);
-    WritePaid(paid);
+    Prefs::SetString(kPaidKey, PaidText(paid));
 }
 
 bool IAPManager::GrantPayout(const PurchaseStore::Product& product, const PurchaseStore::Payout& payout) {

@@ -109,8 +109,10 @@ int PickOne(const std::vector<int>& ids) {
 
 void ReadList(const char* key, SkinManager::SkinsInfo& info) {
     if (!Prefs::HasKey(key)) return;
+    // A damaged list is kept aside under another key and replaced by the defaults at once, so it is
+    // copied once, not at every start until the next save.
     if (!SkinManager::SkinsInfo::FromText(Prefs::GetString(key), info))
-        Log::Warning(std::string("Saved skin list \"") + key + "\" is not an id list; kept the defaults");
+        Prefs::ReplaceDamagedValue(key, "skin list", info.ToText());
 }
 
 void ReadInt(const char* key, int& value) {

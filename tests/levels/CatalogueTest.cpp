@@ -290,14 +290,15 @@ TEST_F(CatalogueTest, MalformedStarsAreDroppedAndProgressReopensLevels) {
     struct Case {
         const char* stored;
         std::vector<int> stars;
+        bool damaged = true;
     };
     const std::vector<Case> cases = {
         {"not json", {0, 0, -1}},
         {"{\"list\": \"3\"}", {0, 0, -1}},
         {"{\"list\": [3, \"a\"]}", {0, 0, -1}},
         {"[3, 2]", {0, 0, -1}},
-        {"{\"list\": [3]}", {3, 0, -1}},
-        {"{\"list\": [3, 2, 1, 2]}", {3, 2, 1, 2}}, // a longer list is kept
+        {"{\"list\": [3]}", {3, 0, -1}, false},
+        {"{\"list\": [3, 2, 1, 2]}", {3, 2, 1, 2}, false}, // a longer list is kept
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.stored);
@@ -309,6 +310,14 @@ TEST_F(CatalogueTest, MalformedStarsAreDroppedAndProgressReopensLevels) {
         engine.world().Clear();
         StartCatalogue();
         EXPECT_EQ(Manager().levelStars.list, c.stars);
+        // A damaged list is kept under another key, once, and replaced by the list rebuilt from progress.
+        std::vector<std::string> copies;
+        for (const Prefs::Entry& e : Prefs::Dump())
+            if (e.key.starts_with("levelprogress.corrupt-")) copies.push_back(Prefs::GetString(e.key));
+        EXPECT_EQ(copies, c.damaged ? std::vector<std::string>{c.stored} : std::vector<std::string>{});
+        if (c.damaged) {
+            EXPECT_EQ(Prefs::GetString("levelprogress"), R"({"list":[]})") << "as if none was stored";
+        }
     }
 }
 

@@ -706,15 +706,19 @@ TEST_F(PrefsFileTest, InsideAGroupReadsSeeItsValuesAndOthersDoNot) {
     sqlite3_close(other);
 }
 
-TEST_F(PrefsFileTest, ADamagedValueIsCopiedBeforeItIsReplaced) {
+TEST_F(PrefsFileTest, ADamagedValueIsCopiedAsItIsReplaced) {
     ASSERT_TRUE(Prefs::Open(dir_.string()));
     Prefs::SetString("levelprogress", "{\"list\":[3,");
-    const std::string first = Prefs::KeepDamagedValue("levelprogress", "star list");
-    const std::string second = Prefs::KeepDamagedValue("levelprogress", "star list");
+    const std::string first = Prefs::ReplaceDamagedValue("levelprogress", "star list", "{\"list\":[]}");
     EXPECT_TRUE(first.starts_with("levelprogress.corrupt-")) << first;
-    EXPECT_NE(first, second) << "a second copy in the same second keeps the first";
     EXPECT_EQ(Prefs::GetString(first), "{\"list\":[3,");
-    EXPECT_EQ(Prefs::GetString(second), "{\"list\":[3,");
+    EXPECT_EQ(Prefs::GetString("levelprogress"), "{\"list\":[]}");
+    Prefs::SetString("levelprogress", "[]");
+    const std::string second = Prefs::ReplaceDamagedValue("levelprogress", "star list", "{\"list\":[]}");
+    EXPECT_NE(first, second) << "a second copy in the same second keeps the first";
+    EXPECT_EQ(Prefs::GetString(second), "[]");
+    ASSERT_TRUE(Reopen());
+    EXPECT_EQ(Prefs::GetString(first), "{\"list\":[3,");
     ASSERT_EQ(Lines("warning").size(), 2u);
     EXPECT_NE(Lines("warning")[0].find(first), std::string::npos) << Lines("warning")[0];
 }

@@ -238,6 +238,17 @@ TEST_F(SkinStateTest, StartTablesConvertTheOldOrderAndValidateSelections) {
     }
 }
 
+TEST_F(SkinStateTest, ADamagedListIsKeptAsideOnceAndReplacedByTheDefault) {
+    Prefs::SetString("sawskins", "{\"ids\":[0,3");
+    Start();
+    EXPECT_EQ(Prefs::GetString("sawskins"), R"({"ids":[0]})");
+    Restart();
+    std::vector<std::string> copies;
+    for (const Prefs::Entry& e : Prefs::Dump())
+        if (e.key.starts_with("sawskins.corrupt-")) copies.push_back(Prefs::GetString(e.key));
+    EXPECT_EQ(copies, std::vector<std::string>{"{\"ids\":[0,3"});
+}
+
 TEST_F(SkinStateTest, AConversionClearsTheNewListAndIsNotRepeated) {
     Prefs::SetString("skins", R"({"ids":[3,40]})");
     Prefs::SetString("newskins", R"({"ids":[40]})");

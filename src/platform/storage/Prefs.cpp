@@ -1,6 +1,7 @@
 #include "platform/storage/Prefs.h"
 
 #include "platform/core/Log.h"
+#include "platform/storage/PrefsTransaction.h"
 
 #include <nlohmann/json.hpp>
 #include <sqlite3.h>
@@ -584,12 +585,15 @@ void Prefs::EndTransaction() {
     if (!sqlite3_get_autocommit(c->db.get())) Execute(c->db.get(), "ROLLBACK");
 }
 
-std::string Prefs::KeepDamagedValue(const std::string& key, const std::string& what) {
+std::string Prefs::ReplaceDamagedValue(const std::string& key, const std::string& what,
+                                       const std::string& replacement) {
+    const PrefsTransaction together;
     const std::string copy = key + ".corrupt-" + Timestamp();
     std::string name = copy;
     for (int n = 2; HasKey(name); ++n)
         name = copy + "-" + std::to_string(n);
     SetString(name, GetString(key));
+    SetString(key, replacement);
     Log::Warning("Saved " + what + " \"" + key + "\" could not be read; kept it as \"" + name +
                  "\" and started again");
     return name;

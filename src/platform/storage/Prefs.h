@@ -60,9 +60,11 @@ class Prefs {
     // Every stored value, ordered by key.
     static std::vector<Entry> Dump();
 
-    // A value found damaged is copied to `<key>.corrupt-<time>` before the caller replaces it, so what was
-    // there can still be looked at; said once in the log. Returns the key of the copy.
-    static std::string KeepDamagedValue(const std::string& key, const std::string& what);
+    // A string value found damaged (`what` names it for the log) is copied to `<key>.corrupt-<time>` and
+    // replaced by `replacement` in one commit, so what was there can still be looked at and the copy is
+    // made once. Said once in the log. Returns the key of the copy.
+    static std::string ReplaceDamagedValue(const std::string& key, const std::string& what,
+                                           const std::string& replacement);
 
   private:
     friend class PrefsTransaction;
