@@ -12,6 +12,7 @@
 #include "platform/ui/Graphic.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/RectTransform.h"
+#include "screens/BackButton.h"
 #include "screens/ScriptExtensions.h"
 #include "screens/UICanvas.h"
 
@@ -196,9 +197,9 @@ bool ScriptRunner::ParseLine(Line& line, std::string& error) const {
         error = "frames takes a whole number from 0 to 10000000";
         return false;
     }
-    if (line.verb == "dump") {
+    if (line.verb == "dump" || line.verb == "back") {
         if (w.empty()) return true;
-        error = "dump takes nothing after it";
+        error = line.verb + " takes nothing after it";
         return false;
     }
     if (const ScriptExtensions::Action* action = ScriptExtensions::FindAction(line.verb)) {
@@ -238,6 +239,8 @@ void ScriptRunner::RunLine(Engine& engine, const Line& line) {
             engine.RunFrames(1);
     } else if (line.verb == "frames") {
         engine.RunFrames(static_cast<int>(line.amount));
+    } else if (line.verb == "back") {
+        Back(engine);
     } else if (line.verb == "dump") {
         if (!Settle(engine, kSettleFrames))
             std::fprintf(stderr, "kerf script: line %d: the game did not settle within a minute\n",
@@ -309,30 +312,89 @@ void ScriptRunner::Tap(Engine& engine, const std::string& path) {
     engine.RunFrames(1);
 }
 
+// The back key as Esc or a gamepad's B presses it in the window, once the
+// game has settled as a player would see it.
+void ScriptRunner::Back(Engine& engine) {
+    Settle(engine, kSettleFrames);
+    if (!BackButton::Press()) engine.Quit();
+    engine.RunFrames(kTapHoldFrames);
+}
+
 // ---- What is on screen ----------------------------------------------------
 
-GameObject* ScriptRunner::FindPath(Engine& engine, const std::string& path) {
+namespace {
+
+std::vector<std::string> PathNames(const std::string& path) {
     std::vector<std::string> names;
     for (std::size_t start = 0;;) {
         const std::size_t end = path.find('/', start);
         names.push_back(path.substr(start, end == std::string::npos ? std::string::npos : end - start));
-        if (end == std::string::npos) break;
+        if (end == std::string::npos) return names;
         start = end + 1;
     }
-    for (GameObject* root : engine.world().Roots()) {
-        if (root->name != names[0]) continue;
-        GameObject* o = root;
-        for (std::size_t i = 1; o && i < names.size(); ++i)
-            o = o->FindChild(names[i]);
-        if (o) return o;
-    }
+}
+
+// "Level Button[7]": the seventh of the siblings named "Level Button", counted from 1.
+bool SplitIndex(const std::string& segment, std::string& name, std::size_t& index) {
+    if (segment.size() < 4 || segment.back() != ']') return false;
+    const std::size_t open = segment.rfind('[');
+    if (open == std::string::npos || open == 0 || open + 2 >= segment.size()) return false;
+    const char* first = segment.data() + open + 1;
+    const char* last = segment.data() + segment.size() - 1;
+    const auto [end, ec] = std::from_chars(first, last, index);
+    if (ec != std::errc() || end != last || index == 0) return false;
+    name = segment.substr(0, open);
+    return true;
+}
+
+// A name alone is the first object of that name, as it always was; a name
+// with an index picks among siblings that share it.
+GameObject* Pick(const std::vector<GameObject*>& siblings, const std::string& segment) {
+    for (GameObject* o : siblings)
+        if (o->name == segment) return o;
+    std::string name;
+    std::size_t index = 0;
+    if (!SplitIndex(segment, name, index)) return nullptr;
+    for (GameObject* o : siblings)
+        if (o->name == name && --index == 0) return o;
     return nullptr;
 }
 
+// The segment of `object` among `siblings`: its name, with its place among
+// the siblings of that name when it is not the only one.
+std::string Segment(const GameObject& object, const std::vector<GameObject*>& siblings) {
+    std::size_t same = 0, place = 0;
+    for (const GameObject* o : siblings)
+        if (o->name == object.name) {
+            ++same;
+            if (o == &object) place = same;
+        }
+    return same > 1 && place > 0 ? object.name + "[" + std::to_string(place) + "]" : object.name;
+}
+
+} // namespace
+
+GameObject* ScriptRunner::FindPath(Engine& engine, const std::string& path) {
+    const std::vector<std::string> names = PathNames(path);
+    auto below = [&](GameObject* o) {
+        for (std::size_t i = 1; o && i < names.size(); ++i)
+            o = Pick(o->Children(), names[i]);
+        return o;
+    };
+    const std::vector<GameObject*> roots = engine.world().Roots();
+    // Roots that share a name are each tried, as before indices existed.
+    for (GameObject* root : roots)
+        if (root->name == names[0])
+            if (GameObject* o = below(root)) return o;
+    return below(Pick(roots, names[0]));
+}
+
 std::string ScriptRunner::PathOf(const GameObject& object) {
-    std::string path = object.name;
-    for (const GameObject* p = object.Parent(); p; p = p->Parent())
-        path = p->name + "/" + path;
+    std::string path;
+    for (const GameObject* o = &object; o; o = o->Parent()) {
+        const std::string segment = Segment(*o, o->Parent() ? o->Parent()->Children() : o->world().Roots());
+        path = path.empty() ? segment : segment + "/" + path;
+    }
     return path;
 }
 

@@ -3,7 +3,10 @@
 // action per line ('#' starts a comment):
 //   swipe U|R|D|L   a finger drag through the input path, once the board takes moves;
 //                   the line ends when the move has played out
-//   tap PATH        a tap at the centre of the control at PATH ("UI Canvas/Home/Play Button")
+//   tap PATH        a tap at the centre of the control at PATH ("UI Canvas/Home/Play Button");
+//                   siblings that share a name are told apart by their place among
+//                   them, counted from 1 ("Levels/Level Button[7]"), as dump names them
+//   back            the back key (Esc, a gamepad's B)
 //   wait SECONDS    game time;  frames N
 //   dump            one JSON line: state, level, mode, crystals, coupons, overlays,
 //                   every visible label and button, and the fields subsystems add
@@ -57,6 +60,7 @@ class ScriptRunner {
     void RunLine(Engine& engine, const Line& line);
     void Swipe(Engine& engine, const std::string& letter);
     void Tap(Engine& engine, const std::string& path);
+    void Back(Engine& engine);
 
     std::vector<Line> lines_;
 };

@@ -13,12 +13,14 @@
 #include "board/Saw.h"
 #include "board/SpikeCell.h"
 #include "board/SwipeDirection.h"
+#include "board/SwipeHold.h"
 #include "platform/core/BehaviourRegistry.h"
 #include "presentation/FloorCell.h"
 
 void RegisterBoardBehaviours() {
     BehaviourRegistry::Add<BrickCutGame>("BrickCutGame");
     BehaviourRegistry::Add<SwipeDirection>("SwipeDirection");
+    BehaviourRegistry::Add<SwipeHold>("SwipeHold");
     BehaviourRegistry::Add<Brick>("Brick");
     BehaviourRegistry::Add<BlocksGroup>("BlocksGroup");
     BehaviourRegistry::Add<Connection>("Connection");

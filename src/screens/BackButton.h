@@ -1,12 +1,17 @@
 #pragma once
-// The desktop's back key (Esc): leaves the current screen for the one
-// before it (`LastState`), and is the way out of the game only on the home
-// screen. The in-level screen goes back to home, where the level waits
-// behind the home screen for the next swipe: going back to the screen
-// before it would return to the last level's finish screen, and from there
-// to the level again, so the player could never reach home and leave.
+// The back key (Esc, a gamepad's B) does what the top screen's own back,
+// close or no-thanks control does (the control marked `backKey`), and
+// nothing on a screen that shows none, so it never replays a screen the
+// player has left. In a level with nothing laid over the board it goes
+// home, where the level waits for the next swipe; on home it asks before
+// the game closes.
+class GameObject;
+class World;
+
 class BackButton {
   public:
-    // True when a screen was left; false when the game should close.
+    // False only when there are no screens to ask with: the game closes.
     static bool Press();
+    // The uncovered back-key control drawn topmost, or null.
+    static GameObject* TopControl(World& world);
 };

@@ -55,5 +55,8 @@ void CanvasButton::Perform() {
     case Action::Rewarded:
         if (TimedAds* ads = TimedAds::Instance()) ads->ShowRewarded(tag);
         break;
+    case Action::ContinueAfterChallenge:
+        ui->ContinueAfterChallenge();
+        break;
     }
 }

@@ -20,6 +20,7 @@ class CanvasButton : public Behaviour {
         SetGameMode,
         ShowStore,
         Rewarded,
+        ContinueAfterChallenge,
     };
 
     Action action = Action::SetState;

@@ -1,6 +1,7 @@
 #include "screens/ScreensBehaviours.h"
 
 #include "platform/core/BehaviourRegistry.h"
+#include "platform/engine/Engine.h"
 #include "screens/CanvasButton.h"
 #include "screens/CanvasFit.h"
 #include "screens/Cupbar.h"
@@ -9,7 +10,9 @@
 #include "screens/HouseAdvertActions.h"
 #include "screens/LevelButton.h"
 #include "screens/LevelSelectScreen.h"
+#include "screens/QuitConfirm.h"
 #include "screens/RateUsScreen.h"
+#include "screens/ScriptExtensions.h"
 #include "screens/TutorialCanvas.h"
 #include "screens/UICanvas.h"
 
@@ -23,6 +26,11 @@ void RegisterScreensBehaviours() {
     BehaviourRegistry::Add<HouseAdvertActions>("HouseAdvertActions");
     BehaviourRegistry::Add<LevelButton>("LevelButton");
     BehaviourRegistry::Add<LevelSelectScreen>("LevelSelectScreen");
+    BehaviourRegistry::Add<QuitConfirm>("QuitConfirm");
     BehaviourRegistry::Add<RateUsScreen>("RateUsScreen");
     BehaviourRegistry::Add<TutorialCanvas>("TutorialCanvas");
+
+    // Whether the game has been asked to close (the quit confirm, or the back key with no screens).
+    ScriptExtensions::AddDumpField("quit",
+                                   [] { return Engine::HasCurrent() && Engine::Current().QuitRequested(); });
 }

@@ -580,6 +580,14 @@ Sequence UICanvas::BonusCrystalsEmission() {
     }
 }
 
+// The finished challenge has already switched back to the earlier mode, but
+// its cleared board is still the loaded level: without a load here, home
+// would sit over a board that no swipe can move.
+void UICanvas::ContinueAfterChallenge() {
+    SetGameMode(static_cast<int>(LevelManager::CurrentGameMode()));
+    FillLevelBubbles();
+}
+
 // ---- Failure --------------------------------------------------------------
 
 void UICanvas::LevelFailed(FailReason reason) {

@@ -138,6 +138,9 @@ class UICanvas : public Behaviour {
     void AddMoreTurns();
     void SkipLevel();
     void SkipBonusLevel();
+    // Leaves the challenge finish screen for home over the first unfinished
+    // level of the mode the challenge handed the game back to.
+    void ContinueAfterChallenge();
     // The statistics text and the next-button lock, for the finish screen's
     // animation to start.
     void StartStatisticsText();

@@ -2,7 +2,7 @@
 // window under a virtual display: the level select opens from home, a
 // finished level's button loads it behind home, and the turn-limit mode's
 // button (open after ten Classic levels) switches mode. The choices are
-// read back from the save.
+// read back from the save. Esc on home asks before the game closes.
 #include "RealWindow.h"
 #include "VirtualDisplay.h"
 
@@ -39,8 +39,19 @@ TEST(HomeClicks, TheLevelSelectAndTheModeButtonsAnswerRealClicks) {
               [&] { return SavedInt(game.dataDir, "currentLevelSwipeLimit") == 1; }, 30, 1.5);
     EXPECT_TRUE(switched) << "the turn-limit button did not switch mode";
 
-    Shell("xdotool key --window " + game.window + " Escape");
-    EXPECT_TRUE(Until([] {}, [&] { return game.Quit(); }, 20, 1.5)) << "Esc on home closes the game";
+    // Esc on home asks first; Esc on the question stays; Esc and the quit button close the game.
+    const auto esc = [&] { Shell("xdotool key --window " + game.window + " Escape"); };
+    esc();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    EXPECT_FALSE(game.Quit()) << "Esc on home asks before it closes the game";
+    esc();
+    std::this_thread::sleep_for(std::chrono::milliseconds(700));
+    EXPECT_FALSE(game.Quit());
+    esc();
+    std::this_thread::sleep_for(std::chrono::milliseconds(700));
+    // The quit button, left on the question's card; it is there only if Esc closed the question before.
+    click(At(350, 1090));
+    EXPECT_TRUE(Until([] {}, [&] { return game.Quit(); }, 20, 1.5)) << "the quit button closes the game";
 }
 
 } // namespace

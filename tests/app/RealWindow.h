@@ -71,6 +71,8 @@ struct GameUnderMouse {
         Prefs::Close();
         pid = Shell(KerfBinary() + " --seed 1 --size 450x800 --data-dir " + ShellQuote(dataDir) +
                     " >/dev/null 2>&1 & echo $!");
+        // Without its newline, so that "kill -0 <pid> && ..." is one command line.
+        pid = pid.substr(0, pid.find('\n'));
         const std::string found = Shell("xdotool search --sync --onlyvisible --pid " + pid + " | head -1");
         window = found.substr(0, found.find('\n'));
         ok = !window.empty();

@@ -33,8 +33,9 @@ TEST(WindowFlow, ADragPlaysTheLevelAndTheUnlockedNextButtonPlaysTheNextLevelBehi
     const fs::path dataDir = fs::temp_directory_path() / ("kerf-window-flow-" + std::to_string(::getpid()));
     fs::remove_all(dataDir);
     // 450 x 800 is the reference layout at 5/12 scale: canvas unit u is at u * 5/12 pixels.
-    const std::string pid = Shell(KerfBinary() + " --size 450x800 --data-dir " + ShellQuote(dataDir) +
+    std::string pid = Shell(KerfBinary() + " --size 450x800 --data-dir " + ShellQuote(dataDir) +
                                   " >/dev/null 2>&1 & echo $!");
+    pid = pid.substr(0, pid.find('\n')); // one command line with what follows it
     ASSERT_FALSE(pid.empty());
     const std::string window = Shell("xdotool search --sync --onlyvisible --pid " + pid + " | head -1");
     ASSERT_FALSE(window.empty()) << "the game window did not appear";
@@ -70,10 +71,13 @@ TEST(WindowFlow, ADragPlaysTheLevelAndTheUnlockedNextButtonPlaysTheNextLevelBehi
                             [&] { return SavedInt(dataDir, "currentLevelClassic") == 2; }, 40);
     EXPECT_TRUE(next) << "the next button did not play the next level";
 
+    // Esc on home asks; the question's quit button (350, 1090 in canvas units) closes the game.
     Xdo("key --window " + w + " Escape");
+    std::this_thread::sleep_for(std::chrono::milliseconds(700));
+    Xdo("mousemove --window " + w + " 146 454 click 1");
     const bool closed = Until([] {}, [&] { return Shell("kill -0 " + pid + " && echo alive").empty(); }, 20);
     if (!closed) Shell("kill " + pid);
-    EXPECT_TRUE(closed) << "Esc on home closes the game";
+    EXPECT_TRUE(closed) << "Esc and the quit button close the game";
     EXPECT_EQ(SavedInt(dataDir, "crystals"), 80);
     fs::remove_all(dataDir);
 }

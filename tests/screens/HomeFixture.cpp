@@ -8,6 +8,8 @@
 #include "platform/services/LocalAdNetwork.h"
 #include "platform/storage/Prefs.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/UiEvents.h"
 #include "screens/UICanvas.h"
 #include "services/TimedAds.h"
@@ -72,4 +74,24 @@ void HomeFixture::Tap(const Ref<GameObject>& object) {
     ASSERT_NE(button, nullptr);
     button->Click();
     engine.RunFrames(2);
+}
+
+void HomeFixture::Press(const GameObject& object) {
+    const RectTransform* rt = object.Get<RectTransform>();
+    ASSERT_NE(rt, nullptr);
+    ASSERT_NE(rt->GetCanvas(), nullptr);
+    Vec2 corners[4];
+    rt->CanvasCorners(corners);
+    const Vec2 centre = (corners[0] + corners[1] + corners[2] + corners[3]) * 0.25f;
+    constexpr int kFinger = 7;
+    engine.input().PressFinger(kFinger, rt->GetCanvas()->CanvasToScreen(centre));
+    engine.RunFrames(2);
+    engine.input().ReleaseFinger(kFinger);
+    engine.RunFrames(2);
+}
+
+void HomeFixture::Swipe(const Vec2& direction) {
+    const Vec2 size(static_cast<float>(engine.screen().width), static_cast<float>(engine.screen().height));
+    engine.input().InjectSwipe(direction, std::min(size.x, size.y) * 0.3f, size * 0.5f);
+    engine.RunFrames(30);
 }

@@ -29,6 +29,11 @@ class HomeFixture : public ::testing::Test {
     static std::string Text(const Ref<Label>& label);
     // Taps the button on that object as the player would (it must be shown).
     void Tap(const Ref<GameObject>& object);
+    // A real finger put down and lifted at the middle of the object, so
+    // the UI's hit test decides what it presses.
+    void Press(const GameObject& object);
+    // A finger dragged from the middle of the screen, as a swipe is.
+    void Swipe(const Vec2& direction);
 
     Engine engine{
         EngineOptions{.contentRoot = KERF_CONTENT_DIR, .seed = 3, .headlessFrameTime = 1.0f / 60.0f}};

@@ -187,6 +187,33 @@ TEST_F(HomeFixture, AcceptingStakesTheWagerAndLoadsTheChallengeBehindHome) {
     EXPECT_EQ(MoneyManager::Crystals(), 700);
 }
 
+// Continuing from a won challenge must leave its cleared board: home over
+// the first unfinished level of the mode played before, which swipes play.
+TEST_F(HomeFixture, ContinuingAfterAWonChallengeLoadsTheFirstUnfinishedLevelOfTheModeBefore) {
+    Prefs::SetInt("bonusprogress", 10);
+    Prefs::SetInt("crystals", 1000);
+    Finished(GameMode::Classic, 12);
+    Start();
+    LevelManager::Instance()->nextBonusMode = GameMode::BonusSwipesLimit;
+    LevelManager::nextBonusLevelNumber = 2;
+    Revisit();
+    Tap(Home().challengePlayButton);
+    engine.RunFrames(2);
+    ASSERT_EQ(engine.world().SceneName(), "Bonus Swipe 3");
+    LevelManager::FinishCurrent();
+    UICanvas& ui = *UICanvas::Instance();
+    engine.RunUntil([&] { return Shown(ui.bonusFinishButtonsRoot); }, 60 * 30);
+    ASSERT_EQ(UICanvas::CurrentState(), UICanvas::UIState::BonusFinishScreen);
+    engine.RunFrames(1);
+    Tap(Ref<GameObject>(ui.bonusFinishButtonsRoot->FindChild("Continue Button")));
+    engine.RunFrames(1 + HomeScreen::kObjectiveDelayFrames);
+    EXPECT_EQ(UICanvas::CurrentState(), UICanvas::UIState::Home);
+    EXPECT_EQ(LevelManager::CurrentGameMode(), GameMode::Classic);
+    EXPECT_EQ(engine.world().SceneName(), "Level 13");
+    EXPECT_EQ(LevelManager::CurrentLevel(), 13);
+    EXPECT_EQ(Text(Home().homeScreenLevelText), "LEVEL 13");
+}
+
 TEST_F(HomeFixture, DecliningEmptiesTheGaugeAndShowsTheBody) {
     Prefs::SetInt("bonusprogress", 10);
     Prefs::SetInt("crystals", 1000);
@@ -221,18 +248,18 @@ TEST_F(HomeFixture, ModeButtonsLoadTheModesFirstUnfinishedLevel) {
 
 namespace {
 
-TEST_F(HomeFixture, TheBackKeyLeavesAScreenForTheOneBeforeAndClosesOnlyFromHome) {
+TEST_F(HomeFixture, TheBackKeyLeavesTheLevelSelectAndTheStoreForHomeAndALevelForHome) {
     Start();
     using S = UICanvas::UIState;
     UICanvas& ui = *UICanvas::Instance();
-    EXPECT_FALSE(BackButton::Press()) << "home closes the game";
     struct Case {
         S from, before, after;
     };
     const Case cases[] = {
         {S::LevelSelect, S::Home, S::Home},
+        // The store's back reloads the mode's level behind home, whatever was before it.
         {S::StoreScreen, S::Home, S::Home},
-        {S::StoreScreen, S::LevelFinished, S::LevelFinished},
+        {S::StoreScreen, S::LevelFinished, S::Home},
         // In a level, back is home, where the level waits for the next swipe.
         {S::Ingame, S::LevelFinished, S::Home},
     };
@@ -240,7 +267,9 @@ TEST_F(HomeFixture, TheBackKeyLeavesAScreenForTheOneBeforeAndClosesOnlyFromHome)
         SCOPED_TRACE(UICanvas::StateName(c.from));
         ui.SetState(c.before);
         ui.SetState(c.from);
+        engine.RunFrames(60);
         EXPECT_TRUE(BackButton::Press());
+        engine.RunFrames(60);
         EXPECT_EQ(UICanvas::CurrentState(), c.after);
     }
 }

@@ -287,3 +287,61 @@ TEST(ScriptTest, TheSkipControlsAdvertFinishesTheLevelAndTheDumpWaitsForIt) {
     }
     EXPECT_TRUE(tried) << "some first swipe moves a brick without winning the first level";
 }
+
+// Siblings that share a name (the level select's buttons, all made from one
+// template) each have a path of their own: the name and its place among
+// them. Every one is dumped, and each can be tapped.
+TEST(ScriptTest, RepeatedChildrenHaveAPathEachSoEveryLevelButtonCanBeTapped) {
+    const std::string levels = "UI Canvas/Level Select/Level List/Levels/";
+    const CommandRun run = Script(SolutionLines("Classic", 1) +
+                                  "wait 3\n"
+                                  "tap UI Canvas/LevelFinished/Main/Next Button\n"
+                                  "tap UI Canvas/Home/Body/Levels Button\n"
+                                  "dump\n"
+                                  "tap " +
+                                  levels +
+                                  "Level Button[1]\n"
+                                  "dump\n"
+                                  "tap UI Canvas/Home/Body/Levels Button\n"
+                                  "tap " +
+                                  levels +
+                                  "Level Button[2]\n"
+                                  "dump\n");
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.err.find("no such object"), std::string::npos) << run.err;
+    const auto dumps = Dumps(run);
+    ASSERT_EQ(dumps.size(), 3u) << run.out;
+    const nlohmann::json& select = dumps[0]["buttons"];
+    int levelButtons = 0;
+    for (const auto& [path, button] : select.items())
+        if (path.rfind(levels + "Level Button[", 0) == 0) ++levelButtons;
+    EXPECT_GT(levelButtons, 20) << "one entry per level, none hidden behind another";
+    ASSERT_TRUE(select.contains(levels + "Level Button[7]"));
+    EXPECT_EQ(select[levels + "Level Button[7]"]["text"], "7");
+    EXPECT_TRUE(select.contains("UI Canvas/Level Select/Back Button"))
+        << "a unique name keeps its plain path";
+    EXPECT_EQ(dumps[1]["state"], "Home");
+    EXPECT_EQ(dumps[1]["level"], 1);
+    EXPECT_EQ(dumps[2]["state"], "Home");
+    EXPECT_EQ(dumps[2]["level"], 2);
+}
+
+TEST(ScriptTest, TheBackKeyAsksOnHomeAndQuitsOnlyThroughTheConfirm) {
+    const CommandRun run = Script("back\n"
+                                  "dump\n"
+                                  "back\n"
+                                  "dump\n"
+                                  "back\n"
+                                  "tap UI Canvas/Quit Confirm/Question/Card/Quit Button\n"
+                                  "dump\n");
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const auto dumps = Dumps(run);
+    ASSERT_EQ(dumps.size(), 3u) << run.out;
+    const std::string stay = "UI Canvas/Quit Confirm/Question/Card/Stay Button";
+    EXPECT_TRUE(dumps[0]["buttons"].contains(stay));
+    EXPECT_EQ(dumps[0]["labels"]["UI Canvas/Quit Confirm/Question/Card/Text"], "Leave Kerf now?");
+    EXPECT_EQ(dumps[0]["quit"], false);
+    EXPECT_FALSE(dumps[1]["buttons"].contains(stay)) << "back on the confirm stays";
+    EXPECT_EQ(dumps[1]["state"], "Home");
+    EXPECT_EQ(dumps[2]["quit"], true);
+}

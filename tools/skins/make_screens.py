@@ -37,8 +37,9 @@ def image(sprite="", color="#ffffff", sliced=0, raycast=True, aspect=False, spri
     return {"type": "Image", "fields": f}
 
 
-def label(text, size=56, key=True, color=None, align=None):
-    f = {"text": text, "fontSize": size, "raycastTarget": False}
+def label(text, size=56, key=True, color=None, align=None, pressable=False):
+    # A label takes presses only where it is a text control's own face.
+    f = {"text": text, "fontSize": size, "raycastTarget": pressable}
     if color:
         f["color"] = color
     if align:
@@ -146,7 +147,8 @@ def store():
     content = obj("Content", [full()], [
         obj("Shade", [rect((0, 520), (0, 1040), (0, 0), (1, 0)), image("panel", "#f4f6ffe8", sliced=80)]),
         obj("Title", [rect((0, -110), (700, 110), (0.5, 1))] + label("store_title", 90)),
-        button("Back Button", (100, -110), (140, 140), "button_round_grey", "", (0, 1), oid="back"),
+        button("Back Button", (100, -110), (140, 140), "button_round_grey", "", (0, 1), oid="back",
+               button_fields={"backKey": True}),
         button("Bricks Tab", (-330, 1110), (310, 110), "button_blue", "store_tab_bricks", (0.5, 0), oid="tabBricks",
                size_text=46, button_fields=TAB),
         button("Saws Tab", (0, 1110), (310, 110), "button_blue", "store_tab_saws", (0.5, 0), oid="tabSaws",
@@ -207,7 +209,7 @@ def chests():
         y = [200, -110, -420][k // 3]
         cards.append({"template": "ChestCard", "name": "Card %d" % (k + 1),
                       "fields": {"RectTransform": rect((x, y), (270, 290))["fields"]}})
-    root = obj("NineChestsScreen", [full(), image("", "#1b1f4af0"), {"type": "NineChestsScreen", "fields": {
+    root = obj("NineChestsScreen", [full(), image("", "#1b1f4af0"), {"type": "SwipeHold"}, {"type": "NineChestsScreen", "fields": {
         "openScreen": {"ref": "intro"}, "proceedButton": {"ref": "proceed"}, "adsButton": {"ref": "moreKeys"},
         "bestRewardPanel": {"ref": "best"}, "couponsSlider": {"ref": "keys"}, "specialSkinImage": {"ref": "bestSkin"}}}],
         [obj("Title", [rect((0, -200), (900, 120), (0.5, 1))] + label("chests_title", 86)),
@@ -222,7 +224,7 @@ def chests():
                            image("bar_fill", "#ffd54a", sliced=20, raycast=False)], oid="keysFill"),
               obj("Caption", [rect((0, 60), (600, 60))] + label("chests_keys_left", 40))], oid="keys"),
          button("Proceed Button", (-190, 90), (340, 140), "button_green", "chests_done", (0.5, 0), oid="proceed",
-                active=False),
+                active=False, button_fields={"backKey": True}),
          button("More Keys Button", (190, 90), (340, 140), "button_orange", "chests_more_keys", (0.5, 0),
                 oid="moreKeys", active=False, icon="icon_ad"),
          obj("Intro", [full(), image("", "#0d1030e0")],
@@ -270,7 +272,8 @@ def offer():
         {"name": "Reset", "when": [{"trigger": "reset"}], "ease": "back",
          "keys": [{"time": 0.0, "targets": {"Panel": {"scale": [0.5, 0.5, 1]}}},
                   {"time": 0.35, "targets": {"Panel": {"scale": [1, 1, 1]}}}]}])
-    root = obj("SkinOfferScreen", [full(), image("", "#1b1f4af0"), {"type": "Animator", "fields": {"controller": "skin_offer"}},
+    root = obj("SkinOfferScreen", [full(), image("", "#1b1f4af0"), {"type": "SwipeHold"},
+                                   {"type": "Animator", "fields": {"controller": "skin_offer"}},
                                    {"type": "SkinOfferScreen", "fields": {
         "offeredSkinImage": {"ref": "skin"}, "closeOfferButton": {"ref": "closeLabel"}, "unlockButton": {"ref": "watch"}}}],
         [obj("Title", [rect((0, -260), (900, 130), (0.5, 1))] + label("specialoffer_title", 96)),
@@ -278,9 +281,9 @@ def offer():
          obj("Skin", [rect((0, 150), (520, 520)), image("", raycast=False, aspect=True)], oid="skin"),
          button("Watch Button", (0, 520), (780, 160), "button_green", "specialoffer_watch", (0.5, 0), oid="watch",
                 icon="icon_ad"),
-         obj("Close", [rect((0, 300), (500, 110), (0.5, 0)), {"type": "Button"}] +
-             label("specialoffer_miss", 50, key=False, color="#c5cae9"), oid="closeLabel", active=False)])
-    root["behaviours"][3]["fields"]["skinOfferAnimator"] = {"ref": "offerRoot"}
+         obj("Close", [rect((0, 300), (500, 110), (0.5, 0)), {"type": "Button", "fields": {"backKey": True}}] +
+             label("specialoffer_miss", 50, key=False, color="#c5cae9", pressable=True), oid="closeLabel", active=False)])
+    root["behaviours"][4]["fields"]["skinOfferAnimator"] = {"ref": "offerRoot"}
     root["id"] = "offerRoot"
     write("SkinOfferScreen", root, "The special skin offer between levels.")
 

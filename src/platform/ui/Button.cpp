@@ -12,6 +12,7 @@ void Button::Fields(FieldVisitor& v) {
     v.Field("pressedScale", pressedScale);
     v.Field("disabledAlpha", disabledAlpha);
     v.Field("targetGraphic", targetGraphic);
+    v.Field("backKey", backKey);
 }
 
 void Button::OnStart() {

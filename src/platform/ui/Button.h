@@ -14,6 +14,9 @@ class Button : public Behaviour {
     float pressedScale = 0.92f;
     float disabledAlpha = 0.5f;
     Ref<Graphic> targetGraphic; // the Graphic on the same object when not set
+    // The back key (Esc, a gamepad's B) presses this control: a screen's
+    // back, close or no-thanks.
+    bool backKey = false;
     Event<> onClick;
 
     bool IsInteractable() const { return interactable; }

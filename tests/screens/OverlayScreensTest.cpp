@@ -1,0 +1,195 @@
+// The screens laid over a level, as a player meets them: their controls
+// take real presses, a drag across them leaves the board alone, and the
+// back key does what their own back, close or no-thanks control does (and
+// nothing where they show none).
+#include "HomeFixture.h"
+
+#include "board/Brick.h"
+#include "levels/CouponsManager.h"
+#include "levels/MoneyManager.h"
+#include "platform/services/UrlOpener.h"
+#include "platform/storage/Prefs.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Slider.h"
+#include "screens/BackButton.h"
+#include "screens/QuitConfirm.h"
+#include "screens/RateUsScreen.h"
+#include "screens/UICanvas.h"
+#include "skins/NineChestsScreen.h"
+#include "skins/SkinManager.h"
+#include "skins/SkinOfferScreen.h"
+
+#include <functional>
+
+namespace {
+
+using S = UICanvas::UIState;
+
+class OverlayScreensTest : public HomeFixture {
+  public:
+    void SetUp() override {
+        // Nothing reaches the desktop's opener from a rating.
+        UrlOpener::SetProgram("true");
+        Start();
+    }
+    void TearDown() override { UrlOpener::SetProgram("xdg-open"); }
+
+    UICanvas& Ui() const { return *UICanvas::Instance(); }
+    QuitConfirm& Confirm() { return *engine.world().FindFirst<QuitConfirm>(); }
+
+    void ShowRatingPrompt() {
+        RateUsScreen::Instance()->ShowRateScreen();
+        engine.RunFrames(2);
+    }
+    // The offer with its close control not yet shown (it waits 3 seconds).
+    void ShowSkinOffer() {
+        ASSERT_GE(SkinManager::GenerateSpecialOfferID(), 0);
+        Ui().SetState(S::SkinOfferScreen);
+        ASSERT_EQ(UICanvas::CurrentState(), S::SkinOfferScreen);
+        engine.RunFrames(2);
+    }
+    void WaitForTheOffersCloseControl() {
+        engine.RunFrames(3 * 60 + 10);
+        ASSERT_TRUE(SkinOfferScreen::instance->CloseShown());
+    }
+    void ShowChests() {
+        CouponsManager::SetCoupons(3);
+        Ui().SetState(S::Home);
+        engine.RunFrames(2);
+        ASSERT_EQ(UICanvas::CurrentState(), S::NineChestsScreen);
+    }
+    void Show(S state) {
+        Ui().SetState(state);
+        engine.RunFrames(2);
+    }
+    void ShowQuitConfirm() {
+        Confirm().Show();
+        engine.RunFrames(2);
+    }
+};
+
+struct Overlay {
+    const char* name;
+    std::function<void(OverlayScreensTest&)> show;
+};
+
+// The first level is cleared by one swipe to the right: a swipe that the
+// board takes is seen at once in the move count.
+TEST_F(OverlayScreensTest, ADragAcrossAScreenLaidOverTheLevelLeavesTheBoardAlone) {
+    const Overlay overlays[] = {
+        {"rating prompt", [](OverlayScreensTest& t) { t.ShowRatingPrompt(); }},
+        {"skin offer", [](OverlayScreensTest& t) { t.ShowSkinOffer(); }},
+        {"nine chests", [](OverlayScreensTest& t) { t.ShowChests(); }},
+        {"level select", [](OverlayScreensTest& t) { t.Show(S::LevelSelect); }},
+        {"crystal shop", [](OverlayScreensTest& t) { t.Show(S::IAPStore); }},
+        {"quit confirm", [](OverlayScreensTest& t) { t.ShowQuitConfirm(); }},
+    };
+    for (const Overlay& o : overlays) {
+        SCOPED_TRACE(o.name);
+        o.show(*this);
+        const S shown = UICanvas::CurrentState();
+        Swipe({1, 0});
+        EXPECT_EQ(Brick::MovesCount(), 0);
+        EXPECT_EQ(UICanvas::CurrentState(), shown) << "the drag did not start the level";
+        // Back to home with nothing over it, for the next case.
+        CouponsManager::SetCoupons(0);
+        if (RateUsScreen::Instance()) RateUsScreen::Instance()->HideRateScreen(false);
+        Confirm().Hide();
+        Show(S::Home);
+    }
+    Swipe({1, 0});
+    EXPECT_EQ(Brick::MovesCount(), 1) << "with nothing laid over it the board takes the swipe";
+}
+
+TEST_F(OverlayScreensTest, TheSkinOffersCloseAndTheRatingStarsTakeRealPresses) {
+    ShowSkinOffer();
+    WaitForTheOffersCloseControl();
+    Press(SkinOfferScreen::instance->closeOfferButton->gameObject());
+    EXPECT_EQ(UICanvas::CurrentState(), S::Home);
+
+    ShowRatingPrompt();
+    RateUsScreen& rating = *RateUsScreen::Instance();
+    ASSERT_EQ(rating.starIcons.size(), 5u);
+    // The fifth star lies at the slider's right end, where a press gives five.
+    GameObject& slider = rating.starsSlider->gameObject();
+    Press(*slider.Child(4));
+    EXPECT_EQ(rating.starsSlider->Value(), 5.0f);
+    EXPECT_TRUE(rating.thankYouWindow->ActiveInHierarchy());
+}
+
+TEST_F(OverlayScreensTest, OnHomeTheBackKeyAsksBeforeQuittingAndAgainStays) {
+    ASSERT_EQ(UICanvas::CurrentState(), S::Home);
+    EXPECT_TRUE(BackButton::Press());
+    engine.RunFrames(2);
+    EXPECT_TRUE(Confirm().Shown());
+    EXPECT_FALSE(engine.QuitRequested());
+    EXPECT_TRUE(BackButton::Press()) << "the confirm's own way back: stay";
+    EXPECT_FALSE(Confirm().Shown());
+    EXPECT_FALSE(engine.QuitRequested());
+    EXPECT_EQ(UICanvas::CurrentState(), S::Home);
+
+    BackButton::Press();
+    engine.RunFrames(2);
+    Press(Confirm().quitButton->gameObject());
+    EXPECT_TRUE(engine.QuitRequested());
+}
+
+TEST_F(OverlayScreensTest, TheBackKeyPressesTheScreensOwnWayBackAndNothingWhereItShowsNone) {
+    // The offer, before its close control shows: nothing; after: home,
+    // never the finish screen of a level not yet played.
+    ShowSkinOffer();
+    BackButton::Press();
+    engine.RunFrames(2);
+    EXPECT_EQ(UICanvas::CurrentState(), S::SkinOfferScreen);
+    WaitForTheOffersCloseControl();
+    BackButton::Press();
+    engine.RunFrames(2);
+    EXPECT_EQ(UICanvas::CurrentState(), S::Home);
+
+    // The chests, with keys left: nothing, and the prize on offer stays.
+    ShowChests();
+    const int prize = NineChestsScreen::Instance()->specialToUnlock;
+    const int coupons = CouponsManager::Coupons();
+    BackButton::Press();
+    engine.RunFrames(2);
+    EXPECT_EQ(UICanvas::CurrentState(), S::NineChestsScreen);
+    EXPECT_EQ(NineChestsScreen::Instance()->specialToUnlock, prize);
+    EXPECT_EQ(CouponsManager::Coupons(), coupons);
+    CouponsManager::SetCoupons(0);
+    Show(S::Home);
+
+    // The rating prompt: later, which leaves home as it was.
+    ShowRatingPrompt();
+    BackButton::Press();
+    engine.RunFrames(2);
+    EXPECT_FALSE(RateUsScreen::Instance()->root->ActiveInHierarchy());
+    EXPECT_FALSE(Confirm().Shown());
+    EXPECT_FALSE(Prefs::HasKey(RateUsScreen::kShownKey)) << "later, not never";
+
+    // The level select: its back.
+    Show(S::LevelSelect);
+    BackButton::Press();
+    engine.RunFrames(2);
+    EXPECT_EQ(UICanvas::CurrentState(), S::Home);
+
+    // A finished level's screen shows no way back: nothing.
+    Show(S::LevelFinished);
+    BackButton::Press();
+    engine.RunFrames(2);
+    EXPECT_EQ(UICanvas::CurrentState(), S::LevelFinished);
+
+    // In a level, home; with the try-again overlay up, nothing.
+    Show(S::Ingame);
+    BackButton::Press();
+    engine.RunFrames(2);
+    EXPECT_EQ(UICanvas::CurrentState(), S::Home);
+    Show(S::Ingame);
+    Ui().tryAgainScreen->SetActive(true);
+    engine.RunFrames(2);
+    BackButton::Press();
+    engine.RunFrames(2);
+    EXPECT_EQ(UICanvas::CurrentState(), S::Ingame);
+    EXPECT_TRUE(Ui().tryAgainScreen->ActiveInHierarchy());
+}
+
+} // namespace
