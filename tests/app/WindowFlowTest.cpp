@@ -34,7 +34,7 @@ TEST(WindowFlow, ADragPlaysTheLevelAndTheUnlockedNextButtonPlaysTheNextLevelBehi
     fs::remove_all(dataDir);
     // 450 x 800 is the reference layout at 5/12 scale: canvas unit u is at u * 5/12 pixels.
     std::string pid = Shell(KerfBinary() + " --size 450x800 --data-dir " + ShellQuote(dataDir) +
-                                  " >/dev/null 2>&1 & echo $!");
+                            " >/dev/null 2>&1 & echo $!");
     pid = pid.substr(0, pid.find('\n')); // one command line with what follows it
     ASSERT_FALSE(pid.empty());
     const std::string window = Shell("xdotool search --sync --onlyvisible --pid " + pid + " | head -1");
