@@ -3,13 +3,13 @@
 #include "board/SwipeDirection.h"
 
 void SwipeHold::OnEnable() {
-    SwipeDirection::SetHeld(this, true);
+    SwipeDirection::SetHeld(world(), this, true);
 }
 
 void SwipeHold::OnDisable() {
-    SwipeDirection::SetHeld(this, false);
+    SwipeDirection::SetHeld(world(), this, false);
 }
 
 void SwipeHold::OnDestroy() {
-    SwipeDirection::SetHeld(this, false);
+    SwipeDirection::SetHeld(world(), this, false);
 }

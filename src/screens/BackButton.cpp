@@ -55,7 +55,7 @@ bool BackButton::Press() {
     }
     // A screen over the board that offers no way back (an advert still
     // counting, chests still to open) keeps the key to itself.
-    if (SwipeDirection::Held()) return true;
+    if (SwipeDirection::Held(world)) return true;
     using S = UICanvas::UIState;
     if (UICanvas::CurrentState() == S::Ingame) {
         ui->SetState(S::Home);

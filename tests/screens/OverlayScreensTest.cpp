@@ -4,7 +4,7 @@
 // nothing where they show none).
 #include "HomeFixture.h"
 
-#include "board/Brick.h"
+#include "board/Board.h"
 #include "levels/CouponsManager.h"
 #include "levels/MoneyManager.h"
 #include "platform/services/UrlOpener.h"
@@ -89,7 +89,7 @@ TEST_F(OverlayScreensTest, ADragAcrossAScreenLaidOverTheLevelLeavesTheBoardAlone
         o.show(*this);
         const S shown = UICanvas::CurrentState();
         Swipe({1, 0});
-        EXPECT_EQ(Brick::MovesCount(), 0);
+        EXPECT_EQ(engine.world().System<Board>().MovesCount(), 0);
         EXPECT_EQ(UICanvas::CurrentState(), shown) << "the drag did not start the level";
         // Back to home with nothing over it, for the next case.
         CouponsManager::SetCoupons(0);
@@ -98,7 +98,8 @@ TEST_F(OverlayScreensTest, ADragAcrossAScreenLaidOverTheLevelLeavesTheBoardAlone
         Show(S::Home);
     }
     Swipe({1, 0});
-    EXPECT_EQ(Brick::MovesCount(), 1) << "with nothing laid over it the board takes the swipe";
+    EXPECT_EQ(engine.world().System<Board>().MovesCount(), 1)
+        << "with nothing laid over it the board takes the swipe";
 }
 
 TEST_F(OverlayScreensTest, TheSkinOffersCloseAndTheRatingStarsTakeRealPresses) {
