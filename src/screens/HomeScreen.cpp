@@ -1,10 +1,13 @@
 #include "screens/HomeScreen.h"
 
 #include "board/Connection.h"
+#include "board/Saw.h"
 #include "levels/CouponsManager.h"
 #include "levels/LevelManager.h"
 #include "platform/core/FieldVisitor.h"
+#include "platform/core/World.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/RectTransform.h"
 #include "presentation/LocalizationManager.h"
 #include "screens/Cupbar.h"
 #include "screens/RateUsScreen.h"
@@ -73,6 +76,7 @@ void HomeScreen::Fields(FieldVisitor& v) {
     v.Field("classicButton", classicButton);
     v.Field("levelSelectButton", levelSelectButton);
     v.Field("storeButton", storeButton);
+    v.Field("currentModeMark", currentModeMark);
 }
 
 void HomeScreen::OnCreate() {
@@ -146,6 +150,7 @@ void HomeScreen::Refresh() {
     ShowLevelTitle();
     ShowModeProgress();
     ShowModeButtonsAndMarker();
+    ShowCurrentMode();
     if (ui) ui->MoveIndicatorsUnder(UICanvas::UIState::Home);
     if (Cupbar* bar = cupbar.get()) bar->SetValue(LevelManager::BonusProgress());
     if (objectiveSequence_) StopSequence(objectiveSequence_);
@@ -203,6 +208,37 @@ void HomeScreen::ShowModeButtonsAndMarker() {
     Show(newGameModeIndicator, newTurnLimit || newButtons);
 }
 
+// The mark goes to the slot of the mode's button, the panel's child beside it.
+void HomeScreen::ShowCurrentMode() {
+    GameObject* mark = currentModeMark.get();
+    if (!mark) return;
+    GameObject* button = nullptr;
+    switch (LevelManager::CurrentGameMode()) {
+    case GameMode::Classic:
+        button = classicButton.get();
+        break;
+    case GameMode::SwipeLimit:
+        button = turnLimitButton.get();
+        break;
+    case GameMode::ButtonsAndBoosters:
+        button = buttonsAndBoostersButton.get();
+        break;
+    default:
+        break;
+    }
+    const bool shown = button && button->ActiveSelf() && button->Parent();
+    mark->SetActive(shown);
+    if (!shown) return;
+    RectTransform* to = mark->Get<RectTransform>();
+    const RectTransform* from = button->Parent()->Get<RectTransform>();
+    if (to && from) to->anchoredPosition = from->anchoredPosition;
+}
+
+// Slicing needs a saw: joined bricks on a board without one only drop.
+bool HomeScreen::SlicingLevel() const {
+    return Connection::ActiveConnectionsCount(world()) > 0 && !world().FindAll<Saw>().empty();
+}
+
 Sequence HomeScreen::ObjectiveText() {
     SetText(objectiveText, "");
     // By then the newly loaded level scene has registered its connections.
@@ -213,8 +249,10 @@ Sequence HomeScreen::ObjectiveText() {
     switch (LevelManager::CurrentGameMode()) {
     case GameMode::Classic:
         SetText(objectiveText,
-                Tr(Connection::ActiveConnectionsCount(world()) > 0 ? "home_objectives_slicetheshape"
-                                                                   : "home_objectives_dropinhole"));
+                Tr(SlicingLevel() ? "home_objectives_slicetheshape" : "home_objectives_dropinhole"));
+        break;
+    case GameMode::ButtonsAndBoosters:
+        SetText(objectiveText, Tr("home_objectives_buttons"));
         break;
     case GameMode::SwipeLimit:
         SetText(objectiveText,

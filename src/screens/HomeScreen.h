@@ -41,6 +41,8 @@ class HomeScreen : public Behaviour {
     Ref<GameObject> classicButton;
     Ref<GameObject> levelSelectButton;
     Ref<GameObject> storeButton;
+    // The frame around the button of the mode being played.
+    Ref<GameObject> currentModeMark;
 
     // The rewarded advert that opens a picture challenge.
     static constexpr const char* kSpecialLevelAdTag = "play_special_level";
@@ -70,6 +72,8 @@ class HomeScreen : public Behaviour {
     void ShowLevelTitle();
     void ShowModeProgress();
     void ShowModeButtonsAndMarker();
+    void ShowCurrentMode();
+    bool SlicingLevel() const;
     Sequence ObjectiveText();
     SequenceHandle objectiveSequence_ = 0;
 };

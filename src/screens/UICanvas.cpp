@@ -105,6 +105,7 @@ void UICanvas::Fields(FieldVisitor& v) {
     v.Field("levelGoalsTexts", levelGoalsTexts);
     v.Field("finishScreenAnimator", finishScreenAnimator);
     v.Field("complimentText", complimentText);
+    v.Field("movesCaptionText", movesCaptionText);
     v.Field("levelRewardText", levelRewardText);
     v.Field("tripleAdsButton", tripleAdsButton);
     v.Field("add100AdsButton", add100AdsButton);
@@ -433,6 +434,8 @@ void UICanvas::EnterLevelFinished() {
         const int shown[3] = {2 * goal, goal, moves};
         for (std::size_t i = 0; i < levelGoalsTexts.size() && i < 3; ++i)
             SetText(LabelOf(levelGoalsTexts[i]), std::to_string(shown[i]));
+        SetText(movesCaptionText,
+                LocalizationManager::GetLocalizedString(moves == 1 ? "finish_move" : "finish_moves"));
         if (finishScreenAnimator) {
             finishScreenAnimator->SetTrigger("reset");
             // A level finished without a move of the player's own (a skipped

@@ -74,6 +74,7 @@ class UICanvas : public Behaviour {
     std::vector<Ref<GameObject>> levelGoalsTexts; // labels: 2 x goal, goal, moves made
     Ref<Animator> finishScreenAnimator;
     Ref<Label> complimentText;
+    Ref<Label> movesCaptionText; // under the moves made: "MOVE" or "MOVES"
     Ref<Label> levelRewardText;
     Ref<GameObject> tripleAdsButton;
     Ref<GameObject> add100AdsButton;

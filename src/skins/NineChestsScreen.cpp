@@ -7,8 +7,10 @@
 #include "platform/render/Animator.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/Slider.h"
 #include "presentation/CrossFadeExtensions.h"
+#include "presentation/LocalizationManager.h"
 #include "screens/UICanvas.h"
 #include "services/TimedAds.h"
 #include "skins/NineChestScreenButton.h"
@@ -38,6 +40,7 @@ void NineChestsScreen::Fields(FieldVisitor& v) {
     v.Field("adsButton", adsButton);
     v.Field("bestRewardPanel", bestRewardPanel);
     v.Field("couponsSlider", couponsSlider);
+    v.Field("keysLeftText", keysLeftText);
     v.Field("specialSkinImage", specialSkinImage);
     v.Field("couponsIndicatorAnimator", couponsIndicatorAnimator);
 }
@@ -57,6 +60,9 @@ void NineChestsScreen::OnDestroy() {
 void NineChestsScreen::ShowCoupons() {
     const int coupons = CouponsManager::Coupons();
     if (Slider* s = couponsSlider.get()) s->SetValue(static_cast<float>(coupons));
+    if (Label* keys = keysLeftText.get())
+        keys->SetText(LocalizationManager::Format(LocalizationManager::GetLocalizedString("chests_keys_left"),
+                                                  {std::to_string(coupons)}));
     if (Animator* a = couponsIndicatorAnimator.get()) a->SetInteger("state", coupons);
 }
 

@@ -8,6 +8,7 @@
 
 class Animator;
 class Image;
+class Label;
 class NineChestScreenButton;
 class Slider;
 
@@ -18,6 +19,7 @@ class NineChestsScreen : public Behaviour {
     Ref<GameObject> adsButton;
     Ref<GameObject> bestRewardPanel;
     Ref<Slider> couponsSlider;
+    Ref<Label> keysLeftText;
     Ref<Image> specialSkinImage;
     bool canWatchAds = true;
     int specialToUnlock = -1;

@@ -372,10 +372,10 @@ void StoreScreen::UpdateLowerPanel() {
             ShowNote(LocalizationManager::GetLocalizedString("store_note_specialoffers"));
             break;
         case Type::Empty:
-            ShowNote("PREMIUM PACK EXCLUSIVE");
+            ShowNote(LocalizationManager::GetLocalizedString("store_note_premium"));
             break;
         case Type::MeshSkin:
-            ShowNote("WATCH ADS TO GET THE SKIN");
+            ShowNote(LocalizationManager::GetLocalizedString("store_note_meshskins"));
             break;
         case Type::Premium:
             break;

@@ -5,9 +5,11 @@
 
 #include "board/Board.h"
 #include "board/Connection.h"
+#include "board/Saw.h"
 #include "levels/MoneyManager.h"
 #include "platform/services/LocalAdNetwork.h"
 #include "platform/storage/Prefs.h"
+#include "platform/ui/RectTransform.h"
 #include "screens/BackButton.h"
 #include "screens/Cupbar.h"
 #include "screens/UICanvas.h"
@@ -65,32 +67,43 @@ TEST_F(HomeFixture, TitleAndObjectiveFollowTheModeAndTheLevel) {
     Finished(GameMode::Classic, 20);
     Start();
     EXPECT_EQ(Text(Home().homeScreenLevelText), "LEVEL 21");
-    // The objective depends on whether the loaded level has joins to slice.
-    const bool joins = Connection::ActiveConnectionsCount(engine.world()) > 0;
-    EXPECT_EQ(Text(Home().objectiveText),
-              joins ? "Slice the shape and drop the pieces into the hole" : "Drop every brick into the hole");
+    // The objective depends on whether the loaded level has joins and a saw to slice them.
+    const bool slices =
+        Connection::ActiveConnectionsCount(engine.world()) > 0 && !engine.world().FindAll<Saw>().empty();
+    EXPECT_EQ(Text(Home().objectiveText), slices ? "Slice the shape and drop the pieces into the hole"
+                                                 : "Drop every brick into the hole");
     UICanvas::Instance()->SetGameMode(static_cast<int>(GameMode::SwipeLimit));
     engine.RunFrames(1 + HomeScreen::kObjectiveDelayFrames);
     EXPECT_EQ(Text(Home().homeScreenLevelText), "LEVEL 1");
     EXPECT_EQ(Text(Home().objectiveText),
               "Finish in " + std::to_string(LevelManager::CurrentSwipeLimit()) + " turns");
+    UICanvas::Instance()->SetGameMode(static_cast<int>(GameMode::ButtonsAndBoosters));
+    engine.RunFrames(1 + HomeScreen::kObjectiveDelayFrames);
+    EXPECT_EQ(Text(Home().objectiveText), "Press the buttons to move the bricks into the hole");
 }
 
 TEST_F(HomeFixture, TheFirstLevelsAskToDropAndALevelWithJoinsToSlice) {
     Start();
     ASSERT_EQ(Connection::ActiveConnectionsCount(engine.world()), 0) << "level 1 has a single brick";
     EXPECT_EQ(Text(Home().objectiveText), "Drop every brick into the hole");
-    // The first Classic level whose bricks start joined.
+    // The first Classic level whose bricks start joined, with a saw to cut them.
     for (int level = 2; level <= LevelManager::ClassicLevelsCount(); ++level) {
         LevelManager::LoadLevel(level);
         engine.RunFrames(1);
         Revisit();
-        if (Connection::ActiveConnectionsCount(engine.world()) == 0) continue;
+        if (Connection::ActiveConnectionsCount(engine.world()) == 0 || engine.world().FindAll<Saw>().empty())
+            continue;
         EXPECT_EQ(Text(Home().objectiveText), "Slice the shape and drop the pieces into the hole")
             << "level " << level;
+        // The same joins without a saw cannot be sliced: they only drop.
+        for (Saw* saw : engine.world().FindAll<Saw>())
+            engine.world().DestroyImmediate(saw->gameObject());
+        Revisit();
+        ASSERT_GT(Connection::ActiveConnectionsCount(engine.world()), 0);
+        EXPECT_EQ(Text(Home().objectiveText), "Drop every brick into the hole") << "level " << level;
         return;
     }
-    ADD_FAILURE() << "no Classic level starts with joined bricks";
+    ADD_FAILURE() << "no Classic level starts with joined bricks and a saw";
 }
 
 TEST_F(HomeFixture, TheGaugeFollowsTheBonusProgress) {
@@ -227,6 +240,29 @@ TEST_F(HomeFixture, DecliningEmptiesTheGaugeAndShowsTheBody) {
     EXPECT_EQ(MoneyManager::Crystals(), 1000) << "nothing staked";
     EXPECT_EQ(LevelManager::CurrentGameMode(), GameMode::Classic);
     EXPECT_EQ(engine.world().SceneName(), scene);
+}
+
+TEST_F(HomeFixture, TheModeBeingPlayedIsFramedInThePanel) {
+    Finished(GameMode::Classic, 24);
+    Start();
+    GameObject& mark = *Home().currentModeMark;
+    auto centre = [](const GameObject& o) { return o.Get<RectTransform>()->CanvasBounds().Center(); };
+    struct Case {
+        GameMode mode;
+        const Ref<GameObject>& button;
+    };
+    for (const Case& c :
+         {Case{GameMode::Classic, Home().classicButton}, Case{GameMode::SwipeLimit, Home().turnLimitButton},
+          Case{GameMode::ButtonsAndBoosters, Home().buttonsAndBoostersButton}}) {
+        SCOPED_TRACE(LevelManager::ModeName(c.mode));
+        UICanvas::Instance()->SetGameMode(static_cast<int>(c.mode));
+        engine.RunFrames(2);
+        ASSERT_TRUE(mark.ActiveInHierarchy());
+        EXPECT_LT(glm::distance(centre(mark), centre(*c.button)), 1.0f);
+        EXPECT_GT(mark.Get<RectTransform>()->CanvasBounds().width,
+                  c.button->Get<RectTransform>()->CanvasBounds().width)
+            << "a frame around the button";
+    }
 }
 
 TEST_F(HomeFixture, ModeButtonsLoadTheModesFirstUnfinishedLevel) {

@@ -12,8 +12,11 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Graphic.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/ScrollView.h"
+#include "platform/ui/UiTree.h"
 #include "screens/LevelButton.h"
 #include "screens/LevelSelectScreen.h"
 #include "screens/UICanvas.h"
@@ -112,6 +115,30 @@ TEST_F(LevelSelectTest, IconsAndStarsFollowTheRating) {
         EXPECT_FLOAT_EQ(b.animator->GetFloat("stars_normalized"), c.stars);
         EXPECT_EQ(b.gameObject().Get<Button>()->IsInteractable(), c.interactable);
     }
+}
+
+TEST_F(LevelSelectTest, ALockedLevelShowsItsNumberBesideTheLock) {
+    StartWithRatings();
+    Open();
+    LevelButton& b = ButtonFor(9);
+    ASSERT_TRUE(Shown(b.lockedIcon));
+    Label& number = *b.title;
+    EXPECT_TRUE(number.gameObject().ActiveInHierarchy());
+    EXPECT_EQ(number.text, "9");
+    // Drawn over the grey cover, and clear of the lock on it.
+    const std::vector<UiTree::ShownGraphic> order = UiTree::GraphicsInDrawOrder(CanvasOf(b.gameObject()));
+    auto at = [&](const Graphic* g) {
+        return std::find_if(order.begin(), order.end(),
+                            [&](const UiTree::ShownGraphic& s) { return s.graphic == g; }) -
+               order.begin();
+    };
+    const Graphic* cover = b.lockedIcon->Get<Image>();
+    const Graphic* lock = b.lockedIcon->Child(0)->Get<Image>();
+    EXPECT_GT(at(&number), at(cover));
+    const Vec2 text = number.PreferredSize(),
+               middle = number.gameObject().Get<RectTransform>()->CanvasBounds().Center();
+    const UiRect drawn{middle.x - text.x / 2, middle.y - text.y / 2, text.x, text.y};
+    EXPECT_FALSE(drawn.Overlaps(lock->gameObject().Get<RectTransform>()->CanvasBounds()));
 }
 
 TEST_F(LevelSelectTest, IconsAreCurrentOnEveryVisit) {

@@ -430,6 +430,18 @@ TEST_F(UICanvasTest, TheStarFillIsGoalOverMovesAndFullForALevelFinishedWithoutMo
                     static_cast<float>(goal) / static_cast<float>(board().MovesCount()));
 }
 
+TEST_F(UICanvasTest, OneMoveIsAMoveAndMoreAreMoves) {
+    LevelManager::SetCurrentGameMode(GameMode::Classic);
+    LevelManager::SetCurrentLevel(6);
+    for (const auto& [moves, caption] :
+         {std::pair{1, "MOVE"}, std::pair{2, "MOVES"}, std::pair{12, "MOVES"}}) {
+        board().movesCount = moves;
+        ui->SetState(UIState::LevelFinished);
+        EXPECT_EQ(ui->movesCaptionText->text, caption) << moves;
+        ui->SetState(UIState::Ingame);
+    }
+}
+
 TEST_F(UICanvasTest, ATurnLimitLevelPlayedPastItsTurnsOffersTryAgainAndThreeMoreTurnsThatPlayOn) {
     ui->SetGameMode(static_cast<int>(GameMode::SwipeLimit));
     WaitForLevel();

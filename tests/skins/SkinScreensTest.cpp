@@ -333,6 +333,17 @@ TEST_F(SkinScreensTest, SpentCouponsBringProceedAndOneAdvertForThreeMore) {
     EXPECT_TRUE(screen.proceedButton->ActiveSelf()) << "no advert to show: proceed at once";
 }
 
+TEST_F(SkinScreensTest, TheKeysLeftAreCounted) {
+    NineChestsScreen& screen = OpenChests();
+    std::vector<NineChestScreenButton*> cards =
+        screen.gameObject().GetAllInChildren<NineChestScreenButton>(true);
+    CouponsManager::SetCoupons(3);
+    screen.ShowScreen();
+    EXPECT_EQ(screen.keysLeftText->text, "KEYS LEFT: 3");
+    cards[0]->OnClick();
+    EXPECT_EQ(screen.keysLeftText->text, "KEYS LEFT: 2");
+}
+
 TEST_F(SkinScreensTest, AClosedOrFailedAdvertForCouponsGivesTheWayOutBack) {
     NineChestsScreen& screen = OpenChests();
     for (const bool fail : {false, true}) {

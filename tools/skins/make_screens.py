@@ -95,7 +95,7 @@ def skin_tile():
             oid="selected", active=False),
         obj("Icon", [rect((0, 6), (-24, -24), (0, 0), (1, 1)), image("", raycast=False, aspect=True)], oid="icon"),
         obj("New", [rect((-40, -24), (110, 54), (1, 1)), image("badge", "#ff5a7a", raycast=False)],
-            [obj("Label", [full()] + label("NEW", 34, key=False))], oid="new", active=False),
+            [obj("Label", [full()] + label("store_new", 34))], oid="new", active=False),
         # Prices sit on a plate at the foot of the tile, clear of the lock badge
         # (upper right) and readable on the light and the dark tiles alike; the
         # crystal hangs over the plate's left end like a tag.
@@ -211,7 +211,7 @@ def chests():
                       "fields": {"RectTransform": rect((x, y), (270, 290))["fields"]}})
     root = obj("NineChestsScreen", [full(), image("", "#1b1f4af0"), {"type": "SwipeHold"}, {"type": "NineChestsScreen", "fields": {
         "openScreen": {"ref": "intro"}, "proceedButton": {"ref": "proceed"}, "adsButton": {"ref": "moreKeys"},
-        "bestRewardPanel": {"ref": "best"}, "couponsSlider": {"ref": "keys"}, "specialSkinImage": {"ref": "bestSkin"}}}],
+        "bestRewardPanel": {"ref": "best"}, "couponsSlider": {"ref": "keys"}, "keysLeftText": {"ref": "keysLeft"}, "specialSkinImage": {"ref": "bestSkin"}}}],
         [obj("Title", [rect((0, -200), (900, 120), (0.5, 1))] + label("chests_title", 86)),
          obj("Best Reward", [rect((0, -450), (820, 280), (0.5, 1)), image("panel", "#fff3c4", sliced=70)], [
              obj("Ribbon", [rect((0, 120), (600, 110)), image("ribbon", raycast=False, aspect=True, sprite_aspect=4)],
@@ -222,7 +222,7 @@ def chests():
                       {"type": "Slider", "fields": {"interactable": False, "maxValue": 9, "fillRect": {"ref": "keysFill"}}}],
              [obj("Fill", [{"type": "RectTransform", "fields": {"anchorMin": [0, 0], "anchorMax": [0, 1], "sizeDelta": [0, 0]}},
                            image("bar_fill", "#ffd54a", sliced=20, raycast=False)], oid="keysFill"),
-              obj("Caption", [rect((0, 60), (600, 60))] + label("chests_keys_left", 40))], oid="keys"),
+              obj("Caption", [rect((0, 60), (600, 60))] + label("", 40, key=False), oid="keysLeft")], oid="keys"),
          button("Proceed Button", (-190, 90), (340, 140), "button_green", "chests_done", (0.5, 0), oid="proceed",
                 active=False, button_fields={"backKey": True}),
          button("More Keys Button", (190, 90), (340, 140), "button_orange", "chests_more_keys", (0.5, 0),
