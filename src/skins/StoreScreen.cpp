@@ -190,10 +190,12 @@ void StoreScreen::ShowStore() {
     demoMoves_ = StartSequence(DemoMoves());
     ShowObject(root.get(), true);
     SetSlotsAlpha(0);
-    if (!blobs.empty())
+    if (!blobs.empty()) {
+        ShowDefaultTile(); // the choice may have changed since the store was last open
         SetPage(0, true);
-    else
+    } else {
         SetTab(0);
+    }
 }
 
 Sequence StoreScreen::ApplySkinsNextFrame() {

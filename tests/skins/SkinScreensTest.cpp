@@ -557,6 +557,12 @@ TEST_F(SkinScreensTest, TheDefaultBrickAndTrailShowTheirOwnTileWhenWorn) {
         EXPECT_TRUE(tile.selectedIndicator->ActiveInHierarchy());
         EXPECT_FALSE(Slot(c.tab == 0 ? 0 : 2).selectedIndicator->ActiveInHierarchy());
     }
+    // Worn elsewhere while the store was closed: the tile says so when it opens again.
+    Store().HideStore();
+    engine.RunFrames(30);
+    SkinManager::SelectTrailSkin(2, false); // the store opens again on the trails
+    OpenStore();
+    EXPECT_FALSE(tile.selectedIndicator->ActiveInHierarchy());
 }
 
 TEST_F(SkinScreensTest, AWonOfferIsWornAndNotOfferedForAnotherAdvert) {
