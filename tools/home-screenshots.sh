@@ -58,6 +58,6 @@ for size in 540x960 1080x1920; do
        --at-frame 700
   # The rating prompt comes on a visit of home after 100 s of play: a swipe
   # into the level, then its restart control 100 s later.
-  shot "rating$s.png" "$size" "$(save rating$s)" --swipes U --tap "$(px 155 104)@6100" --at-frame 6200
+  shot "rating$s.png" "$size" "$(save rating$s)" --swipes U --tap "$(px 980 100)@6100" --at-frame 6200
 done
 shot "home-landscape.png" 1280x720 "$(save landscape)" --at-frame 90
