@@ -121,12 +121,14 @@ void AdOverlay::UpdateCountdown(LocalAdNetwork::Showing showing) {
         text = LocalizationManager::Format(Text("ads_skip_in"), {std::to_string(seconds)});
     }
     if (countdownText) countdownText->SetText(text);
-    // The close control of an interstitial waits for the countdown; a rewarded
-    // video is left by its button only once its reward is earned, so that
+    // The close control of an interstitial waits for the countdown. A rewarded
+    // video's button can be pressed only once its reward is earned, so that
     // following it never costs the reward.
     if (closeButton) closeButton->gameObject().SetActive(rewarded || seconds <= 0);
-    if (advertButton)
-        advertButton->gameObject().SetActive(followable_ && (!rewarded || network.RewardEarned()));
+    if (advertButton) {
+        advertButton->gameObject().SetActive(followable_);
+        advertButton->SetInteractable(!rewarded || network.RewardEarned());
+    }
 }
 
 void AdOverlay::Hide() {

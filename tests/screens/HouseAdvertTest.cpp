@@ -90,13 +90,13 @@ TEST_F(HouseAdvertTest, ARewardedVideosButtonWaitsForTheReward) {
     TimedAds::Instance()->ShowRewarded("store_get250");
     engine.RunFrames(2);
     ASSERT_EQ(Network().CurrentlyShowing(), LocalAdNetwork::Showing::Rewarded);
-    EXPECT_FALSE(Overlay().advertButton->gameObject().ActiveSelf()) << "following it would lose the reward";
+    EXPECT_FALSE(Overlay().advertButton->IsInteractable()) << "following it would lose the reward";
     Network().WatchToEnd();
     TimedAds::Instance()->ShowRewarded("store_get250");
     engine.RunFrames(2);
     engine.RunFrames(static_cast<int>(Network().rewardedSeconds * 60) + 10);
     ASSERT_TRUE(Network().RewardEarned());
-    EXPECT_TRUE(Overlay().advertButton->gameObject().ActiveSelf());
+    EXPECT_TRUE(Overlay().advertButton->IsInteractable());
 }
 
 } // namespace
