@@ -16,6 +16,23 @@ std::string Text(const std::string& key) {
 void SetShown(const Ref<GameObject>& object, bool shown) {
     if (object && object->ActiveSelf() != shown) object->SetActive(shown);
 }
+
+// One line per payout that gave something.
+std::string GivenLines(const std::vector<PurchaseStore::Payout>& given) {
+    std::string granted;
+    for (const PurchaseStore::Payout& p : given) {
+        const int whole = static_cast<int>(std::trunc(p.quantity));
+        std::string part;
+        if (p.subtype == "Crystals") part = "+" + std::to_string(whole) + "§";
+        if (p.subtype == "LevelSkip")
+            part = LocalizationManager::Format(Text("purchase_granted_skips"), {std::to_string(whole)});
+        if (p.subtype == "NoAds") part = Text("purchase_granted_noads");
+        if (p.subtype == "PremiumSkin" || p.subtype == "Legendary Skin") part = Text("purchase_granted_skin");
+        if (part.empty()) continue;
+        granted += (granted.empty() ? "" : "\n") + part;
+    }
+    return granted;
+}
 } // namespace
 
 void PurchaseDialog::Fields(FieldVisitor& v) {
@@ -96,25 +113,6 @@ void PurchaseDialog::OnGranted(const std::vector<PurchaseStore::Payout>& given) 
     else
         ShowResult(ResultText(given));
 }
-
-namespace {
-// One line per payout that gave something.
-std::string GivenLines(const std::vector<PurchaseStore::Payout>& given) {
-    std::string granted;
-    for (const PurchaseStore::Payout& p : given) {
-        const int whole = static_cast<int>(std::trunc(p.quantity));
-        std::string part;
-        if (p.subtype == "Crystals") part = "+" + std::to_string(whole) + "§";
-        if (p.subtype == "LevelSkip")
-            part = LocalizationManager::Format(Text("purchase_granted_skips"), {std::to_string(whole)});
-        if (p.subtype == "NoAds") part = Text("purchase_granted_noads");
-        if (p.subtype == "PremiumSkin" || p.subtype == "Legendary Skin") part = Text("purchase_granted_skin");
-        if (part.empty()) continue;
-        granted += (granted.empty() ? "" : "\n") + part;
-    }
-    return granted;
-}
-} // namespace
 
 std::string PurchaseDialog::ResultText(const std::vector<PurchaseStore::Payout>& given) {
     const std::string granted = GivenLines(given);
