@@ -61,3 +61,11 @@ for size in 540x960 1080x1920; do
   shot "rating$s.png" "$size" "$(save rating$s)" --swipes U --tap "$(px 980 100)@6100" --at-frame 6200
 done
 shot "home-landscape.png" 1280x720 "$(save landscape)" --at-frame 90
+# The store's pages (taps in 1080 x 1920 window pixels): a worn brick skin and
+# trail, the rare page by its dot, the saw and trail tabs, the advert skins' page.
+store=(crystals=1600 'skins={"ids":[-1,12]}' skinselected=12 'trailskins={"ids":[-1,4]}' trailskinselected=4)
+shot "store-bricks.png" 1080x1920 "$(save store-bricks "${store[@]}")" --tap 790,1820@60 --tap 453,1715@150 --at-frame 280
+shot "store-saws.png" 1080x1920 "$(save store-saws "${store[@]}")" --tap 790,1820@60 --tap 540,810@150 --at-frame 280
+shot "store-trails.png" 1080x1920 "$(save store-trails "${store[@]}")" --tap 790,1820@60 --tap 870,810@150 --at-frame 280
+shot "store-mesh-skins.png" 1080x1920 "$(save store-mesh "${store[@]}")" --tap 790,1820@60 --tap 627,1715@150 --at-frame 280
+shot "nine-chests.png" 1080x1920 "$(save chests coupons=3 crystals=180)" --tap 240,1030@150 --tap 540,1030@170 --at-frame 260

@@ -189,7 +189,7 @@ def store():
         "equipButtonChestScreen": {"ref": "equip"}, "bricksTabButton": {"ref": "tabBricks"},
         "sawsTabButton": {"ref": "tabSaws"}, "trailsTabButton": {"ref": "tabTrails"},
         "blobActiveColor": "#5b4fd6", "blobInactiveColor": "#b9bfd3",
-        "tabActiveColor": "#ffffff", "tabInactiveColor": "#9aa3c4",
+        "tabActiveColor": "#ffffff", "tabInactiveColor": "#747c9e",
         "unlockRandomButton": {"ref": "random"}, "getCrystalsAdsButton": {"ref": "ads"},
         "unlockRandomText": {"ref": "randomPrice"}, "noteText": {"ref": "note"}, "titleText": {"ref": "rarity"},
         "chestScreen": {"ref": "chest"}, "chestSkin": {"ref": "chestSkin"}, "rouletteIndicator": {"ref": "roulette"},
