@@ -63,14 +63,6 @@ bool SyncFolder(const std::string& folder) {
     return dir.get() >= 0 && ::fsync(dir.get()) == 0;
 }
 
-std::string Timestamp() {
-    const std::time_t now = std::time(nullptr);
-    std::tm utc{};
-    gmtime_r(&now, &utc);
-    char text[32];
-    std::strftime(text, sizeof text, "%Y%m%dT%H%M%SZ", &utc);
-    return text;
-}
 } // namespace
 
 DataFolderFile::Found DataFolderFile::Read(const std::string& path, std::string& text, std::string& error) {
@@ -130,8 +122,17 @@ bool DataFolderFile::Replace(const std::string& path, const std::string& text, s
     return true;
 }
 
+std::string DataFolderFile::CorruptName(const std::string& name) {
+    const std::time_t now = std::time(nullptr);
+    std::tm utc{};
+    gmtime_r(&now, &utc);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y%m%dT%H%M%SZ", &utc);
+    return name + ".corrupt-" + text;
+}
+
 std::string DataFolderFile::KeepAside(const std::string& path, std::string& error) {
-    const std::string base = path + ".corrupt-" + Timestamp();
+    const std::string base = CorruptName(path);
     std::string kept = base;
     struct stat info {};
     for (int n = 2; ::lstat(kept.c_str(), &info) == 0; ++n)

@@ -16,6 +16,10 @@ class DataFolderFile {
     // False with the reason in `error`; the old file is then left as it was.
     static bool Replace(const std::string& path, const std::string& text, std::string& error);
 
+    // `<name>.corrupt-<time>`: the name a damaged file or value is kept under (the time in UTC, to the
+    // second).
+    static std::string CorruptName(const std::string& name);
+
     // Moves a file that cannot be read aside as `<path>.corrupt-<time>` (never over an earlier copy).
     // Returns the new name, or empty with the reason in `error`.
     static std::string KeepAside(const std::string& path, std::string& error);

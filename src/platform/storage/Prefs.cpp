@@ -1,6 +1,7 @@
 #include "platform/storage/Prefs.h"
 
 #include "platform/core/Log.h"
+#include "platform/storage/DataFolderFile.h"
 #include "platform/storage/PrefsTransaction.h"
 
 #include <nlohmann/json.hpp>
@@ -8,7 +9,6 @@
 
 #include <charconv>
 #include <cmath>
-#include <ctime>
 #include <filesystem>
 #include <functional>
 #include <limits>
@@ -288,18 +288,9 @@ Attempt TryOpen(const std::string& file, Access access = Access::ReadWrite) {
     return attempt;
 }
 
-std::string Timestamp() {
-    const std::time_t now = std::time(nullptr);
-    std::tm utc{};
-    gmtime_r(&now, &utc);
-    char text[32];
-    std::strftime(text, sizeof text, "%Y%m%dT%H%M%SZ", &utc);
-    return text;
-}
-
 // Two failures within a second must not overwrite the copy kept by the first.
 std::string UnusedKeptName(const std::string& file) {
-    const std::string base = file + ".corrupt-" + Timestamp();
+    const std::string base = DataFolderFile::CorruptName(file);
     std::string name = base;
     std::error_code ec;
     for (int n = 2; fs::exists(name, ec) || fs::exists(name + "-wal", ec); ++n)
@@ -588,7 +579,7 @@ void Prefs::EndTransaction() {
 std::string Prefs::ReplaceDamagedValue(const std::string& key, const std::string& what,
                                        const std::string& replacement) {
     const PrefsTransaction together;
-    const std::string copy = key + ".corrupt-" + Timestamp();
+    const std::string copy = DataFolderFile::CorruptName(key);
     std::string name = copy;
     for (int n = 2; HasKey(name); ++n)
         name = copy + "-" + std::to_string(n);
