@@ -189,6 +189,18 @@ int PurchaseCatalogue(const std::uint8_t* data, std::size_t size) {
     return 0;
 }
 
+// The owned-purchases file (purchases.json): whatever is read from it, whole or not, is written back as
+// a file that reads whole and the same.
+int OwnedPurchases(const std::uint8_t* data, std::size_t size) {
+    Quiet();
+    std::vector<std::string> owned;
+    (void)PurchaseStore::ReadOwnedList(Text(data, size), owned);
+    std::vector<std::string> again;
+    Require(PurchaseStore::ReadOwnedList(PurchaseStore::OwnedListText(owned), again));
+    Require(again == owned);
+    return 0;
+}
+
 } // namespace
 
 const std::vector<Named>& Targets() {
@@ -200,6 +212,7 @@ const std::vector<Named>& Targets() {
         {"star_ratings", StarRatings},
         {"prefs_values", PrefsValues},
         {"purchase_catalogue", PurchaseCatalogue},
+        {"owned_purchases", OwnedPurchases},
     };
     return targets;
 }

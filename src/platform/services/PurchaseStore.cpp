@@ -264,7 +264,9 @@ void PurchaseStore::LoadOwned() {
 
 bool PurchaseStore::ReadOwnedList(const std::string& text, std::vector<std::string>& owned) {
     owned.clear();
-    const nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
+    const ContentLibrary::Document doc = ContentLibrary::Parse(text, "purchases.json"); // nesting bounded
+    if (!doc.json) return false;
+    const nlohmann::json& j = *doc.json;
     if (!j.is_object() || !j.contains("owned") || !j["owned"].is_array()) return false;
     bool whole = true;
     for (const auto& id : j["owned"]) {
@@ -274,6 +276,11 @@ bool PurchaseStore::ReadOwnedList(const std::string& text, std::vector<std::stri
             whole = false;
     }
     return whole;
+}
+
+std::string PurchaseStore::OwnedListText(const std::vector<std::string>& owned) {
+    return nlohmann::json{{"owned", owned}}.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) +
+           "\n";
 }
 
 void PurchaseStore::KeepDamagedFileAside(const std::string& file) {
@@ -302,7 +309,7 @@ bool PurchaseStore::SaveOwned() {
     const std::string file = OwnedFile();
     if (file.empty()) return true;
     std::string error;
-    if (DataFolderFile::Replace(file, nlohmann::json{{"owned", owned_}}.dump(2) + "\n", error)) return true;
+    if (DataFolderFile::Replace(file, OwnedListText(owned_), error)) return true;
     NoteSaveProblem("purchases cannot be kept: " + error);
     return false;
 }

@@ -63,6 +63,7 @@ class PurchaseStore {
     // The owned list as `purchases.json` keeps it: {"owned": [ids]}. False for any other text, with the
     // ids that could still be read in `owned`.
     static bool ReadOwnedList(const std::string& text, std::vector<std::string>& owned);
+    static std::string OwnedListText(const std::vector<std::string>& owned);
     // The price text in the language set with SetLanguage, else in English.
     std::string LocalizedPriceText(const std::string& id) const;
     void SetLanguage(const std::string& code) { language_ = code; }
