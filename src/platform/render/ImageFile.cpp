@@ -1,5 +1,7 @@
 #include "platform/render/ImageFile.h"
 
+#include "platform/storage/DataFolderFile.h"
+
 #include <stb_image.h>
 #include <stb_image_write.h>
 
@@ -16,10 +18,20 @@ Bitmap ImageFile::Load(const std::string& path) {
     return image;
 }
 
+// Encoded in memory and written whole: a screenshot in the data folder (the capture tool's) is never
+// written through a link, and a kill leaves the old picture or the new one, not half of it.
 bool ImageFile::SavePng(const std::string& path, const Bitmap& image) {
     if (image.Empty()) return false;
-    return stbi_write_png(path.c_str(), image.width, image.height, image.channels, image.pixels.data(),
-                          image.width * image.channels) != 0;
+    std::string png;
+    const auto append = [](void* out, void* data, int size) {
+        static_cast<std::string*>(out)->append(static_cast<const char*>(data),
+                                               static_cast<std::size_t>(size));
+    };
+    if (stbi_write_png_to_func(append, &png, image.width, image.height, image.channels, image.pixels.data(),
+                               image.width * image.channels) == 0)
+        return false;
+    std::string error;
+    return DataFolderFile::Replace(path, png, error);
 }
 
 Bitmap ImageFile::Halved(const Bitmap& image) {
