@@ -8,6 +8,7 @@
 #include "platform/core/Ref.h"
 #include "platform/core/WorldSystem.h"
 
+#include <functional>
 #include <set>
 #include <vector>
 
@@ -58,6 +59,28 @@ class Board : public WorldSystem {
     std::vector<Brick::CustomCellInfo> customCells;
     Event<> onFirstMove;
     Event<> onNewTurn;
+
+    // How a level was lost, for the line under the failure overlay's title.
+    enum class FailReason { OutOfTurns, OutOfTime, BrickLost };
+    // What happened to the level, for the layers above to act on: the board
+    // raises a failure when a playable brick is lost and the finish when the
+    // last one reaches the bottom of its hole; the level manager raises the
+    // failures of its turn and time limits here too, so that one event
+    // carries every way a level is lost.
+    Event<FailReason> onLevelFailed;
+    Event<> onLevelFinished;
+    // The level's start, for the layers above: its bricks are built (the
+    // skins go on), then it takes swipes (a coupon may be placed).
+    Event<> onBoardBuilt;
+    Event<> onLevelStarted;
+    // The number of the level being played, as the level manager (which
+    // sets this) counts it; backgrounds and palettes follow it.
+    std::function<int()> levelNumber;
+    int LevelNumber() const { return levelNumber ? levelNumber() : 0; }
+    // Whether the level's outcome may still change with nothing moving (a
+    // failure check or a countdown of the level manager, which sets this);
+    // headless runs wait for it before they call a level settled.
+    std::function<bool()> outcomePending;
 
     // The joins of the level (Connection's registry); a cut one counts
     // until its object is really gone.

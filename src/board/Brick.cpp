@@ -6,7 +6,6 @@
 #include "board/CustomCell.h"
 #include "board/FinishHole.h"
 #include "board/SpikeCell.h"
-#include "levels/LevelManager.h"
 #include "platform/core/Time.h"
 #include "platform/core/World.h"
 #include "platform/input/Vibration.h"
@@ -16,7 +15,6 @@
 #include "platform/render/MeshFilter.h"
 #include "platform/render/ParticleSystem.h"
 #include "presentation/SoundManager.h"
-#include "screens/UICanvas.h"
 
 #include <algorithm>
 #include <cmath>
@@ -416,7 +414,7 @@ void Brick::Finish(bool success) {
     if (blockGroupID != 0) {
         --board().nonPlayableBricks;
     } else {
-        UICanvas::LevelFailed(UICanvas::FailReason::BrickLost);
+        board().onLevelFailed.Raise(Board::FailReason::BrickLost);
         board().isInitialized = false;
     }
     for (SpikeCell* cell : Snapshot(board().activeSpikeCells))
@@ -439,7 +437,7 @@ void Brick::OnArrivedAtBottom() {
         break;
     }
     if (board().ActiveBricksCount() != 0) return;
-    LevelManager::FinishCurrent();
+    board().onLevelFinished.Raise();
     if (Vibration::IsEnabled()) Vibration::Vibrate(100);
     FinishHole::FlipAllFloor(world());
 }

@@ -3,15 +3,12 @@
 #include "board/Board.h"
 #include "board/FinishHole.h"
 #include "board/SwipeDirection.h"
-#include "levels/CouponsManager.h"
-#include "levels/LevelManager.h"
 #include "platform/content/Material.h"
 #include "platform/core/World.h"
 #include "platform/input/Vibration.h"
 #include "presentation/AnimatedWall.h"
 #include "presentation/SoundManager.h"
 #include "presentation/SurroundObject.h"
-#include "skins/SkinManager.h"
 
 #include <cmath>
 
@@ -58,25 +55,24 @@ void BrickCutGame::Initialize() {
     board.ResetInitialization();
     board.InitializeBricks(playZoneSize.x, playZoneSize.y, animateAppearance);
     if (animateAppearance) AnimatedWall::ShowWalls();
-    SkinManager::ApplySkins(false);
-    const SawSkinProperties saw = SkinManager::GetCurrentSawSkin();
-    if (!saw.particlesPrefab.empty()) particlesPrefab = saw.particlesPrefab;
-    if (RandomMaterialTexture* floor = floorTextureChanger.get())
-        floor->SetTexture(LevelManager::CurrentLevel());
+    board.onBoardBuilt.Raise();
+    if (RandomMaterialTexture* floor = floorTextureChanger.get()) floor->SetTexture(board.LevelNumber());
     ListenToSwipes();
     StartSequence(InputCoroutine());
-    CouponsManager::TrySpawnCoupon();
+    board.onLevelStarted.Raise();
 }
 
 void BrickCutGame::ShowBackground() {
     if (backgrounds.empty()) return;
-    if (GameObject* background = backgrounds[Wrap(LevelManager::CurrentLevel(), backgrounds.size())].get())
+    if (GameObject* background =
+            backgrounds[Wrap(world().System<Board>().LevelNumber(), backgrounds.size())].get())
         background->SetActive(true);
 }
 
 void BrickCutGame::UpdatePalette() {
     if (!paletteMaterial || palettes.empty()) return;
-    paletteMaterial->mainTexture = palettes[PaletteIndex(LevelManager::CurrentLevel(), palettes.size())];
+    paletteMaterial->mainTexture =
+        palettes[PaletteIndex(world().System<Board>().LevelNumber(), palettes.size())];
 }
 
 void BrickCutGame::FrameCamera() {
@@ -141,7 +137,7 @@ void BrickCutGame::OnSwipe(Vec2 direction) {
 }
 
 void BrickCutGame::UpdateBrickParticles(int index) {
-    if (paletteColors.empty() || LevelManager::CurrentLevel() % 5 == 0) return;
+    if (paletteColors.empty() || world().System<Board>().LevelNumber() % 5 == 0) return;
     FinishHole::UpdateParticlesColor(world(), paletteColors[Wrap(index, paletteColors.size())]);
 }
 

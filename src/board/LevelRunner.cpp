@@ -4,9 +4,7 @@
 #include "board/BrickCutGame.h"
 #include "board/LevelFile.h"
 #include "board/LevelSceneBuilder.h"
-#include "levels/LevelManager.h"
 #include "platform/engine/Engine.h"
-#include "screens/UICanvas.h"
 
 #include <filesystem>
 
@@ -36,7 +34,15 @@ bool IsLevelFile(const std::string& level) {
 
 } // namespace
 
-LevelRunner::LevelRunner(Engine& engine) : engine_(engine) {}
+LevelRunner::LevelRunner(Engine& engine) : engine_(engine) {
+    board().onLevelFinished.AddListener([this] { ++finished_; }, this);
+    board().onLevelFailed.AddListener([this](Board::FailReason) { ++failed_; }, this);
+}
+
+LevelRunner::~LevelRunner() {
+    board().onLevelFinished.RemoveListenersOf(this);
+    board().onLevelFailed.RemoveListenersOf(this);
+}
 
 LevelRunner::LoadResult LevelRunner::Load(const std::string& level, ContentErrors& errors) {
     ContentLibrary& content = engine_.content();
@@ -67,8 +73,7 @@ LevelRunner::LoadResult LevelRunner::Load(const std::string& level, ContentError
         return LoadResult::BadLevel;
     }
     game_ = games.front();
-    finishedBefore_ = LevelManager::FinishedCount();
-    failedBefore_ = UICanvas::LevelFailedCount();
+    ForgetOutcome();
     return LoadResult::Loaded;
 }
 
@@ -110,7 +115,7 @@ bool LevelRunner::RunUntilRest(int maxFrames) {
 bool LevelRunner::RunUntilSettled(int maxFrames) {
     if (!RunUntilRest(maxFrames)) return false;
     while (!HasFailed() && !HasCompleted() &&
-           (LevelManager::FailCheckPending() || LevelManager::CountdownRunning() || !AtRest())) {
+           ((board().outcomePending && board().outcomePending()) || !AtRest())) {
         if (frames_ >= maxFrames) return false;
         engine_.RunFrames(1);
         ++frames_;
@@ -124,16 +129,15 @@ void LevelRunner::RunFrame() {
 }
 
 void LevelRunner::ForgetOutcome() {
-    finishedBefore_ = LevelManager::FinishedCount();
-    failedBefore_ = UICanvas::LevelFailedCount();
+    finished_ = failed_ = 0;
 }
 
 bool LevelRunner::HasFailed() const {
-    return UICanvas::LevelFailedCount() > failedBefore_;
+    return failed_ > 0;
 }
 
 bool LevelRunner::HasCompleted() const {
-    return LevelManager::FinishedCount() > finishedBefore_;
+    return finished_ > 0;
 }
 
 LevelRunner::Status LevelRunner::CurrentStatus(bool timedOut) const {

@@ -20,6 +20,9 @@ class LevelRunner {
     enum class LoadResult { Loaded, NotFound, BadLevel };
 
     explicit LevelRunner(Engine& engine);
+    ~LevelRunner();
+    LevelRunner(const LevelRunner&) = delete;
+    LevelRunner& operator=(const LevelRunner&) = delete;
 
     // `level` is a level file path or a scene name. The levels under the
     // content folder are made loadable by name as well.
@@ -71,6 +74,8 @@ class LevelRunner {
     Engine& engine_;
     BrickCutGame* game_ = nullptr;
     int frames_ = 0;
-    int finishedBefore_ = 0;
-    int failedBefore_ = 0;
+    // Finishes and failures the board has announced since the level was
+    // loaded or its outcome last forgotten.
+    int finished_ = 0;
+    int failed_ = 0;
 };

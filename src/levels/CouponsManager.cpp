@@ -1,5 +1,6 @@
 #include "levels/CouponsManager.h"
 
+#include "board/Board.h"
 #include "platform/core/Random.h"
 #include "platform/core/Time.h"
 #include "platform/core/World.h"
@@ -23,6 +24,11 @@ void CouponsManager::OnCreate() {
     instance = Ref<CouponsManager>(this);
     world().KeepAcrossLoads(gameObject());
     if (Prefs::HasKey("coupons")) coupons = Prefs::GetInt("coupons", 0);
+    world().System<Board>().onLevelStarted.AddListener([] { TrySpawnCoupon(); }, this);
+}
+
+void CouponsManager::OnDestroy() {
+    world().System<Board>().onLevelStarted.RemoveListenersOf(this);
 }
 
 CouponsManager* CouponsManager::Instance() {

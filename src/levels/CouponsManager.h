@@ -19,6 +19,7 @@ class CouponsManager : public Behaviour {
 
     void Fields(FieldVisitor& v) override;
     void OnCreate() override;
+    void OnDestroy() override;
 
     static CouponsManager* Instance();
     static int Coupons();

@@ -143,6 +143,9 @@ void LevelManager::OnCreate() {
     Board& board = world().System<Board>();
     board.onNewTurn.AddListener([this] { OnNewMove(); }, this);
     board.onFirstMove.AddListener([this] { OnFirstMove(); }, this);
+    board.onLevelFinished.AddListener([] { FinishCurrent(); }, this);
+    board.outcomePending = [] { return FailCheckPending() || CountdownRunning(); };
+    board.levelNumber = [] { return CurrentLevel(); };
     GenerateNextBonusLevel();
 }
 
@@ -150,7 +153,11 @@ void LevelManager::OnDestroy() {
     Board& board = world().System<Board>();
     board.onNewTurn.RemoveListenersOf(this);
     board.onFirstMove.RemoveListenersOf(this);
-    if (instance.get() == this) instance = nullptr;
+    board.onLevelFinished.RemoveListenersOf(this);
+    if (instance.get() != this) return;
+    board.outcomePending = nullptr;
+    board.levelNumber = nullptr;
+    instance = nullptr;
 }
 
 // Every Classic level needs a goal, and the star list follows the goal list;
@@ -655,7 +662,7 @@ void LevelManager::ShowRemainingTurns(int moves) {
         Board& board = m.world().System<Board>();
         board.ResetInitialization();
         board.ForceStop();
-        UICanvas::LevelFailed(UICanvas::FailReason::OutOfTurns);
+        board.onLevelFailed.Raise(Board::FailReason::OutOfTurns);
         return;
     }
     SetText(m.swipesCountText, std::to_string(limit - moves));
@@ -723,8 +730,8 @@ Sequence LevelManager::LevelFailCheck() {
         co_await NextFrame();
         if (moving <= 0) {
             // The clock starts this check in the timed modes, the last turn in the others.
-            UICanvas::LevelFailed(IsTimedMode(currentGameMode) ? UICanvas::FailReason::OutOfTime
-                                                               : UICanvas::FailReason::OutOfTurns);
+            world().System<Board>().onLevelFailed.Raise(
+                IsTimedMode(currentGameMode) ? Board::FailReason::OutOfTime : Board::FailReason::OutOfTurns);
             co_return;
         }
     }

@@ -131,12 +131,14 @@ void UICanvas::OnCreate() {
     currentState = UIState::Home;
     sStartedUp = false;
     world().KeepAcrossLoads(gameObject());
+    world().System<Board>().onLevelFailed.AddListener([](FailReason reason) { LevelFailed(reason); }, this);
     StartSequence(StartUp());
 }
 
 void UICanvas::OnDestroy() {
     SwipeDirection::SetHeld(world(), this, false);
     if (sInstance != this) return;
+    world().System<Board>().onLevelFailed.RemoveListenersOf(this);
     if (listeningToFirstMove_) world().System<Board>().onFirstMove.RemoveListener(firstMoveListener_);
     sInstance = nullptr;
     sStartedUp = false;

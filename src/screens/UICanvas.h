@@ -5,6 +5,7 @@
 // the banner up only while a level is played, loads the first level at
 // start, rolls the crystal counter, counts the bricks in play, and runs the
 // finish, bonus finish and try-again screens.
+#include "board/Board.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/Ref.h"
 
@@ -129,8 +130,8 @@ class UICanvas : public Behaviour {
 
     // Finish and failure.
     static void LevelFinished();
-    // Why the level was lost, for the line under the failure overlay's title.
-    enum class FailReason { OutOfTurns, OutOfTime, BrickLost };
+    // Why the level was lost; the board's failure event carries it.
+    using FailReason = Board::FailReason;
     static void LevelFailed(FailReason reason);
     void UpdateLevelRewardText();
     void OnNextLevelButtonClick();

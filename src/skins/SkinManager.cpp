@@ -1,6 +1,7 @@
 #include "skins/SkinManager.h"
 
 #include "board/Board.h"
+#include "board/BrickCutGame.h"
 #include "board/FinishHole.h"
 #include "board/Saw.h"
 #include "levels/LevelManager.h"
@@ -191,6 +192,20 @@ void SkinManager::OnCreate() {
     LoadSkins();
     CheckForPremium();
     CheckOrderVersion();
+    world().System<Board>().onBoardBuilt.AddListener([this] { DressBuiltBoard(); }, this);
+}
+
+void SkinManager::OnDestroy() {
+    world().System<Board>().onBoardBuilt.RemoveListenersOf(this);
+}
+
+// A level's bricks are built: the skins go on, and the saw skin's cutting
+// particles replace the level's own.
+void SkinManager::DressBuiltBoard() {
+    ApplySkins(false);
+    const SawSkinProperties saw = GetCurrentSawSkin();
+    BrickCutGame* game = BrickCutGame::Instance(world());
+    if (game && !saw.particlesPrefab.empty()) game->particlesPrefab = saw.particlesPrefab;
 }
 
 void SkinManager::OnPause() {

@@ -139,10 +139,12 @@ class SkinManager : public Behaviour {
 
     void Fields(FieldVisitor& v) override;
     void OnCreate() override;
+    void OnDestroy() override;
     void OnPause() override;
     void OnQuit() override;
 
   private:
+    void DressBuiltBoard();
     // The catalogue as content names it: objects carrying the records.
     std::vector<Ref<GameObject>> brickSkinObjects_;
     std::vector<Ref<GameObject>> sawSkinObjects_;

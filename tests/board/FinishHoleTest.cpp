@@ -225,3 +225,28 @@ TEST_F(FinishHoleTest, TheSkipStacksEveryBrickOverTheFirstHoleAndFinishes) {
 }
 
 } // namespace
+
+TEST_F(FinishHoleTest, TheBoardAnnouncesTheFinishOnceWhenTheLastBrickIsDown) {
+    BoardScene scene(
+        {
+            "..HH",
+            "....",
+        },
+        {
+            "BB..",
+            "....",
+        });
+    Load(scene);
+    int finishes = 0;
+    float lastBrickY = 1;
+    board().onLevelFinished.AddListener([&] {
+        ++finishes;
+        for (Brick* b : engine.world().FindAll<Brick>())
+            lastBrickY = std::min(lastBrickY, b->gameObject().Position().y);
+    });
+    Swipe(Direction::Right);
+    engine.RunUntil([&] { return finishes > 0; }, 300);
+    engine.RunFrames(60);
+    EXPECT_EQ(finishes, 1);
+    EXPECT_FLOAT_EQ(lastBrickY, -2) << "announced with the bricks at the bottom of their holes";
+}

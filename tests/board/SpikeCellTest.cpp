@@ -169,3 +169,33 @@ TEST_F(SpikeCellTest, ALevelsSpikeCellsLeaveWithIt) {
 }
 
 } // namespace
+
+// The board tells the layers above of a lost level through its event, once,
+// with its reason; a group brick is no player's brick and fails nothing.
+TEST_F(SpikeCellTest, OnlyALostPlayableBrickRaisesTheLevelFailureOnce) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> floor, bricks;
+        Direction swipe;
+        std::vector<Board::FailReason> expected;
+    };
+    const std::vector<Case> cases = {
+        {"a playable brick sinks",
+         {"_...", "...."},
+         {"B...", "...B"},
+         Direction::Left,
+         {Board::FailReason::BrickLost}},
+        {"a group brick sinks", {"_...", "...."}, {"1...", "...B"}, Direction::Left, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Load(BoardScene(c.floor, c.bricks));
+        std::vector<Board::FailReason> raised;
+        board().onLevelFailed.AddListener([&](Board::FailReason reason) { raised.push_back(reason); });
+        Swipe(c.swipe);
+        SettleOrFreeze();
+        engine.RunFrames(30);
+        EXPECT_EQ(raised, c.expected);
+        board().onLevelFailed.RemoveAllListeners();
+    }
+}
