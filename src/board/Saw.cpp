@@ -1,10 +1,10 @@
 #include "board/Saw.h"
 
 #include "board/BrickCutGame.h"
+#include "board/SawSkinProperties.h"
 #include "platform/core/FieldVisitor.h"
 #include "platform/core/World.h"
 #include "presentation/SoundManager.h"
-#include "skins/SawSkinProperties.h"
 
 #include <vector>
 

@@ -5,11 +5,11 @@
 // The state is read from Prefs when the manager is created and written back
 // whenever an unlock, a selection or the gauge changes it (and when the app
 // pauses or quits), in the keys and format of the saved state.
+#include "board/SawSkinProperties.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/FieldVisitor.h"
 #include "platform/core/Ref.h"
 #include "skins/BrickSkinProperties.h"
-#include "skins/SawSkinProperties.h"
 #include "skins/TrailSkinProperties.h"
 
 #include <string>
