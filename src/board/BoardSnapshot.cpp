@@ -9,13 +9,13 @@
 #include "board/FinishHole.h"
 #include "board/LevelRunner.h"
 #include "board/SpikeCell.h"
+#include "platform/core/BehaviourRegistry.h"
 #include "platform/core/World.h"
 #include "platform/engine/Engine.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
 #include "platform/render/Animator.h"
 #include "presentation/FloorCell.h"
-#include "screens/TutorialCanvas.h"
 
 #include <algorithm>
 #include <cstring>
@@ -291,9 +291,10 @@ bool BoardSnapshot::CheckSequences(std::string& error) const {
             return false;
         }
         // These only animate: the floor's flip waves, the tiles turning, the
-        // tutorial's hand (it reads the board, never changes it).
+        // tutorial's hand (it reads the board, never changes it; a screen's,
+        // so known by the name its level template gives it).
         if (dynamic_cast<const FinishHole*>(owner) || dynamic_cast<const FloorCell*>(owner) ||
-            dynamic_cast<const TutorialCanvas*>(owner))
+            (owner && BehaviourRegistry::TypeName(*owner) == "TutorialCanvas"))
             continue;
         error = "\"" + (owner ? owner->gameObject().name : std::string("?")) +
                 "\" runs a sequence at rest that the snapshot does not know";
