@@ -105,9 +105,10 @@ void PrintUsage(std::FILE* out) {
     std::fprintf(out,
                  "Kerf, a swipe puzzle game.\n\n"
                  "usage:\n"
-                 "  kerf [--data-dir DIR] [--level N] [--mode NAME] [--size WxH] [--fullscreen]\n"
+                 "  kerf [--data-dir DIR] [--level N] [--mode NAME] [--size WxH] [--fullscreen] [--seed N]\n"
                  "       [--swipes SEQ] [--tap X,Y@FRAME] [--screenshot FILE --at-frame N [--supersize K]]\n"
-                 "                                   play in a window\n"
+                 "                                   play in a window (random numbers from the clock\n"
+                 "                                   unless --seed N, or scripted, gives them)\n"
                  "  kerf --headless --scene NAME --frames N [--data-dir DIR] [--seed N] [--content DIR]\n"
                  "                                   load a scene, run N frames without a window\n");
     for (const auto& [name, cmd] : SubCommands())
