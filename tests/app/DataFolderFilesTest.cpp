@@ -39,13 +39,15 @@ class DataFolderFilesTest : public ::testing::Test {
     fs::path Data() const { return root_ / "data"; }
     fs::path Outside() const { return root_ / "outside"; }
 
-    CommandRun Script(const std::string& text) const {
+    // `prefix` goes before the game, as Kerf's does.
+    CommandRun Script(const std::string& text, const std::string& prefix = "") const {
         const fs::path file = root_ / "script.txt";
         std::ofstream(file) << text;
-        return Kerf("script " + ShellQuote(file.string()) + " --data-dir " + ShellQuote(Data().string()));
+        return Kerf("script " + ShellQuote(file.string()) + " --data-dir " + ShellQuote(Data().string()),
+                    prefix);
     }
-    CommandRun Buy(const std::string& id) const {
-        return Script("frames 5\npurchase " + id + "\nframes 5\n");
+    CommandRun Buy(const std::string& id, const std::string& prefix = "") const {
+        return Script("frames 5\npurchase " + id + "\nframes 5\n", prefix);
     }
 
     int Crystals() const {
@@ -88,20 +90,31 @@ TEST_F(DataFolderFilesTest, ADamagedPurchaseFileIsKeptAsideAndNothingIsSoldOrPai
 
 // A purchase that cannot be kept is an unsaved save like any other: said, and exit 4, never an abort.
 TEST_F(DataFolderFilesTest, APurchaseFileThatCannotBeWrittenOrReadExitsFour) {
-    const std::vector<std::pair<std::string, std::function<void(const fs::path&)>>> cases = {
-        {"temporary is a folder",
-         [](const fs::path& d) { fs::create_directories(d / "purchases.json.tmp" / "x"); }},
-        {"file is a folder", [](const fs::path& d) { fs::create_directories(d / "purchases.json"); }},
+    struct Case {
+        const char* what;
+        std::function<void(const fs::path&)> make;
+        std::string prefix;
     };
-    for (const auto& [what, make] : cases) {
-        SCOPED_TRACE(what);
+    const auto nothing = [](const fs::path&) {};
+    const std::vector<Case> cases = {
+        {"temporary is a folder",
+         [](const fs::path& d) { fs::create_directories(d / "purchases.json.tmp" / "x"); }, ""},
+        {"file is a folder", [](const fs::path& d) { fs::create_directories(d / "purchases.json"); }, ""},
+        // The store syncs with fdatasync; fsync is the purchase file's alone.
+        {"disk full", nothing, "strace -f -qq -o /dev/null -e trace=fsync -e inject=fsync:error=ENOSPC "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
         fs::remove_all(Data());
         fs::create_directories(Data());
-        make(Data());
-        const CommandRun run = Buy("noads");
+        c.make(Data());
+        const CommandRun run = Buy("noads", c.prefix);
         EXPECT_EQ(run.exitCode, 4) << run.err;
         EXPECT_THAT(run.err, HasSubstr("purchases cannot be kept"));
         EXPECT_THAT(run.err, HasSubstr("purchases.json"));
+        EXPECT_FALSE(fs::exists(Data() / "purchases.json.tmp") &&
+                     !fs::is_directory(Data() / "purchases.json.tmp"))
+            << "no half-written temporary is left";
     }
 }
 
