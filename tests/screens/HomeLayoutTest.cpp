@@ -4,6 +4,8 @@
 // longest title clear of the gear. Rectangles in window pixels.
 #include "HomeFixture.h"
 
+#include "../support/Contrast.h"
+
 #include "platform/core/World.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/Canvas.h"
@@ -90,8 +92,11 @@ TEST_P(HomeLayoutTest, TheBoardsWallsStayClearOfTheModePanelAndTheSwipeHint) {
     GameObject& modes = *Home().classicButton->Parent()->Parent();
     ASSERT_EQ(modes.name, "Modes");
     EXPECT_FALSE(board.Overlaps(OnScreen(modes))) << "the mode panel covers the board's front";
-    EXPECT_FALSE(board.Overlaps(TextOnScreen(LabelSaying("SWIPE TO PLAY"))))
-        << "the hint covers the front wall";
+    Label& hint = LabelSaying("SWIPE TO PLAY");
+    EXPECT_FALSE(board.Overlaps(TextOnScreen(hint))) << "the hint covers the front wall";
+    // Readable over the light sky behind it and over a white floor (the store's demo board).
+    for (const Rgba behind : {Rgba{1, 1, 1, 1}, Rgba{0.62f, 0.71f, 0.94f, 1}})
+        EXPECT_GE(Contrast(hint.color, behind), 4.5);
     EXPECT_FALSE(board.Overlaps(OnScreen(Home().cupbar->gameObject()))) << "the cup row covers the far wall";
 }
 

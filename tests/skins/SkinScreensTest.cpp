@@ -29,6 +29,8 @@
 #include "skins/SkinStoreButton.h"
 #include "skins/StoreScreen.h"
 
+#include "../support/Contrast.h"
+
 #include <gtest/gtest.h>
 
 #include <map>
@@ -467,16 +469,6 @@ TEST_F(SkinScreensTest, AFullGaugeWithNothingLeftToUnlockPresentsNothing) {
 } // namespace
 
 namespace {
-
-// WCAG's contrast ratio of two opaque colours: 1 (the same) to 21.
-double Contrast(const Rgba& a, const Rgba& b) {
-    auto luminance = [](const Rgba& c) {
-        auto channel = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
-        return 0.2126 * channel(c.r) + 0.7152 * channel(c.g) + 0.0722 * channel(c.b);
-    };
-    const double la = luminance(a), lb = luminance(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
 
 // Where a graphic is drawn, in canvas units: its quads' extent.
 UiRect DrawnRect(const Graphic& g) {
