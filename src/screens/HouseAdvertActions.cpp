@@ -63,10 +63,15 @@ void HouseAdvertActions::Follow(const std::string& target) {
     UICanvas* canvas = UICanvas::Instance();
     if (!canvas || !IsOpen(target)) return;
     GameMode mode = GameMode::Classic;
-    if (target == "store")
+    if (target == "store") {
         canvas->SetState(UICanvas::UIState::StoreScreen);
-    else if (target == "challenge")
-        canvas->SetState(UICanvas::UIState::Home);
-    else if (ModeOf(target, mode))
+    } else if (target == "challenge") {
+        // Home offers the challenge; it goes there over the mode's next level,
+        // never over the board the advert interrupted (a finished one, say).
+        const GameMode current = LevelManager::CurrentGameMode();
+        const bool ordinary = !LevelManager::IsChallengeMode(current) && current != GameMode::SpecialLevel;
+        canvas->SetGameMode(static_cast<int>(ordinary ? current : GameMode::Classic));
+    } else if (ModeOf(target, mode)) {
         canvas->SetGameMode(static_cast<int>(mode));
+    }
 }

@@ -85,6 +85,19 @@ TEST_F(HouseAdvertTest, EachButtonLeadsWhereItSays) {
     EXPECT_EQ(LevelManager::CurrentGameMode(), GameMode::ButtonsAndBoosters);
 }
 
+TEST_F(HouseAdvertTest, TheChallengeAdvertShowsTheChallengeOverTheNextLevel) {
+    Finished(GameMode::Classic, 24);
+    Prefs::SetInt("bonusprogress", 10);
+    Start();
+    const std::string next = engine.world().SceneName();
+    LevelManager::LoadLevel(3); // the board an advert may interrupt: not the one to play next
+    engine.RunFrames(2);
+    Follow("SEE THE CHALLENGE");
+    EXPECT_EQ(UICanvas::CurrentState(), UICanvas::UIState::Home);
+    EXPECT_TRUE(Home().challengeScreen->ActiveInHierarchy());
+    EXPECT_EQ(engine.world().SceneName(), next);
+}
+
 TEST_F(HouseAdvertTest, ARewardedVideosButtonWaitsForTheReward) {
     Start();
     TimedAds::Instance()->ShowRewarded("store_get250");
