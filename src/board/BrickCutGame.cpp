@@ -29,6 +29,7 @@ void BrickCutGame::Fields(FieldVisitor& v) {
     v.Field("paletteColors", paletteColors);
     v.Field("floorTextureChanger", floorTextureChanger);
     v.Field("animateAppearance", animateAppearance);
+    v.Field("optimum", optimum);
     v.Field("camFovScript", camFovScript);
 }
 

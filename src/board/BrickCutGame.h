@@ -29,6 +29,8 @@ class BrickCutGame : public Behaviour {
     std::vector<Rgba> paletteColors;
     Ref<RandomMaterialTexture> floorTextureChanger;
     bool animateAppearance = false;
+    // The fewest swipes that clear the level, as its file records them; -1 when not known.
+    int optimum = -1;
     Ref<CamFOV> camFovScript;
     std::deque<Brick::Direction> swipeQueue;
 

@@ -66,6 +66,7 @@ class SceneWriter {
             {"playZoneSize", json::array({level_.Width(), level_.Height()})},
             {"animateAppearance", level_.AnimateAppearance()},
         };
+        if (level_.Optimum() >= 0) root["fields"]["BrickCutGame"]["optimum"] = level_.Optimum();
         objects_.push_back(std::move(root));
     }
 

@@ -1,6 +1,7 @@
 #include "screens/UICanvas.h"
 
 #include "board/Board.h"
+#include "board/BrickCutGame.h"
 #include "board/FinishHole.h"
 #include "board/SwipeDirection.h"
 #include "levels/CouponsManager.h"
@@ -57,6 +58,10 @@ void SetText(const Ref<Label>& label, const std::string& text) {
 void SetShown(const Ref<GameObject>& o, bool shown) {
     if (o) o->SetActive(shown);
 }
+void SetShown(const std::vector<Ref<GameObject>>& objects, bool shown) {
+    for (const Ref<GameObject>& o : objects)
+        SetShown(o, shown);
+}
 bool IsShown(const Ref<GameObject>& o) {
     return o && o->ActiveInHierarchy();
 }
@@ -104,6 +109,7 @@ void UICanvas::Fields(FieldVisitor& v) {
     v.Field("finishNewSkinSubScreen", finishNewSkinSubScreen);
     v.Field("levelGoalsTexts", levelGoalsTexts);
     v.Field("finishScreenAnimator", finishScreenAnimator);
+    v.Field("finishGoals", finishGoals);
     v.Field("complimentText", complimentText);
     v.Field("movesCaptionText", movesCaptionText);
     v.Field("levelRewardText", levelRewardText);
@@ -428,9 +434,9 @@ void UICanvas::EnterLevelFinished() {
     SetShown(finishMainSubScreen, true);
     SetShown(finishNewSkinSubScreen, false);
     StartNextButtonLock();
-    const int goal = LevelManager::GetGoalForLevel(LevelManager::CurrentLevel());
-    // Without a goal for this level number (beyond the Classic list) the
-    // goals and the star fill are left as they were.
+    const int goal = FinishGoal();
+    // A level without a goal shows no stars rather than another level's.
+    SetShown(finishGoals, goal > 0);
     if (goal > 0) {
         const int moves = world().System<Board>().MovesCount();
         const int shown[3] = {2 * goal, goal, moves};
@@ -454,6 +460,19 @@ void UICanvas::EnterLevelFinished() {
     UpdateLevelRewardText();
     if (startStatisticsOnFinish) StartStatisticsText();
     FreeSkinGauge::Run();
+}
+
+// Classic levels are rated against the goals of their list. The turn-limit
+// and buttons levels have no goal list: the Classic goal of the same number
+// would rate an optimal solve one star, so they are rated against their own
+// fewest swipes, which their level files record.
+int UICanvas::FinishGoal() const {
+    using M = LevelManager::GameMode;
+    const M m = LevelManager::CurrentGameMode();
+    if (m == M::Classic) return LevelManager::GetGoalForLevel(LevelManager::CurrentLevel());
+    if (m != M::SwipeLimit && m != M::ButtonsAndBoosters) return 0;
+    const BrickCutGame* game = BrickCutGame::Instance(world());
+    return game ? game->optimum : 0;
 }
 
 void UICanvas::StartNextButtonLock() {

@@ -74,6 +74,8 @@ class UICanvas : public Behaviour {
     Ref<GameObject> finishNewSkinSubScreen;
     std::vector<Ref<GameObject>> levelGoalsTexts; // labels: 2 x goal, goal, moves made
     Ref<Animator> finishScreenAnimator;
+    // The goals and stars, hidden for a level that has no goal.
+    std::vector<Ref<GameObject>> finishGoals;
     Ref<Label> complimentText;
     Ref<Label> movesCaptionText; // under the moves made: "MOVE" or "MOVES"
     Ref<Label> levelRewardText;
@@ -176,6 +178,7 @@ class UICanvas : public Behaviour {
     void EnterHome();
     void EnterIngame();
     void EnterLevelFinished();
+    int FinishGoal() const;
     void EnterFreeskinGauge();
     void EnterStoreScreen();
     void EnterBonusFinishScreen();

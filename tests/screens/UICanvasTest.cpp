@@ -10,6 +10,7 @@
 #include "levels/LevelManager.h"
 #include "levels/MoneyManager.h"
 #include "platform/engine/Engine.h"
+#include "platform/render/Animator.h"
 #include "platform/services/LocalAdNetwork.h"
 #include "platform/storage/Prefs.h"
 #include "platform/ui/Button.h"
@@ -21,6 +22,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -600,3 +602,47 @@ TEST_F(UICanvasTest, SwipesOnAFrozenBoardAreNotPlayedAfterContinuing) {
     EXPECT_EQ(board().MovesCount(), movesAtFailure) << "nothing was played for the player";
     EXPECT_TRUE(Game()->swipeQueue.empty());
 }
+
+namespace {
+
+// The level files' own fewest swipes rate the turn-limit and buttons levels:
+// an optimal solve shows three stars and the goals are that optimum, never
+// the Classic goal of the same level number.
+TEST_F(UICanvasTest, TurnLimitAndButtonsLevelsAreRatedByTheirOwnOptimum) {
+    struct Case {
+        GameMode mode;
+        const char* pack;
+    };
+    for (const Case& c : {Case{GameMode::SwipeLimit, "SwipeLimit"},
+                          Case{GameMode::ButtonsAndBoosters, "ButtonsAndBoosters"}}) {
+        SCOPED_TRACE(c.pack);
+        ui->SetGameMode(static_cast<int>(c.mode));
+        WaitForLevel();
+        std::ifstream in(std::string(KERF_CONTENT_DIR) + "/levels/" + c.pack + "/001.json");
+        const nlohmann::json file = nlohmann::json::parse(in, nullptr, false, true);
+        const std::string solution = file.value("solution", "");
+        const int optimum = file.value("optimum", -1);
+        ASSERT_EQ(static_cast<int>(solution.size()), optimum);
+        ASSERT_NE(optimum, LevelManager::GetGoalForLevel(1)) << "the case tells the two goals apart";
+        for (char d : solution)
+            Swipe(d == 'U'   ? Brick::Direction::Up
+                  : d == 'R' ? Brick::Direction::Right
+                  : d == 'D' ? Brick::Direction::Down
+                             : Brick::Direction::Left);
+        engine.RunUntil([] { return UICanvas::CurrentState() == UIState::LevelFinished; }, 600);
+        ASSERT_EQ(UICanvas::CurrentState(), UIState::LevelFinished);
+        engine.RunFrames(2);
+        EXPECT_EQ(Text(Ref<Label>(ui->levelGoalsTexts[1]->Get<Label>())), std::to_string(optimum));
+        EXPECT_EQ(Text(Ref<Label>(ui->levelGoalsTexts[2]->Get<Label>())), std::to_string(optimum));
+        EXPECT_FLOAT_EQ(ui->finishScreenAnimator->GetFloat("fillamount"), 1.0f);
+        GameObject* stars = ui->finishMainSubScreen->FindChild("Stars");
+        ASSERT_NE(stars, nullptr);
+        EXPECT_TRUE(stars->ActiveInHierarchy());
+        int lit = 0;
+        for (GameObject* star : stars->Children())
+            lit += star->Child(0)->ActiveSelf() ? 1 : 0;
+        EXPECT_EQ(lit, 3);
+    }
+}
+
+} // namespace
