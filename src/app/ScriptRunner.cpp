@@ -255,7 +255,7 @@ void ScriptRunner::RunLine(Engine& engine, const Line& line) {
 bool ScriptRunner::Settle(Engine& engine, int maxFrames) {
     auto pending = [&] {
         return !UICanvas::StartedUp() || engine.world().SceneLoadPending() || BoardBusy(engine.world()) ||
-               LevelManager::FailCheckPending();
+               UICanvas::FinishScreenPending() || LevelManager::FailCheckPending();
     };
     for (int n = 0; pending(); ++n) {
         if (n >= maxFrames) return false;

@@ -54,8 +54,9 @@ bool BackButton::Press() {
         return true;
     }
     // A screen over the board that offers no way back (an advert still
-    // counting, chests still to open) keeps the key to itself.
-    if (SwipeDirection::Held(world)) return true;
+    // counting, chests still to open) keeps the key to itself, as does a won
+    // board whose finish screen is about to come.
+    if (SwipeDirection::Held(world) || UICanvas::FinishScreenPending()) return true;
     using S = UICanvas::UIState;
     if (UICanvas::CurrentState() == S::Ingame) {
         ui->SetState(S::Home);

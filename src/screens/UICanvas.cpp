@@ -426,8 +426,25 @@ void UICanvas::LevelFinished() {
     if (!sInstance) return;
     using M = LevelManager::GameMode;
     const M m = LevelManager::CurrentGameMode();
-    sInstance->SetState(LevelManager::IsChallengeMode(m) || m == M::SpecialLevel ? UIState::BonusFinishScreen
-                                                                                 : UIState::LevelFinished);
+    // Decided now: a finished challenge hands the game back to the earlier mode right after.
+    const UIState screen = LevelManager::IsChallengeMode(m) || m == M::SpecialLevel
+                               ? UIState::BonusFinishScreen
+                               : UIState::LevelFinished;
+    sInstance->finishPending_ = true;
+    sInstance->StartSequence(sInstance->ShowFinishAfterTheWin(screen));
+}
+
+// The last brick has just reached the bottom of its hole: the drop, the
+// particles and the floor wave (a ring every 0.1 s) are seen before the
+// finish screen covers the board.
+Sequence UICanvas::ShowFinishAfterTheWin(UIState screen) {
+    co_await Seconds(kWinShownSeconds);
+    finishPending_ = false;
+    SetState(screen);
+}
+
+bool UICanvas::FinishScreenPending() {
+    return sInstance && sInstance->finishPending_;
 }
 
 void UICanvas::EnterLevelFinished() {

@@ -132,6 +132,10 @@ class UICanvas : public Behaviour {
 
     // Finish and failure.
     static void LevelFinished();
+    // How long a won board is shown before the finish screen covers it.
+    static constexpr double kWinShownSeconds = 1.0;
+    // Whether a won level's finish screen is still to come.
+    static bool FinishScreenPending();
     // Why the level was lost; the board's failure event carries it.
     using FailReason = Board::FailReason;
     static void LevelFailed(FailReason reason);
@@ -178,6 +182,7 @@ class UICanvas : public Behaviour {
     void EnterHome();
     void EnterIngame();
     void EnterLevelFinished();
+    Sequence ShowFinishAfterTheWin(UIState screen);
     int FinishGoal() const;
     void EnterFreeskinGauge();
     void EnterStoreScreen();
@@ -206,4 +211,5 @@ class UICanvas : public Behaviour {
     SequenceHandle rewardCounter_ = 0;
     std::uint64_t firstMoveListener_ = 0;
     bool listeningToFirstMove_ = false;
+    bool finishPending_ = false;
 };

@@ -646,3 +646,24 @@ TEST_F(UICanvasTest, TurnLimitAndButtonsLevelsAreRatedByTheirOwnOptimum) {
 }
 
 } // namespace
+
+namespace {
+
+// The win is seen: the drop and the floor wave play on the uncovered board
+// for a moment before the finish screen comes over it.
+TEST_F(UICanvasTest, TheFinishScreenComesAMomentAfterTheLastBrickReachesTheHole) {
+    ui->SetState(UIState::Ingame);
+    const int finished = LevelManager::FinishedCount();
+    Game()->OnSwipe(Vec2(1, 0)); // the first level's solution
+    const int frames = engine.RunUntil([&] { return LevelManager::FinishedCount() != finished; }, 600);
+    ASSERT_LT(frames, 600) << "the swipe did not clear the first level";
+    EXPECT_EQ(UICanvas::CurrentState(), UIState::Ingame);
+    EXPECT_TRUE(UICanvas::FinishScreenPending());
+    engine.RunFrames(static_cast<int>(UICanvas::kWinShownSeconds * 60) - 6);
+    EXPECT_EQ(UICanvas::CurrentState(), UIState::Ingame) << "still the board";
+    engine.RunFrames(12);
+    EXPECT_EQ(UICanvas::CurrentState(), UIState::LevelFinished);
+    EXPECT_FALSE(UICanvas::FinishScreenPending());
+}
+
+} // namespace
