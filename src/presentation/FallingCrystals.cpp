@@ -1,5 +1,6 @@
 #include "presentation/FallingCrystals.h"
 
+#include "platform/core/FieldVisitor.h"
 #include "platform/core/Random.h"
 #include "platform/core/Time.h"
 #include "platform/ui/RectTransform.h"
@@ -12,13 +13,17 @@ void TurnAboutZ(GameObject& o, float degrees) {
 }
 } // namespace
 
+void FallingCrystals::Fields(FieldVisitor& v) {
+    v.Field("fallSpeedScale", fallSpeedScale);
+}
+
 void FallingCrystals::OnCreate() {
     rt = gameObject().Get<RectTransform>();
     for (GameObject* child : gameObject().Children()) {
         RectTransform* crystal = child->Get<RectTransform>();
         if (!crystal) continue;
         crystals.emplace_back(crystal);
-        const float fall = static_cast<float>(Random::Range(25, 75));
+        const float fall = static_cast<float>(Random::Range(25, 75)) * fallSpeedScale;
         const float sign = Random::Value() > 0.5f ? 1.0f : -1.0f;
         spds.emplace_back(fall, static_cast<float>(Random::Range(60, 120)) * sign);
         TurnAboutZ(*child, Random::Value() * 360);

@@ -15,7 +15,10 @@ class FallingCrystals : public Behaviour {
     RectTransform* rt = nullptr;
     std::vector<Ref<RectTransform>> crystals;
     std::vector<Vec2> spds; // x: fall speed (units a second), y: spin (degrees a second)
+    // Multiplies the fall speeds: 1 is a slow drift, more a shower.
+    float fallSpeedScale = 1;
 
+    void Fields(FieldVisitor& v) override;
     void OnCreate() override;
     void OnFrame() override;
 

@@ -58,5 +58,8 @@ void CanvasButton::Perform() {
     case Action::ContinueAfterChallenge:
         ui->ContinueAfterChallenge();
         break;
+    case Action::SkipBonusCount:
+        ui->SkipBonusCount();
+        break;
     }
 }

@@ -21,6 +21,7 @@ class CanvasButton : public Behaviour {
         ShowStore,
         Rewarded,
         ContinueAfterChallenge,
+        SkipBonusCount,
     };
 
     Action action = Action::SetState;

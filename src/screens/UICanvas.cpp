@@ -598,18 +598,24 @@ void UICanvas::EnterBonusFinishScreen() {
 
 Sequence UICanvas::BonusCrystalsText() {
     SetShown(bonusFinishButtonsRoot, false);
+    bonusCountSkipped_ = false;
     const int reward = LevelManager::BonusReward();
     int i = 0;
-    for (; i < reward - 50; i += 5) {
+    // A big reward takes seconds to count: a tap ends the count on the full amount.
+    for (; i < reward - 50 && !bonusCountSkipped_; i += 5) {
         SetText(bonusCrystalsText, CrystalText(i));
         co_await NextFrame();
     }
-    for (; i < reward; i += 2) {
+    for (; i < reward && !bonusCountSkipped_; i += 2) {
         SetText(bonusCrystalsText, CrystalText(i));
         co_await NextFrame();
     }
     SetText(bonusCrystalsText, CrystalText(reward));
     SetShown(bonusFinishButtonsRoot, true);
+}
+
+void UICanvas::SkipBonusCount() {
+    bonusCountSkipped_ = true;
 }
 
 Sequence UICanvas::BonusCrystalsEmission() {

@@ -149,6 +149,8 @@ class UICanvas : public Behaviour {
     // Leaves the challenge finish screen for home over the first unfinished
     // level of the mode the challenge handed the game back to.
     void ContinueAfterChallenge();
+    // Ends the challenge reward's count at once on the full amount.
+    void SkipBonusCount();
     // The statistics text and the next-button lock, for the finish screen's
     // animation to start.
     void StartStatisticsText();
@@ -212,4 +214,5 @@ class UICanvas : public Behaviour {
     std::uint64_t firstMoveListener_ = 0;
     bool listeningToFirstMove_ = false;
     bool finishPending_ = false;
+    bool bonusCountSkipped_ = false;
 };

@@ -15,6 +15,7 @@
 #include "screens/QuitConfirm.h"
 #include "screens/RateUsScreen.h"
 #include "screens/UICanvas.h"
+#include "skins/FreeSkinGauge.h"
 #include "skins/NineChestsScreen.h"
 #include "skins/SkinManager.h"
 #include "skins/SkinOfferScreen.h"
@@ -191,6 +192,25 @@ TEST_F(OverlayScreensTest, TheBackKeyPressesTheScreensOwnWayBackAndNothingWhereI
     engine.RunFrames(2);
     EXPECT_EQ(UICanvas::CurrentState(), S::Ingame);
     EXPECT_TRUE(Ui().tryAgainScreen->ActiveInHierarchy());
+}
+
+// The light rays behind a skin on show turn slowly, on the offer and behind
+// a won free skin.
+TEST_F(OverlayScreensTest, TheRaysBehindAnOfferedOrWonSkinTurn) {
+    ShowSkinOffer();
+    GameObject* offerRays = SkinOfferScreen::instance->gameObject().FindChild("Spotlight");
+    Show(S::LevelFinished);
+    Ui().finishNewSkinSubScreen->SetActive(true);
+    Ref<GameObject> wonRays = FreeSkinGauge::instance->spotlight;
+    ASSERT_TRUE(offerRays && wonRays);
+    wonRays->SetActive(true);
+    const float wonBefore = kmath::ToEulerDegrees(wonRays->localRotation).z;
+    engine.RunFrames(60);
+    EXPECT_GT(std::abs(kmath::ToEulerDegrees(wonRays->localRotation).z - wonBefore), 10.0f);
+    Show(S::SkinOfferScreen);
+    const float offerBefore = kmath::ToEulerDegrees(offerRays->localRotation).z;
+    engine.RunFrames(60);
+    EXPECT_GT(std::abs(kmath::ToEulerDegrees(offerRays->localRotation).z - offerBefore), 10.0f);
 }
 
 } // namespace

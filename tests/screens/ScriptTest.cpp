@@ -320,6 +320,9 @@ TEST(ScriptTest, RepeatedChildrenHaveAPathEachSoEveryLevelButtonCanBeTapped) {
     EXPECT_EQ(select[levels + "Level Button[7]"]["text"], "7");
     EXPECT_TRUE(select.contains("UI Canvas/Level Select/Back Button"))
         << "a unique name keeps its plain path";
+    EXPECT_EQ(dumps[0]["labels"]["UI Canvas/Level Select/Replay Notice"],
+              "An advert plays before a 1- or 2-star level is replayed")
+        << "the advert a replay starts is said before the tap";
     EXPECT_EQ(dumps[1]["state"], "Home");
     EXPECT_EQ(dumps[1]["level"], 1);
     EXPECT_EQ(dumps[2]["state"], "Home");

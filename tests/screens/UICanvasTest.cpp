@@ -667,3 +667,24 @@ TEST_F(UICanvasTest, TheFinishScreenComesAMomentAfterTheLastBrickReachesTheHole)
 }
 
 } // namespace
+
+namespace {
+
+// A big challenge reward counts for seconds; a tap on the screen (not on
+// its continue control) ends the count on the full amount at once.
+TEST_F(UICanvasTest, ATapOnTheChallengeFinishEndsTheRewardsCountOnTheFullAmount) {
+    LevelManager::bonusReward = 2400;
+    ui->SetState(UIState::BonusFinishScreen);
+    engine.RunFrames(10);
+    ASSERT_FALSE(Shown(ui->bonusFinishButtonsRoot));
+    ASSERT_NE(Text(ui->bonusCrystalsText), "2400\u00a7");
+    GameObject& screen = *ui->bonusFinishButtonsRoot->Parent();
+    Button* tapArea = screen.Get<Button>();
+    ASSERT_NE(tapArea, nullptr);
+    tapArea->Click();
+    engine.RunFrames(2);
+    EXPECT_EQ(Text(ui->bonusCrystalsText), "2400\u00a7");
+    EXPECT_TRUE(Shown(ui->bonusFinishButtonsRoot));
+}
+
+} // namespace

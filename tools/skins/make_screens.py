@@ -79,6 +79,10 @@ def button(name, pos, size, sprite, text, amin=(0.5, 0.5), oid=None, key=True, s
     return obj(name, [rect(pos, size, amin), image(sprite, sliced=60), b], children, oid, active)
 
 
+# The light rays behind a skin on show turn slowly, so the highlight is alive.
+RAYS_TURN = {"type": "ConstantRotation", "fields": {"speed": 24, "axis": [0, 0, 1]}}
+
+
 def write(name, tree, comment):
     os.makedirs(UI, exist_ok=True)
     with open(os.path.join(UI, name + ".json"), "w") as f:
@@ -277,7 +281,8 @@ def offer():
                                    {"type": "SkinOfferScreen", "fields": {
         "offeredSkinImage": {"ref": "skin"}, "closeOfferButton": {"ref": "closeLabel"}, "unlockButton": {"ref": "watch"}}}],
         [obj("Title", [rect((0, -260), (900, 130), (0.5, 1))] + label("specialoffer_title", 96)),
-         obj("Spotlight", [rect((0, 150), (900, 900)), image("spotlight", "#fff59dc0", raycast=False, aspect=True)]),
+         obj("Spotlight", [rect((0, 150), (900, 900)), image("spotlight", "#fff59dc0", raycast=False, aspect=True),
+                           RAYS_TURN]),
          obj("Skin", [rect((0, 150), (520, 520)), image("", raycast=False, aspect=True)], oid="skin"),
          button("Watch Button", (0, 520), (780, 160), "button_green", "specialoffer_watch", (0.5, 0), oid="watch",
                 icon="icon_ad"),
@@ -299,7 +304,8 @@ def gauge():
         "The free-skin gauge of the finish screen.")
     write("FreeSkinWon", obj("Free Skin Won", [full()], [
         obj("Title", [rect((0, -300), (900, 130), (0.5, 1))] + label("freeskin_title", 96)),
-        obj("Spotlight", [rect((0, 120), (900, 900)), image("spotlight", "#fff59dc0", raycast=False, aspect=True)],
+        obj("Spotlight", [rect((0, 120), (900, 900)), image("spotlight", "#fff59dc0", raycast=False, aspect=True),
+                          RAYS_TURN],
             active=False),
         {"template": "SkinTile", "name": "Won Skin", "fields": {"RectTransform": rect((0, 120), (420, 420))["fields"]}},
         button("Equip Button", (0, -330), (480, 150), "button_green", "store_select", active=False)]),

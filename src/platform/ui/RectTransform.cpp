@@ -68,14 +68,17 @@ RectTransform::Placement RectTransform::Place() const {
 glm::mat3 RectTransform::LocalToParent(const UiRect& r) const {
     const Vec2 pivotPoint = r.Min() + pivot * r.Size();
     const Vec3 s = gameObject().localScale;
-    const float angle = glm::radians(kmath::ToEulerDegrees(gameObject().localRotation).z);
-    const float c = std::cos(angle), sn = std::sin(angle);
+    // The canvas is seen straight on: a turn about the element's own x or y
+    // axis (a card flipped over) shows as the turned axes' shadow on the
+    // canvas, narrowing it to an edge at 90 degrees; about z it is a plain rotation.
+    const Vec3 xAxis = gameObject().localRotation * Vec3(1, 0, 0);
+    const Vec3 yAxis = gameObject().localRotation * Vec3(0, 1, 0);
     // Column-major: translate(pivot) * rotate * scale * translate(-pivot).
     glm::mat3 toPivot(1.0f), back(1.0f), rs(1.0f);
     toPivot[2] = glm::vec3(pivotPoint, 1);
     back[2] = glm::vec3(-pivotPoint, 1);
-    rs[0] = glm::vec3(c * s.x, sn * s.x, 0);
-    rs[1] = glm::vec3(-sn * s.y, c * s.y, 0);
+    rs[0] = glm::vec3(xAxis.x * s.x, xAxis.y * s.x, 0);
+    rs[1] = glm::vec3(yAxis.x * s.y, yAxis.y * s.y, 0);
     return toPivot * rs * back;
 }
 

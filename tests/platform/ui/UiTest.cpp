@@ -103,6 +103,30 @@ TEST_F(Ui, ScaleAndNestingMoveTheCornersAroundThePivot) {
     EXPECT_NEAR(corners[2].y, 250, 1e-3f);
 }
 
+// A card turned about its vertical axis narrows about its pivot, to an
+// edge at 90 degrees, and a turn in the canvas's plane still rotates it.
+TEST_F(Ui, ATurnAboutTheVerticalAxisNarrowsTheElementAndATurnInThePlaneRotatesIt) {
+    GameObject& card = Element("Card", {100, 100, 200, 100});
+    struct Case {
+        Vec3 degrees;
+        Vec2 lowerLeft, upperRight;
+    };
+    const Case cases[] = {
+        {{0, 60, 0}, {150, 100}, {250, 200}},
+        {{0, 90, 0}, {200, 100}, {200, 200}},
+        {{0, 0, 90}, {250, 50}, {150, 250}},
+    };
+    for (const Case& c : cases) {
+        card.localRotation = kmath::FromEulerDegrees(c.degrees);
+        Vec2 corners[4];
+        card.Get<RectTransform>()->CanvasCorners(corners);
+        EXPECT_NEAR(corners[0].x, c.lowerLeft.x, 1e-3f) << c.degrees.y << " " << c.degrees.z;
+        EXPECT_NEAR(corners[0].y, c.lowerLeft.y, 1e-3f);
+        EXPECT_NEAR(corners[2].x, c.upperRight.x, 1e-3f);
+        EXPECT_NEAR(corners[2].y, c.upperRight.y, 1e-3f);
+    }
+}
+
 TEST_F(Ui, TapsGoToTheTopmostTargetUnderTheFinger) {
     Image& back = Box("Back", {0, 0, 1080, 1920});
     Image& card = Box("Card", {100, 100, 400, 400});
