@@ -59,7 +59,8 @@ struct ReadOnlyFolder {
 
     explicit ReadOnlyFolder(const fs::path& d) : dir(d) {
         if (geteuid() != 0) {
-            fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec);
+            // The files too: a folder that cannot be written still lets its owner write the files in it.
+            SetWritable(false);
             return;
         }
         runAs = "setpriv --reuid=65534 --regid=65534 --clear-groups ";
@@ -69,15 +70,22 @@ struct ReadOnlyFolder {
         binary = (copy / "kerf").string();
         OpenToEveryone(copy);
         OpenToEveryone(dir);
-        fs::permissions(dir, fs::perms::owner_write, fs::perm_options::remove);
+        SetWritable(false);
         cannot = WhyTheOtherUserCannotRun(copy);
     }
     ~ReadOnlyFolder() {
-        fs::permissions(dir, fs::perms::owner_all);
+        SetWritable(true);
         if (!runAs.empty()) fs::remove_all(fs::path(binary).parent_path());
     }
 
   private:
+    void SetWritable(bool writable) const {
+        const auto options = writable ? fs::perm_options::add : fs::perm_options::remove;
+        fs::permissions(dir, fs::perms::owner_write, options);
+        for (const auto& entry : fs::directory_iterator(dir))
+            fs::permissions(entry.path(), fs::perms::owner_write, options);
+    }
+
     std::string WhyTheOtherUserCannotRun(const fs::path& copy) const {
         if (RunShell(runAs + "true 2>/dev/null").code != 0)
             return "this machine lets no other user run a command (" + runAs + "failed)";
