@@ -6,6 +6,7 @@
 #include "platform/core/EnumNames.h"
 #include "platform/core/FieldVisitor.h"
 #include "platform/core/Log.h"
+#include "platform/core/Math.h"
 #include "platform/core/Random.h"
 #include "platform/core/Time.h"
 #include "platform/engine/Engine.h"
@@ -46,11 +47,24 @@ std::string ModeKey(const char* prefix, GameMode mode) {
 
 // The stored value of a per-mode key; Classic saves made before the keys
 // carried the mode name are read from the plain key.
+// As far as a level can be asked for on the command line; a stored number beyond it (or below the
+// first level) came from a damaged or edited store, and counting on from it would run out of int.
+constexpr int kMaxStoredLevel = 100'000;
+
 int ReadModeProgress(const char* prefix, GameMode mode) {
     const std::string key = ModeKey(prefix, mode);
-    if (Prefs::HasKey(key)) return Prefs::GetInt(key, 0);
-    if (mode == GameMode::Classic && Prefs::HasKey(prefix)) return Prefs::GetInt(prefix, 0);
-    return 0;
+    int stored = 0;
+    if (Prefs::HasKey(key))
+        stored = Prefs::GetInt(key, 0);
+    else if (mode == GameMode::Classic && Prefs::HasKey(prefix))
+        stored = Prefs::GetInt(prefix, 0);
+    return std::clamp(stored, 0, kMaxStoredLevel);
+}
+
+// A stored rating as the game knows ratings: -1 locked, 0 open, 1 to 3 stars.
+int StoredStars(const nlohmann::json& e) {
+    if (e.is_number_unsigned()) return e.get<unsigned long long>() > 3 ? 3 : e.get<int>();
+    return static_cast<int>(std::clamp<long long>(e.get<long long>(), -1, 3));
 }
 
 const LevelSwipesInfo* EntryAt(const std::vector<LevelSwipesInfo>& list, int position) {
@@ -266,7 +280,7 @@ void LevelManager::SetGameMode(GameMode mode, bool loadNext) {
 }
 
 int LevelManager::GetLastFinishedForGameMode(GameMode mode) {
-    return Prefs::GetInt(ModeKey("lastFinishedLevel", mode), 0);
+    return std::clamp(Prefs::GetInt(ModeKey("lastFinishedLevel", mode), 0), 0, kMaxStoredLevel);
 }
 
 // Outside the list a level reads as locked.
@@ -305,7 +319,7 @@ void LevelManager::ReadStoredStars() {
                 ok = false;
                 break;
             }
-            parsed.push_back(e.get<int>());
+            parsed.push_back(StoredStars(e));
         }
     if (!ok) {
         // Kept aside for whoever wants to look into it; the levels open again from the stored progress.
@@ -543,7 +557,7 @@ void LevelManager::CreditLevelReward() {
         if (moves > goal) levelReward /= 2;
         if (moves > 2 * goal) levelReward /= 2;
     }
-    if (!IsBonusMode(currentGameMode)) MoneyManager::SetCrystals(MoneyManager::Crystals() + levelReward);
+    if (!IsBonusMode(currentGameMode)) MoneyManager::AddCrystals(levelReward);
 }
 
 void LevelManager::RecordLimitFromResult() {
@@ -590,12 +604,12 @@ void LevelManager::SendCompletionEvents() {
 // then does the game go back to the mode played before it.
 void LevelManager::EndChallengeOrCountProgress() {
     if (IsBonusMode(currentGameMode)) {
-        MoneyManager::SetCrystals(MoneyManager::Crystals() + bonusReward);
+        MoneyManager::AddCrystals(bonusReward);
         SetCurrentGameMode(lastGameMode);
         SetBonusProgress(0);
         GenerateNextBonusLevel();
     } else {
-        SetBonusProgress(BonusProgress() + 1);
+        SetBonusProgress(kmath::AddSaturated(BonusProgress(), 1));
     }
 }
 
@@ -799,7 +813,7 @@ int LevelManager::BonusWager() {
 void LevelManager::TripleReward() {
     if (!canIncreaseReward) return;
     canIncreaseReward = false;
-    MoneyManager::SetCrystals(MoneyManager::Crystals() + 2 * levelReward);
+    MoneyManager::AddCrystals(2 * levelReward);
     levelReward *= 3;
     if (UICanvas* ui = UICanvas::Instance()) ui->UpdateLevelRewardText();
 }
@@ -807,7 +821,7 @@ void LevelManager::TripleReward() {
 void LevelManager::Add100ToReward() {
     if (!canIncreaseReward) return;
     canIncreaseReward = false;
-    MoneyManager::SetCrystals(MoneyManager::Crystals() + 100);
+    MoneyManager::AddCrystals(100);
     levelReward += 100;
     if (UICanvas* ui = UICanvas::Instance()) ui->UpdateLevelRewardText();
 }

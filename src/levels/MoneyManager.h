@@ -17,5 +17,8 @@ class MoneyManager : public Behaviour {
     // visibly ask the screens to.
     static int Crystals();
     static void SetCrystals(int value);
+    // Adds `change` (a reward, a pack, or a price as a negative change), the
+    // total held within an int: a reward on a full purse leaves it full.
+    static void AddCrystals(long long change);
     static void ResetStatics();
 };

@@ -3,6 +3,7 @@
 #include "levels/MoneyManager.h"
 #include "platform/core/FieldVisitor.h"
 #include "platform/core/Log.h"
+#include "platform/core/Math.h"
 #include "platform/core/World.h"
 #include "platform/storage/Prefs.h"
 #include "platform/storage/PrefsTransaction.h"
@@ -47,10 +48,6 @@ std::vector<std::string> ReadPaid() {
 
 bool Contains(const std::vector<std::string>& ids, const std::string& id) {
     return std::find(ids.begin(), ids.end(), id) != ids.end();
-}
-
-int Whole(double quantity) {
-    return static_cast<int>(std::trunc(quantity));
 }
 
 std::string QuantityText(double quantity) {
@@ -138,12 +135,13 @@ bool IAPManager::GrantPayout(const PurchaseStore::Product& product, const Purcha
     using Type = PurchaseStore::Payout::Type;
     if (payout.type == Type::Currency && payout.subtype == "Crystals") {
         if (product.id == kPremium && Prefs::HasKey("premiumgemsclaimed")) return false;
-        MoneyManager::SetCrystals(MoneyManager::Crystals() + Whole(payout.quantity));
+        MoneyManager::AddCrystals(kmath::WholeSaturated(payout.quantity));
         if (UICanvas* canvas = UICanvas::Instance()) canvas->UpdateCrystalsCountText();
         return true;
     }
     if (payout.type == Type::Item && payout.subtype == "LevelSkip") {
-        TimedAds::SetSkipsCount(TimedAds::SkipsCount() + Whole(payout.quantity));
+        TimedAds::SetSkipsCount(
+            kmath::AddSaturated(TimedAds::SkipsCount(), kmath::WholeSaturated(payout.quantity)));
         return true;
     }
     if (payout.type == Type::Item && payout.subtype == "PremiumSkin") {

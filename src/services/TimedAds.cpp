@@ -312,7 +312,7 @@ void TimedAds::GrantByTag(const std::string& tag) {
         LevelManager::SelectLevel(rewardedParameter);
         if (canvas) canvas->SetState(UICanvas::UIState::Home);
     } else if (tag == "store_get250") {
-        MoneyManager::SetCrystals(MoneyManager::Crystals() + 250);
+        MoneyManager::AddCrystals(250);
         if (canvas) canvas->UpdateCrystalsCountText();
     } else if (tag == "rewarded_unlockmeshskin") {
         SkinManager::UnlockBrickByIndex(rewardedParameter);

@@ -97,7 +97,7 @@ void NineChestsScreen::UnlockSomething(NineChestScreenButton& card) {
         } else {
             int amount = 30;
             if (Random::Value() < 0.05f * cardsOpened + 0.25f) amount = 10 * Random::Range(5, 10) + 30;
-            MoneyManager::SetCrystals(MoneyManager::Crystals() + amount);
+            MoneyManager::AddCrystals(amount);
             card.Unlock(amount);
         }
         ShowCoupons();

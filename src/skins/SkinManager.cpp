@@ -380,7 +380,7 @@ void SkinManager::CheckOrderVersion() {
             m->activeBrickSkin = m->premiumSkinIndex;
         else
             m->activeBrickSkin -= kOldOffset;
-        if (refunded > 0) MoneyManager::SetCrystals(MoneyManager::Crystals() + kRefundPerSkin * refunded);
+        if (refunded > 0) MoneyManager::AddCrystals(kRefundPerSkin * refunded);
         m->unlockedBrickSkins = std::move(converted);
     }
     if (m->lastNonSpecialSkin >= 10) m->lastNonSpecialSkin = 0;

@@ -7,6 +7,7 @@
 #include "platform/storage/Prefs.h"
 #include "screens/UICanvas.h"
 
+#include <limits>
 #include <set>
 #include <vector>
 
@@ -75,6 +76,29 @@ TEST_F(RewardsTest, LoadSetsTheRewardFromTheStoredRating) {
     Manager().levelStars.list[0] = -1;
     LevelManager::LoadLevel(1);
     EXPECT_EQ(LevelManager::LevelReward(), 0);
+}
+
+// Values at the ends of an int in the store (damaged, or edited by hand) are taken as the nearest
+// value the game knows, and counting on from them saturates: nothing wraps round.
+TEST_F(RewardsTest, StoredValuesAtTheEndsOfAnIntNeitherWrapNorOverflow) {
+    constexpr int kTop = std::numeric_limits<int>::max(), kBottom = std::numeric_limits<int>::min();
+    Prefs::SetInt("crystals", kTop - 10);
+    Prefs::SetInt("bonusprogress", kTop);
+    Prefs::SetInt("lastFinishedLevelClassic", kBottom);
+    Prefs::SetInt("currentLevelSwipeLimit", kTop);
+    Prefs::SetString("levelprogress", "{\"list\":[2147483647,-2147483648,99999999999999]}");
+    StartCatalogue();
+    EXPECT_EQ(LevelManager::LastFinished(), 0);
+    LevelManager::LoadLevel(1);
+    EXPECT_EQ(LevelManager::LevelReward(), 20) << "more than three stars is three";
+    LevelManager::LoadLevel(2);
+    EXPECT_EQ(LevelManager::LevelReward(), 0) << "below locked is locked";
+    FinishClassic(1, 4);
+    EXPECT_EQ(MoneyManager::Crystals(), kTop);
+    EXPECT_EQ(Prefs::GetInt("crystals"), kTop);
+    EXPECT_EQ(Prefs::GetInt("bonusprogress"), kTop);
+    LevelManager::SetGameMode(GameMode::SwipeLimit, false);
+    EXPECT_LE(LevelManager::CurrentLevel(), 100'000);
 }
 
 TEST_F(RewardsTest, OtherModesPayTheRewardLeftFromClassicAndChallengesDoNot) {

@@ -9,6 +9,7 @@
 #include "services/TimedAds.h"
 
 #include <filesystem>
+#include <limits>
 
 namespace {
 
@@ -69,6 +70,21 @@ TEST_F(PurchasesTest, PayoutsAreGrantedByKindWithQuantitiesTruncated) {
         EXPECT_EQ(TimedAds::SkipsCount() - skips, c.skips) << c.product;
     }
     EXPECT_EQ(Prefs::GetInt("skipsCount"), 4);
+}
+
+// A pack bought on a purse or a skip count near the top of an int fills it; it never wraps round
+// to a negative count.
+TEST_F(PurchasesTest, PayoutsOnAFullPurseSaturateInsteadOfWrapping) {
+    constexpr int kTop = std::numeric_limits<int>::max();
+    Prefs::SetInt("crystals", kTop - 100);
+    MoneyManager::ResetStatics();
+    TimedAds::SetSkipsCount(kTop - 1);
+    Buy("pack");
+    EXPECT_EQ(MoneyManager::Crystals(), kTop);
+    EXPECT_EQ(Prefs::GetInt("crystals"), kTop);
+    EXPECT_EQ(TimedAds::SkipsCount(), kTop);
+    Buy("pack");
+    EXPECT_EQ(MoneyManager::Crystals(), kTop);
 }
 
 TEST_F(PurchasesTest, PremiumCrystalsOncePerInstallationOtherPayoutsEachTime) {
@@ -158,6 +174,22 @@ TEST(PurchaseCatalogue, TheGamesCatalogueLoadsAndPaysOnlyWhatTheGameGrants) {
     store.Reset();
 }
 
+TEST(PurchaseCatalogue, AnOutOfRangeQuantityIsRefusedNamingTheFileTheProductAndTheField) {
+    PurchaseStore& store = PurchaseStore::Instance();
+    store.Reset();
+    std::vector<std::string> lines;
+    Log::SetSink([&](const char*, const std::string& line) { lines.push_back(line); });
+    EXPECT_FALSE(store.InitialiseFromText(
+        R"({"products": [{"id": "huge", "payouts": [{"type": "Currency", "subtype": "Crystals", "quantity": 1e300}]}]})",
+        "content/purchases/catalogue.json"));
+    Log::SetSink({});
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0],
+              "purchase store: content/purchases/catalogue.json: huge: \"quantity\" must be from 0 to "
+              "1000000000, not 1e+300");
+    store.Reset();
+}
+
 TEST(PurchaseCatalogue, ABrokenCatalogueLeavesTheStoreClosed) {
     PurchaseStore& store = PurchaseStore::Instance();
     for (const char* text :
@@ -167,7 +199,10 @@ TEST(PurchaseCatalogue, ABrokenCatalogueLeavesTheStoreClosed) {
           R"({"products": [{"id": "x", "consumable": "no"}]})",
           R"({"products": [{"id": "x", "titleKey": 7}]})",
           R"({"products": [{"id": "x", "payouts": [{"type": "Currency", "quantity": "10"}]}]})",
-          R"({"products": [{"id": "x", "payouts": [{"type": "Item", "subtype": ["a"]}]}]})"}) {
+          R"({"products": [{"id": "x", "payouts": [{"type": "Item", "subtype": ["a"]}]}]})",
+          // Quantities no counter could hold, or that would take away.
+          R"({"products": [{"id": "x", "payouts": [{"type": "Currency", "quantity": 1e300}]}]})",
+          R"({"products": [{"id": "x", "payouts": [{"type": "Currency", "quantity": -5}]}]})"}) {
         store.Reset();
         EXPECT_FALSE(store.InitialiseFromText(text, "bad")) << text;
         EXPECT_FALSE(store.IsInitialised());

@@ -1,6 +1,8 @@
 #include "platform/core/Math.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace kmath {
 
@@ -61,6 +63,20 @@ Quat LookRotation(const Vec3& forward) {
     const float yaw = std::atan2(forward.x, forward.z);
     const float pitch = -std::asin(glm::clamp(glm::normalize(forward).y, -1.0f, 1.0f));
     return glm::angleAxis(yaw, Vec3(0, 1, 0)) * glm::angleAxis(pitch, Vec3(1, 0, 0));
+}
+
+int AddSaturated(int value, long long change) {
+    constexpr long long lo = std::numeric_limits<int>::min(), hi = std::numeric_limits<int>::max();
+    // Within long long: an int and a change clamped to twice an int's range cannot overflow it.
+    return static_cast<int>(std::clamp(value + std::clamp(change, 2 * lo, 2 * hi), lo, hi));
+}
+
+int WholeSaturated(double value) {
+    if (std::isnan(value)) return 0;
+    const double whole = std::trunc(value);
+    if (whole <= static_cast<double>(std::numeric_limits<int>::min())) return std::numeric_limits<int>::min();
+    if (whole >= static_cast<double>(std::numeric_limits<int>::max())) return std::numeric_limits<int>::max();
+    return static_cast<int>(whole);
 }
 
 } // namespace kmath

@@ -33,4 +33,9 @@ Vec3 ClampLength(const Vec3& v, float maxLength);
 float AngleDegrees(const Vec2& a, const Vec2& b);
 // Rotation that looks along `forward` with +y up.
 Quat LookRotation(const Vec3& forward);
+// `value + change` held within an int: counters and money saturate at the ends instead of wrapping
+// round (signed overflow, which is undefined besides).
+int AddSaturated(int value, long long change);
+// A whole number from a double, cut towards zero and held within an int (NaN gives 0).
+int WholeSaturated(double value);
 } // namespace kmath

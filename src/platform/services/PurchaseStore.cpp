@@ -12,6 +12,7 @@
 
 namespace {
 constexpr std::array<const char*, 4> kTypeNames = {"Other", "Currency", "Item", "Resource"};
+constexpr double kMaxQuantity = 1'000'000'000;
 
 // An optional member of `j`, read into `out` when present; a member of another
 // kind is refused rather than thrown about.
@@ -41,9 +42,18 @@ bool ReadPayout(const nlohmann::json& j, PurchaseStore::Payout& out, std::string
     }
     out.type = static_cast<PurchaseStore::Payout::Type>(it - kTypeNames.begin());
     out.typeText = type;
-    return ReadOptional(j, "subtype", &nlohmann::json::is_string, "a text", out.subtype, error) &&
-           ReadOptional(j, "typeText", &nlohmann::json::is_string, "a text", out.typeText, error) &&
-           ReadOptional(j, "quantity", &nlohmann::json::is_number, "a number", out.quantity, error);
+    if (!ReadOptional(j, "subtype", &nlohmann::json::is_string, "a text", out.subtype, error) ||
+        !ReadOptional(j, "typeText", &nlohmann::json::is_string, "a text", out.typeText, error) ||
+        !ReadOptional(j, "quantity", &nlohmann::json::is_number, "a number", out.quantity, error))
+        return false;
+    // What a payout gives is added to the player's counters; a quantity beyond any pack would only
+    // saturate them (1e300 crystals), so the catalogue is wrong and says so.
+    if (!(out.quantity >= 0 && out.quantity <= kMaxQuantity)) {
+        error = "\"quantity\" must be from 0 to " + std::to_string(static_cast<long long>(kMaxQuantity)) +
+                ", not " + nlohmann::json(out.quantity).dump();
+        return false;
+    }
+    return true;
 }
 
 bool ReadProduct(const nlohmann::json& j, PurchaseStore::Product& out, std::string& error) {
