@@ -6,6 +6,7 @@
 // label at once.
 #include "platform/ui/Graphic.h"
 
+#include <memory>
 #include <string>
 
 class Material;
@@ -35,4 +36,16 @@ class Label : public Graphic {
     void Populate(UiMesh& mesh) const override;
     void Fields(FieldVisitor& v) override;
     void OnCreate() override;
+
+    Label();
+    ~Label() override;
+
+  private:
+    // The text laid out for drawing, kept until the text, a setting or the
+    // rectangle's size changes: a frame that draws an unchanged label lays out
+    // nothing. A text far larger than its rectangle is cut here, once, to the
+    // glyphs near enough to it to be seen.
+    struct Laid;
+    const Laid& LaidOut() const;
+    mutable std::unique_ptr<Laid> laid_;
 };

@@ -340,6 +340,41 @@ TEST_F(Ui, LabelsWrapAlignAndDrawTheCrystalSign) {
     EXPECT_LE(label.PreferredSize().x, 500.5f);
 }
 
+// A label keeps its layout until its text, a setting or its rectangle changes; a text many times
+// too long for its rectangle (a broken locale) is cut to what can be seen, so every frame draws a
+// few hundred glyphs, not a hundred thousand.
+TEST_F(Ui, ALabelFollowsItsTextAndItsRectangleAndATextFarTooLongIsCut) {
+    if (!Font::Default().Loaded()) GTEST_SKIP() << "the DejaVu font is not installed";
+    GameObject& o = Element("Text", {100, 100, 500, 100});
+    auto& label = o.Add<Label>();
+    label.fontSize = 40;
+    auto quads = [&] {
+        UiMesh mesh;
+        label.Populate(mesh);
+        return mesh.QuadCount();
+    };
+    label.text = "Level complete";
+    const int one = quads();
+    EXPECT_EQ(one, 13) << "a quad per letter";
+    label.text = "Level completed";
+    EXPECT_EQ(quads(), 14) << "a changed text is laid out again";
+    label.wrap = true;
+    o.Get<RectTransform>()->PlaceInParent({100, 100, 200, 100});
+    const float narrow = label.PreferredSize().x;
+    EXPECT_LE(narrow, 200.5f) << "a narrower rectangle wraps the text again";
+    o.Get<RectTransform>()->PlaceInParent({100, 100, 500, 100});
+    EXPECT_GT(label.PreferredSize().x, narrow);
+
+    std::string huge;
+    while (huge.size() < 100'000)
+        huge += "unbroken words of a locale gone wrong ";
+    label.text = huge;
+    const int cut = quads();
+    EXPECT_GT(cut, 50) << "what fits is still drawn";
+    EXPECT_LT(cut, 2000) << "what lies far outside the label is not";
+    EXPECT_GT(label.PreferredSize().y, 1000) << "the whole text's extent is still reported";
+}
+
 TEST(FontText, DecodesUtf8AndSkipsBrokenBytes) {
     EXPECT_EQ(Font::Decode("a\xC2\xA7z"), std::u32string(U"a\u00A7z"));
     EXPECT_EQ(Font::Decode("\xE2\x82\xAC"), std::u32string(U"\u20AC"));
