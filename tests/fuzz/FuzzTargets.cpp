@@ -1,5 +1,7 @@
 #include "FuzzTargets.h"
 
+#include "app/GameSetup.h"
+#include "app/ScriptRunner.h"
 #include "board/LevelFile.h"
 #include "levels/LevelManager.h"
 #include "platform/content/ContentLibrary.h"
@@ -16,6 +18,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <sstream>
 #include <string_view>
 
 namespace fuzz {
@@ -201,6 +204,37 @@ int OwnedPurchases(const std::uint8_t* data, std::size_t size) {
     return 0;
 }
 
+// A `kerf script` file: it reads whole or is refused with one short, printable reason (a line's number,
+// never the line's bytes as they came), and a script that reads holds only lines that can be played.
+int Script(const std::uint8_t* data, std::size_t size) {
+    Quiet();
+    static const bool registered = [] {
+        RegisterGameBehaviours(); // the verbs the subsystems add
+        return true;
+    }();
+    (void)registered;
+    ScriptRunner runner;
+    std::istringstream in(Text(data, size));
+    std::string error;
+    const bool read = runner.Parse(in, error);
+    if (!read) {
+        Require(runner.Lines().empty() || error.starts_with("line "));
+        Require(!error.empty() && error.size() < 300);
+        for (const char c : error)
+            Require(c >= 0x20 && c < 0x7F);
+        return 0;
+    }
+    Require(runner.Lines().size() <= ScriptRunner::kMaxLines);
+    int previous = 0;
+    for (const ScriptRunner::Line& line : runner.Lines()) {
+        Require(line.number > previous && !line.verb.empty());
+        previous = line.number;
+        if (line.verb == "wait") Require(line.amount >= 0 && line.amount <= 24 * 3600);
+        if (line.verb == "frames") Require(line.amount >= 0 && line.amount <= 10'000'000);
+    }
+    return 0;
+}
+
 } // namespace
 
 const std::vector<Named>& Targets() {
@@ -213,6 +247,7 @@ const std::vector<Named>& Targets() {
         {"prefs_values", PrefsValues},
         {"purchase_catalogue", PurchaseCatalogue},
         {"owned_purchases", OwnedPurchases},
+        {"script", Script},
     };
     return targets;
 }
