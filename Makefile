@@ -36,9 +36,10 @@ test: configure
 
 bench: configure
 	cmake --build $(BUILD) -j $(JOBS)
-	# The render benchmark opens windows: under a virtual display when there is none.
+	# The render benchmark opens windows: under a virtual display when there is none, one that does not
+	# regenerate itself each time its last client leaves (-noreset), between two of the benchmark's windows.
 	for b in $(BUILD)/bench/*_bench; do \
-	  case $$b in *render_bench) if [ -n "$$DISPLAY" ]; then $$b; else xvfb-run -a -s "-screen 0 1080x1920x24" $$b; fi;; \
+	  case $$b in *render_bench) if [ -n "$$DISPLAY" ]; then $$b; else xvfb-run -a -s "-screen 0 1080x1920x24 -noreset" $$b; fi;; \
 	  *) $$b;; esac; \
 	done
 

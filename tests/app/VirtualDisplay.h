@@ -1,6 +1,9 @@
 #pragma once
 // Tests that need a display: without one, the current test runs in a fresh
-// copy of this binary under xvfb-run, and its outcome counts here.
+// copy of this binary under xvfb-run, and its outcome counts here. The server
+// is told not to regenerate itself whenever its last client leaves (-noreset):
+// a test that closes one window and opens the next would otherwise find it
+// mid-regeneration.
 #include "../support/Shell.h"
 
 #include <gtest/gtest.h>
@@ -17,7 +20,7 @@ inline Where RunWhereThereIsADisplay() {
     if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) return Where::Nowhere;
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
     const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe");
-    const std::string cmd = "xvfb-run -a -s \"-screen 0 800x800x24\" " + ShellQuote(self) +
+    const std::string cmd = "xvfb-run -a -s \"-screen 0 800x800x24 -noreset\" " + ShellQuote(self) +
                             " --gtest_filter=" + info->test_suite_name() + "." + info->name();
     const int status = std::system(cmd.c_str());
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << cmd;

@@ -86,6 +86,33 @@ TEST(Window, WithoutADisplayItSaysHowToRunHeadless) {
     fs::remove_all(dir);
 }
 
+// A display that answers only a moment after the game starts (a server starting up, or one
+// regenerating after its last client left, as an X server does between two windows of a
+// benchmark) is waited for: the window opens once it answers, not "no display" at once.
+TEST(Window, ADisplayThatAnswersLateIsWaitedFor) {
+    if (Shell("command -v Xvfb").code != 0) GTEST_SKIP() << "Xvfb is not installed";
+    int display = 0;
+    for (int n = 100 + ::getpid() % 400; n < 600 && !display; ++n)
+        if (!fs::exists("/tmp/.X11-unix/X" + std::to_string(n)) &&
+            !fs::exists("/tmp/.X" + std::to_string(n) + "-lock"))
+            display = n;
+    ASSERT_NE(display, 0) << "no free display number";
+    const std::string name = ":" + std::to_string(display);
+    // The server is started late on purpose: that is the condition the game must wait on.
+    const std::string server =
+        Shell("sh -c " + ShellQuote("sleep 1; exec Xvfb " + name + " -screen 0 800x800x24 -nolisten tcp") +
+              " >/dev/null 2>&1 & echo $!")
+            .out;
+    const fs::path dir = TempDir("late");
+    const ShellRun r =
+        Shell("env -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER DISPLAY=" + name + " " + KerfBinary() +
+              " --size 270x480 --frames 5 --data-dir " + ShellQuote(dir / "data"));
+    Shell("kill " + server.substr(0, server.find('\n')));
+    EXPECT_EQ(r.code, 0) << r.out;
+    EXPECT_EQ(r.out.find("no display"), std::string::npos) << r.out;
+    fs::remove_all(dir);
+}
+
 TEST(Window, BadWindowArgumentsAreUsageErrors) {
     for (const char* args :
          {"--size 0x5", "--size big", "--at-frame 3", "--swipes UX", "--tap 1,2", "--supersize 2",

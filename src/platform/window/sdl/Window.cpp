@@ -9,10 +9,12 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <dlfcn.h>
 #include <link.h>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -118,6 +120,35 @@ bool ShowsAPicture() {
         if (std::strcmp(driver, hidden) == 0) return false;
     return true;
 }
+// A display named in the environment that does not answer yet is one starting up, or one
+// regenerating itself after its last client left (an X server does, unless told -noreset): SDL then
+// falls back to a driver that draws into memory. Asked again until it answers, or this long.
+constexpr auto kDisplayAnswerTimeout = std::chrono::seconds(10);
+constexpr auto kDisplayRetryEvery = std::chrono::milliseconds(50);
+
+bool DisplayNamed() {
+    return std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
+}
+
+// The video subsystem started on a driver that shows a picture; false, with the reason, when no
+// display answered (within kDisplayAnswerTimeout of a named one).
+bool StartVideo(std::string& error) {
+    const auto deadline = std::chrono::steady_clock::now() + kDisplayAnswerTimeout;
+    for (;;) {
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+            error = std::string("no display: ") + SDL_GetError();
+        } else if (!ShowsAPicture()) {
+            error = std::string("no display: only the \"") + SDL_GetCurrentVideoDriver() +
+                    "\" video driver is available, which shows nothing";
+            SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        } else {
+            return true;
+        }
+        if (!DisplayNamed() || std::chrono::steady_clock::now() >= deadline) return false;
+        std::this_thread::sleep_for(kDisplayRetryEvery);
+    }
+}
+
 // The desktop's size, or the asked-for size when it cannot be told.
 Vec2i DesktopSize(int width, int height) {
     SDL_DisplayMode mode;
@@ -132,16 +163,7 @@ Window::~Window() = default;
 std::unique_ptr<Window::Impl> Window::CreateSurface(const WindowOptions& options, int samples,
                                                     std::string& error) {
     auto impl = std::make_unique<Impl>();
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        error = std::string("no display: ") + SDL_GetError();
-        return nullptr;
-    }
-    if (!ShowsAPicture()) {
-        error = std::string("no display: only the \"") + SDL_GetCurrentVideoDriver() +
-                "\" video driver is available, which shows nothing";
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
-        return nullptr;
-    }
+    if (!StartVideo(error)) return nullptr;
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
