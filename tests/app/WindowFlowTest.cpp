@@ -33,8 +33,10 @@ TEST(WindowFlow, ADragPlaysTheLevelAndTheUnlockedNextButtonPlaysTheNextLevelBehi
     const fs::path dataDir = fs::temp_directory_path() / ("kerf-window-flow-" + std::to_string(::getpid()));
     fs::remove_all(dataDir);
     // 450 x 800 is the reference layout at 5/12 scale: canvas unit u is at u * 5/12 pixels.
+    fs::create_directories(dataDir);
+    const fs::path log = dataDir / "window.log";
     std::string pid = Shell(KerfBinary() + " --size 450x800 --data-dir " + ShellQuote(dataDir) +
-                            " >/dev/null 2>&1 & echo $!");
+                            " >/dev/null 2>" + ShellQuote(log) + " & echo $!");
     pid = pid.substr(0, pid.find('\n')); // one command line with what follows it
     ASSERT_FALSE(pid.empty());
     const std::string window = Shell("xdotool search --sync --onlyvisible --pid " + pid + " | head -1");
@@ -55,13 +57,16 @@ TEST(WindowFlow, ADragPlaysTheLevelAndTheUnlockedNextButtonPlaysTheNextLevelBehi
                 std::to_string(400 + 30 * step * dy));
         Xdo("mouseup 1");
     };
-    std::this_thread::sleep_for(std::chrono::seconds(2)); // the board drops in
+    // Drags before the board is built are not kept; the window says when the first frame with it is up.
+    const bool shown = Until(
+        [] {}, [&] { return Shell("cat " + ShellQuote(log)).find("First frame shown") != std::string::npos; },
+        40);
+    ASSERT_TRUE(shown) << "the first frame with the board was not shown";
+    // The board queues swipes made while bricks still move, so the drags need no pause between them.
     const bool finished = Until(
         [&] {
-            for (char d : solution) {
+            for (char d : solution)
                 drag(d);
-                std::this_thread::sleep_for(std::chrono::milliseconds(700));
-            }
         },
         [&] { return SavedInt(dataDir, "lastFinishedLevelClassic") == 1; }, 40);
     ASSERT_TRUE(finished) << "the drags did not play the level";
