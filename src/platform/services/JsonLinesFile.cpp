@@ -9,10 +9,12 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
 
-JsonLinesFile::JsonLinesFile(std::string relativePath) : relativePath_(std::move(relativePath)) {}
+JsonLinesFile::JsonLinesFile(std::string relativePath, std::uintmax_t maxFileBytes)
+    : relativePath_(std::move(relativePath)), maxFileBytes_(maxFileBytes) {}
 
 std::string JsonLinesFile::Path() const {
     if (AppInfo::DataPath().empty()) return {};
@@ -25,6 +27,7 @@ void JsonLinesFile::Reset() {
     file_.reset();
     openPath_.clear();
     reported_ = false;
+    full_ = false;
 }
 
 bool JsonLinesFile::EnsureOpen() {
@@ -39,6 +42,8 @@ bool JsonLinesFile::EnsureOpen() {
     file_.reset(fd >= 0 ? fdopen(fd, "ab") : nullptr);
     if (fd >= 0 && !file_) close(fd);
     openPath_ = path;
+    struct stat st {};
+    fileBytes_ = file_ && fstat(fileno(file_.get()), &st) == 0 ? static_cast<std::uintmax_t>(st.st_size) : 0;
     if (!file_ && !reported_) {
         Log::Warning("event log: cannot open " + path + "; its events are not kept");
         reported_ = true;
@@ -56,10 +61,28 @@ void JsonLinesFile::Append(const nlohmann::ordered_json& line) {
     }
     kept_.push_back(line);
     order_.push_back(++written);
-    if (!EnsureOpen()) return;
+    if (full_ || !EnsureOpen()) return;
     const std::string text = line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
+    if (fileBytes_ > 0 && fileBytes_ + text.size() > maxFileBytes_ && !Rotate()) return;
     std::fwrite(text.data(), 1, text.size(), file_.get());
     std::fflush(file_.get());
+    fileBytes_ += text.size();
+}
+
+bool JsonLinesFile::Rotate() {
+    file_.reset();
+    std::error_code ec;
+    std::filesystem::rename(openPath_, openPath_ + ".1", ec);
+    if (ec) {
+        // Kept at its size rather than grown: the lines after it are dropped, as for a log that
+        // cannot be opened.
+        Log::Warning("event log: cannot move " + openPath_ + " aside (" + ec.message() +
+                     "); its further events are not kept");
+        full_ = true;
+        return false;
+    }
+    openPath_.clear();
+    return EnsureOpen();
 }
 
 double ShortestDouble(float value) {

@@ -14,8 +14,14 @@
 
 class JsonLinesFile {
   public:
+    // A file reaching this size is moved aside to "<name>.1" (replacing the
+    // one before) and a fresh one is started, so the logs of a long run take
+    // at most twice this much. A line is never split: a file ends below the
+    // size, or holds one line larger than it.
+    static constexpr std::uintmax_t kMaxFileBytes = 4u << 20;
+
     // `relativePath` is under the data folder, e.g. "events/app-events.jsonl".
-    explicit JsonLinesFile(std::string relativePath);
+    explicit JsonLinesFile(std::string relativePath, std::uintmax_t maxFileBytes = kMaxFileBytes);
 
     void Append(const nlohmann::ordered_json& line);
     const std::vector<nlohmann::ordered_json>& Kept() const { return kept_; }
@@ -32,8 +38,13 @@ class JsonLinesFile {
         void operator()(std::FILE* f) const { std::fclose(f); }
     };
     bool EnsureOpen();
+    // The open file moved aside to "<name>.1" and a fresh one opened.
+    bool Rotate();
 
     std::string relativePath_;
+    std::uintmax_t maxFileBytes_;
+    std::uintmax_t fileBytes_ = 0; // in the open file
+    bool full_ = false;            // at its size and not moved aside: lines are dropped
     std::string openPath_;
     std::unique_ptr<std::FILE, Closer> file_;
     bool reported_ = false;
