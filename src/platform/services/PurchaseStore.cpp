@@ -247,10 +247,10 @@ std::string PurchaseStore::OwnedFile() {
     return (std::filesystem::path(AppInfo::DataPath()) / "purchases.json").string();
 }
 
-// A file that is not a list of owned products is kept aside for whoever wants to look into it, and the
-// store starts without it; the game's own record of what it paid for gives those products back
-// (AdoptOwned), so nothing bought is sold or paid twice. A folder or unreadable file in its place cannot
-// be replaced, so what is bought in this run would not be kept: that is a save problem.
+// A file that cannot be read as a list of owned products is kept aside for whoever wants to look into it,
+// and the store starts without it; the game's own record of what it paid for gives those products back
+// (AdoptOwned), so nothing bought is sold or paid twice. A folder in its place is not moved, and what is
+// bought in this run cannot be kept: that is a save problem.
 void PurchaseStore::LoadOwned() {
     owned_.clear();
     const std::string file = OwnedFile();
@@ -261,14 +261,16 @@ void PurchaseStore::LoadOwned() {
     case DataFolderFile::Found::Missing:
         return;
     case DataFolderFile::Found::NotAFile:
-    case DataFolderFile::Found::Unreadable:
         NoteSaveProblem("purchases cannot be kept: " + error);
+        return;
+    case DataFolderFile::Found::Unreadable:
+        KeepDamagedFileAside(file, error);
         return;
     case DataFolderFile::Found::Read:
         break;
     }
     if (ReadOwnedList(text, owned_)) return;
-    KeepDamagedFileAside(file);
+    KeepDamagedFileAside(file, file + " is not a list of owned products");
     if (!owned_.empty()) SaveOwned(); // what could still be read is kept in a new file
 }
 
@@ -293,15 +295,14 @@ std::string PurchaseStore::OwnedListText(const std::vector<std::string>& owned) 
            "\n";
 }
 
-void PurchaseStore::KeepDamagedFileAside(const std::string& file) {
+void PurchaseStore::KeepDamagedFileAside(const std::string& file, const std::string& why) {
     std::string error;
     const std::string kept = DataFolderFile::KeepAside(file, error);
     if (kept.empty()) {
-        NoteSaveProblem("purchases cannot be kept: " + file + " cannot be read and " + error);
+        NoteSaveProblem("purchases cannot be kept: " + why + ", and " + error);
         return;
     }
-    Log::Warning("purchase store: " + file + " is not a list of owned products; kept it as " + kept +
-                 " and started a new one");
+    Log::Warning("purchase store: " + why + "; kept it as " + kept + " and started a new one");
 }
 
 void PurchaseStore::AdoptOwned(const std::vector<std::string>& ids) {
@@ -315,13 +316,11 @@ void PurchaseStore::AdoptOwned(const std::vector<std::string>& ids) {
     if (added) SaveOwned();
 }
 
-bool PurchaseStore::SaveOwned() {
+void PurchaseStore::SaveOwned() {
     const std::string file = OwnedFile();
-    if (file.empty()) return true;
     std::string error;
-    if (DataFolderFile::Replace(file, OwnedListText(owned_), error)) return true;
+    if (file.empty() || DataFolderFile::Replace(file, OwnedListText(owned_), error)) return;
     NoteSaveProblem("purchases cannot be kept: " + error);
-    return false;
 }
 
 void PurchaseStore::NoteSaveProblem(const std::string& problem) {

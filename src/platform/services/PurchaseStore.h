@@ -94,8 +94,8 @@ class PurchaseStore {
   private:
     void Fail(const Product& product, Failure failure);
     void LoadOwned();
-    bool SaveOwned();
-    void KeepDamagedFileAside(const std::string& file);
+    void SaveOwned();
+    void KeepDamagedFileAside(const std::string& file, const std::string& why);
     void NoteSaveProblem(const std::string& problem);
     static std::string OwnedFile();
 
