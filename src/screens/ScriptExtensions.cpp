@@ -1,5 +1,7 @@
 #include "screens/ScriptExtensions.h"
 
+#include "platform/core/FloatText.h"
+
 #include <algorithm>
 #include <charconv>
 
@@ -56,9 +58,8 @@ bool ScriptExtensions::ReadSeconds(const std::string& word, double max, double& 
     const std::string_view text(word);
     if (!digits(text.substr(0, point))) return false;
     if (point != std::string::npos && !digits(text.substr(point + 1))) return false;
-    double value = 0;
-    const auto [stop, ec] = std::from_chars(word.data(), word.data() + word.size(), value);
-    if (ec != std::errc() || stop != word.data() + word.size() || !(value >= 0 && value <= max)) return false;
-    out = value;
+    const std::optional<double> value = FloatText::ParseDouble(word);
+    if (!value || !(*value >= 0 && *value <= max)) return false;
+    out = *value;
     return true;
 }

@@ -1,11 +1,11 @@
 #include "platform/services/JsonLinesFile.h"
 
 #include "platform/core/AppInfo.h"
+#include "platform/core/FloatText.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "platform/storage/DataFolderFile.h"
 
-#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -86,10 +86,7 @@ bool JsonLinesFile::Rotate() {
 }
 
 double ShortestDouble(float value) {
-    char buffer[32];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-    *result.ptr = '\0';
-    return std::strtod(buffer, nullptr);
+    return std::strtod(FloatText::Shortest(value).c_str(), nullptr);
 }
 
 double EventSeconds() {

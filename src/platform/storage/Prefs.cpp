@@ -1,5 +1,6 @@
 #include "platform/storage/Prefs.h"
 
+#include "platform/core/FloatText.h"
 #include "platform/core/Log.h"
 #include "platform/storage/DataFolderFile.h"
 #include "platform/storage/PrefsTransaction.h"
@@ -7,7 +8,6 @@
 #include <nlohmann/json.hpp>
 #include <sqlite3.h>
 
-#include <charconv>
 #include <cmath>
 #include <filesystem>
 #include <functional>
@@ -435,9 +435,7 @@ std::string ColumnText(sqlite3_stmt* statement, int column) {
 
 std::string FloatJson(double value) {
     if (!std::isfinite(value)) return "null"; // JSON has no NaN or infinity
-    char text[32];
-    const auto result = std::to_chars(text, text + sizeof text, static_cast<float>(value));
-    return std::string(text, result.ptr);
+    return FloatText::Shortest(static_cast<float>(value));
 }
 
 std::string StringJson(const std::string& value) {
