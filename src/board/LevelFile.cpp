@@ -106,9 +106,12 @@ class LevelFile::Reader {
 
     template <std::size_t N>
     void ReportUnknownKeys(const json& obj, const char* const (&known)[N], const std::string& prefix) {
-        for (const auto& [key, value] : obj.items())
+        // Named references rather than structured bindings: older compilers cannot capture those.
+        for (const auto& item : obj.items()) {
+            const std::string& key = item.key();
             if (std::none_of(std::begin(known), std::end(known), [&](const char* k) { return key == k; }))
                 Fail(prefix + key, "unknown field");
+        }
     }
 
     const json* Required(const char* key) {

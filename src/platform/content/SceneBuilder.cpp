@@ -163,9 +163,12 @@ int SceneBuilder::NewObject(int parent, const std::string& name) {
 }
 
 void SceneBuilder::CheckKeys(const json& obj, std::initializer_list<const char*> allowed, const Source& src) {
-    for (const auto& [key, value] : obj.items())
+    // Named references rather than structured bindings: older compilers cannot capture those.
+    for (const auto& item : obj.items()) {
+        const std::string& key = item.key();
         if (std::none_of(allowed.begin(), allowed.end(), [&](const char* k) { return key == k; }))
             Fail(src, At(key), "unknown key \"" + key + "\"");
+    }
 }
 
 void SceneBuilder::ApplyObjectKeys(const json& obj, const Source& src, int index) {
@@ -233,7 +236,9 @@ void SceneBuilder::PlanFieldOverrides(const json& obj, const Source& src, int in
         return;
     }
     const auto& behaviours = objects_[index].behaviours;
-    for (const auto& [type, fields] : it->items()) {
+    for (const auto& item : it->items()) {
+        const std::string& type = item.key();
+        const json& fields = item.value();
         auto found = std::find_if(behaviours.begin(), behaviours.end(),
                                   [&](const PlannedBehaviour& b) { return b.type == type; });
         if (found == behaviours.end()) {
