@@ -1,13 +1,7 @@
 #include "platform/services/UrlOpener.h"
 
 #include "platform/core/Log.h"
-
-#include <spawn.h>
-#include <sys/wait.h>
-
-#include <thread>
-
-extern char** environ;
+#include "platform/services/UrlLaunch.h"
 
 namespace {
 
@@ -36,21 +30,9 @@ bool Open(const std::string& address) {
         Log::Warning("Not opening \"" + address + "\": only http and https addresses are opened");
         return false;
     }
-    std::string program = ProgramName();
-    std::string argument = address;
-    char* argv[] = {program.data(), argument.data(), nullptr};
-    pid_t pid = 0;
-    const int error = posix_spawnp(&pid, program.c_str(), nullptr, nullptr, argv, environ);
-    if (error != 0) {
-        Log::Warning("Cannot start the URL opener " + program);
-        return false;
-    }
-    // The opener hands the address on and exits; reaping it keeps no zombie behind.
-    std::thread([pid] {
-        int status = 0;
-        waitpid(pid, &status, 0);
-    }).detach();
-    return true;
+    if (UrlLaunch::Start(ProgramName(), address)) return true;
+    Log::Warning("Cannot start the URL opener " + ProgramName());
+    return false;
 }
 
 void SetProgram(const std::string& program) {
