@@ -1,5 +1,7 @@
 #include "platform/render/gl/ShaderProgram.h"
 
+#include "platform/render/gl/GlFeatures.h"
+
 #include <epoxy/gl.h>
 #include <glm/gtc/type_ptr.hpp>
 
@@ -8,7 +10,9 @@
 namespace {
 GLuint Compile(GLenum kind, const char* source, std::string& error) {
     const GLuint shader = glCreateShader(kind);
-    glShaderSource(shader, 1, &source, nullptr);
+    const std::string text = GlFeatures::ShaderSource(source, GlFeatures::OfCurrentContext().desktop);
+    const char* start = text.c_str();
+    glShaderSource(shader, 1, &start, nullptr);
     glCompileShader(shader);
     GLint ok = 0;
     glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);

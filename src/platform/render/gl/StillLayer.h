@@ -66,6 +66,7 @@ class StillLayer {
     void Release();
     std::unique_ptr<ShaderProgram> copy_, shade_;
     void DrawMarkPass(unsigned op, unsigned texture);
+    void MarkByReadingBack(std::uint32_t token);
     // One draw of `program` over every pixel of the rectangles.
     void DrawRects(ShaderProgram& program, const std::vector<PixelRect>& rects);
     std::vector<PixelRect> InsideArea(const std::vector<PixelRect>& rects) const;

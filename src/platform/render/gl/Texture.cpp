@@ -1,5 +1,7 @@
 #include "platform/render/gl/Texture.h"
 
+#include "platform/render/gl/GlFeatures.h"
+
 #include <epoxy/gl.h>
 
 Texture::Texture(const Bitmap& image, bool repeat, bool mipmaps) : mipmaps_(mipmaps) {
@@ -18,8 +20,18 @@ Texture::~Texture() {
 }
 
 namespace {
+// One byte a texel as four, white with that alpha: for contexts without texture swizzle (WebGL 2).
+Bitmap WhiteWithAlpha(const Bitmap& image) {
+    Bitmap rgba{image.width, image.height, std::vector<std::uint8_t>(image.pixels.size() * 4, 255), 4};
+    for (std::size_t i = 0; i < image.pixels.size(); ++i)
+        rgba.pixels[i * 4 + 3] = image.pixels[i];
+    return rgba;
+}
+
 void Upload(const Bitmap& image, int level) {
-    if (image.channels == 1)
+    if (image.channels == 1 && !GlFeatures::OfCurrentContext().desktop)
+        Upload(WhiteWithAlpha(image), level);
+    else if (image.channels == 1)
         glTexImage2D(GL_TEXTURE_2D, level, GL_R8, image.width, image.height, 0, GL_RED, GL_UNSIGNED_BYTE,
                      image.pixels.data());
     else
@@ -33,7 +45,7 @@ void Texture::Update(const Bitmap& image) {
     height_ = image.height;
     glBindTexture(GL_TEXTURE_2D, id_);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    if (image.channels == 1) {
+    if (image.channels == 1 && GlFeatures::OfCurrentContext().desktop) {
         // One byte a texel, read as white with that alpha.
         const GLint swizzle[4] = {GL_ONE, GL_ONE, GL_ONE, GL_RED};
         glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, swizzle);
