@@ -16,7 +16,7 @@ SANITIZER_ENV = ASAN_OPTIONS=halt_on_error=1:detect_leaks=1:abort_on_error=0 \
 	UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
 	LSAN_OPTIONS='suppressions="$(CURDIR)/tools/sanitizers/lsan.supp":print_suppressions=0'
 
-.PHONY: all deps configure run test bench install package clean fuzz test-asan format
+.PHONY: all deps configure run test bench install package clean fuzz test-asan format web serve-web test-web
 
 all: configure
 	cmake --build $(BUILD) -j $(JOBS) --target kerf
@@ -70,5 +70,34 @@ test-asan: deps
 format: deps
 	git ls-files '*.cpp' '*.h' | xargs clang-format-14 -i
 
+# The game in a web page (emscripten): build-web/ holds the page, kerf.js, kerf.wasm and the content as
+# kerf.data; `make serve-web` serves it on 127.0.0.1 (WEB_PORT). Debian's node needs NODE_PATH for
+# emscripten's own tools.
+WEB_BUILD ?= build-web
+WEB_PORT ?= 8080
+WEB_ENV = NODE_PATH=/usr/share/nodejs
+web: deps
+	@tools/install-deps.sh tools/web/packages.txt
+	@test -f $(WEB_BUILD)/build.ninja || $(WEB_ENV) emcmake cmake -S . -B $(WEB_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release
+	$(WEB_ENV) cmake --build $(WEB_BUILD) -j $(JOBS) --target kerf
+
+serve-web: web
+	@echo "Kerf on http://127.0.0.1:$(WEB_PORT)/ (Ctrl-C stops it)"
+	python3 -m http.server $(WEB_PORT) --bind 127.0.0.1 --directory $(WEB_BUILD)
+
+# The logic tests built with em++ under node, then the browser test: headless Chromium (Debian's) driven
+# by puppeteer-core from npm plays the page on 127.0.0.1 and compares its first level with the desktop
+# build's frame 300 at the same size. Screenshots in $(WEB_BUILD)/shots.
+test-web: web all
+	@tools/install-deps.sh tools/web/packages-test.txt
+	$(WEB_ENV) cmake --build $(WEB_BUILD) -j $(JOBS)
+	cd $(WEB_BUILD) && ctest --output-on-failure -j $(JOBS) --timeout 900
+	cd tests/web && npm ci --no-audit --no-fund --loglevel=error
+	@mkdir -p $(WEB_BUILD)/shots
+	@rm -rf $(WEB_BUILD)/shots/desktop-saves
+	xvfb-run -a -s "-screen 0 1080x1920x24" ./$(BUILD)/kerf --size 540x960 --data-dir $(WEB_BUILD)/shots/desktop-saves \
+	  --screenshot $(WEB_BUILD)/shots/desktop-level1.png --at-frame 300
+	node tests/web/play-test.js $(WEB_BUILD) $(WEB_BUILD)/shots $(WEB_BUILD)/shots/desktop-level1.png
+
 clean:
-	rm -rf $(BUILD)
+	rm -rf $(BUILD) $(WEB_BUILD)

@@ -1,0 +1,144 @@
+// The web build played as a player would, in headless Chromium: level 1 by a real drag on the canvas,
+// the finish screen, Next, a reload that finds level 2 and the crystals kept; a second tab is told
+// that the first one plays; the first level's picture is the desktop build's within a small tolerance.
+// Usage: node play-test.js BUILD_WEB_DIR OUT_DIR [DESKTOP_FIRST_FRAME.png]
+'use strict';
+const fs = require('fs');
+const path = require('path');
+const { openBrowser, openGame, describe, waitFor, sleep } = require('./browser.js');
+
+const [root, out, desktopShot] = process.argv.slice(2);
+const level1 = JSON.parse(fs.readFileSync(path.join(__dirname, '../../content/levels/Classic/001.json')));
+let failures = 0;
+function check(ok, what) {
+  console.log(`${ok ? 'ok  ' : 'FAIL'} ${what}`);
+  if (!ok) failures++;
+}
+
+// A drag across the middle of the canvas, in steps, with the real mouse.
+async function drag(page, direction) {
+  const d = { R: [1, 0], L: [-1, 0], U: [0, -1], D: [0, 1] }[direction];
+  const vp = page.viewport();
+  const cx = vp.width / 2, cy = vp.height / 2, step = vp.width / 16;
+  await page.mouse.move(cx - 2 * step * d[0], cy - 2 * step * d[1]);
+  await page.mouse.down();
+  for (let i = -1; i <= 3; ++i) {
+    await page.mouse.move(cx + i * step * d[0], cy + i * step * d[1]);
+    await sleep(16);
+  }
+  await page.mouse.up();
+}
+
+// Mean difference per channel (0-255) and share of pixels that differ by more than a quarter, over
+// two pictures of the same size, compared in the page's own canvas.
+async function comparePictures(page, a, b) {
+  const toUrl = (file) => 'data:image/png;base64,' + fs.readFileSync(file).toString('base64');
+  return page.evaluate(async (ua, ub) => {
+    const load = (u) => new Promise((resolve) => { const i = new Image(); i.onload = () => resolve(i); i.src = u; });
+    const [ia, ib] = await Promise.all([load(ua), load(ub)]);
+    if (ia.width !== ib.width || ia.height !== ib.height)
+      return { sizes: `${ia.width}x${ia.height} against ${ib.width}x${ib.height}` };
+    const pixels = (img) => {
+      const c = document.createElement('canvas');
+      c.width = img.width; c.height = img.height;
+      const g = c.getContext('2d');
+      g.drawImage(img, 0, 0);
+      return g.getImageData(0, 0, img.width, img.height).data;
+    };
+    const pa = pixels(ia), pb = pixels(ib);
+    let sum = 0, far = 0;
+    for (let i = 0; i < pa.length; i += 4) {
+      let most = 0;
+      for (let c = 0; c < 3; ++c) {
+        const d = Math.abs(pa[i + c] - pb[i + c]);
+        sum += d;
+        most = Math.max(most, d);
+      }
+      if (most > 64) far++;
+    }
+    const n = pa.length / 4;
+    return { mean: sum / (n * 3), farShare: far / n };
+  }, toUrl(a), toUrl(b));
+}
+
+(async () => {
+  fs.mkdirSync(out, { recursive: true });
+  const { browser, url, close } = await openBrowser(root);
+  const log = [];
+  try {
+    let page = await openGame(browser, url, log);
+    check(await page.evaluate('kerfPage.stopped') === null, 'the game starts');
+    let state = await waitFor(page, (s) => s.state === 'Home' && s.level === 1, 'home over level 1');
+    check(state.crystals === 0, 'a fresh save has no crystals');
+    await sleep(2000); // the board drops in
+    await page.screenshot({ path: path.join(out, 'web-level1.png') });
+
+    // A second tab finds the first one writing and says so.
+    const second = await openGame(browser, url, log);
+    const stopped = await second.evaluate('kerfPage.stopped');
+    await second.screenshot({ path: path.join(out, 'web-second-tab.png') });
+    check(stopped === 'Kerf is already open', `a second tab says the first plays (${stopped})`);
+    await second.close();
+
+    for (const d of level1.solution) {
+      await drag(page, d);
+      await sleep(600);
+    }
+    state = await waitFor(page, (s) => s.state === 'LevelFinished', 'the finish screen');
+    await sleep(1500);
+    await page.screenshot({ path: path.join(out, 'web-finished.png') });
+    check(state.state === 'LevelFinished', 'the drag plays level 1 to the finish screen');
+    const crystals = (await describe(page)).crystals;
+    check(crystals > 0, `the level pays crystals (${crystals})`);
+
+    // The next button sits 345 canvas units above the bottom, in the middle (1080 x 1920 reference).
+    const vp = page.viewport();
+    const scale = vp.width / 1080;
+    const next = { x: vp.width / 2, y: vp.height - 345 * scale };
+    state = null;
+    for (let attempt = 0; attempt < 20 && !(state && state.level === 2); ++attempt) {
+      await page.mouse.click(next.x, next.y);
+      await sleep(400);
+      state = await describe(page);
+    }
+    check(state.level === 2, `Next plays level 2 (level ${state.level}, ${state.state})`);
+    await sleep(1500);
+    await page.screenshot({ path: path.join(out, 'web-level2.png') });
+
+    // The values are kept by the time their setter returns: a reload straight away finds them.
+    await page.reload();
+    await page.waitForFunction('kerfPage.firstPictureMs !== null || kerfPage.stopped !== null',
+                               { timeout: 60000 });
+    state = await waitFor(page, (s) => s.state === 'Home', 'home after the reload');
+    await sleep(2000);
+    await page.screenshot({ path: path.join(out, 'web-reloaded.png') });
+    check(state.level === 2, `the reload finds level 2 (level ${state.level})`);
+    check(state.crystals === crystals, `the reload finds the crystals kept (${state.crystals} of ${crystals})`);
+    const stored = await page.evaluate(() => Object.keys(localStorage).filter((k) => k.startsWith('kerf/')).length);
+    check(stored > 0, `the progress is in the page's storage (${stored} values)`);
+
+    if (desktopShot) {
+      // The desktop's picture is frame 300 of a run with a fixed 1/60 s a frame; the page runs the
+      // same frames in a tab of its own profile (fresh saves, as the desktop's), then holds the picture.
+      const { browser: other, url: otherUrl, close: closeOther } = await openBrowser(root);
+      const fixed = await other.newPage();
+      await fixed.goto(otherUrl + '?frames=300');
+      await fixed.waitForFunction('kerfPage.framesDone !== null || kerfPage.stopped !== null', { timeout: 60000 });
+      const firstFrame = path.join(out, 'web-level1-frame300.png');
+      await fixed.screenshot({ path: firstFrame });
+      await closeOther();
+      const diff = await comparePictures(page, firstFrame, desktopShot);
+      console.log(`     the first level against the desktop's: ${JSON.stringify(diff)}`);
+      check(diff.mean !== undefined && diff.mean < 3 && diff.farShare < 0.01,
+            'the first level looks as on the desktop (mean difference under 3 of 255, under 1% of pixels far off)');
+    }
+  } catch (e) {
+    console.log('FAIL ' + e.message);
+    failures++;
+  } finally {
+    fs.writeFileSync(path.join(out, 'console.log'), log.join('\n') + '\n');
+    await close();
+  }
+  console.log(failures ? `${failures} failed` : 'all passed');
+  process.exit(failures ? 1 : 0);
+})();
