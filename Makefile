@@ -92,6 +92,7 @@ test-web: web all
 	@tools/install-deps.sh tools/web/packages-test.txt
 	$(WEB_ENV) cmake --build $(WEB_BUILD) -j $(JOBS)
 	cd $(WEB_BUILD) && ctest --output-on-failure -j $(JOBS) --timeout 900
+	@command -v npm >/dev/null || tools/install-deps.sh tools/web/packages-npm.txt
 	cd tests/web && npm ci --no-audit --no-fund --loglevel=error
 	@mkdir -p $(WEB_BUILD)/shots
 	@rm -rf $(WEB_BUILD)/shots/desktop-saves
