@@ -3,7 +3,7 @@
 #include "app/GameSetup.h"
 #include "app/Saves.h"
 #include "app/ScriptRunner.h"
-#include "board/Brick.h"
+#include "board/Board.h"
 #include "board/BrickCutGame.h"
 #include "board/LevelSceneBuilder.h"
 #include "platform/audio/AudioDevice.h"
@@ -126,9 +126,10 @@ std::string WebGame::Describe() {
 
 void WebGame::ReportFirstPicture() {
     if (firstPictureReported_ || renderer_->LastFrameReused()) return;
-    const BrickCutGame* game = BrickCutGame::instance.get();
-    const bool boardDrawn = game && game == engine_->world().FindFirst<BrickCutGame>() &&
-                            Brick::IsInitialized() && !engine_->world().SceneLoadPending();
+    World& world = engine_->world();
+    const BrickCutGame* game = BrickCutGame::Instance(world);
+    const bool boardDrawn = game && game == world.FindFirst<BrickCutGame>() &&
+                            world.System<Board>().IsInitialized() && !world.SceneLoadPending();
     if (!boardDrawn && frame_ < kFramesShownWithoutABoard) return;
     firstPictureReported_ = true;
     const double ms = emscripten_get_now();

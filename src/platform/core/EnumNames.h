@@ -27,7 +27,8 @@ template <class E, E V> constexpr std::string_view ValueName() {
     static_assert(marker != std::string_view::npos, "unknown compiler signature");
     constexpr std::string_view rest = signature.substr(marker + 4);
     constexpr std::string_view value = rest.substr(0, rest.find_first_of("];"));
-    if constexpr (value.empty() || value.front() == '(')
+    // Clang spells a value of an enum in an anonymous namespace "(anonymous namespace)::E::V".
+    if constexpr (value.empty() || (value.front() == '(' && !value.starts_with("(anonymous namespace)")))
         return {};
     else {
         constexpr std::size_t scope = value.rfind("::");
