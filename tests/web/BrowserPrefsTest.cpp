@@ -1,6 +1,7 @@
 // The browser build's preferences store, under node: the same promises as the desktop's store, kept
 // in a stand-in for localStorage that lives as long as the process (tests can make it refuse).
 #include "platform/storage/Prefs.h"
+#include "platform/storage/PrefsTransaction.h"
 
 #include <emscripten.h>
 #include <gtest/gtest.h>
@@ -139,4 +140,31 @@ TEST_F(BrowserPrefsTest, StorageThatCannotBeReadIsAMemoryStoreWithAProblem) {
     Prefs::SetInt("level", 2);
     EXPECT_EQ(Prefs::GetInt("level"), 2);
     EXPECT_EQ(StoredItems(), 0);
+}
+
+TEST_F(BrowserPrefsTest, AGroupOfValuesLandsAtItsEndAndReadsAsSetMeanwhile) {
+    {
+        const PrefsTransaction together;
+        Prefs::SetInt("a", 1);
+        {
+            const PrefsTransaction inner;
+            Prefs::SetInt("b", 2);
+        }
+        EXPECT_EQ(Prefs::GetInt("b"), 2);
+        EXPECT_EQ(StoredItems(), 0); // nothing of the group is stored alone
+        Prefs::DeleteKey("a");
+    }
+    EXPECT_EQ(StoredItems(), 1);
+    Prefs::Open("/saves");
+    EXPECT_FALSE(Prefs::HasKey("a"));
+    EXPECT_EQ(Prefs::GetInt("b"), 2);
+}
+
+TEST_F(BrowserPrefsTest, ADamagedValueIsKeptBesideItsReplacement) {
+    Prefs::SetString("skins", "{broken");
+    const std::string kept = Prefs::ReplaceDamagedValue("skins", "skin state", "{}");
+    EXPECT_EQ(kept.rfind("skins.corrupt-", 0), 0u) << kept;
+    Prefs::Open("/saves");
+    EXPECT_EQ(Prefs::GetString("skins"), "{}");
+    EXPECT_EQ(Prefs::GetString(kept), "{broken");
 }

@@ -11,7 +11,7 @@ const chromium = process.env.CHROMIUM || '/usr/bin/chromium';
 
 // A browser with a profile of its own (its storage starts empty and lasts until `close`), and the
 // page's files served from `root`.
-async function openBrowser(root, { width = 540, height = 960, scale = 1 } = {}) {
+async function openBrowser(root, { width = 540, height = 960, scale = 1, args = [] } = {}) {
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'kerf-chromium-'));
   const { server, url } = await serve(root);
   // SwiftShader draws WebGL 2 without a GPU; --use-gl=swiftshader would stop the GPU process instead.
@@ -19,7 +19,7 @@ async function openBrowser(root, { width = 540, height = 960, scale = 1 } = {}) 
     executablePath: chromium,
     userDataDir: profile,
     args: ['--headless', '--enable-unsafe-swiftshader', '--no-sandbox', '--no-first-run',
-           '--autoplay-policy=no-user-gesture-required', `--window-size=${width},${height}`],
+           '--autoplay-policy=no-user-gesture-required', `--window-size=${width},${height}`, ...args],
     defaultViewport: { width, height, deviceScaleFactor: scale },
   });
   const close = async () => {

@@ -61,6 +61,92 @@ async function comparePictures(page, a, b) {
   }, toUrl(a), toUrl(b));
 }
 
+// A swipe by touch, through the browser's own touch events, in CSS pixels of the page.
+async function touchSwipe(page, direction) {
+  const d = { R: [1, 0], L: [-1, 0], U: [0, -1], D: [0, 1] }[direction];
+  const vp = page.viewport();
+  const cx = vp.width / 2, cy = vp.height / 2, step = vp.width / 16;
+  const cdp = await page.createCDPSession();
+  const at = (i) => [{ x: cx + i * step * d[0], y: cy + i * step * d[1], id: 7 }];
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: at(-2) });
+  for (let i = -1; i <= 3; ++i) {
+    await cdp.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: at(i) });
+    await sleep(16);
+  }
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+}
+
+// A phone's page (390 x 844 points at three device pixels each, touch only) plays level 1 by touch;
+// the canvas's drawing buffer is the page's size in device pixels.
+async function playsByTouchOnAPhone() {
+  const { browser, url, close } = await openBrowser(root, { width: 390, height: 844, scale: 3 });
+  try {
+    const page = await browser.newPage();
+    await page.setViewport({ width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true });
+    await page.goto(url);
+    await page.waitForFunction('kerfPage.firstPictureMs !== null', { timeout: 60000 });
+    await waitFor(page, (s) => s.state === 'Home' && s.level === 1, 'home over level 1');
+    const buffer = await page.evaluate(() => [Module.canvas.width, Module.canvas.height]);
+    check(buffer[0] === 1170 && buffer[1] === 2532, `the phone's canvas draws at 1170 x 2532 (${buffer})`);
+    await sleep(2000);
+    await page.screenshot({ path: path.join(out, 'web-phone-home.png') });
+    for (const d of level1.solution) {
+      await touchSwipe(page, d);
+      await sleep(600);
+    }
+    const state = await waitFor(page, (s) => s.state === 'LevelFinished', 'the finish screen after a touch swipe');
+    await sleep(1500);
+    await page.screenshot({ path: path.join(out, 'web-phone-finished.png') });
+    check(state.state === 'LevelFinished', 'a touch swipe plays level 1 on a phone');
+  } finally {
+    await close();
+  }
+}
+
+// Storage that refuses every write (as a full one, or some private windows): the game plays on and
+// says on screen that progress is not kept.
+async function saysWhenStorageIsBlocked() {
+  const { browser, url, close } = await openBrowser(root);
+  try {
+    const page = await browser.newPage();
+    await page.evaluateOnNewDocument(() => {
+      Storage.prototype.setItem = function () { throw new DOMException('full', 'QuotaExceededError'); };
+    });
+    await page.goto(url);
+    await page.waitForFunction('kerfPage.firstPictureMs !== null', { timeout: 60000 });
+    await waitFor(page, (s) => s.state === 'Home', 'home');
+    const notice = (s) => Object.values(s.labels).find((t) => /progress/i.test(t) && /not|cannot/i.test(t));
+    await sleep(1000);
+    await page.screenshot({ path: path.join(out, 'web-storage-blocked.png') });
+    const said = notice(await describe(page));
+    check(said !== undefined, `blocked storage is said on screen ("${said}")`);
+    await sleep(2000);
+    for (const d of level1.solution) {
+      await drag(page, d);
+      await sleep(600);
+    }
+    const state = await waitFor(page, (s) => s.state === 'LevelFinished', 'the finish screen without storage');
+    check(state.state === 'LevelFinished', 'the game stays playable without storage');
+  } finally {
+    await close();
+  }
+}
+
+// A browser without WebGL 2 gets a page that says so, not an empty canvas.
+async function saysWhenWebGl2IsMissing() {
+  const { browser, url, close } = await openBrowser(root, { args: ['--disable-webgl2'] });
+  try {
+    const page = await browser.newPage();
+    await page.goto(url);
+    await page.waitForFunction('kerfPage.stopped !== null || kerfPage.firstPictureMs !== null', { timeout: 30000 });
+    await page.screenshot({ path: path.join(out, 'web-no-webgl2.png') });
+    const stopped = await page.evaluate('kerfPage.stopped');
+    check(stopped === 'Kerf needs WebGL 2', `without WebGL 2 the page says so (${stopped})`);
+  } finally {
+    await close();
+  }
+}
+
 (async () => {
   fs.mkdirSync(out, { recursive: true });
   const { browser, url, close } = await openBrowser(root);
@@ -138,6 +224,14 @@ async function comparePictures(page, a, b) {
   } finally {
     fs.writeFileSync(path.join(out, 'console.log'), log.join('\n') + '\n');
     await close();
+  }
+  for (const part of [playsByTouchOnAPhone, saysWhenStorageIsBlocked, saysWhenWebGl2IsMissing]) {
+    try {
+      await part();
+    } catch (e) {
+      console.log(`FAIL ${part.name}: ${e.message}`);
+      failures++;
+    }
   }
   console.log(failures ? `${failures} failed` : 'all passed');
   process.exit(failures ? 1 : 0);

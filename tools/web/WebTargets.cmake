@@ -3,6 +3,8 @@
 file(GLOB WEB_APP_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/app/web/*.cpp)
 if(WEB_APP_SOURCES)
   add_executable(kerf ${WEB_APP_SOURCES})
+  kerf_header_tree(kerf_web_app app/web)
+  target_include_directories(kerf PRIVATE ${CMAKE_BINARY_DIR}/include/kerf_web_app)
   target_link_libraries(kerf PRIVATE kerf_app kerf_backends)
   target_link_options(kerf PRIVATE -lhtml5 -lidbfs.js -sFORCE_FILESYSTEM=1 -sEXPORTED_RUNTIME_METHODS=[FS,addRunDependency,removeRunDependency,UTF8ToString]
     -sEXPORTED_FUNCTIONS=[_main,_free,_malloc]

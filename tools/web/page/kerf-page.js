@@ -87,9 +87,9 @@ function startGame() {
 
 if (!hasWebGl2()) {
   showNotice('Kerf needs WebGL 2',
-    'This browser does not give the page WebGL 2, which Kerf draws with. A current Chromium, Firefox ' +
-    'or Safari has it; it may also be switched off in the browser\'s settings or blocked for this ' +
-    'graphics card.');
+    'This browser does not give the page WebGL 2, which Kerf draws with. Current browsers on ' +
+    'computers and phones have it; it may be switched off in the browser\'s settings, or blocked ' +
+    'for this graphics card.');
 } else {
   takeWritersPlace().then((writer) => {
     if (writer) startGame();

@@ -8,15 +8,18 @@
 
 #include "platform/core/FloatText.h"
 #include "platform/core/Log.h"
+#include "platform/storage/PrefsTransaction.h"
 
 #include <emscripten.h>
 #include <nlohmann/json.hpp>
 
 #include <cmath>
 #include <cstdlib>
+#include <ctime>
 #include <limits>
 #include <map>
 #include <memory>
+#include <optional>
 
 // clang-format off
 // The page's storage, or under node (the tests) a stand-in kept for the life of the process. Each call
@@ -94,6 +97,10 @@ struct Store {
     bool readOnly = false;
     std::map<std::string, Value> values;
     std::string saveProblem;
+    // Inside a group of values the writes wait for its end and then land in one go (no value is
+    // stored alone), with nothing from the page in between: a write with no value is a delete.
+    int groupDepth = 0;
+    std::map<std::string, std::optional<std::string>> pending;
 };
 
 std::unique_ptr<Store>& Current() {
@@ -146,12 +153,30 @@ void Fail(Store& store, const std::string& why) {
     Log::Error("Preferences are not kept: " + why);
 }
 
+void Persist(Store& store, const std::string& key, const std::optional<std::string>& text) {
+    if (store.prefix.empty() || store.readOnly) return;
+    if (store.groupDepth > 0) {
+        store.pending[key] = text;
+        return;
+    }
+    const std::string item = store.prefix + key;
+    if (text ? !kerf_storage_set(item.c_str(), text->c_str()) : !kerf_storage_remove(item.c_str()))
+        Fail(store, "the browser's storage is full or blocked; this session's progress is not kept");
+}
+
 void Write(const std::string& key, const Value& v) {
     Store& store = *Current();
     store.values[key] = v;
-    if (store.prefix.empty() || store.readOnly) return;
-    if (!kerf_storage_set((store.prefix + key).c_str(), Encode(v).c_str()))
-        Fail(store, "the browser's storage is full or blocked; this session's progress is not kept");
+    Persist(store, key, Encode(v));
+}
+
+std::string Timestamp() {
+    const std::time_t now = std::time(nullptr);
+    std::tm utc{};
+    gmtime_r(&now, &utc);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y%m%dT%H%M%SZ", &utc);
+    return text;
 }
 
 const Value* Find(const std::string& key, char type) {
@@ -273,9 +298,7 @@ bool Prefs::HasKey(const std::string& key) {
 
 void Prefs::DeleteKey(const std::string& key) {
     Store& store = *Current();
-    if (store.values.erase(key) == 0 || store.prefix.empty() || store.readOnly) return;
-    if (!kerf_storage_remove((store.prefix + key).c_str()))
-        Fail(store, "the browser's storage refused a change");
+    if (store.values.erase(key) > 0) Persist(store, key, std::nullopt);
 }
 
 void Prefs::DeleteAll() {
@@ -284,6 +307,34 @@ void Prefs::DeleteAll() {
         keys.push_back(key);
     for (const std::string& key : keys)
         DeleteKey(key);
+}
+
+void Prefs::BeginTransaction() {
+    ++Current()->groupDepth;
+}
+
+void Prefs::EndTransaction() {
+    Store& store = *Current();
+    if (store.groupDepth == 0 || --store.groupDepth > 0) return;
+    std::map<std::string, std::optional<std::string>> pending;
+    pending.swap(store.pending);
+    for (const auto& [key, text] : pending)
+        Persist(store, key, text);
+}
+
+// As the desktop's store does it: the damaged text is kept under a name of its own beside the key.
+std::string Prefs::ReplaceDamagedValue(const std::string& key, const std::string& what,
+                                       const std::string& replacement) {
+    const PrefsTransaction together;
+    const std::string copy = key + ".corrupt-" + Timestamp();
+    std::string name = copy;
+    for (int n = 2; HasKey(name); ++n)
+        name = copy + "-" + std::to_string(n);
+    SetString(name, GetString(key));
+    SetString(key, replacement);
+    Log::Warning("Saved " + what + " \"" + key + "\" could not be read; kept it as \"" + name +
+                 "\" and started again");
+    return name;
 }
 
 std::vector<Prefs::Entry> Prefs::Dump() {
