@@ -2,7 +2,8 @@
 // window under a virtual display: the level select opens from home, a
 // finished level's button loads it behind home, and the turn-limit mode's
 // button (open after ten Classic levels) switches mode. The choices are
-// read back from the save. Esc on home asks before the game closes.
+// read back from the save. Esc leaves the level select for home, and on
+// home asks before the game closes.
 #include "RealWindow.h"
 #include "VirtualDisplay.h"
 
@@ -32,6 +33,13 @@ TEST(HomeClicks, TheLevelSelectAndTheModeButtonsAnswerRealClicks) {
         },
         [&] { return SavedInt(game.dataDir, "currentLevelClassic") == 1; }, 40, 1.5);
     EXPECT_TRUE(selected) << "the level select did not load level 1";
+
+    // The level select again, left by Esc: its own back, so home's mode buttons answer next.
+    click(At(290, 1820));
+    std::this_thread::sleep_for(std::chrono::milliseconds(700));
+    Shell("xdotool key --window " + game.window + " Escape");
+    std::this_thread::sleep_for(std::chrono::milliseconds(700));
+    EXPECT_FALSE(game.Quit()) << "Esc on the level select goes back, it does not close the game";
 
     // The turn-limit mode's button, in the middle of the mode panel.
     const bool switched =
