@@ -35,23 +35,30 @@ constexpr BoardElement Row(char glyph, Tile tile, const char* templateName = nul
 
 constexpr int kGroupButtons = 9; // the digits 1 to 9
 
+// One character each: floor, wall, hole, both spike starts, key and the four
+// direction buttons.
+constexpr std::array kSingleElements{
+    Row('.', {Kind::Floor}),
+    Row('#', {Kind::Wall}),
+    Row('O', {Kind::Hole}, "Finish Hole"),
+    Row('^', {Kind::Spike, true}, "Spike Cell", DressSpike),
+    Row('_', {Kind::Spike, false}, "Spike Cell", DressSpike),
+    Row('k', {Kind::Key}, "Key"),
+    Row('L', {Kind::DirectionButton, false, Direction::Left}, "Direction Button", DressDirectionButton),
+    Row('R', {Kind::DirectionButton, false, Direction::Right}, "Direction Button", DressDirectionButton),
+    Row('U', {Kind::DirectionButton, false, Direction::Up}, "Direction Button", DressDirectionButton),
+    Row('D', {Kind::DirectionButton, false, Direction::Down}, "Direction Button", DressDirectionButton),
+};
+
+// Then a group button per group digit, the digit being its group.
 constexpr auto kFloorElements = [] {
-    std::array<BoardElement, 10 + kGroupButtons> rows{{
-        Row('.', {Kind::Floor}),
-        Row('#', {Kind::Wall}),
-        Row('O', {Kind::Hole}, "Finish Hole"),
-        Row('^', {Kind::Spike, true}, "Spike Cell", DressSpike),
-        Row('_', {Kind::Spike, false}, "Spike Cell", DressSpike),
-        Row('k', {Kind::Key}, "Key"),
-        Row('L', {Kind::DirectionButton, false, Direction::Left}, "Direction Button", DressDirectionButton),
-        Row('R', {Kind::DirectionButton, false, Direction::Right}, "Direction Button", DressDirectionButton),
-        Row('U', {Kind::DirectionButton, false, Direction::Up}, "Direction Button", DressDirectionButton),
-        Row('D', {Kind::DirectionButton, false, Direction::Down}, "Direction Button", DressDirectionButton),
-    }};
+    std::array<BoardElement, kSingleElements.size() + kGroupButtons> rows{};
+    std::size_t i = 0;
+    for (const BoardElement& e : kSingleElements)
+        rows[i++] = e;
     for (int g = 1; g <= kGroupButtons; ++g)
-        rows[static_cast<std::size_t>(9 + g)] =
-            Row(static_cast<char>('0' + g), {Kind::GroupButton, false, Direction::None, g}, "Group Button",
-                DressGroupButton);
+        rows[i++] = Row(static_cast<char>('0' + g), {Kind::GroupButton, false, Direction::None, g},
+                        "Group Button", DressGroupButton);
     return rows;
 }();
 

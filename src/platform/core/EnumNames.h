@@ -5,7 +5,9 @@
 // stored keys and the analytics strings all spell values this way.
 //
 // The enum's values must run without a gap from the first named one (between
-// kEnumScanFirst and kEnumScanLast), which a static_assert checks.
+// kEnumScanFirst and kEnumScanLast), which a static_assert checks, and its
+// type must hold every number scanned: a scoped enum, or one with a fixed
+// underlying type.
 #include <array>
 #include <cstddef>
 #include <optional>
