@@ -18,7 +18,6 @@
 
 #include <algorithm>
 #include <charconv>
-#include <cmath>
 #include <cstdio>
 #include <sstream>
 #include <stdexcept>
@@ -28,9 +27,8 @@ namespace {
 constexpr int kSettleFrames = 60 * 60; // a minute of game at most
 constexpr int kTapFinger = 950;
 constexpr int kTapHoldFrames = 2;
-constexpr int kDragFrames = 3;
-constexpr std::size_t kQuotedPathLength = 80; // enough for the deepest control of the shipped screens //
-                                              // down, moved, lifted: what InjectSwipe spreads a swipe over
+constexpr int kDragFrames = 3;                // down, moved, lifted: what InjectSwipe spreads a swipe over
+constexpr std::size_t kQuotedPathLength = 80; // enough for the deepest control of the shipped screens
 
 std::string Trim(const std::string& s) {
     const auto b = s.find_first_not_of(" \t\r");
@@ -132,6 +130,12 @@ bool ScriptRunner::Parse(std::istream& in, std::string& error) {
         for (int number = 1;; ++number) {
             const LineRead read = ReadLine(*buffer, text);
             if (read == LineRead::End) return true;
+            // Blank lines count too: an endless stream of them is refused like an endless line.
+            if (static_cast<std::size_t>(number) > kMaxLines) {
+                error = "line " + std::to_string(number) + ": a script holds at most " +
+                        std::to_string(kMaxLines) + " lines";
+                return false;
+            }
             if (read == LineRead::TooLong) {
                 error = "line " + std::to_string(number) + ": longer than " + std::to_string(kMaxLineLength) +
                         " bytes";
@@ -150,11 +154,6 @@ bool ScriptRunner::ParseText(std::string text, int number, std::string& error) {
     if (const auto hash = text.find('#'); hash != std::string::npos) text.erase(hash);
     text = Trim(text);
     if (text.empty()) return true;
-    if (lines_.size() == kMaxLines) {
-        error = "line " + std::to_string(number) + ": a script holds at most " + std::to_string(kMaxLines) +
-                " actions";
-        return false;
-    }
     Line line;
     line.number = number;
     const auto space = text.find_first_of(" \t");

@@ -12,7 +12,8 @@
 //                   every visible label and button, and the fields subsystems add
 // Subsystems add verbs and dump fields through ScriptExtensions.
 // A line holds at most kMaxLineLength bytes and a script at most kMaxLines
-// lines, so no input, however long, grows the reader without bound.
+// lines (blank ones and comments included), so no input, however long,
+// grows the reader without bound or keeps it reading for ever.
 #include <nlohmann/json.hpp>
 
 #include <istream>

@@ -150,6 +150,7 @@ TEST(ScriptTest, BadArgumentsAndUnreadableFilesExitTwo) {
     struct Case {
         std::string args;
         std::string says;
+        std::string before = ""; // what feeds standard input, through a pipe
     };
     const Case cases[] = {
         {"script", "script needs a FILE"},
@@ -159,10 +160,12 @@ TEST(ScriptTest, BadArgumentsAndUnreadableFilesExitTwo) {
         {"script " + ShellQuote(folder), "a folder, not a script"},
         // A line without end is refused at the limit, not read until memory runs out.
         {"script - < /dev/zero", "stdin: line 1: longer than 4096 bytes"},
+        // Nor is an endless stream of blank lines read for ever.
+        {"script -", "stdin: line 1000001: a script holds at most 1000000 lines", "yes '' | "},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args);
-        const CommandRun run = Kerf(c.args);
+        const CommandRun run = Kerf(c.args, c.before);
         EXPECT_EQ(run.exitCode, 2);
         EXPECT_THAT(run.err, HasSubstr("kerf script: "));
         EXPECT_THAT(run.err, HasSubstr(c.says));
