@@ -22,13 +22,13 @@ bool FirstLevelChoice::Check(std::string& error) const {
     return true;
 }
 
-void FirstLevelChoice::Apply() const {
-    if (!Requested() || !LevelManager::Instance()) return;
+void FirstLevelChoice::Apply(World& world) const {
+    if (!Requested() || !LevelManager::Instance(world)) return;
     if (level_ >= 0) {
-        LevelManager::SetGameMode(mode_, false);
-        LevelManager::LoadLevel(level_);
+        LevelManager::SetGameMode(world, mode_, false);
+        LevelManager::LoadLevel(world, level_);
     } else {
-        LevelManager::SetGameMode(mode_, true);
+        LevelManager::SetGameMode(world, mode_, true);
     }
-    if (UICanvas* ui = UICanvas::Instance()) ui->SetState(UICanvas::UIState::Home);
+    if (UICanvas* ui = UICanvas::Instance(world)) ui->SetState(UICanvas::UIState::Home);
 }

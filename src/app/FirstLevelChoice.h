@@ -21,7 +21,7 @@ class FirstLevelChoice {
     bool Check(std::string& error) const;
     // Switches to the mode (Classic when only a level is named) and loads the
     // level, or the mode's first unfinished level when none is named.
-    void Apply() const;
+    void Apply(World& world) const;
 
   private:
     LevelManager::GameMode mode_ = LevelManager::GameMode::Classic;

@@ -52,7 +52,7 @@ std::vector<Level> LevelsOf(const LevelManager& m, GameMode mode) {
     case GameMode::Classic: {
         std::vector<Level> out = FromScenes(m.classicLevelScenes);
         for (std::size_t i = 0; i < out.size(); ++i)
-            out[i].value = LevelManager::GetGoalForLevel(static_cast<int>(i) + 1);
+            out[i].value = LevelManager::GetGoalForLevel(m.world(), static_cast<int>(i) + 1);
         return out;
     }
     case GameMode::SwipeLimit:
@@ -189,7 +189,7 @@ int RunLevelsCommand(const Args& args) {
         Engine engine(options);
         LevelSceneBuilder::AddLevelScenes(engine.content());
         const ContentErrors errors = engine.world().LoadSceneNow(scene);
-        const LevelManager* m = LevelManager::Instance();
+        const LevelManager* m = LevelManager::Instance(engine.world());
         if (!errors.empty() || !m) {
             std::fprintf(
                 stderr, "kerf: scene \"%s\" %s\n%s", scene.c_str(),

@@ -86,7 +86,7 @@ bool BoardBusy(World& world) {
     if (board.isSkippingLevel) return true;
     if (!board.IsInitialized()) {
         // A failed board stays frozen until the level is restarted.
-        const UICanvas* ui = UICanvas::Instance();
+        const UICanvas* ui = UICanvas::Instance(world);
         const bool failed = ui && ((ui->tryAgainScreen && ui->tryAgainScreen->ActiveSelf()) ||
                                    (ui->tryBonusAgainScreen && ui->tryBonusAgainScreen->ActiveSelf()));
         return !failed;
@@ -247,14 +247,15 @@ void ScriptRunner::RunLine(Engine& engine, const Line& line) {
         std::printf("%s\n", Dump(engine).dump().c_str());
         std::fflush(stdout);
     } else if (const ScriptExtensions::Action* action = ScriptExtensions::FindAction(line.verb)) {
-        if (action->run) action->run(line.words);
+        if (action->run) action->run(engine.world(), line.words);
     }
 }
 
 bool ScriptRunner::Settle(Engine& engine, int maxFrames) {
     auto pending = [&] {
-        return !UICanvas::StartedUp() || engine.world().SceneLoadPending() || BoardBusy(engine.world()) ||
-               UICanvas::FinishScreenPending() || LevelManager::FailCheckPending();
+        return !UICanvas::StartedUp(engine.world()) || engine.world().SceneLoadPending() ||
+               BoardBusy(engine.world()) || UICanvas::FinishScreenPending(engine.world()) ||
+               LevelManager::FailCheckPending(engine.world());
     };
     for (int n = 0; pending(); ++n) {
         if (n >= maxFrames) return false;
@@ -315,7 +316,7 @@ void ScriptRunner::Tap(Engine& engine, const std::string& path) {
 // game has settled as a player would see it.
 void ScriptRunner::Back(Engine& engine) {
     Settle(engine, kSettleFrames);
-    if (!BackButton::Press()) engine.Quit();
+    if (!BackButton::Press(engine.world())) engine.Quit();
     engine.RunFrames(kTapHoldFrames);
 }
 
@@ -399,13 +400,13 @@ std::string ScriptRunner::PathOf(const GameObject& object) {
 
 nlohmann::ordered_json ScriptRunner::Dump(Engine& engine) {
     nlohmann::ordered_json out;
-    out["state"] = UICanvas::StateName(UICanvas::CurrentState());
-    out["level"] = LevelManager::CurrentLevel();
-    out["mode"] = LevelManager::ModeName(LevelManager::CurrentGameMode());
-    out["crystals"] = MoneyManager::Crystals();
-    out["coupons"] = CouponsManager::Coupons();
+    out["state"] = UICanvas::StateName(UICanvas::CurrentState(engine.world()));
+    out["level"] = LevelManager::CurrentLevel(engine.world());
+    out["mode"] = LevelManager::ModeName(LevelManager::CurrentGameMode(engine.world()));
+    out["crystals"] = MoneyManager::Crystals(engine.world());
+    out["coupons"] = CouponsManager::Coupons(engine.world());
     nlohmann::ordered_json overlays = nlohmann::ordered_json::array();
-    if (const UICanvas* ui = UICanvas::Instance()) {
+    if (const UICanvas* ui = UICanvas::Instance(engine.world())) {
         if (ui->tryAgainScreen && ui->tryAgainScreen->ActiveInHierarchy()) overlays.push_back("tryAgain");
         if (ui->tryBonusAgainScreen && ui->tryBonusAgainScreen->ActiveInHierarchy())
             overlays.push_back("tryBonusAgain");
@@ -422,6 +423,6 @@ nlohmann::ordered_json ScriptRunner::Dump(Engine& engine) {
                                                 {"interactable", b->IsInteractable()}};
     out["buttons"] = buttons;
     for (const auto& [name, field] : ScriptExtensions::DumpFields())
-        out[name] = field();
+        out[name] = field(engine.world());
     return out;
 }

@@ -12,15 +12,15 @@ bool CatalogueRun::Start(Engine& engine, LevelManager::GameMode mode, int level,
         error = "the first scene \"" + firstScene + "\" cannot be loaded:\n" + ToString(errors);
         return false;
     }
-    if (!LevelManager::Instance()) {
+    if (!LevelManager::Instance(world)) {
         error = "the first scene \"" + firstScene + "\" holds no LevelManager";
         return false;
     }
     // As when the app starts: the first scene's start-up loads the first
     // unfinished level; then the mode and level are picked as a player would.
     engine.RunFrames(2);
-    LevelManager::SetGameMode(mode, false);
-    LevelManager::LoadLevel(level);
+    LevelManager::SetGameMode(world, mode, false);
+    LevelManager::LoadLevel(world, level);
     engine.RunFrames(1);
     if (world.SceneName() == firstScene) {
         error = std::string("level ") + std::to_string(level) + " of " + LevelManager::ModeName(mode) +

@@ -31,7 +31,7 @@ void Coupon::OnTriggerContact(Collider& /*other*/) {
     collected_ = true;
     if (auto* sphere = gameObject().Get<SphereCollider>()) sphere->SetEnabled(false);
     StartSequence(Collect());
-    CouponsManager::SetCoupons(CouponsManager::Coupons() + 1);
+    CouponsManager::SetCoupons(world(), CouponsManager::Coupons(world()) + 1);
 }
 
 Sequence Coupon::Collect() {

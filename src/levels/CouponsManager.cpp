@@ -12,48 +12,57 @@
 
 #include <vector>
 
+CouponsManager::State& CouponsManager::Of(World& world) {
+    return world.System<State>();
+}
+
 void CouponsManager::Fields(FieldVisitor& v) {
     v.Field("couponPrefab", couponPrefab);
 }
 
 void CouponsManager::OnCreate() {
-    if (instance && instance.get() != this) {
+    State& s = Of(world());
+    if (s.instance && s.instance.get() != this) {
         world().Destroy(gameObject());
         return;
     }
-    instance = Ref<CouponsManager>(this);
+    s.instance = Ref<CouponsManager>(this);
     world().KeepAcrossLoads(gameObject());
-    if (Prefs::HasKey("coupons")) coupons = Prefs::GetInt("coupons", 0);
-    world().System<Board>().onLevelStarted.AddListener([] { TrySpawnCoupon(); }, this);
+    if (Prefs::HasKey("coupons")) s.coupons = Prefs::GetInt("coupons", 0);
+    world().System<Board>().onLevelStarted.AddListener([this] { TrySpawnCoupon(world()); }, this);
 }
 
 void CouponsManager::OnDestroy() {
     world().System<Board>().onLevelStarted.RemoveListenersOf(this);
 }
 
-CouponsManager* CouponsManager::Instance() {
-    return instance.get();
+CouponsManager* CouponsManager::Instance(World& world) {
+    State& s = Of(world);
+    return s.instance.get();
 }
 
-int CouponsManager::Coupons() {
-    return coupons;
+int CouponsManager::Coupons(World& world) {
+    State& s = Of(world);
+    return s.coupons;
 }
 
-// Only gaining a coupon starts the cooldown; spending them does not.
-void CouponsManager::SetCoupons(int value) {
-    if (value > coupons) {
-        lastCoupon = Time::GameTime();
+// Only gaining a coupon starts the s.cooldown; spending them does not.
+void CouponsManager::SetCoupons(World& world, int value) {
+    State& s = Of(world);
+    if (value > s.coupons) {
+        s.lastCoupon = Time::GameTime();
         SoundManager::PlaySound(SoundManager::Sound::PickUp);
     }
-    coupons = value;
-    UICanvas::UpdateCrystalsCountText();
+    s.coupons = value;
+    UICanvas::UpdateCrystalsCountText(world);
     Prefs::SetInt("coupons", value);
 }
 
-void CouponsManager::TrySpawnCoupon() {
-    CouponsManager* m = instance.get();
-    if (!m || coupons > 2) return;
-    if (Time::GameTime() - lastCoupon > cooldown) m->StartSequence(m->PlaceCoupon());
+void CouponsManager::TrySpawnCoupon(World& world) {
+    State& s = Of(world);
+    CouponsManager* m = s.instance.get();
+    if (!m || s.coupons > 2) return;
+    if (Time::GameTime() - s.lastCoupon > s.cooldown) m->StartSequence(m->PlaceCoupon());
 }
 
 bool CouponsManager::IsFree(const GameObject& cell) {
@@ -84,10 +93,4 @@ Sequence CouponsManager::PlaceCoupon() {
         }
         co_await NextFrame();
     }
-}
-
-void CouponsManager::ResetStatics() {
-    coupons = 0;
-    lastCoupon = 0;
-    cooldown = 15;
 }

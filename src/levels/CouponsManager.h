@@ -5,15 +5,20 @@
 #include "platform/core/Behaviour.h"
 #include "platform/core/FieldVisitor.h"
 #include "platform/core/Ref.h"
+#include "platform/core/World.h"
 
 class CouponsManager : public Behaviour {
   public:
-    static inline Ref<CouponsManager> instance;
-    static inline int coupons = 0;
-    // Game time of the last coupon gained.
-    static inline float lastCoupon = 0;
-    // Seconds after a coupon is gained before another is placed.
-    static inline float cooldown = 15;
+    // The design's static state, one per world.
+    struct State : WorldSystem {
+        Ref<CouponsManager> instance;
+        int coupons = 0;
+        // Game time of the last coupon gained.
+        float lastCoupon = 0;
+        // Seconds after a coupon is gained before another is placed.
+        float cooldown = 15;
+    };
+    static State& Of(World& world);
 
     TemplateRef couponPrefab;
 
@@ -21,12 +26,11 @@ class CouponsManager : public Behaviour {
     void OnCreate() override;
     void OnDestroy() override;
 
-    static CouponsManager* Instance();
-    static int Coupons();
-    static void SetCoupons(int value);
+    static CouponsManager* Instance(World& world);
+    static int Coupons(World& world);
+    static void SetCoupons(World& world, int value);
     // Called when a level's board has been built.
-    static void TrySpawnCoupon();
-    static void ResetStatics();
+    static void TrySpawnCoupon(World& world);
 
     // How far from the point above a cell a brick or wall still covers it.
     static constexpr float kCoverRadius = 0.25f;

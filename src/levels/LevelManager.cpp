@@ -28,8 +28,6 @@ namespace {
 using GameMode = LevelManager::GameMode;
 using LevelSwipesInfo = LevelManager::LevelSwipesInfo;
 
-int finishedCount = 0;
-
 // C#-style % would give a negative position for index 0 of a 1-based mode;
 // a true modulo keeps every position inside the list.
 int Wrap(int value, int count) {
@@ -109,10 +107,6 @@ std::vector<LevelSwipesInfo>* SwipesList(LevelManager& m, GameMode mode) {
     }
 }
 
-// Guards the Classic skip over scenes that cannot be loaded: once every
-// scene of the list has been tried, there is nothing left to skip to.
-int classicSkips = 0;
-
 } // namespace
 
 // ---- Content and creation ---------------------------------------------------
@@ -143,35 +137,37 @@ void LevelManager::Fields(FieldVisitor& v) {
 }
 
 void LevelManager::OnCreate() {
-    if (instance && instance.get() != this) {
+    State& s = Of(world());
+    if (s.instance && s.instance.get() != this) {
         world().Destroy(gameObject());
         return;
     }
     ProgressAnalytics::Initialize();
     world().time().targetFrameRate = 60;
-    instance = Ref<LevelManager>(this);
+    s.instance = Ref<LevelManager>(this);
     world().KeepAcrossLoads(gameObject());
-    sNamePrefix = sceneNamePrefix;
+    s.sNamePrefix = sceneNamePrefix;
     PadGoalsToClassicLevels();
     LoadProgress();
     Board& board = world().System<Board>();
     board.onNewTurn.AddListener([this] { OnNewMove(); }, this);
     board.onFirstMove.AddListener([this] { OnFirstMove(); }, this);
-    board.onLevelFinished.AddListener([] { FinishCurrent(); }, this);
-    board.outcomePending = [] { return FailCheckPending() || CountdownRunning(); };
-    board.levelNumber = [] { return CurrentLevel(); };
-    GenerateNextBonusLevel();
+    board.onLevelFinished.AddListener([this] { FinishCurrent(world()); }, this);
+    board.outcomePending = [this] { return FailCheckPending(world()) || CountdownRunning(world()); };
+    board.levelNumber = [this] { return CurrentLevel(world()); };
+    GenerateNextBonusLevel(world());
 }
 
 void LevelManager::OnDestroy() {
+    State& s = Of(world());
     Board& board = world().System<Board>();
     board.onNewTurn.RemoveListenersOf(this);
     board.onFirstMove.RemoveListenersOf(this);
     board.onLevelFinished.RemoveListenersOf(this);
-    if (instance.get() != this) return;
+    if (s.instance.get() != this) return;
     board.outcomePending = nullptr;
     board.levelNumber = nullptr;
-    instance = nullptr;
+    s.instance = nullptr;
 }
 
 // Every Classic level needs a goal, and the star list follows the goal list;
@@ -184,8 +180,12 @@ void LevelManager::PadGoalsToClassicLevels() {
     classicLevelsGoals.resize(classicLevelScenes.size());
 }
 
-LevelManager* LevelManager::Instance() {
-    return instance.get();
+LevelManager::State& LevelManager::Of(World& world) {
+    return world.System<State>();
+}
+
+LevelManager* LevelManager::Instance(World& world) {
+    return Of(world).instance.get();
 }
 
 // ---- Mode and progress --------------------------------------------------------
@@ -223,60 +223,71 @@ std::string LevelManager::LevelText(int index) {
     return text;
 }
 
-LevelManager::GameMode LevelManager::CurrentGameMode() {
-    return currentGameMode;
+LevelManager::GameMode LevelManager::CurrentGameMode(World& world) {
+    State& s = Of(world);
+    return s.currentGameMode;
 }
-LevelManager::GameMode LevelManager::LastGameMode() {
-    return lastGameMode;
+LevelManager::GameMode LevelManager::LastGameMode(World& world) {
+    State& s = Of(world);
+    return s.lastGameMode;
 }
 
-void LevelManager::SetCurrentGameMode(GameMode mode) {
-    if (mode != lastGameMode && !IsBonusMode(currentGameMode)) lastGameMode = currentGameMode;
-    currentGameMode = mode;
-    currentLevel = ReadModeProgress("currentLevel", mode);
-    lastFinished = ReadModeProgress("lastFinishedLevel", mode);
-    LevelManager* m = instance.get();
+void LevelManager::SetCurrentGameMode(World& world, GameMode mode) {
+    State& s = Of(world);
+    if (mode != s.lastGameMode && !IsBonusMode(s.currentGameMode)) s.lastGameMode = s.currentGameMode;
+    s.currentGameMode = mode;
+    s.currentLevel = ReadModeProgress("currentLevel", mode);
+    s.lastFinished = ReadModeProgress("lastFinishedLevel", mode);
+    LevelManager* m = s.instance.get();
     if (m && mode == GameMode::SwipeLimit && m->swipesCountPerLevel.empty()) m->GenerateSwipeLimitLevels();
-    UICanvas::UpdateGameModeScreens();
+    UICanvas::UpdateGameModeScreens(world);
 }
 
 // Lets an author measure the turn limits of levels that have none yet.
 void LevelManager::GenerateSwipeLimitLevels() {
+    State& s = Of(world());
     for (int i = 1; i <= lastLevelIndex; ++i)
-        swipesCountPerLevel.push_back({sNamePrefix + std::to_string(i), 0});
+        swipesCountPerLevel.push_back({s.sNamePrefix + std::to_string(i), 0});
 }
 
-int LevelManager::CurrentLevel() {
-    return currentLevel;
+int LevelManager::CurrentLevel(World& world) {
+    State& s = Of(world);
+    return s.currentLevel;
 }
 
-void LevelManager::SetCurrentLevel(int level) {
-    currentLevel = level;
-    Prefs::SetInt(ModeKey("currentLevel", currentGameMode), level);
+void LevelManager::SetCurrentLevel(World& world, int level) {
+    State& s = Of(world);
+    s.currentLevel = level;
+    Prefs::SetInt(ModeKey("currentLevel", s.currentGameMode), level);
 }
 
-int LevelManager::LastFinished() {
-    return lastFinished;
+int LevelManager::LastFinished(World& world) {
+    State& s = Of(world);
+    return s.lastFinished;
 }
 
-void LevelManager::SetLastFinished(int level) {
-    lastFinished = std::max(lastFinished, level);
-    Prefs::SetInt(ModeKey("lastFinishedLevel", currentGameMode), lastFinished);
+void LevelManager::SetLastFinished(World& world, int level) {
+    State& s = Of(world);
+    s.lastFinished = std::max(s.lastFinished, level);
+    Prefs::SetInt(ModeKey("lastFinishedLevel", s.currentGameMode), s.lastFinished);
 }
 
-int LevelManager::ClassicLevelsCount() {
-    return instance ? Count(instance->classicLevelScenes) : 0;
+int LevelManager::ClassicLevelsCount(World& world) {
+    State& s = Of(world);
+    return s.instance ? Count(s.instance->classicLevelScenes) : 0;
 }
-int LevelManager::SwipeLimitLevelsCount() {
-    return instance ? Count(instance->swipesCountPerLevel) : 0;
+int LevelManager::SwipeLimitLevelsCount(World& world) {
+    State& s = Of(world);
+    return s.instance ? Count(s.instance->swipesCountPerLevel) : 0;
 }
-int LevelManager::ButtonsAndBoostersLevelsCount() {
-    return instance ? Count(instance->buttonsAndBoostersScenes) : 0;
+int LevelManager::ButtonsAndBoostersLevelsCount(World& world) {
+    State& s = Of(world);
+    return s.instance ? Count(s.instance->buttonsAndBoostersScenes) : 0;
 }
 
-void LevelManager::SetGameMode(GameMode mode, bool loadNext) {
-    SetCurrentGameMode(mode);
-    if (loadNext) NextNotFinished(false);
+void LevelManager::SetGameMode(World& world, GameMode mode, bool loadNext) {
+    SetCurrentGameMode(world, mode);
+    if (loadNext) NextNotFinished(world, false);
 }
 
 int LevelManager::GetLastFinishedForGameMode(GameMode mode) {
@@ -284,20 +295,22 @@ int LevelManager::GetLastFinishedForGameMode(GameMode mode) {
 }
 
 // Outside the list a level reads as locked.
-int LevelManager::GetLevelProgressionState(int index) {
-    if (!instance) return -1;
-    const auto& stars = instance->levelStars.list;
+int LevelManager::GetLevelProgressionState(World& world, int index) {
+    State& s = Of(world);
+    if (!s.instance) return -1;
+    const auto& stars = s.instance->levelStars.list;
     return index >= 1 && index <= Count(stars) ? stars[static_cast<std::size_t>(index - 1)] : -1;
 }
 
-int LevelManager::GetGoalForLevel(int index) {
-    if (!instance) return 0;
-    const LevelSwipesInfo* goal = EntryAt(instance->classicLevelsGoals, index - 1);
+int LevelManager::GetGoalForLevel(World& world, int index) {
+    State& s = Of(world);
+    if (!s.instance) return 0;
+    const LevelSwipesInfo* goal = EntryAt(s.instance->classicLevelsGoals, index - 1);
     return goal ? goal->swipes : 0;
 }
 
 void LevelManager::LoadProgress() {
-    SetGameMode(GameMode::Classic, false);
+    SetGameMode(world(), GameMode::Classic, false);
     ReadStoredStars();
     while (levelStars.list.size() < classicLevelsGoals.size())
         levelStars.list.push_back(-1);
@@ -331,18 +344,21 @@ void LevelManager::ReadStoredStars() {
 }
 
 void LevelManager::OpenFinishedLevels() {
+    State& s = Of(world());
     auto& stars = levelStars.list;
-    for (int p = 0; p < lastFinished && p < Count(stars); ++p)
+    for (int p = 0; p < s.lastFinished && p < Count(stars); ++p)
         if (stars[static_cast<std::size_t>(p)] < 0) stars[static_cast<std::size_t>(p)] = 0;
-    if (lastFinished >= 0 && lastFinished < Count(stars) && stars[static_cast<std::size_t>(lastFinished)] < 0)
-        stars[static_cast<std::size_t>(lastFinished)] = 0;
+    if (s.lastFinished >= 0 && s.lastFinished < Count(stars) &&
+        stars[static_cast<std::size_t>(s.lastFinished)] < 0)
+        stars[static_cast<std::size_t>(s.lastFinished)] = 0;
 }
 
 // The list is read, merged and written in one transaction: what anyone else stored since this game read
 // the list (a rating, an opened level) stays, and the level just finished takes this game's rating.
-void LevelManager::SaveProgress() {
-    if (!instance) return;
-    auto& held = instance->levelStars.list;
+void LevelManager::SaveProgress(World& world) {
+    State& s = Of(world);
+    if (!s.instance) return;
+    auto& held = s.instance->levelStars.list;
     const std::string text = Prefs::UpdateString("levelprogress", "", [&](const std::string& stored) {
         std::vector<int> merged = held;
         const nlohmann::json j = nlohmann::json::parse(stored, nullptr, false);
@@ -350,7 +366,7 @@ void LevelManager::SaveProgress() {
             for (std::size_t p = 0; p < j["list"].size() && p < merged.size(); ++p) {
                 const nlohmann::json& e = j["list"][p];
                 // The level just finished keeps this game's rating, even a lower one.
-                if (!e.is_number_integer() || static_cast<int>(p) == currentLevel - 1) continue;
+                if (!e.is_number_integer() || static_cast<int>(p) == s.currentLevel - 1) continue;
                 const long long other = e.get<long long>();
                 if (other > merged[p] && other <= 3) merged[p] = static_cast<int>(other);
             }
@@ -362,79 +378,83 @@ void LevelManager::SaveProgress() {
 
 // ---- Loading --------------------------------------------------------------------
 
-void LevelManager::SelectLevel(int index) {
-    if (currentGameMode != GameMode::Classic) SetCurrentGameMode(GameMode::Classic);
-    LoadLevel(index);
+void LevelManager::SelectLevel(World& world, int index) {
+    State& s = Of(world);
+    if (s.currentGameMode != GameMode::Classic) SetCurrentGameMode(world, GameMode::Classic);
+    LoadLevel(world, index);
 }
 
-void LevelManager::LoadLevel(int index) {
-    LevelManager* m = instance.get();
+void LevelManager::LoadLevel(World& world, int index) {
+    State& s = Of(world);
+    LevelManager* m = s.instance.get();
     if (!m) return;
     // A clock or failure check still running belongs to the board being
     // replaced; left alone it would fail the new level.
-    StopFailCoroutine();
-    canIncreaseReward = true;
-    switch (currentGameMode) {
+    StopFailCoroutine(world);
+    s.canIncreaseReward = true;
+    switch (s.currentGameMode) {
     case GameMode::Classic:
-        LoadClassicLevel(index);
+        LoadClassicLevel(world, index);
         break;
     case GameMode::TimeLimit:
     case GameMode::Figures:
         break;
     default:
-        LoadListLevel(index);
+        LoadListLevel(world, index);
         break;
     }
-    PaletteManager::SetPalette(Wrap(currentLevel, 5));
+    PaletteManager::SetPalette(Wrap(s.currentLevel, 5));
 }
 
 void LevelManager::RequestLevelScene(const std::string& name) {
     world().RequestSceneLoad(name);
 }
 
-void LevelManager::LoadClassicLevel(int index) {
-    LevelManager& m = *instance;
+void LevelManager::LoadClassicLevel(World& world, int index) {
+    State& s = Of(world);
+    LevelManager& m = *s.instance;
     const int count = Count(m.classicLevelScenes);
     if (count < index) {
         if (m.outOfBoundsAction == LevelOutOfBoundsAction::Loop) {
             index = 1;
-            SetCurrentLevel(1);
+            SetCurrentLevel(world, 1);
         } else {
-            UICanvas::GoToMenu();
+            UICanvas::GoToMenu(world);
         }
     } else {
-        SetCurrentLevel(index);
+        SetCurrentLevel(world, index);
     }
     ProgressAnalytics::NewProgressionEvent(ProgressAnalytics::ProgressionStatus::Start,
                                            ProgressAnalytics::ApplicationVersion(), LevelText(index),
-                                           ModeName(currentGameMode));
-    FBEvents::LogLevelStartEvent(currentLevel, currentGameMode);
+                                           ModeName(s.currentGameMode));
+    FBEvents::LogLevelStartEvent(s.currentLevel, s.currentGameMode);
     if (count == 0) {
         Log::Error("LevelManager: the Classic level list is empty; no level is loaded");
         return;
     }
     const std::string& scene = m.classicLevelScenes[static_cast<std::size_t>(Wrap(index - 1, count))];
     if (!m.world().CanLoadScene(scene)) {
-        if (classicSkips >= count) {
+        if (s.classicSkips >= count) {
             Log::Error("LevelManager: no scene of the Classic level list can be loaded; no level is loaded");
             return;
         }
         Log::Warning("LevelManager: Classic level scene \"" + scene + "\" cannot be loaded; skipping it");
-        ++classicSkips;
-        LoadLevel(currentLevel + 1);
-        --classicSkips;
+        ++s.classicSkips;
+        LoadLevel(world, s.currentLevel + 1);
+        --s.classicSkips;
         return;
     }
     m.RequestLevelScene(scene);
-    const int stars = GetLevelProgressionState(currentLevel);
-    levelReward = stars == -1 ? 0 : 80 / (stars + 1);
+    const int stars = GetLevelProgressionState(world, s.currentLevel);
+    s.levelReward = stars == -1 ? 0 : 80 / (stars + 1);
 }
 
 // Every mode with a list but Classic: past the end goes back to the first
 // level, and a scene that cannot be loaded falls back to the first entry.
-void LevelManager::LoadListLevel(int index) {
-    LevelManager& m = *instance;
-    const GameMode mode = currentGameMode;
+void LevelManager::LoadListLevel(World& world, int index) {
+    State& s = Of(world);
+    LevelManager& m = *s.instance;
+    const GameMode mode = s.currentGameMode;
     std::vector<std::string>* scenes = SceneList(m, mode);
     std::vector<LevelSwipesInfo>* swipes = SwipesList(m, mode);
     const int count = scenes ? Count(*scenes) : Count(*swipes);
@@ -443,12 +463,12 @@ void LevelManager::LoadListLevel(int index) {
     if (mode == GameMode::BonusTimeLimit && index < 0) index = -index - 1;
     const bool tooLarge = IsChallengeMode(mode) ? count <= index : count < index;
     if (tooLarge) index = first;
-    SetCurrentLevel(index);
+    SetCurrentLevel(world, index);
 
     ProgressAnalytics::NewProgressionEvent(ProgressAnalytics::ProgressionStatus::Start,
                                            ProgressAnalytics::ApplicationVersion(), LevelText(index),
                                            ModeName(mode));
-    FBEvents::LogLevelStartEvent(currentLevel, mode);
+    FBEvents::LogLevelStartEvent(s.currentLevel, mode);
     if (count == 0) {
         Log::Error(std::string("LevelManager: the ") + ModeName(mode) +
                    " level list is empty; no level is loaded");
@@ -462,7 +482,7 @@ void LevelManager::LoadListLevel(int index) {
     if (!m.world().CanLoadScene(*scene)) {
         Log::Warning(std::string("LevelManager: ") + ModeName(mode) + " level scene \"" + *scene +
                      "\" cannot be loaded; loading the first one");
-        SetCurrentLevel(first);
+        SetCurrentLevel(world, first);
         scene = &sceneAt(0);
     }
     if (m.world().CanLoadScene(*scene))
@@ -471,40 +491,41 @@ void LevelManager::LoadListLevel(int index) {
         Log::Error(std::string("LevelManager: the first ") + ModeName(mode) + " level scene \"" + *scene +
                    "\" cannot be loaded either; no level is loaded");
     if (swipes) {
-        const LevelSwipesInfo* entry = EntryAt(*swipes, currentLevel - first);
-        movesOrTimeLimit = entry ? entry->swipes : swipes->front().swipes;
+        const LevelSwipesInfo* entry = EntryAt(*swipes, s.currentLevel - first);
+        s.movesOrTimeLimit = entry ? entry->swipes : swipes->front().swipes;
     }
 }
 
-void LevelManager::NextNotFinished(bool next) {
-    LevelManager* m = instance.get();
+void LevelManager::NextNotFinished(World& world, bool next) {
+    State& s = Of(world);
+    LevelManager* m = s.instance.get();
     if (!m) return;
-    const int n = lastFinished;
-    switch (currentGameMode) {
+    const int n = s.lastFinished;
+    switch (s.currentGameMode) {
     case GameMode::Classic:
         if (n < Count(m->classicLevelScenes))
-            LoadLevel(n + 1);
+            LoadLevel(world, n + 1);
         else
-            LoadLevel(currentLevel + (next ? 1 : 0));
+            LoadLevel(world, s.currentLevel + (next ? 1 : 0));
         break;
     case GameMode::SwipeLimit:
     case GameMode::ButtonsAndBoosters: {
-        const int count = currentGameMode == GameMode::SwipeLimit ? Count(m->swipesCountPerLevel)
-                                                                  : Count(m->buttonsAndBoostersScenes);
+        const int count = s.currentGameMode == GameMode::SwipeLimit ? Count(m->swipesCountPerLevel)
+                                                                    : Count(m->buttonsAndBoostersScenes);
         if (n < count) {
-            SetCurrentLevel(n + 1);
-            LoadLevel(n + 1);
+            SetCurrentLevel(world, n + 1);
+            LoadLevel(world, n + 1);
         } else {
-            LoadLevel(currentLevel + (next ? 1 : 0));
+            LoadLevel(world, s.currentLevel + (next ? 1 : 0));
         }
         break;
     }
     case GameMode::BonusSwipesLimit:
     case GameMode::BonusTimeLimit:
-        NextLevel();
+        NextLevel(world);
         break;
     case GameMode::SpecialLevel:
-        LoadLevel(nextBonusLevelNumber);
+        LoadLevel(world, s.nextBonusLevelNumber);
         break;
     case GameMode::TimeLimit:
     case GameMode::Figures:
@@ -512,64 +533,69 @@ void LevelManager::NextNotFinished(bool next) {
     }
 }
 
-void LevelManager::NextLevel() {
-    if (IsBonusMode(currentGameMode))
-        LoadLevel(nextBonusLevelNumber);
-    else if (lastFinished < currentLevel)
-        LoadLevel(currentLevel);
+void LevelManager::NextLevel(World& world) {
+    State& s = Of(world);
+    if (IsBonusMode(s.currentGameMode))
+        LoadLevel(world, s.nextBonusLevelNumber);
+    else if (s.lastFinished < s.currentLevel)
+        LoadLevel(world, s.currentLevel);
     else
-        LoadLevel(currentLevel + 1);
+        LoadLevel(world, s.currentLevel + 1);
 }
 
-void LevelManager::RestartLevel() {
-    LoadLevel(currentLevel);
+void LevelManager::RestartLevel(World& world) {
+    State& s = Of(world);
+    LoadLevel(world, s.currentLevel);
 }
 
 // ---- Completion ---------------------------------------------------------------------
 
-void LevelManager::FinishCurrent() {
-    ++finishedCount;
-    LevelManager* m = instance.get();
+void LevelManager::FinishCurrent(World& world) {
+    State& s = Of(world);
+    ++s.finishedCount;
+    LevelManager* m = s.instance.get();
     if (!m) {
-        FinishHole::EmitHoleParticles(Engine::Current().world());
+        FinishHole::EmitHoleParticles(world);
         SurroundObject::PushObjects();
         return;
     }
-    CreditLevelReward();
-    SetLastFinished(currentLevel);
+    CreditLevelReward(world);
+    SetLastFinished(world, s.currentLevel);
     if (m->swipesLimitDebugMode) m->RecordLimitFromResult();
-    if (currentGameMode == GameMode::Classic) {
-        m->StoreStarRating(m->world().System<Board>().MovesCount());
-        SaveProgress();
+    if (s.currentGameMode == GameMode::Classic) {
+        m->StoreStarRating(world.System<Board>().MovesCount());
+        SaveProgress(world);
     }
-    SendCompletionEvents();
-    FinishHole::EmitHoleParticles(m->world());
+    SendCompletionEvents(world);
+    FinishHole::EmitHoleParticles(world);
     SurroundObject::PushObjects();
-    StopFailCoroutine();
-    UICanvas::LevelFinished();
-    EndChallengeOrCountProgress();
+    StopFailCoroutine(world);
+    UICanvas::LevelFinished(world);
+    EndChallengeOrCountProgress(world);
 }
 
-void LevelManager::CreditLevelReward() {
-    if (currentGameMode == GameMode::Classic) {
-        const int goal = GetGoalForLevel(currentLevel);
-        const int moves = Engine::Current().world().System<Board>().MovesCount();
-        if (moves > goal) levelReward /= 2;
-        if (moves > 2 * goal) levelReward /= 2;
+void LevelManager::CreditLevelReward(World& world) {
+    State& s = Of(world);
+    if (s.currentGameMode == GameMode::Classic) {
+        const int goal = GetGoalForLevel(world, s.currentLevel);
+        const int moves = world.System<Board>().MovesCount();
+        if (moves > goal) s.levelReward /= 2;
+        if (moves > 2 * goal) s.levelReward /= 2;
     }
-    if (!IsBonusMode(currentGameMode)) MoneyManager::AddCrystals(levelReward);
+    if (!IsBonusMode(s.currentGameMode)) MoneyManager::AddCrystals(world, s.levelReward);
 }
 
 void LevelManager::RecordLimitFromResult() {
-    if (currentGameMode == GameMode::SwipeLimit) {
-        const int position = currentLevel - 1;
+    State& s = Of(world());
+    if (s.currentGameMode == GameMode::SwipeLimit) {
+        const int position = s.currentLevel - 1;
         if (position < 0 || position >= Count(swipesCountPerLevel)) return;
         LevelSwipesInfo& e = swipesCountPerLevel[static_cast<std::size_t>(position)];
         const int moves = world().System<Board>().MovesCount();
         if (e.swipes == 0 || e.swipes > moves) e.swipes = moves;
-    } else if (currentGameMode == GameMode::BonusTimeLimit) {
-        if (currentLevel < 0 || currentLevel >= Count(bonusTimeLimitLevels)) return;
-        LevelSwipesInfo& e = bonusTimeLimitLevels[static_cast<std::size_t>(currentLevel)];
+    } else if (s.currentGameMode == GameMode::BonusTimeLimit) {
+        if (s.currentLevel < 0 || s.currentLevel >= Count(bonusTimeLimitLevels)) return;
+        LevelSwipesInfo& e = bonusTimeLimitLevels[static_cast<std::size_t>(s.currentLevel)];
         const float time = world().System<Board>().TimeSinceFirstMove();
         if (e.swipes == 0 || static_cast<float>(e.swipes) > time)
             e.swipes = static_cast<int>(std::ceil(time));
@@ -578,69 +604,77 @@ void LevelManager::RecordLimitFromResult() {
 
 // The latest completion always replaces the rating, even with fewer stars.
 void LevelManager::StoreStarRating(int moves) {
-    const int position = currentLevel - 1;
+    State& s = Of(world());
+    const int position = s.currentLevel - 1;
     if (position < 0 || position >= Count(classicLevelsGoals)) return;
     LevelSwipesInfo& goal = classicLevelsGoals[static_cast<std::size_t>(position)];
     if (goal.swipes == 0) goal.swipes = moves;
     const int quotient = moves == 0 ? 0 : 2 * goal.swipes / moves;
     auto& stars = levelStars.list;
     if (position < Count(stars)) stars[static_cast<std::size_t>(position)] = std::clamp(quotient, 0, 2) + 1;
-    if (currentLevel < Count(stars) && stars[static_cast<std::size_t>(currentLevel)] < 0)
-        stars[static_cast<std::size_t>(currentLevel)] = 0;
+    if (s.currentLevel < Count(stars) && stars[static_cast<std::size_t>(s.currentLevel)] < 0)
+        stars[static_cast<std::size_t>(s.currentLevel)] = 0;
 }
 
-void LevelManager::SendCompletionEvents() {
+void LevelManager::SendCompletionEvents(World& world) {
+    State& s = Of(world);
     const std::string version = ProgressAnalytics::ApplicationVersion();
     ProgressAnalytics::NewProgressionEvent(ProgressAnalytics::ProgressionStatus::Complete, version,
-                                           LevelText(currentLevel), ModeName(currentGameMode));
-    FBEvents::LogLevelCompleteEvent(currentLevel, currentGameMode);
-    FBEvents::LogAchieveLevelEvent(LevelText(currentLevel + 1), currentGameMode);
-    if (currentGameMode == GameMode::Classic)
-        ProgressAnalytics::NewDesignEvent("LevelCompletionTime:" + version + ":" + LevelText(currentLevel),
-                                          Engine::Current().world().System<Board>().TimeSinceFirstMove());
+                                           LevelText(s.currentLevel), ModeName(s.currentGameMode));
+    FBEvents::LogLevelCompleteEvent(s.currentLevel, s.currentGameMode);
+    FBEvents::LogAchieveLevelEvent(LevelText(s.currentLevel + 1), s.currentGameMode);
+    if (s.currentGameMode == GameMode::Classic)
+        ProgressAnalytics::NewDesignEvent("LevelCompletionTime:" + version + ":" + LevelText(s.currentLevel),
+                                          world.System<Board>().TimeSinceFirstMove());
 }
 
 // The finish screens have already been shown in the challenge's mode; only
 // then does the game go back to the mode played before it.
-void LevelManager::EndChallengeOrCountProgress() {
-    if (IsBonusMode(currentGameMode)) {
-        MoneyManager::AddCrystals(bonusReward);
-        SetCurrentGameMode(lastGameMode);
-        SetBonusProgress(0);
-        GenerateNextBonusLevel();
+void LevelManager::EndChallengeOrCountProgress(World& world) {
+    State& s = Of(world);
+    if (IsBonusMode(s.currentGameMode)) {
+        MoneyManager::AddCrystals(world, s.bonusReward);
+        SetCurrentGameMode(world, s.lastGameMode);
+        SetBonusProgress(world, 0);
+        GenerateNextBonusLevel(world);
     } else {
-        SetBonusProgress(kmath::AddSaturated(BonusProgress(), 1));
+        SetBonusProgress(world, kmath::AddSaturated(BonusProgress(world), 1));
     }
 }
 
 // ---- Limits and failure ----------------------------------------------------------------
 
-int LevelManager::MovesOrTimeLimit() {
-    return movesOrTimeLimit;
+int LevelManager::MovesOrTimeLimit(World& world) {
+    State& s = Of(world);
+    return s.movesOrTimeLimit;
 }
 
-int LevelManager::CurrentSwipeLimit() {
-    if (!instance) return 0;
+int LevelManager::CurrentSwipeLimit(World& world) {
+    State& s = Of(world);
+    if (!s.instance) return 0;
     const LevelSwipesInfo* e = nullptr;
-    if (currentGameMode == GameMode::BonusSwipesLimit) e = EntryAt(instance->bonusLevels, currentLevel);
-    if (currentGameMode == GameMode::SwipeLimit) e = EntryAt(instance->swipesCountPerLevel, currentLevel - 1);
+    if (s.currentGameMode == GameMode::BonusSwipesLimit) e = EntryAt(s.instance->bonusLevels, s.currentLevel);
+    if (s.currentGameMode == GameMode::SwipeLimit)
+        e = EntryAt(s.instance->swipesCountPerLevel, s.currentLevel - 1);
     return e ? e->swipes : 0;
 }
 
 // The clock starts with the first swipe, not when the level is shown.
 void LevelManager::OnFirstMove() {
-    if (IsTimedMode(currentGameMode)) StartLevelTimer(static_cast<float>(movesOrTimeLimit));
+    State& s = Of(world());
+    if (IsTimedMode(s.currentGameMode)) StartLevelTimer(world(), static_cast<float>(s.movesOrTimeLimit));
 }
 
 void LevelManager::OnNewMove() {
+    State& s = Of(world());
     const int moves = world().System<Board>().MovesCount();
-    switch (currentGameMode) {
+    switch (s.currentGameMode) {
     case GameMode::Classic:
-        ShowClassicGoal(moves);
+        ShowClassicGoal(world(), moves);
         break;
     case GameMode::SwipeLimit:
     case GameMode::BonusSwipesLimit:
-        ShowRemainingTurns(moves);
+        ShowRemainingTurns(world(), moves);
         break;
     default:
         break;
@@ -648,9 +682,10 @@ void LevelManager::OnNewMove() {
 }
 
 // Shows the moves still available while keeping the current rating.
-void LevelManager::ShowClassicGoal(int moves) {
-    LevelManager& m = *instance;
-    const int goal = GetGoalForLevel(currentLevel);
+void LevelManager::ShowClassicGoal(World& world, int moves) {
+    State& s = Of(world);
+    LevelManager& m = *s.instance;
+    const int goal = GetGoalForLevel(world, s.currentLevel);
     int stars = 1;
     std::string text;
     if (moves < goal) {
@@ -664,53 +699,59 @@ void LevelManager::ShowClassicGoal(int moves) {
     if (Animator* a = m.ingameStarsIndicatorAnimator.get()) a->SetInteger("stars", stars);
 }
 
-void LevelManager::ShowRemainingTurns(int moves) {
-    LevelManager& m = *instance;
-    const int limit = movesOrTimeLimit;
+void LevelManager::ShowRemainingTurns(World& world, int moves) {
+    State& s = Of(world);
+    LevelManager& m = *s.instance;
+    const int limit = s.movesOrTimeLimit;
     if (m.swipesLimitDebugMode && limit == 0) {
         SetText(m.swipesCountText, std::to_string(moves));
         return;
     }
     if (limit - moves < 0) {
         // A queued swipe went past the limit: freeze the board where it is.
-        Board& board = m.world().System<Board>();
+        Board& board = world.System<Board>();
         board.ResetInitialization();
         board.ForceStop();
         board.onLevelFailed.Raise(Board::FailReason::OutOfTurns);
         return;
     }
     SetText(m.swipesCountText, std::to_string(limit - moves));
-    if (limit == moves) StartLevelFailCheck();
+    if (limit == moves) StartLevelFailCheck(world);
 }
 
-void LevelManager::StartLevelTimer(float time) {
-    LevelManager* m = instance.get();
+void LevelManager::StartLevelTimer(World& world, float time) {
+    State& s = Of(world);
+    LevelManager* m = s.instance.get();
     if (!m) return;
-    StopFailCoroutine();
+    StopFailCoroutine(world);
     m->levelFailCoroutine = m->StartSequence(m->LevelTimer(time));
     m->failCheckRunning_ = false;
 }
 
-void LevelManager::StartLevelFailCheck() {
-    LevelManager* m = instance.get();
+void LevelManager::StartLevelFailCheck(World& world) {
+    State& s = Of(world);
+    LevelManager* m = s.instance.get();
     if (!m) return;
-    StopFailCoroutine();
+    StopFailCoroutine(world);
     m->levelFailCoroutine = m->StartSequence(m->LevelFailCheck());
     m->failCheckRunning_ = true;
 }
 
-bool LevelManager::FailCheckPending() {
-    const LevelManager* m = instance.get();
+bool LevelManager::FailCheckPending(World& world) {
+    State& s = Of(world);
+    const LevelManager* m = s.instance.get();
     return m && m->failCheckRunning_ && m->levelFailCoroutine && m->IsSequenceRunning(m->levelFailCoroutine);
 }
 
-bool LevelManager::CountdownRunning() {
-    const LevelManager* m = instance.get();
+bool LevelManager::CountdownRunning(World& world) {
+    State& s = Of(world);
+    const LevelManager* m = s.instance.get();
     return m && !m->failCheckRunning_ && m->levelFailCoroutine && m->IsSequenceRunning(m->levelFailCoroutine);
 }
 
-void LevelManager::StopFailCoroutine() {
-    LevelManager* m = instance.get();
+void LevelManager::StopFailCoroutine(World& world) {
+    State& s = Of(world);
+    LevelManager* m = s.instance.get();
     if (!m) return;
     if (m->levelFailCoroutine) m->StopSequence(m->levelFailCoroutine);
     m->levelFailCoroutine = 0;
@@ -732,167 +773,173 @@ Sequence LevelManager::LevelTimer(float time) {
     }
     SetText(timeLeftText, Seconds(0.0f));
     co_await NextFrame();
-    StartLevelFailCheck();
+    StartLevelFailCheck(world());
 }
 
 // Waits until nothing slides or drops, so that a last move that clears the
 // board completes the level (which stops this check) instead of failing it.
 Sequence LevelManager::LevelFailCheck() {
+    State& s = Of(world());
     Log::Info("Fail Checking...");
     for (;;) {
         const int moving = world().System<Board>().MovingBricksCount();
         co_await NextFrame();
         if (moving <= 0) {
             // The clock starts this check in the timed modes, the last turn in the others.
-            world().System<Board>().onLevelFailed.Raise(
-                IsTimedMode(currentGameMode) ? Board::FailReason::OutOfTime : Board::FailReason::OutOfTurns);
+            world().System<Board>().onLevelFailed.Raise(IsTimedMode(s.currentGameMode)
+                                                            ? Board::FailReason::OutOfTime
+                                                            : Board::FailReason::OutOfTurns);
             co_return;
         }
     }
 }
 
-void LevelManager::AddMoreTurns() {
-    movesOrTimeLimit += 3;
-    Engine::Current().world().System<Board>().Resume();
-    if (LevelManager* m = instance.get()) m->OnNewMove();
+void LevelManager::AddMoreTurns(World& world) {
+    State& s = Of(world);
+    s.movesOrTimeLimit += 3;
+    world.System<Board>().Resume();
+    if (LevelManager* m = s.instance.get()) m->OnNewMove();
 }
 
 // ---- Rewards and challenges --------------------------------------------------------------
 
-int LevelManager::LevelReward() {
-    return levelReward;
+int LevelManager::LevelReward(World& world) {
+    State& s = Of(world);
+    return s.levelReward;
 }
-void LevelManager::SetLevelReward(int reward) {
-    levelReward = reward;
+void LevelManager::SetLevelReward(World& world, int reward) {
+    State& s = Of(world);
+    s.levelReward = reward;
 }
-bool LevelManager::CanIncreaseReward() {
-    return canIncreaseReward;
+bool LevelManager::CanIncreaseReward(World& world) {
+    State& s = Of(world);
+    return s.canIncreaseReward;
 }
-int LevelManager::BonusReward() {
-    return bonusReward;
+int LevelManager::BonusReward(World& world) {
+    State& s = Of(world);
+    return s.bonusReward;
 }
 
-int LevelManager::BonusProgress() {
-    if (bonusProgress < -10) bonusProgress = Prefs::GetInt("bonusprogress", -10);
-    return bonusProgress;
+int LevelManager::BonusProgress(World& world) {
+    State& s = Of(world);
+    if (s.bonusProgress < -10) s.bonusProgress = Prefs::GetInt("bonusprogress", -10);
+    return s.bonusProgress;
 }
 
-void LevelManager::SetBonusProgress(int progress) {
-    bonusProgress = progress;
+void LevelManager::SetBonusProgress(World& world, int progress) {
+    State& s = Of(world);
+    s.bonusProgress = progress;
     Prefs::SetInt("bonusprogress", progress);
 }
 
-bool LevelManager::BonusAvailable() {
-    return BonusProgress() >= levelsForBonus;
+bool LevelManager::BonusAvailable(World& world) {
+    State& s = Of(world);
+    return BonusProgress(world) >= s.levelsForBonus;
 }
 
-LevelManager::GameMode LevelManager::NextBonusMode() {
-    return instance ? instance->nextBonusMode : GameMode::SpecialLevel;
+LevelManager::GameMode LevelManager::NextBonusMode(World& world) {
+    State& s = Of(world);
+    return s.instance ? s.instance->nextBonusMode : GameMode::SpecialLevel;
 }
 
-int LevelManager::NextBonusLevelNumber() {
-    return nextBonusLevelNumber;
+int LevelManager::NextBonusLevelNumber(World& world) {
+    State& s = Of(world);
+    return s.nextBonusLevelNumber;
 }
 
-int LevelManager::NextBonusLimit() {
-    if (!instance) return 0;
+int LevelManager::NextBonusLimit(World& world) {
+    State& s = Of(world);
+    if (!s.instance) return 0;
     const LevelSwipesInfo* e = nullptr;
-    if (instance->nextBonusMode == GameMode::BonusSwipesLimit)
-        e = EntryAt(instance->bonusLevels, nextBonusLevelNumber);
-    if (instance->nextBonusMode == GameMode::BonusTimeLimit)
-        e = EntryAt(instance->bonusTimeLimitLevels, nextBonusLevelNumber);
+    if (s.instance->nextBonusMode == GameMode::BonusSwipesLimit)
+        e = EntryAt(s.instance->bonusLevels, s.nextBonusLevelNumber);
+    if (s.instance->nextBonusMode == GameMode::BonusTimeLimit)
+        e = EntryAt(s.instance->bonusTimeLimitLevels, s.nextBonusLevelNumber);
     return e ? e->swipes : 0;
 }
 
-int LevelManager::BonusWager() {
-    if (NextBonusMode() == GameMode::SpecialLevel) return 0;
-    return std::min(MoneyManager::Crystals(), bonusReward / 2);
+int LevelManager::BonusWager(World& world) {
+    State& s = Of(world);
+    if (NextBonusMode(world) == GameMode::SpecialLevel) return 0;
+    return std::min(MoneyManager::Crystals(world), s.bonusReward / 2);
 }
 
 // The single reward was paid at completion; the boost adds the rest.
-void LevelManager::TripleReward() {
-    if (!canIncreaseReward) return;
-    canIncreaseReward = false;
-    MoneyManager::AddCrystals(2 * levelReward);
-    levelReward *= 3;
-    if (UICanvas* ui = UICanvas::Instance()) ui->UpdateLevelRewardText();
+void LevelManager::TripleReward(World& world) {
+    State& s = Of(world);
+    if (!s.canIncreaseReward) return;
+    s.canIncreaseReward = false;
+    MoneyManager::AddCrystals(world, 2 * s.levelReward);
+    s.levelReward *= 3;
+    if (UICanvas* ui = UICanvas::Instance(world)) ui->UpdateLevelRewardText();
 }
 
-void LevelManager::Add100ToReward() {
-    if (!canIncreaseReward) return;
-    canIncreaseReward = false;
-    MoneyManager::AddCrystals(100);
-    levelReward += 100;
-    if (UICanvas* ui = UICanvas::Instance()) ui->UpdateLevelRewardText();
+void LevelManager::Add100ToReward(World& world) {
+    State& s = Of(world);
+    if (!s.canIncreaseReward) return;
+    s.canIncreaseReward = false;
+    MoneyManager::AddCrystals(world, 100);
+    s.levelReward += 100;
+    if (UICanvas* ui = UICanvas::Instance(world)) ui->UpdateLevelRewardText();
 }
 
 // Special levels are offered in order until all are finished; turn and time
 // challenges are drawn at random and may repeat.
-void LevelManager::GenerateNextBonusLevel() {
-    LevelManager* m = instance.get();
+void LevelManager::GenerateNextBonusLevel(World& world) {
+    State& s = Of(world);
+    LevelManager* m = s.instance.get();
     if (!m) return;
     const int k = GetLastFinishedForGameMode(GameMode::SpecialLevel);
     if (k < Count(m->specialLevelScenes) && Random::Value() < 0.33f) {
         m->nextBonusMode = GameMode::SpecialLevel;
-        nextBonusLevelNumber = k + 1;
+        s.nextBonusLevelNumber = k + 1;
         return;
     }
     m->nextBonusMode = Random::Value() < 0.5f ? GameMode::BonusSwipesLimit : GameMode::BonusTimeLimit;
     const auto& list =
         m->nextBonusMode == GameMode::BonusSwipesLimit ? m->bonusLevels : m->bonusTimeLimitLevels;
-    nextBonusLevelNumber = Random::Range(0, Count(list));
+    s.nextBonusLevelNumber = Random::Range(0, Count(list));
 }
 
 // The largest reward the player can stake half of, down to 75.
-void LevelManager::UpdateNextBonusReward() {
-    if (NextBonusMode() == GameMode::SpecialLevel) {
-        bonusReward = 500;
+void LevelManager::UpdateNextBonusReward(World& world) {
+    State& s = Of(world);
+    if (NextBonusMode(world) == GameMode::SpecialLevel) {
+        s.bonusReward = 500;
         return;
     }
-    bonusReward = 2400;
-    while (MoneyManager::Crystals() < bonusReward && bonusReward >= 76)
-        bonusReward /= 2;
+    s.bonusReward = 2400;
+    while (MoneyManager::Crystals(world) < s.bonusReward && s.bonusReward >= 76)
+        s.bonusReward /= 2;
 }
 
 // Accepting resets the gauge in memory only; the next completed level
 // writes it.
-void LevelManager::StartBonusLevel() {
-    if (BonusProgress() < levelsForBonus) return;
-    bonusProgress = 0;
-    MoneyManager::SetCrystals(MoneyManager::Crystals() - BonusWager());
-    SetGameMode(NextBonusMode(), true);
+void LevelManager::StartBonusLevel(World& world) {
+    State& s = Of(world);
+    if (BonusProgress(world) < s.levelsForBonus) return;
+    s.bonusProgress = 0;
+    MoneyManager::SetCrystals(world, MoneyManager::Crystals(world) - BonusWager(world));
+    SetGameMode(world, NextBonusMode(world), true);
 }
 
-void LevelManager::SkipBonusLevel() {
-    if (currentGameMode != GameMode::BonusSwipesLimit && currentGameMode != GameMode::BonusTimeLimit) return;
-    GenerateNextBonusLevel();
-    SetGameMode(lastGameMode, true);
+void LevelManager::SkipBonusLevel(World& world) {
+    State& s = Of(world);
+    if (s.currentGameMode != GameMode::BonusSwipesLimit && s.currentGameMode != GameMode::BonusTimeLimit)
+        return;
+    GenerateNextBonusLevel(world);
+    SetGameMode(world, s.lastGameMode, true);
 }
 
-void LevelManager::DismissChallenge() {
-    bonusProgress = 0;
-    GenerateNextBonusLevel();
+void LevelManager::DismissChallenge(World& world) {
+    State& s = Of(world);
+    s.bonusProgress = 0;
+    GenerateNextBonusLevel(world);
 }
 
 // ---- For tools and tests ---------------------------------------------------------------------
 
-int LevelManager::FinishedCount() {
-    return finishedCount;
-}
-
-void LevelManager::ResetStatics() {
-    currentLevel = 0;
-    lastFinished = 0;
-    movesOrTimeLimit = 0;
-    bonusReward = 50;
-    bonusProgress = -11;
-    levelsForBonus = 10;
-    nextBonusLevelNumber = 0;
-    levelReward = 0;
-    sNamePrefix = "Level ";
-    currentGameMode = GameMode::Classic;
-    lastGameMode = GameMode::Classic;
-    canIncreaseReward = false;
-    finishedCount = 0;
-    classicSkips = 0;
+int LevelManager::FinishedCount(World& world) {
+    State& s = Of(world);
+    return s.finishedCount;
 }

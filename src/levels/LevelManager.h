@@ -2,9 +2,10 @@
 // Which levels exist in each game mode, which one is being played, how far
 // the player has come, the turn and time limits of a level, its reward and
 // the bonus challenge cycle. One persistent instance holds the lists set in
-// content; everything else is static so that any scene can ask.
+// content; the rest lives in the world's `State`, so that any scene can ask.
 #include "platform/core/Behaviour.h"
 #include "platform/core/Ref.h"
+#include "platform/core/World.h"
 #include "platform/render/Animator.h"
 #include "platform/ui/Label.h"
 
@@ -64,43 +65,52 @@ class LevelManager : public Behaviour {
     SerializableList<int> levelStars;
     Ref<Animator> ingameStarsIndicatorAnimator;
 
-    // ---- Static state -------------------------------------------------------
-    static inline Ref<LevelManager> instance;
-    static inline int currentLevel = 0;
-    static inline int lastFinished = 0;
-    static inline int movesOrTimeLimit = 0;
-    static inline int bonusReward = 50;
-    static inline int bonusProgress = -11;
-    static inline int levelsForBonus = 10;
-    static inline int nextBonusLevelNumber = 0;
-    static inline int levelReward = 0;
-    static inline std::string sNamePrefix = "Level ";
-    static inline GameMode currentGameMode = GameMode::Classic;
-    static inline GameMode lastGameMode = GameMode::Classic;
-    static inline bool canIncreaseReward = false;
+    // ---- What lasts across scenes ---------------------------------------------
+    // The design's static state, one per world: two worlds play two games.
+    struct State : WorldSystem {
+        Ref<LevelManager> instance;
+        int currentLevel = 0;
+        int lastFinished = 0;
+        int movesOrTimeLimit = 0;
+        int bonusReward = 50;
+        int bonusProgress = -11;
+        int levelsForBonus = 10;
+        int nextBonusLevelNumber = 0;
+        int levelReward = 0;
+        std::string sNamePrefix = "Level ";
+        GameMode currentGameMode = GameMode::Classic;
+        GameMode lastGameMode = GameMode::Classic;
+        bool canIncreaseReward = false;
+        // Completions recorded since start (also those of a bare level scene).
+        int finishedCount = 0;
+        // Guards the Classic skip over scenes that cannot be loaded: once every
+        // scene of the list has been tried, there is nothing left to skip to.
+        int classicSkips = 0;
+    };
+    static State& Of(World& world);
 
     void Fields(FieldVisitor& v) override;
     void OnCreate() override;
     void OnDestroy() override;
 
     // ---- The single instance ------------------------------------------------
-    static LevelManager* Instance();
+    static LevelManager* Instance(World& world);
 
     // ---- Mode and progress ----------------------------------------------------
-    static GameMode CurrentGameMode();
-    static void SetCurrentGameMode(GameMode mode);
-    static GameMode LastGameMode();
-    static int CurrentLevel();
-    static void SetCurrentLevel(int level);
-    static int LastFinished();
-    static void SetLastFinished(int level);
-    static int ClassicLevelsCount();
-    static int SwipeLimitLevelsCount();
-    static int ButtonsAndBoostersLevelsCount();
-    static void SetGameMode(GameMode mode, bool loadNext);
+    static GameMode CurrentGameMode(World& world);
+    static void SetCurrentGameMode(World& world, GameMode mode);
+    static GameMode LastGameMode(World& world);
+    static int CurrentLevel(World& world);
+    static void SetCurrentLevel(World& world, int level);
+    static int LastFinished(World& world);
+    static void SetLastFinished(World& world, int level);
+    static int ClassicLevelsCount(World& world);
+    static int SwipeLimitLevelsCount(World& world);
+    static int ButtonsAndBoostersLevelsCount(World& world);
+    static void SetGameMode(World& world, GameMode mode, bool loadNext);
     static int GetLastFinishedForGameMode(GameMode mode);
-    static int GetLevelProgressionState(int index);
-    static int GetGoalForLevel(int index);
+    static int GetLevelProgressionState(World& world, int index);
+    static int GetGoalForLevel(World& world, int index);
     static const char* ModeName(GameMode mode);
     static bool IsBonusMode(GameMode mode);
     // The turn and time challenges; they count their levels from 0, every other mode from 1.
@@ -110,56 +120,54 @@ class LevelManager : public Behaviour {
     static bool IsTimedMode(GameMode mode);
 
     // ---- Loading --------------------------------------------------------------
-    static void SelectLevel(int index);
-    static void LoadLevel(int index);
-    static void NextLevel();
-    static void NextNotFinished(bool next);
-    static void RestartLevel();
+    static void SelectLevel(World& world, int index);
+    static void LoadLevel(World& world, int index);
+    static void NextLevel(World& world);
+    static void NextNotFinished(World& world, bool next);
+    static void RestartLevel(World& world);
 
     // ---- Completion -----------------------------------------------------------
-    static void FinishCurrent();
-    static void SaveProgress();
+    static void FinishCurrent(World& world);
+    static void SaveProgress(World& world);
     void LoadProgress();
 
     // ---- Limits and failure ---------------------------------------------------
-    static int MovesOrTimeLimit();
-    static int CurrentSwipeLimit();
+    static int MovesOrTimeLimit(World& world);
+    static int CurrentSwipeLimit(World& world);
     void OnFirstMove();
     void OnNewMove();
-    static void StartLevelTimer(float time);
-    static void StartLevelFailCheck();
-    static void StopFailCoroutine();
+    static void StartLevelTimer(World& world, float time);
+    static void StartLevelFailCheck(World& world);
+    static void StopFailCoroutine(World& world);
     // Whether the failure check, or the countdown that ends in one, runs:
     // the outcome of the level is not settled while either would speak.
-    static bool FailCheckPending();
-    static bool CountdownRunning();
-    static void AddMoreTurns();
+    static bool FailCheckPending(World& world);
+    static bool CountdownRunning(World& world);
+    static void AddMoreTurns(World& world);
 
     // ---- Rewards and challenges -------------------------------------------------
-    static int LevelReward();
-    static void SetLevelReward(int reward);
-    static bool CanIncreaseReward();
-    static int BonusReward();
-    static int BonusProgress();
-    static void SetBonusProgress(int progress);
-    static bool BonusAvailable();
-    static GameMode NextBonusMode();
-    static int NextBonusLevelNumber();
-    static int NextBonusLimit();
-    static int BonusWager();
-    static void TripleReward();
-    static void Add100ToReward();
-    static void GenerateNextBonusLevel();
-    static void UpdateNextBonusReward();
-    static void StartBonusLevel();
-    static void SkipBonusLevel();
-    static void DismissChallenge();
+    static int LevelReward(World& world);
+    static void SetLevelReward(World& world, int reward);
+    static bool CanIncreaseReward(World& world);
+    static int BonusReward(World& world);
+    static int BonusProgress(World& world);
+    static void SetBonusProgress(World& world, int progress);
+    static bool BonusAvailable(World& world);
+    static GameMode NextBonusMode(World& world);
+    static int NextBonusLevelNumber(World& world);
+    static int NextBonusLimit(World& world);
+    static int BonusWager(World& world);
+    static void TripleReward(World& world);
+    static void Add100ToReward(World& world);
+    static void GenerateNextBonusLevel(World& world);
+    static void UpdateNextBonusReward(World& world);
+    static void StartBonusLevel(World& world);
+    static void SkipBonusLevel(World& world);
+    static void DismissChallenge(World& world);
 
     // ---- For tools and tests ----------------------------------------------------
     // Completions recorded since start (also those of a bare level scene).
-    static int FinishedCount();
-    // Back to the state before anything was loaded.
-    static void ResetStatics();
+    static int FinishedCount(World& world);
     // The mode of that name ("Classic", ...); false for a name no mode has.
     static bool ParseGameMode(const std::string& name, GameMode& mode);
     // A level index as analytics writes it: at least five digits.
@@ -175,11 +183,11 @@ class LevelManager : public Behaviour {
     void StoreStarRating(int moves);
     void RecordLimitFromResult();
     void RequestLevelScene(const std::string& name);
-    static void LoadClassicLevel(int index);
-    static void LoadListLevel(int index);
-    static void CreditLevelReward();
-    static void SendCompletionEvents();
-    static void EndChallengeOrCountProgress();
-    static void ShowClassicGoal(int moves);
-    static void ShowRemainingTurns(int moves);
+    static void LoadClassicLevel(World& world, int index);
+    static void LoadListLevel(World& world, int index);
+    static void CreditLevelReward(World& world);
+    static void SendCompletionEvents(World& world);
+    static void EndChallengeOrCountProgress(World& world);
+    static void ShowClassicGoal(World& world, int moves);
+    static void ShowRemainingTurns(World& world, int moves);
 };

@@ -4,35 +4,38 @@
 #include "platform/core/World.h"
 #include "platform/storage/Prefs.h"
 
+MoneyManager::State& MoneyManager::Of(World& world) {
+    return world.System<State>();
+}
+
 void MoneyManager::OnCreate() {
-    if (instance && instance.get() != this) {
+    State& s = Of(world());
+    if (s.instance && s.instance.get() != this) {
         world().Destroy(gameObject());
         return;
     }
-    instance = Ref<MoneyManager>(this);
+    s.instance = Ref<MoneyManager>(this);
     world().KeepAcrossLoads(gameObject());
 }
 
-MoneyManager* MoneyManager::Instance() {
-    return instance.get();
+MoneyManager* MoneyManager::Instance(World& world) {
+    return Of(world).instance.get();
 }
 
-int MoneyManager::Crystals() {
-    if (crystals < 0) crystals = Prefs::GetInt("crystals", 0);
-    return crystals;
+int MoneyManager::Crystals(World& world) {
+    State& s = Of(world);
+    if (s.crystals < 0) s.crystals = Prefs::GetInt("crystals", 0);
+    return s.crystals;
 }
 
 // Callers set the new total from the one they read; the change is applied to the stored total in one
 // transaction, so a total written by anyone else since is added to rather than overwritten.
-void MoneyManager::SetCrystals(int value) {
-    AddCrystals(static_cast<long long>(value) - Crystals());
+void MoneyManager::SetCrystals(World& world, int value) {
+    AddCrystals(world, static_cast<long long>(value) - Crystals(world));
 }
 
-void MoneyManager::AddCrystals(long long change) {
-    crystals = Prefs::UpdateInt("crystals", Crystals(),
-                                [&](int stored) { return kmath::AddSaturated(stored, change); });
-}
-
-void MoneyManager::ResetStatics() {
-    crystals = -1;
+void MoneyManager::AddCrystals(World& world, long long change) {
+    const int held = Crystals(world);
+    Of(world).crystals =
+        Prefs::UpdateInt("crystals", held, [&](int stored) { return kmath::AddSaturated(stored, change); });
 }

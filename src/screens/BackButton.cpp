@@ -45,10 +45,9 @@ GameObject* BackButton::TopControl(World& world) {
     return nullptr;
 }
 
-bool BackButton::Press() {
-    UICanvas* ui = UICanvas::Instance();
+bool BackButton::Press(World& world) {
+    UICanvas* ui = UICanvas::Instance(world);
     if (!ui) return false;
-    World& world = ui->world();
     if (GameObject* control = TopControl(world)) {
         control->Get<Button>()->Click();
         return true;
@@ -56,11 +55,11 @@ bool BackButton::Press() {
     // A screen over the board that offers no way back (an advert still
     // counting, chests still to open) keeps the key to itself, as does a won
     // board whose finish screen is about to come.
-    if (SwipeDirection::Held(world) || UICanvas::FinishScreenPending()) return true;
+    if (SwipeDirection::Held(world) || UICanvas::FinishScreenPending(world)) return true;
     using S = UICanvas::UIState;
-    if (UICanvas::CurrentState() == S::Ingame) {
+    if (UICanvas::CurrentState(world) == S::Ingame) {
         ui->SetState(S::Home);
-    } else if (UICanvas::CurrentState() == S::Home) {
+    } else if (UICanvas::CurrentState(world) == S::Home) {
         QuitConfirm* confirm = world.FindFirst<QuitConfirm>();
         if (!confirm) return false;
         confirm->Show();

@@ -11,7 +11,7 @@ class World;
 class BackButton {
   public:
     // False only when there are no screens to ask with: the game closes.
-    static bool Press();
+    static bool Press(World& world);
     // The uncovered back-key control drawn topmost, or null.
     static GameObject* TopControl(World& world);
 };

@@ -25,7 +25,7 @@ void CanvasButton::OnDestroy() {
 }
 
 void CanvasButton::Perform() {
-    UICanvas* ui = UICanvas::Instance();
+    UICanvas* ui = UICanvas::Instance(world());
     if (!ui) return;
     switch (action) {
     case Action::SetState:
@@ -53,7 +53,7 @@ void CanvasButton::Perform() {
         ui->ShowStore();
         break;
     case Action::Rewarded:
-        if (TimedAds* ads = TimedAds::Instance()) ads->ShowRewarded(tag);
+        if (TimedAds* ads = TimedAds::Instance(world())) ads->ShowRewarded(tag);
         break;
     case Action::ContinueAfterChallenge:
         ui->ContinueAfterChallenge();

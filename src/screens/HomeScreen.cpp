@@ -23,8 +23,6 @@ using GameMode = LevelManager::GameMode;
 
 namespace {
 
-HomeScreen* sInstance = nullptr;
-
 std::string Tr(const std::string& key) {
     return LocalizationManager::GetLocalizedString(key);
 }
@@ -43,8 +41,13 @@ void Show(const Ref<GameObject>& object, bool shown) {
 
 } // namespace
 
-HomeScreen* HomeScreen::Instance() {
-    return sInstance;
+HomeScreen::State& HomeScreen::Of(World& world) {
+    return world.System<State>();
+}
+
+HomeScreen* HomeScreen::Instance(World& world) {
+    State& s = Of(world);
+    return s.instance.get();
 }
 
 void HomeScreen::Fields(FieldVisitor& v) {
@@ -80,7 +83,8 @@ void HomeScreen::Fields(FieldVisitor& v) {
 }
 
 void HomeScreen::OnCreate() {
-    if (!sInstance) sInstance = this;
+    State& s = Of(world());
+    if (!s.instance) s.instance = this;
 }
 
 void HomeScreen::OnStart() {
@@ -88,12 +92,13 @@ void HomeScreen::OnStart() {
 }
 
 void HomeScreen::OnDestroy() {
+    State& s = Of(world());
     for (const Ref<GameObject>* control :
          {&challengePlayButton, &challengeAdsButton, &challengeDeclineButton, &classicButton,
           &turnLimitButton, &buttonsAndBoostersButton, &levelSelectButton, &storeButton})
         if (GameObject* o = control->get())
             if (Button* b = o->Get<Button>()) b->onClick.RemoveListenersOf(this);
-    if (sInstance == this) sInstance = nullptr;
+    if (s.instance == this) s.instance = nullptr;
 }
 
 void HomeScreen::BindControls() {
@@ -107,17 +112,17 @@ void HomeScreen::BindControls() {
     bind(classicButton, [this] { SetGameMode(static_cast<int>(GameMode::Classic)); });
     bind(turnLimitButton, [this] { SetGameMode(static_cast<int>(GameMode::SwipeLimit)); });
     bind(buttonsAndBoostersButton, [this] { SetGameMode(static_cast<int>(GameMode::ButtonsAndBoosters)); });
-    bind(levelSelectButton, [] {
-        if (UICanvas* ui = UICanvas::Instance()) ui->SetState(UICanvas::UIState::LevelSelect);
+    bind(levelSelectButton, [this] {
+        if (UICanvas* ui = UICanvas::Instance(world())) ui->SetState(UICanvas::UIState::LevelSelect);
     });
-    bind(storeButton, [] {
-        if (UICanvas* ui = UICanvas::Instance()) ui->ShowStore();
+    bind(storeButton, [this] {
+        if (UICanvas* ui = UICanvas::Instance(world())) ui->ShowStore();
     });
 }
 
 // The grant of the advert accepts the challenge (through UICanvas).
 void HomeScreen::WatchAdForChallenge() {
-    if (TimedAds* ads = TimedAds::Instance()) ads->ShowRewarded(kSpecialLevelAdTag);
+    if (TimedAds* ads = TimedAds::Instance(world())) ads->ShowRewarded(kSpecialLevelAdTag);
 }
 
 void HomeScreen::DeclineChallenge() {
@@ -126,45 +131,46 @@ void HomeScreen::DeclineChallenge() {
 }
 
 void HomeScreen::Refresh() {
-    UICanvas* ui = UICanvas::Instance();
+    UICanvas* ui = UICanvas::Instance(world());
     // Three coupons open the chests before anything else; closing them
     // comes back here.
-    if (CouponsManager::Coupons() > 2) {
+    if (CouponsManager::Coupons(world()) > 2) {
         if (ui) {
             ui->SetState(UICanvas::UIState::NineChestsScreen);
             ui->SetExtraShitShown(true);
         }
         return;
     }
-    if (LevelManager::BonusAvailable()) {
+    if (LevelManager::BonusAvailable(world())) {
         if (ui) ui->SetExtraShitShown(true);
         ShowChallengeScreen();
     } else {
         Show(mainSubScreen, true);
     }
     if (ui && !ui->ExtraShitShown())
-        if (RateUsScreen* rate = RateUsScreen::Instance()) rate->TryShowRateScreen();
-    if (ui) ui->UpdateCrystalsCountText();
-    Show(newInStoreIndicator, SkinManager::NewSkinsAvailable());
+        if (RateUsScreen* rate = RateUsScreen::Instance(world())) rate->TryShowRateScreen();
+    UICanvas::UpdateCrystalsCountText(world());
+    Show(newInStoreIndicator, SkinManager::NewSkinsAvailable(world()));
     if (ui) Show(ui->tryBonusAgainScreen, false);
     ShowLevelTitle();
     ShowModeProgress();
     ShowModeButtonsAndMarker();
     ShowCurrentMode();
     if (ui) ui->MoveIndicatorsUnder(UICanvas::UIState::Home);
-    if (Cupbar* bar = cupbar.get()) bar->SetValue(LevelManager::BonusProgress());
+    if (Cupbar* bar = cupbar.get()) bar->SetValue(LevelManager::BonusProgress(world()));
     if (objectiveSequence_) StopSequence(objectiveSequence_);
     objectiveSequence_ = StartSequence(ObjectiveText());
 }
 
 void HomeScreen::ShowLevelTitle() {
-    const GameMode mode = LevelManager::CurrentGameMode();
+    const GameMode mode = LevelManager::CurrentGameMode(world());
     if (LevelManager::IsChallengeMode(mode))
         SetText(homeScreenLevelText, Tr("ingame_challenge"));
     else if (mode == GameMode::SpecialLevel)
         SetText(homeScreenLevelText, Tr("ingame_special"));
     else
-        SetText(homeScreenLevelText, Tr("common_level") + " " + std::to_string(LevelManager::CurrentLevel()));
+        SetText(homeScreenLevelText,
+                Tr("common_level") + " " + std::to_string(LevelManager::CurrentLevel(world())));
 }
 
 void HomeScreen::ShowModeProgress() {
@@ -175,10 +181,11 @@ void HomeScreen::ShowModeProgress() {
         const Ref<Label>& text;
     };
     const ModeRow rows[] = {
-        {GameMode::Classic, LevelManager::ClassicLevelsCount(), classicModeCheck, classicModeProgressText},
-        {GameMode::SwipeLimit, LevelManager::SwipeLimitLevelsCount(), turnLimitModeCheck,
+        {GameMode::Classic, LevelManager::ClassicLevelsCount(world()), classicModeCheck,
+         classicModeProgressText},
+        {GameMode::SwipeLimit, LevelManager::SwipeLimitLevelsCount(world()), turnLimitModeCheck,
          turnLimitModeProgressText},
-        {GameMode::ButtonsAndBoosters, LevelManager::ButtonsAndBoostersLevelsCount(),
+        {GameMode::ButtonsAndBoosters, LevelManager::ButtonsAndBoostersLevelsCount(world()),
          buttonsAndBoostersModeCheck, buttonsAndBoostersModeProgressText},
     };
     for (const ModeRow& row : rows) {
@@ -198,7 +205,7 @@ void HomeScreen::ShowModeButtonsAndMarker() {
     const int classic = LevelManager::GetLastFinishedForGameMode(GameMode::Classic);
     Show(turnLimitButton, classic > 9);
     Show(buttonsAndBoostersButton, classic > 19);
-    const GameMode mode = LevelManager::CurrentGameMode();
+    const GameMode mode = LevelManager::CurrentGameMode(world());
     const bool newTurnLimit = classic >= 10 &&
                               LevelManager::GetLastFinishedForGameMode(GameMode::SwipeLimit) <= 0 &&
                               mode != GameMode::SwipeLimit;
@@ -213,7 +220,7 @@ void HomeScreen::ShowCurrentMode() {
     GameObject* mark = currentModeMark.get();
     if (!mark) return;
     GameObject* button = nullptr;
-    switch (LevelManager::CurrentGameMode()) {
+    switch (LevelManager::CurrentGameMode(world())) {
     case GameMode::Classic:
         button = classicButton.get();
         break;
@@ -244,9 +251,9 @@ Sequence HomeScreen::ObjectiveText() {
     // By then the newly loaded level scene has registered its connections.
     for (int i = 0; i < kObjectiveDelayFrames; ++i)
         co_await NextFrame();
-    const std::string limit = std::to_string(LevelManager::NextBonusLimit());
-    const std::string reward = std::to_string(LevelManager::BonusReward());
-    switch (LevelManager::CurrentGameMode()) {
+    const std::string limit = std::to_string(LevelManager::NextBonusLimit(world()));
+    const std::string reward = std::to_string(LevelManager::BonusReward(world()));
+    switch (LevelManager::CurrentGameMode(world())) {
     case GameMode::Classic:
         SetText(objectiveText,
                 Tr(SlicingLevel() ? "home_objectives_slicetheshape" : "home_objectives_dropinhole"));
@@ -255,8 +262,8 @@ Sequence HomeScreen::ObjectiveText() {
         SetText(objectiveText, Tr("home_objectives_buttons"));
         break;
     case GameMode::SwipeLimit:
-        SetText(objectiveText,
-                Format("home_objectives_turnlimit", {std::to_string(LevelManager::CurrentSwipeLimit())}));
+        SetText(objectiveText, Format("home_objectives_turnlimit",
+                                      {std::to_string(LevelManager::CurrentSwipeLimit(world()))}));
         break;
     case GameMode::BonusSwipesLimit:
         SetText(objectiveText, Format("home_objectives_challenge_turns", {limit, reward}));
@@ -276,11 +283,11 @@ Sequence HomeScreen::ObjectiveText() {
 void HomeScreen::ShowChallengeScreen() {
     Show(challengeScreen, true);
     Show(mainSubScreen, false);
-    LevelManager::UpdateNextBonusReward();
+    LevelManager::UpdateNextBonusReward(world());
     struct Texts {
         const char *title, *completeIn, *type, *units;
     };
-    const GameMode mode = LevelManager::NextBonusMode();
+    const GameMode mode = LevelManager::NextBonusMode(world());
     const bool special = mode == GameMode::SpecialLevel;
     const Texts texts = special ? Texts{"home_challenge_speciallevel", "home_speciallevel_watch",
                                         "home_challengetype_picture", "home_speciallevel_toplay"}
@@ -294,28 +301,28 @@ void HomeScreen::ShowChallengeScreen() {
     SetText(challengeTypeText, Tr(texts.type));
     SetText(challengeMeasureUnitsText, Tr(texts.units));
     SetText(challengeSwipesLimitText,
-            special ? Tr("home_speciallevel_ads") : std::to_string(LevelManager::NextBonusLimit()));
+            special ? Tr("home_speciallevel_ads") : std::to_string(LevelManager::NextBonusLimit(world())));
     Show(challengeAdsButton, special);
     Show(challengePlayButton, !special);
-    SetText(challengeRewardText, std::to_string(LevelManager::BonusReward()));
-    SetText(challengeWagerText, std::to_string(LevelManager::BonusWager()));
+    SetText(challengeRewardText, std::to_string(LevelManager::BonusReward(world())));
+    SetText(challengeWagerText, std::to_string(LevelManager::BonusWager(world())));
 }
 
 void HomeScreen::AcceptChallenge() {
     Show(challengeScreen, false);
     Show(mainSubScreen, true);
-    LevelManager::StartBonusLevel();
-    if (UICanvas* ui = UICanvas::Instance()) ui->SetState(UICanvas::UIState::Home);
+    LevelManager::StartBonusLevel(world());
+    if (UICanvas* ui = UICanvas::Instance(world())) ui->SetState(UICanvas::UIState::Home);
 }
 
 // The decline control hides the panel itself (its binding in the screen);
 // the refresh then shows the body because the gauge is back at 0.
 void HomeScreen::DismissChallenge() {
-    LevelManager::DismissChallenge();
-    if (UICanvas* ui = UICanvas::Instance()) ui->SetState(UICanvas::UIState::Home);
+    LevelManager::DismissChallenge(world());
+    if (UICanvas* ui = UICanvas::Instance(world())) ui->SetState(UICanvas::UIState::Home);
 }
 
 void HomeScreen::SetGameMode(int mode) {
-    LevelManager::SetGameMode(static_cast<GameMode>(mode), true);
-    if (UICanvas* ui = UICanvas::Instance()) ui->SetState(UICanvas::UIState::Home);
+    LevelManager::SetGameMode(world(), static_cast<GameMode>(mode), true);
+    if (UICanvas* ui = UICanvas::Instance(world())) ui->SetState(UICanvas::UIState::Home);
 }

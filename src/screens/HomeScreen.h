@@ -6,12 +6,19 @@
 // to the home state; the controls of the screen call the rest.
 #include "platform/core/Behaviour.h"
 #include "platform/core/Ref.h"
+#include "platform/core/World.h"
 #include "platform/ui/Label.h"
 
 class Cupbar;
 
 class HomeScreen : public Behaviour {
   public:
+    // The one shown, one per world.
+    struct State : WorldSystem {
+        Ref<HomeScreen> instance;
+    };
+    static State& Of(World& world);
+
     Ref<GameObject> mainSubScreen;
     Ref<GameObject> challengeScreen;
     Ref<Label> homeScreenLevelText;
@@ -47,7 +54,7 @@ class HomeScreen : public Behaviour {
     // The rewarded advert that opens a picture challenge.
     static constexpr const char* kSpecialLevelAdTag = "play_special_level";
 
-    static HomeScreen* Instance();
+    static HomeScreen* Instance(World& world);
 
     // The entry action of the home state.
     void Refresh();

@@ -27,8 +27,9 @@ AdOverlay* HouseAdvertActions::Overlay() const {
 
 void HouseAdvertActions::OnStart() {
     if (AdOverlay* overlay = Overlay()) {
-        overlay->isTargetOpen = [](const std::string& target) { return IsOpen(target); };
-        overlay->onAdvertFollowed.AddListener([](const std::string& target) { Follow(target); }, this);
+        overlay->isTargetOpen = [this](const std::string& target) { return IsOpen(world(), target); };
+        overlay->onAdvertFollowed.AddListener([this](const std::string& target) { Follow(world(), target); },
+                                              this);
     }
 }
 
@@ -40,10 +41,10 @@ void HouseAdvertActions::OnDestroy() {
 }
 
 // The modes open as the home screen opens them: after 10 and 20 Classic levels.
-bool HouseAdvertActions::IsOpen(const std::string& target) {
+bool HouseAdvertActions::IsOpen(World& world, const std::string& target) {
     // Not over the store itself: its button would lead nowhere.
-    if (target == "store") return UICanvas::CurrentState() != UICanvas::UIState::StoreScreen;
-    if (target == "challenge") return LevelManager::BonusAvailable();
+    if (target == "store") return UICanvas::CurrentState(world) != UICanvas::UIState::StoreScreen;
+    if (target == "challenge") return LevelManager::BonusAvailable(world);
     GameMode mode = GameMode::Classic;
     if (!ModeOf(target, mode)) return false;
     const int classic = LevelManager::GetLastFinishedForGameMode(GameMode::Classic);
@@ -59,16 +60,16 @@ bool HouseAdvertActions::IsOpen(const std::string& target) {
     }
 }
 
-void HouseAdvertActions::Follow(const std::string& target) {
-    UICanvas* canvas = UICanvas::Instance();
-    if (!canvas || !IsOpen(target)) return;
+void HouseAdvertActions::Follow(World& world, const std::string& target) {
+    UICanvas* canvas = UICanvas::Instance(world);
+    if (!canvas || !IsOpen(world, target)) return;
     GameMode mode = GameMode::Classic;
     if (target == "store") {
         canvas->SetState(UICanvas::UIState::StoreScreen);
     } else if (target == "challenge") {
         // Home offers the challenge; it goes there over the mode's next level,
         // never over the board the advert interrupted (a finished one, say).
-        const GameMode current = LevelManager::CurrentGameMode();
+        const GameMode current = LevelManager::CurrentGameMode(world);
         const bool ordinary = !LevelManager::IsChallengeMode(current) && current != GameMode::SpecialLevel;
         canvas->SetGameMode(static_cast<int>(ordinary ? current : GameMode::Classic));
     } else if (ModeOf(target, mode)) {

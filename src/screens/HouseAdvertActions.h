@@ -14,8 +14,8 @@ class HouseAdvertActions : public Behaviour {
   public:
     // The targets an advert may name: "store", "challenge", or "mode:" and a
     // game mode's name.
-    static bool IsOpen(const std::string& target);
-    static void Follow(const std::string& target);
+    static bool IsOpen(World& world, const std::string& target);
+    static void Follow(World& world, const std::string& target);
 
     void OnStart() override;
     void OnDestroy() override;

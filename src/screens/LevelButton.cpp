@@ -48,7 +48,7 @@ void LevelButton::OnEnable() {
 void LevelButton::Initialize(int level) {
     levelIndex = level;
     if (Label* t = title.get()) t->SetText(std::to_string(level));
-    const int s = LevelManager::GetLevelProgressionState(level);
+    const int s = LevelManager::GetLevelProgressionState(world(), level);
     Show(lockedIcon, s == -1);
     Show(playIcon, s == 0);
     Show(smile, s == 3);
@@ -59,16 +59,16 @@ void LevelButton::Initialize(int level) {
 
 void LevelButton::OnClick() {
     if (levelIndex < 0) return;
-    const int s = LevelManager::GetLevelProgressionState(levelIndex);
+    const int s = LevelManager::GetLevelProgressionState(world(), levelIndex);
     if (s == 1 || s == 2) {
-        if (TimedAds::IsRewardedVideoAvailable())
-            TimedAds::ShowRewardedToRetryLevel(levelIndex);
+        if (TimedAds::IsRewardedVideoAvailable(world()))
+            TimedAds::ShowRewardedToRetryLevel(world(), levelIndex);
         else if (!notice_)
             notice_ = StartSequence(NotReadyNotice());
         return;
     }
-    LevelManager::SelectLevel(levelIndex);
-    if (UICanvas* ui = UICanvas::Instance()) ui->SetState(UICanvas::UIState::Home);
+    LevelManager::SelectLevel(world(), levelIndex);
+    if (UICanvas* ui = UICanvas::Instance(world())) ui->SetState(UICanvas::UIState::Home);
 }
 
 Sequence LevelButton::NotReadyNotice() {

@@ -12,12 +12,15 @@
 
 #include <algorithm>
 
-namespace {
-LevelSelectScreen* sInstance = nullptr;
-} // namespace
+namespace {} // namespace
 
-LevelSelectScreen* LevelSelectScreen::Instance() {
-    return sInstance;
+LevelSelectScreen::State& LevelSelectScreen::Of(World& world) {
+    return world.System<State>();
+}
+
+LevelSelectScreen* LevelSelectScreen::Instance(World& world) {
+    State& s = Of(world);
+    return s.instance.get();
 }
 
 void LevelSelectScreen::Fields(FieldVisitor& v) {
@@ -28,26 +31,28 @@ void LevelSelectScreen::Fields(FieldVisitor& v) {
 }
 
 void LevelSelectScreen::OnCreate() {
-    if (!sInstance) sInstance = this;
+    State& s = Of(world());
+    if (!s.instance) s.instance = this;
 }
 
 void LevelSelectScreen::OnStart() {
     if (Button* b = backButton ? backButton->Get<Button>() : nullptr)
         b->onClick.AddListener(
-            [] {
-                if (UICanvas* ui = UICanvas::Instance()) ui->SetState(UICanvas::UIState::LastState);
+            [this] {
+                if (UICanvas* ui = UICanvas::Instance(world())) ui->SetState(UICanvas::UIState::LastState);
             },
             this);
 }
 
 void LevelSelectScreen::OnDestroy() {
+    State& s = Of(world());
     if (Button* b = backButton ? backButton->Get<Button>() : nullptr) b->onClick.RemoveListenersOf(this);
-    if (sInstance == this) sInstance = nullptr;
+    if (s.instance == this) s.instance = nullptr;
 }
 
-int LevelSelectScreen::FirstOpenLevel() {
+int LevelSelectScreen::FirstOpenLevel(World& world) {
     return std::min(LevelManager::GetLastFinishedForGameMode(LevelManager::GameMode::Classic) + 1,
-                    std::max(1, LevelManager::ClassicLevelsCount()));
+                    std::max(1, LevelManager::ClassicLevelsCount(world)));
 }
 
 void LevelSelectScreen::SetUp() {
@@ -67,7 +72,7 @@ void LevelSelectScreen::LayOut(GameObject& panel) {
 
 void LevelSelectScreen::ScrollToFirstOpen(GameObject& panel) {
     ScrollView* view = levelsScrollView.get();
-    const int index = FirstOpenLevel() - 1;
+    const int index = FirstOpenLevel(world()) - 1;
     if (!view || index < 0 || index >= static_cast<int>(panel.Children().size())) return;
     if (const RectTransform* button = panel.Child(static_cast<std::size_t>(index))->Get<RectTransform>())
         view->ScrollToCenter(*button);
@@ -75,7 +80,7 @@ void LevelSelectScreen::ScrollToFirstOpen(GameObject& panel) {
 
 void LevelSelectScreen::MakeButtons(GameObject& panel) {
     if (levelButtonPrefab.empty()) return;
-    for (int level = 1; level <= LevelManager::ClassicLevelsCount(); ++level) {
+    for (int level = 1; level <= LevelManager::ClassicLevelsCount(world()); ++level) {
         GameObject* copy = world().Instantiate(levelButtonPrefab.name, &panel);
         if (!copy) return;
         if (LevelButton* button = copy->Get<LevelButton>()) button->Initialize(level);

@@ -7,22 +7,29 @@
 #include "platform/core/Behaviour.h"
 #include "platform/core/FieldVisitor.h"
 #include "platform/core/Ref.h"
+#include "platform/core/World.h"
 
 class ScrollView;
 
 class LevelSelectScreen : public Behaviour {
   public:
+    // The one shown, one per world.
+    struct State : WorldSystem {
+        Ref<LevelSelectScreen> instance;
+    };
+    static State& Of(World& world);
+
     Ref<GameObject> levelsContentPanel;
     TemplateRef levelButtonPrefab;
     Ref<GameObject> backButton;
     // The list the panel scrolls in (the panel is its content).
     Ref<ScrollView> levelsScrollView;
 
-    static LevelSelectScreen* Instance();
+    static LevelSelectScreen* Instance(World& world);
     // The entry action of the level select state.
     void SetUp();
     // The first Classic level not yet finished (the last one when all are).
-    static int FirstOpenLevel();
+    static int FirstOpenLevel(World& world);
 
     void Fields(FieldVisitor& v) override;
     void OnCreate() override;

@@ -10,6 +10,10 @@
 
 #include <functional>
 
+RateUsScreen::State& RateUsScreen::Of(World& world) {
+    return world.System<State>();
+}
+
 void RateUsScreen::Fields(FieldVisitor& v) {
     v.Field("androidURL", androidURL);
     v.Field("iOSURL", iOSURL);
@@ -26,16 +30,16 @@ std::vector<GameObject*> RateUsScreen::Controls() const {
     return {rateButton.get(), laterButton.get(), neverButton.get()};
 }
 
-namespace {
-RateUsScreen* sInstance = nullptr;
-} // namespace
+namespace {} // namespace
 
-RateUsScreen* RateUsScreen::Instance() {
-    return sInstance;
+RateUsScreen* RateUsScreen::Instance(World& world) {
+    State& s = Of(world);
+    return s.instance.get();
 }
 
 void RateUsScreen::OnCreate() {
-    if (!sInstance) sInstance = this;
+    State& s = Of(world());
+    if (!s.instance) s.instance = this;
     if (Prefs::HasKey(kShownKey)) alreadyShown = true;
     if (Slider* slider = starsSlider.get())
         slider->onValueChanged.AddListener([this](float stars) { OnStarsChanged(stars); }, this);
@@ -48,7 +52,8 @@ void RateUsScreen::OnCreate() {
 }
 
 void RateUsScreen::OnDestroy() {
-    if (sInstance == this) sInstance = nullptr;
+    State& s = Of(world());
+    if (s.instance == this) s.instance = nullptr;
     if (Slider* slider = starsSlider.get()) slider->onValueChanged.RemoveListenersOf(this);
     for (GameObject* control : Controls())
         if (Button* b = control ? control->Get<Button>() : nullptr) b->onClick.RemoveListenersOf(this);

@@ -4,6 +4,7 @@
 // dismissed for good. Four stars or more open the store page.
 #include "platform/core/Behaviour.h"
 #include "platform/core/Ref.h"
+#include "platform/core/World.h"
 
 #include <string>
 #include <vector>
@@ -12,6 +13,12 @@ class Slider;
 
 class RateUsScreen : public Behaviour {
   public:
+    // The one shown, one per world.
+    struct State : WorldSystem {
+        Ref<RateUsScreen> instance;
+    };
+    static State& Of(World& world);
+
     std::string androidURL;
     std::string iOSURL;
     Ref<GameObject> root;
@@ -31,7 +38,7 @@ class RateUsScreen : public Behaviour {
     static constexpr float kGoodRating = 4.0f;
     static constexpr float kThanksFadeSeconds = 0.5f;
 
-    static RateUsScreen* Instance();
+    static RateUsScreen* Instance(World& world);
     void TryShowRateScreen();
     void ShowRateScreen();
     void OnStarsChanged(float stars);

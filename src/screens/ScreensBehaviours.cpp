@@ -31,6 +31,6 @@ void RegisterScreensBehaviours() {
     BehaviourRegistry::Add<TutorialCanvas>("TutorialCanvas");
 
     // Whether the game has been asked to close (the quit confirm, or the back key with no screens).
-    ScriptExtensions::AddDumpField("quit",
-                                   [] { return Engine::HasCurrent() && Engine::Current().QuitRequested(); });
+    ScriptExtensions::AddDumpField(
+        "quit", [](World&) { return Engine::HasCurrent() && Engine::Current().QuitRequested(); });
 }

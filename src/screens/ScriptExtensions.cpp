@@ -10,8 +10,8 @@ std::vector<std::pair<std::string, ScriptExtensions::Action>>& Actions() {
     static std::vector<std::pair<std::string, ScriptExtensions::Action>> actions;
     return actions;
 }
-std::vector<std::pair<std::string, std::function<nlohmann::json()>>>& Fields() {
-    static std::vector<std::pair<std::string, std::function<nlohmann::json()>>> fields;
+std::vector<std::pair<std::string, std::function<nlohmann::json(World& world)>>>& Fields() {
+    static std::vector<std::pair<std::string, std::function<nlohmann::json(World & world)>>> fields;
     return fields;
 }
 template <class List, class Value> void Put(List& list, const std::string& name, Value value) {
@@ -27,7 +27,8 @@ void ScriptExtensions::AddAction(const std::string& verb, Action action) {
     Put(Actions(), verb, std::move(action));
 }
 
-void ScriptExtensions::AddDumpField(const std::string& name, std::function<nlohmann::json()> field) {
+void ScriptExtensions::AddDumpField(const std::string& name,
+                                    std::function<nlohmann::json(World& world)> field) {
     Put(Fields(), name, std::move(field));
 }
 
@@ -37,7 +38,8 @@ const ScriptExtensions::Action* ScriptExtensions::FindAction(const std::string& 
     return nullptr;
 }
 
-const std::vector<std::pair<std::string, std::function<nlohmann::json()>>>& ScriptExtensions::DumpFields() {
+const std::vector<std::pair<std::string, std::function<nlohmann::json(World& world)>>>&
+ScriptExtensions::DumpFields() {
     return Fields();
 }
 

@@ -10,14 +10,16 @@
 //           error = "purchase takes one product id";
 //           return false;
 //       },
-//       .run = [](const std::vector<std::string>& words) { ... }});
-//   ScriptExtensions::AddDumpField("store", [] { return nlohmann::json{...}; });
+//       .run = [](World& world, const std::vector<std::string>& words) { ... }});
+//   ScriptExtensions::AddDumpField("store", [](World& world) { return nlohmann::json{...}; });
 #include <nlohmann/json.hpp>
 
 #include <functional>
 #include <string>
 #include <utility>
 #include <vector>
+
+class World;
 
 namespace ScriptExtensions {
 
@@ -27,12 +29,12 @@ struct Action {
     std::function<bool(const std::vector<std::string>& words, std::string& error)> parse;
     // Performs the line once the runner reaches it. It may run frames
     // through the current engine; notes for the reader go to stderr.
-    std::function<void(const std::vector<std::string>& words)> run;
+    std::function<void(World& world, const std::vector<std::string>& words)> run;
 };
 
 // A later registration of the same verb or field replaces the earlier one.
 void AddAction(const std::string& verb, Action action);
-void AddDumpField(const std::string& name, std::function<nlohmann::json()> field);
+void AddDumpField(const std::string& name, std::function<nlohmann::json(World& world)> field);
 
 const Action* FindAction(const std::string& verb);
 
@@ -44,6 +46,6 @@ bool ReadWholeNumber(const std::string& word, long long lo, long long hi, long l
 // or "nan", so no value is too small or too large to stand for a time.
 bool ReadSeconds(const std::string& word, double max, double& out);
 // In the order they were first added.
-const std::vector<std::pair<std::string, std::function<nlohmann::json()>>>& DumpFields();
+const std::vector<std::pair<std::string, std::function<nlohmann::json(World& world)>>>& DumpFields();
 
 } // namespace ScriptExtensions

@@ -35,15 +35,6 @@
 #include <utility>
 
 namespace {
-UICanvas* sInstance = nullptr;
-int sFailed = 0;
-int sFinished = 0;
-int sMenu = 0;
-bool sStartedUp = false;
-// Counts every SetState, so a state change can tell whether its entry
-// action ended in another one.
-std::uint64_t sStateChanges = 0;
-
 using UIState = UICanvas::UIState;
 
 Label* LabelOf(const Ref<GameObject>& o) {
@@ -129,49 +120,61 @@ void UICanvas::Fields(FieldVisitor& v) {
 // ---- Start-up -------------------------------------------------------------
 
 void UICanvas::OnCreate() {
-    if (sInstance && sInstance != this) {
+    State& s = Of(world());
+    if (s.instance && s.instance != this) {
         world().Destroy(gameObject());
         return;
     }
-    sInstance = this;
-    currentState = UIState::Home;
-    sStartedUp = false;
+    s.instance = this;
+    s.currentState = UIState::Home;
+    s.startedUp = false;
     world().KeepAcrossLoads(gameObject());
-    world().System<Board>().onLevelFailed.AddListener([](FailReason reason) { LevelFailed(reason); }, this);
+    world().System<Board>().onLevelFailed.AddListener(
+        [this](FailReason reason) { LevelFailed(world(), reason); }, this);
     StartSequence(StartUp());
 }
 
 void UICanvas::OnDestroy() {
+    State& s = Of(world());
     SwipeDirection::SetHeld(world(), this, false);
-    if (sInstance != this) return;
+    if (s.instance != this) return;
     world().System<Board>().onLevelFailed.RemoveListenersOf(this);
     if (listeningToFirstMove_) world().System<Board>().onFirstMove.RemoveListener(firstMoveListener_);
-    sInstance = nullptr;
-    sStartedUp = false;
+    s.instance = nullptr;
+    s.startedUp = false;
 }
 
-UICanvas* UICanvas::Instance() {
-    return sInstance;
+UICanvas::State& UICanvas::Of(World& world) {
+    return world.System<State>();
 }
-bool UICanvas::StartedUp() {
-    return sStartedUp;
+
+UICanvas* UICanvas::Instance(World& world) {
+    return Of(world).instance.get();
+}
+UICanvas::UIState UICanvas::CurrentState(World& world) {
+    return Of(world).currentState;
+}
+bool UICanvas::StartedUp(World& world) {
+    State& s = Of(world);
+    return s.startedUp;
 }
 
 // One frame's wait lets every manager of the first scene start before the
 // first level is loaded behind the screens.
 Sequence UICanvas::StartUp() {
+    State& s = Of(world());
     HideAllScreens();
     SetShown(tryAgainScreen, false);
     SetShown(tryBonusAgainScreen, false);
     co_await NextFrame();
     BuildCompliments();
-    LevelManager::NextNotFinished(false);
+    LevelManager::NextNotFinished(world(), false);
     FillLevelBubbles();
     SetState(UIState::Home);
-    UpdateGameModeScreens();
+    UpdateGameModeScreens(world());
     firstMoveListener_ = world().System<Board>().onFirstMove.AddListener([this] { OnFirstMove(); }, this);
     listeningToFirstMove_ = true;
-    sStartedUp = true;
+    s.startedUp = true;
 }
 
 void UICanvas::HideAllScreens() {
@@ -180,14 +183,15 @@ void UICanvas::HideAllScreens() {
 }
 
 void UICanvas::BuildCompliments() {
-    compliments.clear();
+    State& s = Of(world());
+    s.compliments.clear();
     for (int i = 1; i <= 7; ++i)
-        compliments.push_back(
+        s.compliments.push_back(
             LocalizationManager::GetLocalizedString("finish_compliments_" + std::to_string(i)));
 }
 
 void UICanvas::FillLevelBubbles() {
-    const int level = LevelManager::CurrentLevel();
+    const int level = LevelManager::CurrentLevel(world());
     const int first = level - (((level - 1) % 5) + 5) % 5;
     for (std::size_t i = 0; i < levelBubblesTexts.size(); ++i)
         SetText(LabelOf(levelBubblesTexts[i]), std::to_string(first + static_cast<int>(i)));
@@ -196,7 +200,8 @@ void UICanvas::FillLevelBubbles() {
 // The first swipe of every level leaves whatever screen is up for the
 // in-level overlay, except the store, which keeps the player where they are.
 void UICanvas::OnFirstMove() {
-    if (currentState != UIState::StoreScreen) SetState(UIState::Ingame);
+    State& s = Of(world());
+    if (s.currentState != UIState::StoreScreen) SetState(UIState::Ingame);
 }
 
 // ---- The state machine ----------------------------------------------------
@@ -212,19 +217,20 @@ void UICanvas::ShowScreen(UIState state, bool shown) {
 }
 
 void UICanvas::SetState(UIState state) {
-    ++sStateChanges;
+    State& s = Of(world());
+    ++s.stateChanges;
     if (settingsButton) settingsButton->SetToggle(false);
-    if (currentState != UIState::LastState) ShowScreen(currentState, false);
+    if (s.currentState != UIState::LastState) ShowScreen(s.currentState, false);
     if (state != UIState::LastState) ShowScreen(state, true);
-    if (currentState == UIState::StoreScreen) SetShown(persistentScreen, true);
-    if (state != UIState::LastState && currentState != UIState::LastState && state != currentState)
-        lastState = currentState;
-    currentState = state;
-    const std::uint64_t before = sStateChanges;
+    if (s.currentState == UIState::StoreScreen) SetShown(persistentScreen, true);
+    if (state != UIState::LastState && s.currentState != UIState::LastState && state != s.currentState)
+        lastState = s.currentState;
+    s.currentState = state;
+    const std::uint64_t before = s.stateChanges;
     RunEntryAction(state);
     // A path that ends in another change leaves the banner to that one, so
     // the banner always follows the final state.
-    if (sStateChanges == before) TimedAds::SetBannerState(state == UIState::Ingame);
+    if (s.stateChanges == before) TimedAds::SetBannerState(world(), state == UIState::Ingame);
 }
 
 // Every state with what entering it does; a new screen is one more row.
@@ -252,36 +258,36 @@ void UICanvas::RunEntryAction(UIState state) {
 
 void UICanvas::EnterHome() {
     MoveSettingsUnder(UIState::Home);
-    if (HomeScreen* home = HomeScreen::Instance()) {
+    if (HomeScreen* home = HomeScreen::Instance(world())) {
         home->Refresh();
         return;
     }
-    if (CouponsManager::Coupons() >= 3) {
+    if (CouponsManager::Coupons(world()) >= 3) {
         extraShitShown = true;
         SetState(UIState::NineChestsScreen);
         return;
     }
-    UpdateCrystalsCountText();
+    UpdateCrystalsCountText(world());
     MoveIndicatorsUnder(UIState::Home);
     SetShown(tryBonusAgainScreen, false);
 }
 
 void UICanvas::EnterFreeskinGauge() {
-    FreeSkinGauge::Run();
+    FreeSkinGauge::Run(world());
 }
 
 void UICanvas::EnterStoreScreen() {
     MoveUnder(crystalsIndicator, UIState::StoreScreen);
     SetShown(persistentScreen, false);
-    if (StoreScreen* store = StoreScreen::Instance()) store->ShowStore();
+    if (StoreScreen* store = StoreScreen::Instance(world())) store->ShowStore();
 }
 
 void UICanvas::EnterNineChestsScreen() {
-    if (NineChestsScreen* chests = NineChestsScreen::Instance()) chests->ShowScreen();
+    if (NineChestsScreen* chests = NineChestsScreen::Instance(world())) chests->ShowScreen();
 }
 
 void UICanvas::EnterSkinOfferScreen() {
-    if (!SkinOfferScreen::Enter()) SetState(UIState::Home);
+    if (!SkinOfferScreen::Enter(world())) SetState(UIState::Home);
 }
 
 void UICanvas::EnterIAPStore() {
@@ -289,7 +295,7 @@ void UICanvas::EnterIAPStore() {
 }
 
 void UICanvas::EnterLevelSelect() {
-    if (LevelSelectScreen* levels = LevelSelectScreen::Instance()) levels->SetUp();
+    if (LevelSelectScreen* levels = LevelSelectScreen::Instance(world())) levels->SetUp();
 }
 
 void UICanvas::GoBack() {
@@ -298,13 +304,13 @@ void UICanvas::GoBack() {
 
 void UICanvas::EnterIngame() {
     extraShitShown = false;
-    const LevelManager::GameMode mode = LevelManager::CurrentGameMode();
+    const LevelManager::GameMode mode = LevelManager::CurrentGameMode(world());
     SetShown(restartButton, !LevelManager::IsChallengeMode(mode));
     SetText(levelText, LevelManager::IsChallengeMode(mode)
                            ? LocalizationManager::GetLocalizedString("ingame_challenge")
                            : LocalizationManager::GetLocalizedString("common_level") + " " +
-                                 std::to_string(LevelManager::CurrentLevel()));
-    TimedAds::ResetRewardButtonTimer();
+                                 std::to_string(LevelManager::CurrentLevel(world())));
+    TimedAds::ResetRewardButtonTimer(world());
     MoveUnder(couponsIndicator, UIState::Ingame);
     MoveSettingsUnder(UIState::Ingame);
 }
@@ -324,42 +330,45 @@ void UICanvas::MoveIndicatorsUnder(UIState state) {
     MoveUnder(couponsIndicator, state);
 }
 
-void UICanvas::GoToMenu() {
-    ++sMenu;
-    if (!sInstance) return;
-    sInstance->world().RequestSceneLoad("Menu");
-    sInstance->SetState(UIState::Home);
+void UICanvas::GoToMenu(World& world) {
+    State& s = Of(world);
+    ++s.menuCount;
+    if (!s.instance) return;
+    s.instance->world().RequestSceneLoad("Menu");
+    s.instance->SetState(UIState::Home);
 }
 
-void UICanvas::UpdateGameModeScreens() {
-    if (!sInstance) return;
+void UICanvas::UpdateGameModeScreens(World& world) {
+    State& s = Of(world);
+    if (!s.instance) return;
     using M = LevelManager::GameMode;
-    const M m = LevelManager::CurrentGameMode();
-    SetShown(sInstance->classicModeScreen, m == M::Classic);
-    SetShown(sInstance->swipeLimitModeScreen, m == M::SwipeLimit || m == M::BonusSwipesLimit);
-    SetShown(sInstance->timeLimitModeScreen, m == M::TimeLimit || m == M::BonusTimeLimit);
+    const M m = LevelManager::CurrentGameMode(world);
+    SetShown(s.instance->classicModeScreen, m == M::Classic);
+    SetShown(s.instance->swipeLimitModeScreen, m == M::SwipeLimit || m == M::BonusSwipesLimit);
+    SetShown(s.instance->timeLimitModeScreen, m == M::TimeLimit || m == M::BonusTimeLimit);
 }
 
 // The challenge panel lives on the home screen.
 void UICanvas::ShowChallengeScreen() {
-    if (HomeScreen* home = HomeScreen::Instance()) home->ShowChallengeScreen();
+    if (HomeScreen* home = HomeScreen::Instance(world())) home->ShowChallengeScreen();
 }
 void UICanvas::AcceptChallenge() {
-    if (HomeScreen* home = HomeScreen::Instance()) home->AcceptChallenge();
+    if (HomeScreen* home = HomeScreen::Instance(world())) home->AcceptChallenge();
 }
 void UICanvas::DismissChallenge() {
-    if (HomeScreen* home = HomeScreen::Instance()) home->DismissChallenge();
+    if (HomeScreen* home = HomeScreen::Instance(world())) home->DismissChallenge();
 }
 
 void UICanvas::SetGameMode(int mode) {
-    LevelManager::SetGameMode(static_cast<LevelManager::GameMode>(mode), true);
+    LevelManager::SetGameMode(world(), static_cast<LevelManager::GameMode>(mode), true);
     SetState(UIState::Home);
 }
 
 // ---- Counters -------------------------------------------------------------
 
 void UICanvas::OnFrame() {
-    if (currentState == UIState::Ingame) UpdateBrickCounter();
+    State& s = Of(world());
+    if (s.currentState == UIState::Ingame) UpdateBrickCounter();
     // Read off the overlays themselves, whoever showed or hid them.
     SwipeDirection::SetHeld(world(), this, IsShown(tryAgainScreen) || IsShown(tryBonusAgainScreen));
 }
@@ -382,8 +391,9 @@ void UICanvas::UpdateBrickCounter() {
     }
 }
 
-void UICanvas::UpdateCrystalsCountText() {
-    UICanvas* ui = sInstance;
+void UICanvas::UpdateCrystalsCountText(World& world) {
+    State& s = Of(world);
+    UICanvas* ui = s.instance.get();
     if (!ui) return;
     if (ui->crystalsCounting_) ui->StopSequence(ui->crystalsCounting_);
     ui->crystalsCounting_ = ui->StartSequence(ui->CrystalsCounting());
@@ -392,7 +402,7 @@ void UICanvas::UpdateCrystalsCountText() {
 
 void UICanvas::RefreshCouponIcons() {
     if (!couponsIndicator) return;
-    const int coupons = CouponsManager::Coupons();
+    const int coupons = CouponsManager::Coupons(world());
     for (std::size_t i = 0; i < 3; ++i)
         if (GameObject* icon = couponsIndicator->Child(i)) icon->SetActive(static_cast<int>(i) < coupons);
 }
@@ -400,38 +410,39 @@ void UICanvas::RefreshCouponIcons() {
 // The counter rolls from the value last shown fully to the current amount in
 // one second, re-reading the amount every frame.
 Sequence UICanvas::CrystalsCounting() {
-    if (currentCrystalsIndicatorValue == MoneyManager::Crystals()) co_return;
+    if (currentCrystalsIndicatorValue == MoneyManager::Crystals(world())) co_return;
     if (currentCrystalsIndicatorValue < 0) {
-        currentCrystalsIndicatorValue = MoneyManager::Crystals();
+        currentCrystalsIndicatorValue = MoneyManager::Crystals(world());
         SetText(crystalsCountText, std::to_string(currentCrystalsIndicatorValue));
         co_return;
     }
     for (float t = 0;;) {
         const float from = static_cast<float>(currentCrystalsIndicatorValue);
-        const float to = static_cast<float>(MoneyManager::Crystals());
+        const float to = static_cast<float>(MoneyManager::Crystals(world()));
         SetText(crystalsCountText, std::to_string(static_cast<int>(
                                        std::lround(from + (to - from) * Easings::EaseInOutCubic(t)))));
         co_await EndOfFrame();
         t += Time::FrameTime();
         if (t >= 1) break;
     }
-    currentCrystalsIndicatorValue = MoneyManager::Crystals();
+    currentCrystalsIndicatorValue = MoneyManager::Crystals(world());
     SetText(crystalsCountText, std::to_string(currentCrystalsIndicatorValue));
 }
 
 // ---- Finish screen --------------------------------------------------------
 
-void UICanvas::LevelFinished() {
-    ++sFinished;
-    if (!sInstance) return;
+void UICanvas::LevelFinished(World& world) {
+    State& s = Of(world);
+    ++s.finishedCount;
+    if (!s.instance) return;
     using M = LevelManager::GameMode;
-    const M m = LevelManager::CurrentGameMode();
+    const M m = LevelManager::CurrentGameMode(world);
     // Decided now: a finished challenge hands the game back to the earlier mode right after.
     const UIState screen = LevelManager::IsChallengeMode(m) || m == M::SpecialLevel
                                ? UIState::BonusFinishScreen
                                : UIState::LevelFinished;
-    sInstance->finishPending_ = true;
-    sInstance->StartSequence(sInstance->ShowFinishAfterTheWin(screen));
+    s.instance->finishPending_ = true;
+    s.instance->StartSequence(s.instance->ShowFinishAfterTheWin(screen));
 }
 
 // The last brick has just reached the bottom of its hole: the drop, the
@@ -443,11 +454,13 @@ Sequence UICanvas::ShowFinishAfterTheWin(UIState screen) {
     SetState(screen);
 }
 
-bool UICanvas::FinishScreenPending() {
-    return sInstance && sInstance->finishPending_;
+bool UICanvas::FinishScreenPending(World& world) {
+    const UICanvas* ui = Instance(world);
+    return ui && ui->finishPending_;
 }
 
 void UICanvas::EnterLevelFinished() {
+    State& s = Of(world());
     SetShown(finishMainSubScreen, true);
     SetShown(finishNewSkinSubScreen, false);
     StartNextButtonLock();
@@ -471,12 +484,12 @@ void UICanvas::EnterLevelFinished() {
     }
     lastActiveBricks = -1;
     if (progressSlider) progressSlider->SetValue(0);
-    if (!compliments.empty())
+    if (!s.compliments.empty())
         SetText(complimentText,
-                compliments[static_cast<std::size_t>(Random::Range(0, 7)) % compliments.size()]);
+                s.compliments[static_cast<std::size_t>(Random::Range(0, 7)) % s.compliments.size()]);
     UpdateLevelRewardText();
     if (startStatisticsOnFinish) StartStatisticsText();
-    FreeSkinGauge::Run();
+    FreeSkinGauge::Run(world());
 }
 
 // Classic levels are rated against the goals of their list. The turn-limit
@@ -485,8 +498,8 @@ void UICanvas::EnterLevelFinished() {
 // fewest swipes, which their level files record.
 int UICanvas::FinishGoal() const {
     using M = LevelManager::GameMode;
-    const M m = LevelManager::CurrentGameMode();
-    if (m == M::Classic) return LevelManager::GetGoalForLevel(LevelManager::CurrentLevel());
+    const M m = LevelManager::CurrentGameMode(world());
+    if (m == M::Classic) return LevelManager::GetGoalForLevel(world(), LevelManager::CurrentLevel(world()));
     if (m != M::SwipeLimit && m != M::ButtonsAndBoosters) return 0;
     const BrickCutGame* game = BrickCutGame::Instance(world());
     return game ? game->optimum : 0;
@@ -503,7 +516,7 @@ Sequence UICanvas::LockButton(Ref<Button> button, double seconds) {
 }
 
 void UICanvas::UpdateLevelRewardText() {
-    if (!LevelManager::CanIncreaseReward() || !TimedAds::IsRewardedVideoAvailable()) {
+    if (!LevelManager::CanIncreaseReward(world()) || !TimedAds::IsRewardedVideoAvailable(world())) {
         SetShown(tripleAdsButton, false);
         SetShown(add100AdsButton, false);
     } else {
@@ -518,7 +531,7 @@ void UICanvas::UpdateLevelRewardText() {
 // One crystal per frame, ending on the full reward.
 Sequence UICanvas::RewardCounter() {
     SetText(levelRewardText, "");
-    for (int i = 0; i <= LevelManager::LevelReward(); ++i) {
+    for (int i = 0; i <= LevelManager::LevelReward(world()); ++i) {
         SetText(levelRewardText, "+" + CrystalText(i));
         co_await NextFrame();
     }
@@ -530,10 +543,10 @@ void UICanvas::StartStatisticsText() {
 
 Sequence UICanvas::StatisticsText() {
     using M = LevelManager::GameMode;
-    const M m = LevelManager::CurrentGameMode();
+    const M m = LevelManager::CurrentGameMode(world());
     Label* text = onlyXPlayersText.get();
     if (!text) co_return;
-    if (LevelManager::IsChallengeMode(m) || LevelManager::CurrentLevel() % 5 != 0) {
+    if (LevelManager::IsChallengeMode(m) || LevelManager::CurrentLevel(world()) % 5 != 0) {
         text->gameObject().SetActive(false);
         co_return;
     }
@@ -542,12 +555,12 @@ Sequence UICanvas::StatisticsText() {
     UiFade::CrossFadeAlphaRecursively(text->gameObject(), 1, 1, true);
     int count = 1;
     if (m == M::ButtonsAndBoosters)
-        count = LevelManager::ButtonsAndBoostersLevelsCount();
+        count = LevelManager::ButtonsAndBoostersLevelsCount(world());
     else if (m == M::SwipeLimit)
-        count = LevelManager::SwipeLimitLevelsCount();
+        count = LevelManager::SwipeLimitLevelsCount(world());
     else if (m == M::Classic)
-        count = LevelManager::ClassicLevelsCount();
-    const float target = PlayersFinishedAt(static_cast<float>(LevelManager::CurrentLevel()) /
+        count = LevelManager::ClassicLevelsCount(world());
+    const float target = PlayersFinishedAt(static_cast<float>(LevelManager::CurrentLevel(world())) /
                                            static_cast<float>(std::max(count, 1)));
     float x = 0;
     for (float t = 0; t < 5; t += Time::FrameTime()) {
@@ -576,15 +589,16 @@ float UICanvas::PlayersFinishedAt(float progress) const {
 }
 
 void UICanvas::OnNextLevelButtonClick() {
-    TimedAds::TryShowInterstitial([] {
-        if (sInstance) sInstance->PlayNextLevel();
+    TimedAds::TryShowInterstitial(world(), [&world = world()] {
+        if (UICanvas* ui = Instance(world)) ui->PlayNextLevel();
     });
 }
 
 void UICanvas::PlayNextLevel() {
-    LevelManager::NextNotFinished(true);
-    --skinOfferCooldown;
-    const bool offer = skinOfferCooldown <= 0 && SkinManager::GenerateSpecialOfferID() >= 1;
+    State& s = Of(world());
+    LevelManager::NextNotFinished(world(), true);
+    --s.skinOfferCooldown;
+    const bool offer = s.skinOfferCooldown <= 0 && SkinManager::GenerateSpecialOfferID(world()) >= 1;
     SetState(offer ? UIState::SkinOfferScreen : UIState::Home);
     FillLevelBubbles();
 }
@@ -599,7 +613,7 @@ void UICanvas::EnterBonusFinishScreen() {
 Sequence UICanvas::BonusCrystalsText() {
     SetShown(bonusFinishButtonsRoot, false);
     bonusCountSkipped_ = false;
-    const int reward = LevelManager::BonusReward();
+    const int reward = LevelManager::BonusReward(world());
     int i = 0;
     // A big reward takes seconds to count: a tap ends the count on the full amount.
     for (; i < reward - 50 && !bonusCountSkipped_; i += 5) {
@@ -619,8 +633,10 @@ void UICanvas::SkipBonusCount() {
 }
 
 Sequence UICanvas::BonusCrystalsEmission() {
+    State& s = Of(world());
     Ref<FinishHole> hole(world().FindFirst<FinishHole>());
-    for (int i = 0; i < LevelManager::BonusReward() && currentState == UIState::BonusFinishScreen; ++i) {
+    for (int i = 0; i < LevelManager::BonusReward(world()) && s.currentState == UIState::BonusFinishScreen;
+         ++i) {
         if (!hole) co_return;
         hole->EmitCrystal();
         co_await Seconds(0.05);
@@ -631,17 +647,18 @@ Sequence UICanvas::BonusCrystalsEmission() {
 // its cleared board is still the loaded level: without a load here, home
 // would sit over a board that no swipe can move.
 void UICanvas::ContinueAfterChallenge() {
-    SetGameMode(static_cast<int>(LevelManager::CurrentGameMode()));
+    SetGameMode(static_cast<int>(LevelManager::CurrentGameMode(world())));
     FillLevelBubbles();
 }
 
 // ---- Failure --------------------------------------------------------------
 
-void UICanvas::LevelFailed(FailReason reason) {
-    ++sFailed;
-    if (sInstance)
-        sInstance->StartSequence(
-            sInstance->TryAgain(LevelManager::IsChallengeMode(LevelManager::CurrentGameMode()), reason));
+void UICanvas::LevelFailed(World& world, FailReason reason) {
+    State& s = Of(world);
+    ++s.failedCount;
+    if (s.instance)
+        s.instance->StartSequence(s.instance->TryAgain(
+            LevelManager::IsChallengeMode(LevelManager::CurrentGameMode(world)), reason));
 }
 
 const char* UICanvas::FailReasonKey(FailReason reason) {
@@ -661,7 +678,7 @@ Sequence UICanvas::TryAgain(bool bonus, FailReason reason) {
             LocalizationManager::GetLocalizedString(FailReasonKey(reason)));
     if (!bonus) {
         if (addTurnsAdsButton)
-            addTurnsAdsButton->gameObject().SetActive(LevelManager::CurrentGameMode() ==
+            addTurnsAdsButton->gameObject().SetActive(LevelManager::CurrentGameMode(world()) ==
                                                       LevelManager::GameMode::SwipeLimit);
         SetInteractable(tryAgainButton, false);
         SetShown(tryAgainScreen, true);
@@ -678,43 +695,35 @@ Sequence UICanvas::TryAgain(bool bonus, FailReason reason) {
 void UICanvas::RestartLevel() {
     SetShown(tryAgainScreen, false);
     SetShown(tryBonusAgainScreen, false);
-    LevelManager::RestartLevel();
+    LevelManager::RestartLevel(world());
     SetState(UIState::Home);
 }
 
 void UICanvas::AddMoreTurns() {
     SetShown(tryAgainScreen, false);
-    LevelManager::AddMoreTurns();
+    LevelManager::AddMoreTurns(world());
 }
 
 void UICanvas::SkipLevel() {
-    if (TimedAds* ads = TimedAds::Instance()) ads->ShowRewarded("rewarded_skiplevel");
+    if (TimedAds* ads = TimedAds::Instance(world())) ads->ShowRewarded("rewarded_skiplevel");
 }
 
 void UICanvas::SkipBonusLevel() {
-    LevelManager::SkipBonusLevel();
+    LevelManager::SkipBonusLevel(world());
     SetState(UIState::Home);
 }
 
 // ---- Tools and tests ------------------------------------------------------
 
-int UICanvas::LevelFailedCount() {
-    return sFailed;
+int UICanvas::LevelFailedCount(World& world) {
+    State& s = Of(world);
+    return s.failedCount;
 }
-int UICanvas::LevelFinishedCount() {
-    return sFinished;
+int UICanvas::LevelFinishedCount(World& world) {
+    State& s = Of(world);
+    return s.finishedCount;
 }
-int UICanvas::GoToMenuCount() {
-    return sMenu;
-}
-void UICanvas::ResetCounts() {
-    sFailed = sFinished = sMenu = 0;
-}
-
-void UICanvas::ResetStatics() {
-    ResetCounts();
-    currentState = UIState::Home;
-    compliments.clear();
-    skinOfferCooldown = 5;
-    sStartedUp = false;
+int UICanvas::GoToMenuCount(World& world) {
+    State& s = Of(world);
+    return s.menuCount;
 }

@@ -8,6 +8,7 @@
 #include "board/Board.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/Ref.h"
+#include "platform/core/World.h"
 
 #include <cstdint>
 #include <functional>
@@ -95,10 +96,24 @@ class UICanvas : public Behaviour {
     Ref<Label> bonusCrystalsText;
     Ref<GameObject> bonusFinishButtonsRoot;
 
-    // ---- Static state -----------------------------------------------------
-    static inline UIState currentState = UIState::Home;
-    static inline std::vector<std::string> compliments;
-    static inline int skinOfferCooldown = 5;
+    // ---- What lasts across scenes -----------------------------------------
+    // The design's static state, one per world.
+    struct State : WorldSystem {
+        Ref<UICanvas> instance;
+        UIState currentState = UIState::Home;
+        std::vector<std::string> compliments;
+        int skinOfferCooldown = 5;
+        // What the levels have asked of the canvas since start.
+        int failedCount = 0;
+        int finishedCount = 0;
+        int menuCount = 0;
+        // Whether the start-up has loaded the first level and shown home.
+        bool startedUp = false;
+        // Counts every SetState, so a state change can tell whether its entry
+        // action ended in another one.
+        std::uint64_t stateChanges = 0;
+    };
+    static State& Of(World& world);
 
     // How long the finish and try-again screens keep their button locked.
     static constexpr double kButtonLockSeconds = 2.5;
@@ -108,18 +123,18 @@ class UICanvas : public Behaviour {
     void OnDestroy() override;
     void OnFrame() override;
 
-    static UICanvas* Instance();
-    static UIState CurrentState() { return currentState; }
+    static UICanvas* Instance(World& world);
+    static UIState CurrentState(World& world);
     UIState LastState() const { return lastState; }
 
     // The root of the screen that `state` shows, if content gives it one.
     GameObject* ScreenOf(UIState state) const;
     void SetState(UIState state);
     void SetState(int state) { SetState(static_cast<UIState>(state)); }
-    static void GoToMenu();
+    static void GoToMenu(World& world);
     // Restarts the crystal roll and refreshes the coupon icons (nothing
     // without an instance), for everyone who changes crystals or coupons.
-    static void UpdateCrystalsCountText();
+    static void UpdateCrystalsCountText(World& world);
     void ShowStore() { SetState(UIState::StoreScreen); }
     void SetExtraShitShown(bool shown) { extraShitShown = shown; }
     bool ExtraShitShown() const { return extraShitShown; }
@@ -131,14 +146,14 @@ class UICanvas : public Behaviour {
     void MoveSettingsUnder(UIState state);
 
     // Finish and failure.
-    static void LevelFinished();
+    static void LevelFinished(World& world);
     // How long a won board is shown before the finish screen covers it.
     static constexpr double kWinShownSeconds = 1.0;
     // Whether a won level's finish screen is still to come.
-    static bool FinishScreenPending();
+    static bool FinishScreenPending(World& world);
     // Why the level was lost; the board's failure event carries it.
     using FailReason = Board::FailReason;
-    static void LevelFailed(FailReason reason);
+    static void LevelFailed(World& world, FailReason reason);
     void UpdateLevelRewardText();
     void OnNextLevelButtonClick();
     void PlayNextLevel();
@@ -157,7 +172,7 @@ class UICanvas : public Behaviour {
     void StartNextButtonLock();
 
     // Home and modes.
-    static void UpdateGameModeScreens();
+    static void UpdateGameModeScreens(World& world);
     void SetGameMode(int mode);
     void ShowChallengeScreen();
     void AcceptChallenge();
@@ -165,15 +180,12 @@ class UICanvas : public Behaviour {
     void FillLevelBubbles();
 
     // What the levels have asked of the canvas since start, for tools and tests.
-    static int LevelFailedCount();
-    static int LevelFinishedCount();
-    static int GoToMenuCount();
-    static void ResetCounts();
-    // Back to the state before any start-up, for tests.
-    static void ResetStatics();
+    static int LevelFailedCount(World& world);
+    static int LevelFinishedCount(World& world);
+    static int GoToMenuCount(World& world);
 
     // Whether the start-up has loaded the first level and shown home.
-    static bool StartedUp();
+    static bool StartedUp(World& world);
 
   private:
     Sequence StartUp();

@@ -135,25 +135,25 @@ bool IAPManager::GrantPayout(const PurchaseStore::Product& product, const Purcha
     using Type = PurchaseStore::Payout::Type;
     if (payout.type == Type::Currency && payout.subtype == "Crystals") {
         if (product.id == kPremium && Prefs::HasKey("premiumgemsclaimed")) return false;
-        MoneyManager::AddCrystals(kmath::WholeSaturated(payout.quantity));
-        if (UICanvas* canvas = UICanvas::Instance()) canvas->UpdateCrystalsCountText();
+        MoneyManager::AddCrystals(world(), kmath::WholeSaturated(payout.quantity));
+        UICanvas::UpdateCrystalsCountText(world());
         return true;
     }
     if (payout.type == Type::Item && payout.subtype == "LevelSkip") {
-        TimedAds::SetSkipsCount(
-            kmath::AddSaturated(TimedAds::SkipsCount(), kmath::WholeSaturated(payout.quantity)));
+        TimedAds::SetSkipsCount(world(), kmath::AddSaturated(TimedAds::SkipsCount(world()),
+                                                             kmath::WholeSaturated(payout.quantity)));
         return true;
     }
     if (payout.type == Type::Item && payout.subtype == "PremiumSkin") {
-        const bool owned = SkinManager::IsBrickSkinUnlocked(SkinManager::PremiumSkinIndex());
-        SkinManager::UnlockBrickByIndex(SkinManager::PremiumSkinIndex());
+        const bool owned = SkinManager::IsBrickSkinUnlocked(world(), SkinManager::PremiumSkinIndex(world()));
+        SkinManager::UnlockBrickByIndex(world(), SkinManager::PremiumSkinIndex(world()));
         return !owned;
     }
     if (payout.type == Type::Item && payout.subtype == "Legendary Skin")
-        return SkinManager::UnlockIAPBrickSkin(product.id);
+        return SkinManager::UnlockIAPBrickSkin(world(), product.id);
     if (payout.type == Type::Other && payout.subtype == "NoAds") {
-        const bool hadAds = TimedAds::adsEnabled;
-        TimedAds::DisableAds();
+        const bool hadAds = TimedAds::Of(world()).adsEnabled;
+        TimedAds::DisableAds(world());
         MakeNonInteractable(noAdsButton);
         return hadAds;
     }

@@ -13,8 +13,9 @@ void IAPStoreScreen::Fields(FieldVisitor& v) {
 void IAPStoreScreen::OnStart() {
     if (backButton)
         backButton->onClick.AddListener(
-            [] {
-                if (UICanvas* canvas = UICanvas::Instance()) canvas->SetState(UICanvas::UIState::LastState);
+            [this] {
+                if (UICanvas* canvas = UICanvas::Instance(world()))
+                    canvas->SetState(UICanvas::UIState::LastState);
             },
             this);
     if (restoreButton)

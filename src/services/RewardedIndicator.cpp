@@ -17,7 +17,7 @@ void RewardedIndicator::OnEnable() {
 }
 
 void RewardedIndicator::UpdateIndicator() {
-    const int skips = TimedAds::SkipsCount();
+    const int skips = TimedAds::SkipsCount(world());
     const std::string* sprite = &playSprite;
     if (skips <= 0) {
         if (text) text->gameObject().SetActive(false);

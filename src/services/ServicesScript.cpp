@@ -66,12 +66,12 @@ bool ParseSeconds(const std::vector<std::string>& words, std::string& error) {
     return false;
 }
 
-nlohmann::json AdField() {
+nlohmann::json AdField(World& world) {
     const LocalAdNetwork& network = LocalAdNetwork::Local();
     nlohmann::json showing = nullptr;
     if (network.CurrentlyShowing() == LocalAdNetwork::Showing::Interstitial) showing = "interstitial";
     if (network.CurrentlyShowing() == LocalAdNetwork::Showing::Rewarded)
-        showing = "rewarded:" + TimedAds::currentRV;
+        showing = "rewarded:" + TimedAds::Of(world).currentRV;
     nlohmann::ordered_json ad;
     ad["showing"] = showing;
     ad["banner"] = network.IsBannerVisible();
@@ -89,16 +89,16 @@ void ServicesScript::Register() {
                  error = "ad takes reward, close or fail";
                  return false;
              },
-         .run = [](const std::vector<std::string>& words) { AnswerAdvert(words[0]); }});
+         .run = [](World&, const std::vector<std::string>& words) { AnswerAdvert(words[0]); }});
     ScriptExtensions::AddAction(
         "purchase",
         {.parse = [](const std::vector<std::string>& w, std::string& e) { return OneWord(w, "purchase", e); },
-         .run = [](const std::vector<std::string>& words) { AnswerPurchase(words[0], true); }});
+         .run = [](World&, const std::vector<std::string>& words) { AnswerPurchase(words[0], true); }});
     ScriptExtensions::AddAction(
         "purchase-cancel",
         {.parse = [](const std::vector<std::string>& w,
                      std::string& e) { return OneWord(w, "purchase-cancel", e); },
-         .run = [](const std::vector<std::string>& words) { AnswerPurchase(words[0], false); }});
+         .run = [](World&, const std::vector<std::string>& words) { AnswerPurchase(words[0], false); }});
     ScriptExtensions::AddAction(
         "ad-network",
         {.parse =
@@ -110,13 +110,13 @@ void ServicesScript::Register() {
                  error = "ad-network takes normal, unavailable, available or failing";
                  return false;
              },
-         .run = [](const std::vector<std::string>& words) { SetNetwork(words[0]); }});
+         .run = [](World&, const std::vector<std::string>& words) { SetNetwork(words[0]); }});
     // The app-event log counts as ready only this long after it started.
-    ScriptExtensions::AddAction("event-log-delay",
-                                {.parse = ParseSeconds, .run = [](const std::vector<std::string>& words) {
-                                     double seconds = 0;
-                                     ScriptExtensions::ReadSeconds(words[0], kMaxEventLogDelay, seconds);
-                                     AppEventLog::SetReadyDelay(seconds);
-                                 }});
+    ScriptExtensions::AddAction(
+        "event-log-delay", {.parse = ParseSeconds, .run = [](World&, const std::vector<std::string>& words) {
+                                double seconds = 0;
+                                ScriptExtensions::ReadSeconds(words[0], kMaxEventLogDelay, seconds);
+                                AppEventLog::SetReadyDelay(seconds);
+                            }});
     ScriptExtensions::AddDumpField("ad", AdField);
 }

@@ -9,7 +9,6 @@
 #include "platform/core/Screen.h"
 #include "platform/core/Time.h"
 #include "platform/core/World.h"
-#include "platform/engine/Engine.h"
 #include "platform/storage/Prefs.h"
 #include "screens/UICanvas.h"
 #include "services/FBEvents.h"
@@ -28,6 +27,10 @@ AdNetwork& Network() {
 }
 } // namespace
 
+TimedAds::State& TimedAds::Of(World& world) {
+    return world.System<State>();
+}
+
 void TimedAds::Fields(FieldVisitor& v) {
     v.Field("cooldown", cooldown);
     v.Field("firstCooldown", firstCooldown);
@@ -39,30 +42,32 @@ void TimedAds::Fields(FieldVisitor& v) {
 // ---- Start-up -------------------------------------------------------------------
 
 void TimedAds::OnCreate() {
+    State& s = Of(world());
     // A second copy from a later scene load stays inert.
-    if (isInitialized) return;
-    instance = Ref<TimedAds>(this);
+    if (s.isInitialized) return;
+    s.instance = Ref<TimedAds>(this);
     world().KeepAcrossLoads(gameObject());
-    cooldownSeconds = cooldown;
-    lastShot = firstCooldown - cooldownSeconds;
+    s.cooldownSeconds = cooldown;
+    s.lastShot = firstCooldown - s.cooldownSeconds;
     if (Prefs::HasKey("skipsCount")) {
-        skipsCount = Prefs::GetInt("skipsCount", 0);
+        s.skipsCount = Prefs::GetInt("skipsCount", 0);
     } else {
-        SetSkipsCount(0);
+        SetSkipsCount(world(), 0);
     }
-    CheckAdsEnabled();
+    CheckAdsEnabled(world());
     Network().Initialise(applicationKey);
     RegisterCallbacks();
     Network().ValidateIntegration();
-    isInitialized = true;
-    if (adsEnabled) {
+    s.isInitialized = true;
+    if (s.adsEnabled) {
         LoadInterstitial();
         RequestBanner();
     }
 }
 
 void TimedAds::OnDestroy() {
-    if (instance.get() != this) return;
+    State& s = Of(world());
+    if (s.instance.get() != this) return;
     AdNetwork& n = Network();
     n.interstitialLoadFailed.RemoveListenersOf(this);
     n.interstitialShowSucceeded.RemoveListenersOf(this);
@@ -78,7 +83,7 @@ void TimedAds::OnDestroy() {
     n.rewardedClicked.RemoveListenersOf(this);
     n.rewardedClosed.RemoveListenersOf(this);
     n.rewardedShowFailed.RemoveListenersOf(this);
-    instance = nullptr;
+    s.instance = nullptr;
 }
 
 void TimedAds::RegisterCallbacks() {
@@ -95,37 +100,43 @@ void TimedAds::RegisterCallbacks() {
     n.rewarded.AddListener([this](const AdNetwork::Placement& p) { OnRewarded(p); }, this);
     n.rewardedClicked.AddListener([this](const AdNetwork::Placement& p) { OnRewardedClicked(p); }, this);
     n.rewardedClosed.AddListener([this](bool earned) { OnRewardedClosed(earned); }, this);
-    n.rewardedShowFailed.AddListener([] { EndWithoutReward(); }, this);
+    n.rewardedShowFailed.AddListener([this] { EndWithoutReward(world()); }, this);
 }
 
 void TimedAds::OnPause() {
-    if (instance.get() == this) Network().OnApplicationPause(true);
+    State& s = Of(world());
+    if (s.instance.get() == this) Network().OnApplicationPause(true);
 }
 void TimedAds::OnResume() {
-    if (instance.get() == this) Network().OnApplicationPause(false);
+    State& s = Of(world());
+    if (s.instance.get() == this) Network().OnApplicationPause(false);
 }
 
-TimedAds* TimedAds::Instance() {
-    return instance.get();
+TimedAds* TimedAds::Instance(World& world) {
+    State& s = Of(world);
+    return s.instance.get();
 }
 
-int TimedAds::SkipsCount() {
-    return skipsCount;
+int TimedAds::SkipsCount(World& world) {
+    State& s = Of(world);
+    return s.skipsCount;
 }
 
-void TimedAds::SetSkipsCount(int value) {
-    skipsCount = value;
+void TimedAds::SetSkipsCount(World& world, int value) {
+    State& s = Of(world);
+    s.skipsCount = value;
     Prefs::SetInt("skipsCount", value);
 }
 
-void TimedAds::CheckAdsEnabled() {
-    adsEnabled = !Prefs::HasKey("noads");
-    if (!adsEnabled) SetBannerState(false);
+void TimedAds::CheckAdsEnabled(World& world) {
+    State& s = Of(world);
+    s.adsEnabled = !Prefs::HasKey("noads");
+    if (!s.adsEnabled) SetBannerState(world, false);
 }
 
-void TimedAds::DisableAds() {
+void TimedAds::DisableAds(World& world) {
     Prefs::SetInt("noads", 1);
-    CheckAdsEnabled();
+    CheckAdsEnabled(world);
 }
 
 int TimedAds::WholeGameSeconds() {
@@ -138,21 +149,24 @@ void TimedAds::LoadInterstitial() {
     Network().LoadInterstitial();
 }
 
-void TimedAds::TryShowInterstitial(std::function<void()> callbackOnEnd) {
-    callbackInterstitial = std::move(callbackOnEnd);
-    const float sinceLast = static_cast<float>(Time::Now().gameTime) - static_cast<float>(lastShot);
-    if (adsEnabled && sinceLast > static_cast<float>(cooldownSeconds) && Network().IsInterstitialReady()) {
-        lastShot = WholeGameSeconds();
+void TimedAds::TryShowInterstitial(World& world, std::function<void()> callbackOnEnd) {
+    State& s = Of(world);
+    s.callbackInterstitial = std::move(callbackOnEnd);
+    const float sinceLast = static_cast<float>(Time::Now().gameTime) - static_cast<float>(s.lastShot);
+    if (s.adsEnabled && sinceLast > static_cast<float>(s.cooldownSeconds) &&
+        Network().IsInterstitialReady()) {
+        s.lastShot = WholeGameSeconds();
         Network().ShowInterstitial();
         return;
     }
-    InvokeCallbackInterstitial();
+    InvokeCallbackInterstitial(world);
 }
 
-void TimedAds::InvokeCallbackInterstitial() {
+void TimedAds::InvokeCallbackInterstitial(World& world) {
+    State& s = Of(world);
     // Taken out first: the callback may well ask for the next interstitial.
-    std::function<void()> callback = std::move(callbackInterstitial);
-    callbackInterstitial = nullptr;
+    std::function<void()> callback = std::move(s.callbackInterstitial);
+    s.callbackInterstitial = nullptr;
     if (callback) callback();
 }
 
@@ -173,9 +187,10 @@ void TimedAds::OnInterstitialClicked() {
     FBEvents::LogAdClickEvent("interstitial");
 }
 void TimedAds::OnInterstitialClosed() {
+    State& s = Of(world());
     ScheduleLoadInterstitial();
-    lastShot = WholeGameSeconds();
-    InvokeCallbackInterstitial();
+    s.lastShot = WholeGameSeconds();
+    InvokeCallbackInterstitial(world());
 }
 
 // ---- Banner ------------------------------------------------------------------------
@@ -199,10 +214,11 @@ void TimedAds::RequestBanner() {
     Network().LoadBanner(AdNetwork::BannerSize::Smart, AdNetwork::BannerPosition::Bottom);
 }
 
-void TimedAds::SetBannerState(bool show) {
-    TimedAds* self = instance.get();
+void TimedAds::SetBannerState(World& world, bool show) {
+    State& s = Of(world);
+    TimedAds* self = s.instance.get();
     GameObject* plate = self && self->bannerBackPlate ? &self->bannerBackPlate->gameObject() : nullptr;
-    if (show && adsEnabled) {
+    if (show && s.adsEnabled) {
         Network().DisplayBanner();
         if (plate) plate->SetActive(true);
     } else {
@@ -220,103 +236,113 @@ void TimedAds::OnBannerClicked() {
 
 // ---- Rewarded adverts ----------------------------------------------------------------
 
-bool TimedAds::IsRewardedVideoAvailable() {
-    return isInitialized && (Network().IsRewardedVideoAvailable() || skipsCount > 0);
+bool TimedAds::IsRewardedVideoAvailable(World& world) {
+    State& s = Of(world);
+    return s.isInitialized && (Network().IsRewardedVideoAvailable() || s.skipsCount > 0);
 }
 
 void TimedAds::ShowRewarded(const std::string& tag) {
-    currentRV = tag;
+    State& s = Of(world());
+    s.currentRV = tag;
     if (tag == "rewarded_sliceemall" && Connection::ActiveConnectionsCount(world()) == 0) {
-        EndWithoutReward();
+        EndWithoutReward(world());
         return;
     }
-    if (skipsCount <= 0) {
+    if (s.skipsCount <= 0) {
         Network().ShowRewardedVideo();
         return;
     }
     // A bought skip replaces the advert: nothing is shown and nothing is reported.
-    SetSkipsCount(SkipsCount() - 1);
-    OnRewarded({"rewardedSkip", currentRV, 1});
+    SetSkipsCount(world(), SkipsCount(world()) - 1);
+    OnRewarded({"rewardedSkip", s.currentRV, 1});
 }
 
-void TimedAds::ShowRewardedToRetryLevel(int levelIndex) {
-    rewardedParameter = levelIndex;
-    if (instance) instance->ShowRewarded("retry_level");
+void TimedAds::ShowRewardedToRetryLevel(World& world, int levelIndex) {
+    State& s = Of(world);
+    s.rewardedParameter = levelIndex;
+    if (s.instance) s.instance->ShowRewarded("retry_level");
 }
 
-void TimedAds::ShowRewardedToUnlockSkin(int skinIndex) {
-    rewardedParameter = skinIndex;
-    if (instance) instance->ShowRewarded("rewarded_unlockmeshskin");
+void TimedAds::ShowRewardedToUnlockSkin(World& world, int skinIndex) {
+    State& s = Of(world);
+    s.rewardedParameter = skinIndex;
+    if (s.instance) s.instance->ShowRewarded("rewarded_unlockmeshskin");
 }
 
 void TimedAds::OnRewardedOpened(const AdNetwork::Placement&) {
-    FBEvents::LogAdImpression(currentRV);
-    const int level = LevelManager::CurrentGameMode() != LevelManager::GameMode::Classic
+    State& s = Of(world());
+    FBEvents::LogAdImpression(s.currentRV);
+    const int level = LevelManager::CurrentGameMode(world()) != LevelManager::GameMode::Classic
                           ? LevelManager::GetLastFinishedForGameMode(LevelManager::GameMode::Classic)
-                          : LevelManager::CurrentLevel();
-    FBEvents::LogRewardedAdOpen(LevelManager::LevelText(level), currentRV);
+                          : LevelManager::CurrentLevel(world());
+    FBEvents::LogRewardedAdOpen(LevelManager::LevelText(level), s.currentRV);
 }
 
 void TimedAds::OnRewardedAvailabilityChanged(bool) {}
 
 void TimedAds::OnRewardedClosed(bool earned) {
-    if (!earned) EndWithoutReward();
+    if (!earned) EndWithoutReward(world());
 }
 
 // Left registered, a one-shot listener would fire at the next reward of any
 // tag: the chests' extra coupons for a tripled finish reward, say.
-void TimedAds::EndWithoutReward() {
-    onRewardedEndOnce.Raise(currentRV, false);
-    onRewardedEndOnce.RemoveAllListeners();
+void TimedAds::EndWithoutReward(World& world) {
+    State& s = Of(world);
+    s.onRewardedEndOnce.Raise(s.currentRV, false);
+    s.onRewardedEndOnce.RemoveAllListeners();
 }
 
 void TimedAds::OnRewardedClicked(const AdNetwork::Placement&) {
-    FBEvents::LogAdClickEvent(currentRV);
+    State& s = Of(world());
+    FBEvents::LogAdClickEvent(s.currentRV);
 }
 
 // The grant step: the one-shot listeners first, then the tag's effect.
 void TimedAds::OnRewarded(const AdNetwork::Placement&) {
-    const std::string tag = currentRV;
-    onRewardedEndOnce.Raise(tag, true);
-    onRewardedEndOnce.RemoveAllListeners();
-    GrantByTag(tag);
-    lastShot = WholeGameSeconds();
+    State& s = Of(world());
+    const std::string tag = s.currentRV;
+    s.onRewardedEndOnce.Raise(tag, true);
+    s.onRewardedEndOnce.RemoveAllListeners();
+    GrantByTag(world(), tag);
+    s.lastShot = WholeGameSeconds();
 }
 
-void TimedAds::GrantByTag(const std::string& tag) {
-    UICanvas* canvas = UICanvas::Instance();
+void TimedAds::GrantByTag(World& world, const std::string& tag) {
+    State& s = Of(world);
+    UICanvas* canvas = UICanvas::Instance(world);
     if (tag == "rewarded_skinoffer") {
-        const int offered = SkinManager::NextSpecialOfferSkin();
+        const int offered = SkinManager::NextSpecialOfferSkin(world);
         if (offered >= 0) {
-            SkinManager::UnlockBrickByIndex(offered);
-            SkinManager::EquipBrickSkin(offered, false);
-            SkinOfferScreen::OnSpecialOfferSkinUnlocked();
+            SkinManager::UnlockBrickByIndex(world, offered);
+            SkinManager::EquipBrickSkin(world, offered, false);
+            SkinOfferScreen::OnSpecialOfferSkinUnlocked(world);
         }
     } else if (tag == "rewarded_unlockrandom") {
-        StoreScreen::OnNewSkinOpened(SkinManager::UnlockRandomBrickSkin(StoreScreen::CurrentPage()));
+        StoreScreen::OnNewSkinOpened(
+            world, SkinManager::UnlockRandomBrickSkin(world, StoreScreen::CurrentPage(world)));
     } else if (tag == "add100_reward") {
-        LevelManager::Add100ToReward();
+        LevelManager::Add100ToReward(world);
     } else if (tag == "triple_reward") {
-        LevelManager::TripleReward();
+        LevelManager::TripleReward(world);
     } else if (tag == "bonus_retry") {
         if (canvas) canvas->RestartLevel();
     } else if (tag == "add_turn_limit") {
         if (canvas) canvas->AddMoreTurns();
     } else if (tag == "rewarded_skiplevel") {
-        Engine::Current().world().System<Board>().SkipLevel();
+        world.System<Board>().SkipLevel();
     } else if (tag == "rewarded_sliceemall") {
-        Connection::SliceAll(Engine::Current().world());
+        Connection::SliceAll(world);
     } else if (tag == "play_special_level") {
         if (canvas) canvas->AcceptChallenge();
     } else if (tag == "retry_level") {
-        LevelManager::SelectLevel(rewardedParameter);
+        LevelManager::SelectLevel(world, s.rewardedParameter);
         if (canvas) canvas->SetState(UICanvas::UIState::Home);
     } else if (tag == "store_get250") {
-        MoneyManager::AddCrystals(250);
-        if (canvas) canvas->UpdateCrystalsCountText();
+        MoneyManager::AddCrystals(world, 250);
+        UICanvas::UpdateCrystalsCountText(world);
     } else if (tag == "rewarded_unlockmeshskin") {
-        SkinManager::UnlockBrickByIndex(rewardedParameter);
-        StoreScreen::ShowChestScreenStatic(rewardedParameter);
+        SkinManager::UnlockBrickByIndex(world, s.rewardedParameter);
+        StoreScreen::ShowChestScreenStatic(world, s.rewardedParameter);
     }
     // "extra_coupons" is granted by the nine-chests screen's own one-shot
     // listener; an unknown tag grants nothing.
@@ -324,31 +350,19 @@ void TimedAds::GrantByTag(const std::string& tag) {
 
 // ---- The in-level reward button ---------------------------------------------------------
 
-void TimedAds::ResetRewardButtonTimer() {
-    TimedAds* self = instance.get();
+void TimedAds::ResetRewardButtonTimer(World& world) {
+    State& s = Of(world);
+    TimedAds* self = s.instance.get();
     if (!self) return;
     if (self->rewardButton) self->rewardButton->SetActive(false);
     if (self->rewardButtonTimerCoroutine) self->StopSequence(self->rewardButtonTimerCoroutine);
     self->rewardButtonTimerCoroutine = 0;
-    const LevelManager::GameMode mode = LevelManager::CurrentGameMode();
+    const LevelManager::GameMode mode = LevelManager::CurrentGameMode(world);
     if (LevelManager::IsChallengeMode(mode)) return;
     self->rewardButtonTimerCoroutine = self->StartSequence(self->RewardTimer());
 }
 
 Sequence TimedAds::RewardTimer() {
     co_await Seconds(kRewardButtonSeconds);
-    if (IsRewardedVideoAvailable() && rewardButton) rewardButton->SetActive(true);
-}
-
-void TimedAds::ResetStatics() {
-    instance = nullptr;
-    lastShot = 0;
-    cooldownSeconds = 30;
-    skipsCount = 0;
-    rewardedParameter = 0;
-    isInitialized = false;
-    adsEnabled = true;
-    currentRV = "rewarded";
-    callbackInterstitial = nullptr;
-    onRewardedEndOnce.RemoveAllListeners();
+    if (IsRewardedVideoAvailable(world()) && rewardButton) rewardButton->SetActive(true);
 }

@@ -8,6 +8,7 @@
 #include "platform/core/Behaviour.h"
 #include "platform/core/Event.h"
 #include "platform/core/Ref.h"
+#include "platform/core/World.h"
 #include "platform/services/AdNetwork.h"
 #include "platform/ui/RectTransform.h"
 
@@ -31,17 +32,20 @@ class TimedAds : public Behaviour {
     // The ad network's application key: 8 lowercase hexadecimal characters.
     std::string applicationKey;
 
-    // ---- Static state -------------------------------------------------------------
-    static inline Ref<TimedAds> instance;
-    static inline int lastShot = 0;
-    static inline int cooldownSeconds = 30;
-    static inline int skipsCount = 0;
-    static inline int rewardedParameter = 0;
-    static inline bool isInitialized = false;
-    static inline bool adsEnabled = true;
-    static inline std::string currentRV = "rewarded";
-    static inline std::function<void()> callbackInterstitial;
-    static inline AdsEvent onRewardedEndOnce;
+    // The design's static state, one per world.
+    struct State : WorldSystem {
+        Ref<TimedAds> instance;
+        int lastShot = 0;
+        int cooldownSeconds = 30;
+        int skipsCount = 0;
+        int rewardedParameter = 0;
+        bool isInitialized = false;
+        bool adsEnabled = true;
+        std::string currentRV = "rewarded";
+        std::function<void()> callbackInterstitial;
+        AdsEvent onRewardedEndOnce;
+    };
+    static State& Of(World& world);
 
     void Fields(FieldVisitor& v) override;
     void OnCreate() override;
@@ -49,30 +53,27 @@ class TimedAds : public Behaviour {
     void OnPause() override;
     void OnResume() override;
 
-    static TimedAds* Instance();
-    static int SkipsCount();
-    static void SetSkipsCount(int value);
+    static TimedAds* Instance(World& world);
+    static int SkipsCount(World& world);
+    static void SetSkipsCount(World& world, int value);
 
-    static void TryShowInterstitial(std::function<void()> callbackOnEnd);
-    static bool IsRewardedVideoAvailable();
+    static void TryShowInterstitial(World& world, std::function<void()> callbackOnEnd);
+    static bool IsRewardedVideoAvailable(World& world);
     void ShowRewarded(const std::string& tag);
-    static void ShowRewardedToRetryLevel(int levelIndex);
-    static void ShowRewardedToUnlockSkin(int skinIndex);
-    static void SetBannerState(bool show);
-    static void ResetRewardButtonTimer();
-    static void DisableAds();
+    static void ShowRewardedToRetryLevel(World& world, int levelIndex);
+    static void ShowRewardedToUnlockSkin(World& world, int skinIndex);
+    static void SetBannerState(World& world, bool show);
+    static void ResetRewardButtonTimer(World& world);
+    static void DisableAds(World& world);
 
     // ---- Internal steps -------------------------------------------------------------
-    static void CheckAdsEnabled();
+    static void CheckAdsEnabled(World& world);
     static void LoadInterstitial();
     void RequestBanner();
     void SizeBannerPlate();
-    static void InvokeCallbackInterstitial();
+    static void InvokeCallbackInterstitial(World& world);
     // Height of the banner in density-independent units for that display.
     static int BannerHeightUnits(float nativeHeightPixels, float screenWidthPixels, float scale);
-
-    // Back to the state before any start-up, for tests.
-    static void ResetStatics();
 
   private:
     void RegisterCallbacks();
@@ -88,9 +89,9 @@ class TimedAds : public Behaviour {
     void OnRewarded(const AdNetwork::Placement& placement);
     void OnRewardedClicked(const AdNetwork::Placement& placement);
     void OnRewardedClosed(bool earned);
-    static void EndWithoutReward();
+    static void EndWithoutReward(World& world);
     void ScheduleLoadInterstitial();
-    static void GrantByTag(const std::string& tag);
+    static void GrantByTag(World& world, const std::string& tag);
     static int WholeGameSeconds();
     Sequence RewardTimer();
 };

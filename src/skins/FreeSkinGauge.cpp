@@ -26,6 +26,10 @@ int NewId(const std::vector<int>& before, const std::vector<int>& after) {
 
 } // namespace
 
+FreeSkinGauge::State& FreeSkinGauge::Of(World& world) {
+    return world.System<State>();
+}
+
 void FreeSkinGauge::Fields(FieldVisitor& v) {
     v.Field("freeskinProgressSlider", freeskinProgressSlider);
     v.Field("freeskinProgressPercentsText", freeskinProgressPercentsText);
@@ -38,7 +42,8 @@ void FreeSkinGauge::Fields(FieldVisitor& v) {
 }
 
 void FreeSkinGauge::OnCreate() {
-    instance = Ref<FreeSkinGauge>(this);
+    State& s = Of(world());
+    s.instance = Ref<FreeSkinGauge>(this);
     if (GameObject* equip = equipFreeSkinButton.get())
         if (Button* b = equip->Get<Button>()) b->onClick.AddListener([this] { EquipWonSkin(); }, this);
 }
@@ -48,8 +53,9 @@ void FreeSkinGauge::OnDestroy() {
         if (Button* b = equip->Get<Button>()) b->onClick.RemoveListenersOf(this);
 }
 
-void FreeSkinGauge::Run() {
-    FreeSkinGauge* g = instance.get();
+void FreeSkinGauge::Run(World& world) {
+    State& s = Of(world);
+    FreeSkinGauge* g = s.instance.get();
     if (!g) return;
     // The sequence runs on the gauge's object, which outlives the finish
     // screen being left; a new finish restarts it.
@@ -57,12 +63,12 @@ void FreeSkinGauge::Run() {
     g->running_ = g->StartSequence(g->GaugeSequence());
 }
 
-FreeSkinGauge::Win FreeSkinGauge::Advance() {
+FreeSkinGauge::Win FreeSkinGauge::Advance(World& world) {
     Win win;
-    SkinManager* m = SkinManager::instance.get();
+    SkinManager* m = SkinManager::Of(world).instance.get();
     if (!m) return win;
     const std::vector<int> bricks = m->unlockedBrickSkins.ids, saws = m->unlockedSawSkins.ids;
-    SkinManager::TryUnlockFreeSkin();
+    SkinManager::TryUnlockFreeSkin(world);
     if (const int id = NewId(bricks, m->unlockedBrickSkins.ids); id >= 0) {
         win = {Win::Kind::Brick, id};
     } else if (const int saw = NewId(saws, m->unlockedSawSkins.ids); saw >= 0) {
@@ -79,15 +85,15 @@ void FreeSkinGauge::ShowPercent(float fraction, bool roundUp) {
 }
 
 Sequence FreeSkinGauge::GaugeSequence() {
-    const bool anyLeft = SkinManager::NormalLockedSkinsCount() > 0;
+    const bool anyLeft = SkinManager::NormalLockedSkinsCount(world()) > 0;
     Show(gauge, anyLeft);
     if (!anyLeft) co_return;
     co_await Seconds(2.5);
     Show(equipFreeSkinButton, false);
     if (SkinStoreButton* tile = freeskinButton.get()) tile->ResetButton();
-    ShowPercent(SkinManager::FreeSkinProgress(), false);
-    lastWin_ = Advance();
-    float target = SkinManager::FreeSkinProgress();
+    ShowPercent(SkinManager::FreeSkinProgress(world()), false);
+    lastWin_ = Advance(world());
+    float target = SkinManager::FreeSkinProgress(world());
     if (target < 0.05f) {
         // Just wrapped after a win: fill visibly up to the full gauge.
         ShowPercent(0.9f, false);
@@ -101,7 +107,7 @@ Sequence FreeSkinGauge::GaugeSequence() {
     }
     ShowPercent(target, false);
     if (lastWin_.kind == Win::Kind::Nothing) co_return;
-    if (UICanvas* canvas = UICanvas::Instance()) canvas->SetExtraShitShown(true);
+    if (UICanvas* canvas = UICanvas::Instance(world())) canvas->SetExtraShitShown(true);
     Show(finishMainSubScreen, false);
     Show(finishNewSkinSubScreen, true);
     SkinStoreButton* tile = freeskinButton.get();
@@ -141,8 +147,8 @@ void FreeSkinGauge::HideFreeskinOverlay() {
 // The equip control wears the won skin and goes back to the finish body.
 void FreeSkinGauge::EquipWonSkin() {
     if (lastWin_.kind == Win::Kind::Brick)
-        SkinManager::EquipBrickSkin(lastWin_.index, false);
+        SkinManager::EquipBrickSkin(world(), lastWin_.index, false);
     else if (lastWin_.kind == Win::Kind::Saw)
-        SkinManager::SelectSawSkin(lastWin_.index, false);
+        SkinManager::SelectSawSkin(world(), lastWin_.index, false);
     HideFreeskinOverlay();
 }

@@ -4,6 +4,7 @@
 // equip control.
 #include "platform/core/Behaviour.h"
 #include "platform/core/Ref.h"
+#include "platform/core/World.h"
 
 class Label;
 class Slider;
@@ -29,12 +30,17 @@ class FreeSkinGauge : public Behaviour {
     // The gauge itself: not shown at all once no ordinary skin is left to win.
     Ref<GameObject> gauge;
 
-    static inline Ref<FreeSkinGauge> instance;
+    // The design's static state, one per world.
+    struct State : WorldSystem {
+        Ref<FreeSkinGauge> instance;
+    };
+    static State& Of(World& world);
+
     // Starts the gauge sequence on the finish screen (nothing without one).
-    static void Run();
+    static void Run(World& world);
     // One step of the gauge through SkinManager::TryUnlockFreeSkin, with
     // what it unlocked.
-    static Win Advance();
+    static Win Advance(World& world);
     void HideFreeskinOverlay();
     const Win& LastWin() const { return lastWin_; }
 

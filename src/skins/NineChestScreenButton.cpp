@@ -41,7 +41,7 @@ void NineChestScreenButton::Initialize() {
 }
 
 void NineChestScreenButton::OnClick() {
-    if (isClicked || CouponsManager::Coupons() <= 0) return;
+    if (isClicked || CouponsManager::Coupons(world()) <= 0) return;
     isClicked = true;
     if (NineChestsScreen* screen = nineChestsScreen.get()) screen->UnlockSomething(*this);
     if (Animator* a = animator.get()) a->SetTrigger("open");

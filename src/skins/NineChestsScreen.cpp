@@ -34,6 +34,10 @@ void StopListening(const Ref<GameObject>& o, const void* owner) {
 
 } // namespace
 
+NineChestsScreen::State& NineChestsScreen::Of(World& world) {
+    return world.System<State>();
+}
+
 void NineChestsScreen::Fields(FieldVisitor& v) {
     v.Field("openScreen", openScreen);
     v.Field("proceedButton", proceedButton);
@@ -46,7 +50,8 @@ void NineChestsScreen::Fields(FieldVisitor& v) {
 }
 
 void NineChestsScreen::OnCreate() {
-    instance = Ref<NineChestsScreen>(this);
+    State& s = Of(world());
+    s.instance = Ref<NineChestsScreen>(this);
     ListenToClick(proceedButton, this, [this] { HideScreen(); });
     ListenToClick(adsButton, this, [this] { WatchAdsForCoupons(); });
 }
@@ -54,11 +59,11 @@ void NineChestsScreen::OnCreate() {
 void NineChestsScreen::OnDestroy() {
     StopListening(proceedButton, this);
     StopListening(adsButton, this);
-    TimedAds::onRewardedEndOnce.RemoveListenersOf(this);
+    TimedAds::Of(world()).onRewardedEndOnce.RemoveListenersOf(this);
 }
 
 void NineChestsScreen::ShowCoupons() {
-    const int coupons = CouponsManager::Coupons();
+    const int coupons = CouponsManager::Coupons(world());
     if (Slider* s = couponsSlider.get()) s->SetValue(static_cast<float>(coupons));
     if (Label* keys = keysLeftText.get())
         keys->SetText(LocalizationManager::Format(LocalizationManager::GetLocalizedString("chests_keys_left"),
@@ -67,11 +72,11 @@ void NineChestsScreen::ShowCoupons() {
 }
 
 void NineChestsScreen::ShowScreen() {
-    specialToUnlock = SkinManager::GetRandomLockedID(true);
+    specialToUnlock = SkinManager::GetRandomLockedID(world(), true);
     Show(bestRewardPanel, specialToUnlock >= 0);
     if (specialToUnlock >= 0)
         if (Image* image = specialSkinImage.get())
-            image->sprite = SkinManager::GetBrickSkinByIndex(specialToUnlock).uiSprite;
+            image->sprite = SkinManager::GetBrickSkinByIndex(world(), specialToUnlock).uiSprite;
     cardsOpened = 0;
     ShowCoupons();
     canWatchAds = true;
@@ -82,44 +87,45 @@ void NineChestsScreen::ShowScreen() {
 }
 
 void NineChestsScreen::HideScreen() {
-    if (UICanvas* canvas = UICanvas::Instance()) canvas->SetState(UICanvas::UIState::Home);
+    if (UICanvas* canvas = UICanvas::Instance(world())) canvas->SetState(UICanvas::UIState::Home);
 }
 
 void NineChestsScreen::UnlockSomething(NineChestScreenButton& card) {
-    CouponsManager::SetCoupons(CouponsManager::Coupons() - 1);
-    if (CouponsManager::Coupons() >= 0) {
+    CouponsManager::SetCoupons(world(), CouponsManager::Coupons(world()) - 1);
+    if (CouponsManager::Coupons(world()) >= 0) {
         if (specialToUnlock >= 0 && Random::Value() < 0.01f * cardsOpened + 0.01f) {
-            SkinManager::UnlockBrickByIndex(specialToUnlock);
-            card.Unlock(SkinManager::GetBrickSkinByIndex(specialToUnlock));
+            SkinManager::UnlockBrickByIndex(world(), specialToUnlock);
+            card.Unlock(SkinManager::GetBrickSkinByIndex(world(), specialToUnlock));
             specialToUnlock = -1;
-        } else if (Random::Value() < 0.07f && SkinManager::NormalLockedSkinsCount() > 0) {
-            card.Unlock(SkinManager::GetBrickSkinByIndex(SkinManager::UnlockRandomBrickSkin(-1)));
+        } else if (Random::Value() < 0.07f && SkinManager::NormalLockedSkinsCount(world()) > 0) {
+            card.Unlock(
+                SkinManager::GetBrickSkinByIndex(world(), SkinManager::UnlockRandomBrickSkin(world(), -1)));
         } else {
             int amount = 30;
             if (Random::Value() < 0.05f * cardsOpened + 0.25f) amount = 10 * Random::Range(5, 10) + 30;
-            MoneyManager::AddCrystals(amount);
+            MoneyManager::AddCrystals(world(), amount);
             card.Unlock(amount);
         }
         ShowCoupons();
     }
-    if (CouponsManager::Coupons() == 0) {
+    if (CouponsManager::Coupons(world()) == 0) {
         Show(proceedButton, true);
-        if (canWatchAds && TimedAds::IsRewardedVideoAvailable()) Show(adsButton, true);
+        if (canWatchAds && TimedAds::IsRewardedVideoAvailable(world())) Show(adsButton, true);
     }
     cardsOpened += 1;
 }
 
 void NineChestsScreen::WatchAdsForCoupons() {
     Show(proceedButton, false);
-    TimedAds* ads = TimedAds::Instance();
+    TimedAds* ads = TimedAds::Instance(world());
     // With nothing to show there is no advert to wait for: the proceed
     // button must come back, or the player is stuck on this screen.
-    if (!ads || !TimedAds::IsRewardedVideoAvailable()) {
+    if (!ads || !TimedAds::IsRewardedVideoAvailable(world())) {
         OnAdsEnd(false);
         return;
     }
     // Only this screen's advert gives the coupons; any other end counts as none.
-    TimedAds::onRewardedEndOnce.AddListener(
+    TimedAds::Of(world()).onRewardedEndOnce.AddListener(
         [this](const std::string& tag, bool success) { OnAdsEnd(success && tag == "extra_coupons"); }, this);
     ads->ShowRewarded("extra_coupons");
 }
@@ -128,7 +134,7 @@ void NineChestsScreen::OnAdsEnd(bool success) {
     if (success) {
         canWatchAds = false;
         Show(adsButton, false);
-        CouponsManager::SetCoupons(CouponsManager::Coupons() + 3);
+        CouponsManager::SetCoupons(world(), CouponsManager::Coupons(world()) + 3);
     } else {
         Show(proceedButton, true);
     }

@@ -5,6 +5,7 @@
 // spent the player may watch one advert for three more, or proceed home.
 #include "platform/core/Behaviour.h"
 #include "platform/core/Ref.h"
+#include "platform/core/World.h"
 
 class Animator;
 class Image;
@@ -26,8 +27,13 @@ class NineChestsScreen : public Behaviour {
     float cardsOpened = 0;
     Ref<Animator> couponsIndicatorAnimator;
 
-    static inline Ref<NineChestsScreen> instance;
-    static NineChestsScreen* Instance() { return instance.get(); }
+    // The design's static state, one per world.
+    struct State : WorldSystem {
+        Ref<NineChestsScreen> instance;
+    };
+    static State& Of(World& world);
+
+    static NineChestsScreen* Instance(World& world) { return Of(world).instance.get(); }
 
     void ShowScreen();
     void HideScreen();

@@ -31,7 +31,7 @@ Sequence PremiumSkinCustomActions::Animate() {
         for (int i = 0; i < 3; ++i) {
             const int pick = Random::Range(0, static_cast<int>(textures.size()));
             material->mainTexture = textures[static_cast<std::size_t>(pick)];
-            SkinManager::NoteSkinTexture(material->mainTexture);
+            SkinManager::NoteSkinTexture(world(), material->mainTexture);
             co_await Seconds(0.05);
         }
     }

@@ -33,8 +33,8 @@ constexpr int kOldOffset = 27;
 constexpr int kOldPremiumIndex = 54;
 constexpr int kRefundPerSkin = 150;
 
-SkinManager* M() {
-    return SkinManager::instance.get();
+SkinManager* M(World& world) {
+    return SkinManager::Of(world).instance.get();
 }
 
 template <class Record> Record RecordOf(const Ref<GameObject>& object, const Record& fallback) {
@@ -148,6 +148,10 @@ bool SkinManager::SkinsInfo::Contains(int id) const {
 
 // ---- Life steps -------------------------------------------------------------------------
 
+SkinManager::State& SkinManager::Of(World& world) {
+    return world.System<State>();
+}
+
 void SkinManager::Fields(FieldVisitor& v) {
     v.Field("activeBrickSkin", activeBrickSkin);
     v.Field("activeMeshSkin", activeMeshSkin);
@@ -181,17 +185,18 @@ void SkinManager::ReadCatalogue() {
 }
 
 void SkinManager::OnCreate() {
+    State& s = Of(world());
     // The first manager stays for the whole run; a later copy stays inert.
-    if (instance && instance.get() != this) {
+    if (s.instance && s.instance.get() != this) {
         SetEnabled(false);
         return;
     }
-    instance = Ref<SkinManager>(this);
+    s.instance = Ref<SkinManager>(this);
     world().KeepAcrossLoads(gameObject());
     ReadCatalogue();
-    LoadSkins();
-    CheckForPremium();
-    CheckOrderVersion();
+    LoadSkins(world());
+    CheckForPremium(world());
+    CheckOrderVersion(world());
     world().System<Board>().onBoardBuilt.AddListener([this] { DressBuiltBoard(); }, this);
 }
 
@@ -202,25 +207,20 @@ void SkinManager::OnDestroy() {
 // A level's bricks are built: the skins go on, and the saw skin's cutting
 // particles replace the level's own.
 void SkinManager::DressBuiltBoard() {
-    ApplySkins(false);
-    const SawSkinProperties saw = GetCurrentSawSkin();
+    ApplySkins(world(), false);
+    const SawSkinProperties saw = GetCurrentSawSkin(world());
     BrickCutGame* game = BrickCutGame::Instance(world());
     if (game && !saw.particlesPrefab.empty()) game->particlesPrefab = saw.particlesPrefab;
 }
 
 void SkinManager::OnPause() {
-    if (instance.get() == this) SaveSkins();
+    State& s = Of(world());
+    if (s.instance.get() == this) SaveSkins(world());
 }
 
 void SkinManager::OnQuit() {
-    if (instance.get() == this) SaveSkins();
-}
-
-void SkinManager::ResetStatics() {
-    instance = nullptr;
-    freeSkinProgress = 0.5f;
-    nextSpecialOffer = -1;
-    isPremiumUser = false;
+    State& s = Of(world());
+    if (s.instance.get() == this) SaveSkins(world());
 }
 
 void SkinManager::PutBrickTexture(const std::string& texture) {
@@ -233,89 +233,91 @@ void SkinManager::PutBrickTexture(const std::string& texture) {
     lastSkinTexture_ = material.mainTexture;
 }
 
-void SkinManager::NoteSkinTexture(const std::string& texture) {
-    if (M()) M()->lastSkinTexture_ = texture;
+void SkinManager::NoteSkinTexture(World& world, const std::string& texture) {
+    if (M(world)) M(world)->lastSkinTexture_ = texture;
 }
 
 // ---- Catalogue lookups ------------------------------------------------------------------
 
-int SkinManager::BrickSkinsCount() {
-    return M() ? static_cast<int>(M()->allBrickSkins.size()) : 0;
+int SkinManager::BrickSkinsCount(World& world) {
+    return M(world) ? static_cast<int>(M(world)->allBrickSkins.size()) : 0;
 }
-int SkinManager::SawSkinsCount() {
-    return M() ? static_cast<int>(M()->allSawSkins.size()) : 0;
+int SkinManager::SawSkinsCount(World& world) {
+    return M(world) ? static_cast<int>(M(world)->allSawSkins.size()) : 0;
 }
-int SkinManager::TrailSkinsCount() {
-    return M() ? static_cast<int>(M()->allTrailSkins.size()) : 0;
-}
-
-BrickSkinProperties SkinManager::GetBrickSkinByIndex(int index) {
-    if (!M()) return BrickSkinProperties{};
-    const BrickSkinProperties* skin = At(M()->allBrickSkins, index);
-    return skin ? *skin : M()->defaultBrickSkin;
+int SkinManager::TrailSkinsCount(World& world) {
+    return M(world) ? static_cast<int>(M(world)->allTrailSkins.size()) : 0;
 }
 
-SawSkinProperties SkinManager::GetSawSkinByIndex(int index) {
-    if (!M()) return SawSkinProperties{};
-    const SawSkinProperties* skin = At(M()->allSawSkins, index);
+BrickSkinProperties SkinManager::GetBrickSkinByIndex(World& world, int index) {
+    if (!M(world)) return BrickSkinProperties{};
+    const BrickSkinProperties* skin = At(M(world)->allBrickSkins, index);
+    return skin ? *skin : M(world)->defaultBrickSkin;
+}
+
+SawSkinProperties SkinManager::GetSawSkinByIndex(World& world, int index) {
+    if (!M(world)) return SawSkinProperties{};
+    const SawSkinProperties* skin = At(M(world)->allSawSkins, index);
     return skin ? *skin : SawSkinProperties{};
 }
 
-TrailSkinProperties SkinManager::GetTrailSkinByIndex(int index) {
-    if (!M()) return TrailSkinProperties{};
-    const TrailSkinProperties* skin = At(M()->allTrailSkins, index);
-    return skin ? *skin : M()->defaultTrailSkin;
+TrailSkinProperties SkinManager::GetTrailSkinByIndex(World& world, int index) {
+    if (!M(world)) return TrailSkinProperties{};
+    const TrailSkinProperties* skin = At(M(world)->allTrailSkins, index);
+    return skin ? *skin : M(world)->defaultTrailSkin;
 }
 
-bool SkinManager::IsBrickSkinUnlocked(int index) {
-    return M() && M()->unlockedBrickSkins.Contains(index);
+bool SkinManager::IsBrickSkinUnlocked(World& world, int index) {
+    return M(world) && M(world)->unlockedBrickSkins.Contains(index);
 }
-bool SkinManager::IsSawSkinUnlocked(int index) {
-    return M() && M()->unlockedSawSkins.Contains(index);
+bool SkinManager::IsSawSkinUnlocked(World& world, int index) {
+    return M(world) && M(world)->unlockedSawSkins.Contains(index);
 }
-bool SkinManager::IsTrailSkinUnlocked(int index) {
-    return M() && M()->unlockedTrailSkins.Contains(index);
+bool SkinManager::IsTrailSkinUnlocked(World& world, int index) {
+    return M(world) && M(world)->unlockedTrailSkins.Contains(index);
 }
-bool SkinManager::IsNewBrick(int index) {
-    return M() && M()->newBrickSkins.Contains(index);
+bool SkinManager::IsNewBrick(World& world, int index) {
+    return M(world) && M(world)->newBrickSkins.Contains(index);
 }
-bool SkinManager::IsNewSaw(int index) {
-    return M() && M()->newSawSkins.Contains(index);
+bool SkinManager::IsNewSaw(World& world, int index) {
+    return M(world) && M(world)->newSawSkins.Contains(index);
 }
-bool SkinManager::IsNewTrail(int index) {
-    return M() && M()->newTrailSkins.Contains(index);
+bool SkinManager::IsNewTrail(World& world, int index) {
+    return M(world) && M(world)->newTrailSkins.Contains(index);
 }
 
-bool SkinManager::NewSkinsAvailable() {
-    const SkinManager* m = M();
+bool SkinManager::NewSkinsAvailable(World& world) {
+    const SkinManager* m = M(world);
     return m &&
            (!m->newBrickSkins.ids.empty() || !m->newSawSkins.ids.empty() || !m->newTrailSkins.ids.empty());
 }
 
-int SkinManager::ActiveBrickSkin() {
-    return M() ? M()->activeBrickSkin : -1;
+int SkinManager::ActiveBrickSkin(World& world) {
+    return M(world) ? M(world)->activeBrickSkin : -1;
 }
-int SkinManager::ActiveMeshSkin() {
-    return M() ? M()->activeMeshSkin : 0;
+int SkinManager::ActiveMeshSkin(World& world) {
+    return M(world) ? M(world)->activeMeshSkin : 0;
 }
-int SkinManager::ActiveSawSkin() {
-    return M() ? M()->activeSawSkin : 0;
+int SkinManager::ActiveSawSkin(World& world) {
+    return M(world) ? M(world)->activeSawSkin : 0;
 }
-int SkinManager::ActiveTrailSkin() {
-    return M() ? M()->activeTrailSkin : -1;
+int SkinManager::ActiveTrailSkin(World& world) {
+    return M(world) ? M(world)->activeTrailSkin : -1;
 }
-int SkinManager::PremiumSkinIndex() {
-    return M() ? M()->premiumSkinIndex : 0;
+int SkinManager::PremiumSkinIndex(World& world) {
+    return M(world) ? M(world)->premiumSkinIndex : 0;
 }
 
-float SkinManager::FreeSkinProgress() {
-    return std::clamp(freeSkinProgress, 0.0f, 1.0f);
+float SkinManager::FreeSkinProgress(World& world) {
+    State& s = Of(world);
+    return std::clamp(s.freeSkinProgress, 0.0f, 1.0f);
 }
 
 // ---- Saved state ------------------------------------------------------------------------
 
-void SkinManager::LoadSkins() {
-    SkinManager* m = M();
+void SkinManager::LoadSkins(World& world) {
+    State& s = Of(world);
+    SkinManager* m = M(world);
     if (!m) return;
     ReadInt("lastnonspecialskin", m->lastNonSpecialSkin);
     if (Prefs::HasKey("skins")) {
@@ -324,7 +326,7 @@ void SkinManager::LoadSkins() {
         ReadInt("meshskinselected", m->activeMeshSkin);
     }
     if (Prefs::HasKey("freeskinprogress"))
-        freeSkinProgress = Prefs::GetFloat("freeskinprogress", freeSkinProgress);
+        s.freeSkinProgress = Prefs::GetFloat("freeskinprogress", s.freeSkinProgress);
     ReadList("newskins", m->newBrickSkins);
     if (Prefs::HasKey("sawskins")) {
         ReadList("sawskins", m->unlockedSawSkins);
@@ -336,18 +338,20 @@ void SkinManager::LoadSkins() {
         ReadInt("trailskinselected", m->activeTrailSkin);
     }
     ReadList("newtrailskins", m->newTrailSkins);
-    if (GetBrickSkinByIndex(m->lastNonSpecialSkin).skinType == BrickSkinProperties::SkinType::SpecialSkin)
+    if (GetBrickSkinByIndex(world, m->lastNonSpecialSkin).skinType ==
+        BrickSkinProperties::SkinType::SpecialSkin)
         m->lastNonSpecialSkin = 0;
 }
 
-void SkinManager::SaveSkins() {
-    const SkinManager* m = M();
+void SkinManager::SaveSkins(World& world) {
+    State& s = Of(world);
+    const SkinManager* m = M(world);
     if (!m) return;
     const PrefsTransaction together; // a kill keeps the whole state of one moment, never half of two
     Prefs::SetString("skins", m->unlockedBrickSkins.ToText());
     Prefs::SetInt("skinselected", m->activeBrickSkin);
     Prefs::SetInt("meshskinselected", m->activeMeshSkin);
-    Prefs::SetFloat("freeskinprogress", freeSkinProgress);
+    Prefs::SetFloat("freeskinprogress", s.freeSkinProgress);
     Prefs::SetString("newskins", m->newBrickSkins.ToText());
     Prefs::SetInt("lastnonspecialskin", m->lastNonSpecialSkin);
     Prefs::SetString("sawskins", m->unlockedSawSkins.ToText());
@@ -358,8 +362,8 @@ void SkinManager::SaveSkins() {
     Prefs::SetString("newtrailskins", m->newTrailSkins.ToText());
 }
 
-void SkinManager::CheckOrderVersion() {
-    SkinManager* m = M();
+void SkinManager::CheckOrderVersion(World& world) {
+    SkinManager* m = M(world);
     if (!m) return;
     const int stored = Prefs::HasKey("lastskinsversion") ? Prefs::GetInt("lastskinsversion", -1) : -1;
     if (stored == 0) {
@@ -380,7 +384,7 @@ void SkinManager::CheckOrderVersion() {
             m->activeBrickSkin = m->premiumSkinIndex;
         else
             m->activeBrickSkin -= kOldOffset;
-        if (refunded > 0) MoneyManager::AddCrystals(kRefundPerSkin * refunded);
+        if (refunded > 0) MoneyManager::AddCrystals(world, kRefundPerSkin * refunded);
         m->unlockedBrickSkins = std::move(converted);
     }
     if (m->lastNonSpecialSkin >= 10) m->lastNonSpecialSkin = 0;
@@ -392,52 +396,56 @@ void SkinManager::CheckOrderVersion() {
 
 // ---- Queries of the rules ---------------------------------------------------------------
 
-int SkinManager::NormalLockedSkinsCount() {
-    return M() ? static_cast<int>(LockedOfType(*M(), BrickSkinProperties::SkinType::Normal, true).size()) : 0;
-}
-
-int SkinManager::SpecialLockedSkinsCount() {
-    return M() ? static_cast<int>(LockedOfType(*M(), BrickSkinProperties::SkinType::SpecialSkin, true).size())
+int SkinManager::NormalLockedSkinsCount(World& world) {
+    return M(world)
+               ? static_cast<int>(LockedOfType(*M(world), BrickSkinProperties::SkinType::Normal, true).size())
                : 0;
 }
 
-int SkinManager::UnlockedPaletteSkinsCount() {
-    if (!M()) return 0;
-    const auto& ids = M()->unlockedBrickSkins.ids;
+int SkinManager::SpecialLockedSkinsCount(World& world) {
+    return M(world) ? static_cast<int>(
+                          LockedOfType(*M(world), BrickSkinProperties::SkinType::SpecialSkin, true).size())
+                    : 0;
+}
+
+int SkinManager::UnlockedPaletteSkinsCount(World& world) {
+    if (!M(world)) return 0;
+    const auto& ids = M(world)->unlockedBrickSkins.ids;
     return static_cast<int>(std::count_if(ids.begin(), ids.end(), [](int id) { return id >= 0; }));
 }
 
-int SkinManager::GetStillLockedBrickSkinsByPage(int pageIndex) {
-    return M() ? StillLockedByPage(M()->unlockedBrickSkins, BrickSkinsCount(), pageIndex) : 0;
+int SkinManager::GetStillLockedBrickSkinsByPage(World& world, int pageIndex) {
+    return M(world) ? StillLockedByPage(M(world)->unlockedBrickSkins, BrickSkinsCount(world), pageIndex) : 0;
 }
-int SkinManager::GetStillLockedSawSkinsByPage(int pageIndex) {
-    return M() ? StillLockedByPage(M()->unlockedSawSkins, SawSkinsCount(), pageIndex) : 0;
+int SkinManager::GetStillLockedSawSkinsByPage(World& world, int pageIndex) {
+    return M(world) ? StillLockedByPage(M(world)->unlockedSawSkins, SawSkinsCount(world), pageIndex) : 0;
 }
-int SkinManager::GetStillLockedTrailSkinsByPage(int pageIndex) {
-    return M() ? StillLockedByPage(M()->unlockedTrailSkins, TrailSkinsCount(), pageIndex) : 0;
+int SkinManager::GetStillLockedTrailSkinsByPage(World& world, int pageIndex) {
+    return M(world) ? StillLockedByPage(M(world)->unlockedTrailSkins, TrailSkinsCount(world), pageIndex) : 0;
 }
 
-int SkinManager::GetRandomLockedID(bool special) {
-    if (!M()) return -1;
-    const std::vector<int> ids = LockedOfType(*M(), BrickSkinProperties::SkinType::SpecialSkin, special);
+int SkinManager::GetRandomLockedID(World& world, bool special) {
+    if (!M(world)) return -1;
+    const std::vector<int> ids = LockedOfType(*M(world), BrickSkinProperties::SkinType::SpecialSkin, special);
     return ids.empty() ? -1 : PickOne(ids);
 }
 
-BrickSkinProperties SkinManager::GetCurrentBrickSkin(bool ignoreSpecialRestriction) {
-    const SkinManager* m = M();
+BrickSkinProperties SkinManager::GetCurrentBrickSkin(World& world, bool ignoreSpecialRestriction) {
+    const SkinManager* m = M(world);
     if (!m || m->allBrickSkins.empty()) return BrickSkinProperties{};
     const BrickSkinProperties* active = At(m->allBrickSkins, m->activeBrickSkin);
     if (!active) return m->defaultBrickSkin;
     using Mode = LevelManager::GameMode;
-    const Mode mode = LevelManager::CurrentGameMode();
-    const bool fixedSkinLevel = LevelManager::CurrentLevel() % 5 == 0 && mode != Mode::BonusSwipesLimit &&
-                                mode != Mode::BonusTimeLimit && mode != Mode::ButtonsAndBoosters;
-    if (!ignoreSpecialRestriction && fixedSkinLevel) return GetBrickSkinByIndex(m->lastNonSpecialSkin);
+    const Mode mode = LevelManager::CurrentGameMode(world);
+    const bool fixedSkinLevel = LevelManager::CurrentLevel(world) % 5 == 0 &&
+                                mode != Mode::BonusSwipesLimit && mode != Mode::BonusTimeLimit &&
+                                mode != Mode::ButtonsAndBoosters;
+    if (!ignoreSpecialRestriction && fixedSkinLevel) return GetBrickSkinByIndex(world, m->lastNonSpecialSkin);
     return *active;
 }
 
-SawSkinProperties SkinManager::GetCurrentSawSkin() {
-    const SkinManager* m = M();
+SawSkinProperties SkinManager::GetCurrentSawSkin(World& world) {
+    const SkinManager* m = M(world);
     if (!m || m->allSawSkins.empty()) return SawSkinProperties{};
     // An unlocked id past the catalogue (only a page unlock of old data
     // could make one) shows the default saw too.
@@ -446,18 +454,18 @@ SawSkinProperties SkinManager::GetCurrentSawSkin() {
     return *active;
 }
 
-TrailSkinProperties SkinManager::GetCurrentTrailSkin() {
-    const SkinManager* m = M();
+TrailSkinProperties SkinManager::GetCurrentTrailSkin(World& world) {
+    const SkinManager* m = M(world);
     if (!m || m->allTrailSkins.empty()) return TrailSkinProperties{};
     if (const TrailSkinProperties* active = At(m->allTrailSkins, m->activeTrailSkin)) return *active;
-    return GetCurrentBrickSkin(false).skinType == BrickSkinProperties::SkinType::Premium
+    return GetCurrentBrickSkin(world, false).skinType == BrickSkinProperties::SkinType::Premium
                ? m->premiumTrailSkin
                : m->defaultTrailSkin;
 }
 
-std::string SkinManager::GetIAPID(int index) {
-    if (!M()) return {};
-    for (const IAPSkinID& entry : M()->legendarySkinsIDs)
+std::string SkinManager::GetIAPID(World& world, int index) {
+    if (!M(world)) return {};
+    for (const IAPSkinID& entry : M(world)->legendarySkinsIDs)
         if (entry.id == index) return entry.iapID;
     return {};
 }
@@ -467,172 +475,176 @@ std::string SkinManager::GetIAPID(int index) {
 // Every change below is saved at once rather than at pause or quit: a skin is often bought with crystals,
 // which are stored the moment they are spent, and a kill must not keep the one without the other. The
 // callers that spend wrap both in one PrefsTransaction.
-void SkinManager::UnlockBrickByIndex(int index) {
-    if (!M()) return;
-    AddUnique(M()->unlockedBrickSkins, index);
-    SaveSkins();
+void SkinManager::UnlockBrickByIndex(World& world, int index) {
+    if (!M(world)) return;
+    AddUnique(M(world)->unlockedBrickSkins, index);
+    SaveSkins(world);
 }
-void SkinManager::UnlockSawByIndex(int index) {
-    if (!M()) return;
-    AddUnique(M()->unlockedSawSkins, index);
-    SaveSkins();
+void SkinManager::UnlockSawByIndex(World& world, int index) {
+    if (!M(world)) return;
+    AddUnique(M(world)->unlockedSawSkins, index);
+    SaveSkins(world);
 }
-void SkinManager::UnlockTrailByIndex(int index) {
-    if (!M()) return;
-    AddUnique(M()->unlockedTrailSkins, index);
-    SaveSkins();
-}
-
-int SkinManager::UnlockRandomBrickSkin(int pageIndex) {
-    SkinManager* m = M();
-    if (!m) return -1;
-    return SavedIfUnlocked(
-        UnlockRandomOnPage(m->unlockedBrickSkins, m->newBrickSkins, BrickSkinsCount(), pageIndex));
-}
-int SkinManager::UnlockRandomSawSkin(int pageIndex) {
-    SkinManager* m = M();
-    if (!m) return -1;
-    return SavedIfUnlocked(
-        UnlockRandomOnPage(m->unlockedSawSkins, m->newSawSkins, SawSkinsCount(), pageIndex));
-}
-int SkinManager::UnlockRandomTrailSkin(int pageIndex) {
-    SkinManager* m = M();
-    if (!m) return -1;
-    return SavedIfUnlocked(
-        UnlockRandomOnPage(m->unlockedTrailSkins, m->newTrailSkins, TrailSkinsCount(), pageIndex));
+void SkinManager::UnlockTrailByIndex(World& world, int index) {
+    if (!M(world)) return;
+    AddUnique(M(world)->unlockedTrailSkins, index);
+    SaveSkins(world);
 }
 
-int SkinManager::SavedIfUnlocked(int unlocked) {
-    if (unlocked >= 0) SaveSkins();
+int SkinManager::UnlockRandomBrickSkin(World& world, int pageIndex) {
+    SkinManager* m = M(world);
+    if (!m) return -1;
+    return SavedIfUnlocked(world, UnlockRandomOnPage(m->unlockedBrickSkins, m->newBrickSkins,
+                                                     BrickSkinsCount(world), pageIndex));
+}
+int SkinManager::UnlockRandomSawSkin(World& world, int pageIndex) {
+    SkinManager* m = M(world);
+    if (!m) return -1;
+    return SavedIfUnlocked(
+        world, UnlockRandomOnPage(m->unlockedSawSkins, m->newSawSkins, SawSkinsCount(world), pageIndex));
+}
+int SkinManager::UnlockRandomTrailSkin(World& world, int pageIndex) {
+    SkinManager* m = M(world);
+    if (!m) return -1;
+    return SavedIfUnlocked(world, UnlockRandomOnPage(m->unlockedTrailSkins, m->newTrailSkins,
+                                                     TrailSkinsCount(world), pageIndex));
+}
+
+int SkinManager::SavedIfUnlocked(World& world, int unlocked) {
+    if (unlocked >= 0) SaveSkins(world);
     return unlocked;
 }
 
-int SkinManager::UnlockRandomSpecial() {
-    if (!M()) return 0;
-    const std::vector<int> ids = LockedOfType(*M(), BrickSkinProperties::SkinType::SpecialSkin, true);
+int SkinManager::UnlockRandomSpecial(World& world) {
+    if (!M(world)) return 0;
+    const std::vector<int> ids = LockedOfType(*M(world), BrickSkinProperties::SkinType::SpecialSkin, true);
     if (ids.empty()) return 0;
     const int pick = PickOne(ids);
-    UnlockBrickByIndex(pick);
+    UnlockBrickByIndex(world, pick);
     return pick;
 }
 
-int SkinManager::GenerateSpecialOfferID() {
-    nextSpecialOffer = -1;
-    if (!M()) return nextSpecialOffer;
-    const std::vector<int> ids = LockedOfType(*M(), BrickSkinProperties::SkinType::SpecialOffer, true);
-    if (!ids.empty()) nextSpecialOffer = PickOne(ids);
-    return nextSpecialOffer;
+int SkinManager::GenerateSpecialOfferID(World& world) {
+    State& s = Of(world);
+    s.nextSpecialOffer = -1;
+    if (!M(world)) return s.nextSpecialOffer;
+    const std::vector<int> ids = LockedOfType(*M(world), BrickSkinProperties::SkinType::SpecialOffer, true);
+    if (!ids.empty()) s.nextSpecialOffer = PickOne(ids);
+    return s.nextSpecialOffer;
 }
 
-int SkinManager::TryUnlockFreeSkin() {
+int SkinManager::TryUnlockFreeSkin(World& world) {
     const PrefsTransaction together; // the gauge and the skin it paid for
-    const int unlocked = AdvanceFreeSkinGauge();
-    SaveSkins();
+    const int unlocked = AdvanceFreeSkinGauge(world);
+    SaveSkins(world);
     return unlocked;
 }
 
-int SkinManager::AdvanceFreeSkinGauge() {
-    freeSkinProgress += 0.1f;
-    if (freeSkinProgress < 1.0f) return 0;
-    freeSkinProgress -= 1.0f;
-    if (GetStillLockedSawSkinsByPage(0) >= 4 && Random::Value() < 0.1f) return -UnlockRandomSawSkin(-1);
-    return UnlockRandomBrickSkin(-1);
+int SkinManager::AdvanceFreeSkinGauge(World& world) {
+    State& s = Of(world);
+    s.freeSkinProgress += 0.1f;
+    if (s.freeSkinProgress < 1.0f) return 0;
+    s.freeSkinProgress -= 1.0f;
+    if (GetStillLockedSawSkinsByPage(world, 0) >= 4 && Random::Value() < 0.1f)
+        return -UnlockRandomSawSkin(world, -1);
+    return UnlockRandomBrickSkin(world, -1);
 }
 
-bool SkinManager::UnlockIAPBrickSkin(const std::string& id) {
-    if (!M()) return false;
-    for (const IAPSkinID& entry : M()->legendarySkinsIDs) {
+bool SkinManager::UnlockIAPBrickSkin(World& world, const std::string& id) {
+    if (!M(world)) return false;
+    for (const IAPSkinID& entry : M(world)->legendarySkinsIDs) {
         if (entry.iapID != id) continue;
         const int index = entry.id;
         // A restore reports skins the player owns already: the one worn stays
         // worn, and a skin owned before does not take its place.
-        const bool given = !IsBrickSkinUnlocked(index);
+        const bool given = !IsBrickSkinUnlocked(world, index);
         const PrefsTransaction together;
-        UnlockBrickByIndex(index);
-        if (given) EquipBrickSkin(index, false);
+        UnlockBrickByIndex(world, index);
+        if (given) EquipBrickSkin(world, index, false);
         SkinStoreButton::UpdateButtonsAll(false);
         return given;
     }
     return false;
 }
 
-void SkinManager::CheckForPremium() {
-    isPremiumUser = Prefs::HasKey("premium");
+void SkinManager::CheckForPremium(World& world) {
+    State& s = Of(world);
+    s.isPremiumUser = Prefs::HasKey("premium");
 }
 
-void SkinManager::ActivatePremium() {
+void SkinManager::ActivatePremium(World& world) {
     Prefs::SetInt("premium", 1);
-    CheckForPremium();
+    CheckForPremium(world);
 }
 
-void SkinManager::SelectBrickSkin(int index, bool ignoreSpecialRestriction) {
-    SkinManager* m = M();
+void SkinManager::SelectBrickSkin(World& world, int index, bool ignoreSpecialRestriction) {
+    SkinManager* m = M(world);
     if (!m) return;
     if (m->unlockedBrickSkins.Contains(index)) {
         if (index == m->activeBrickSkin)
             m->activeBrickSkin = -1;
-        else if (index >= 0 && index < BrickSkinsCount())
+        else if (index >= 0 && index < BrickSkinsCount(world))
             m->activeBrickSkin = index;
     }
     Remove(m->newBrickSkins, index);
-    SaveSkins();
-    ApplySkins(ignoreSpecialRestriction);
+    SaveSkins(world);
+    ApplySkins(world, ignoreSpecialRestriction);
 }
 
-void SkinManager::EquipBrickSkin(int index, bool ignoreSpecialRestriction) {
-    SkinManager* m = M();
+void SkinManager::EquipBrickSkin(World& world, int index, bool ignoreSpecialRestriction) {
+    SkinManager* m = M(world);
     if (!m) return;
     if (index == -1) {
         // The default skin, always owned: a tile of its own wears it.
         m->activeBrickSkin = -1;
     } else if (index != m->activeBrickSkin) {
-        SelectBrickSkin(index, ignoreSpecialRestriction);
+        SelectBrickSkin(world, index, ignoreSpecialRestriction);
         return;
     }
     Remove(m->newBrickSkins, index);
-    SaveSkins();
-    ApplySkins(ignoreSpecialRestriction);
+    SaveSkins(world);
+    ApplySkins(world, ignoreSpecialRestriction);
 }
 
-void SkinManager::SelectSawSkin(int index, bool ignoreSpecialRestriction) {
-    SkinManager* m = M();
+void SkinManager::SelectSawSkin(World& world, int index, bool ignoreSpecialRestriction) {
+    SkinManager* m = M(world);
     if (!m) return;
-    if (index >= 0 && index < SawSkinsCount() && m->unlockedSawSkins.Contains(index))
+    if (index >= 0 && index < SawSkinsCount(world) && m->unlockedSawSkins.Contains(index))
         m->activeSawSkin = index;
     Remove(m->newSawSkins, index);
-    SaveSkins();
-    ApplySkins(ignoreSpecialRestriction);
+    SaveSkins(world);
+    ApplySkins(world, ignoreSpecialRestriction);
 }
 
-void SkinManager::SelectTrailSkin(int index, bool ignoreSpecialRestriction) {
-    SkinManager* m = M();
+void SkinManager::SelectTrailSkin(World& world, int index, bool ignoreSpecialRestriction) {
+    SkinManager* m = M(world);
     if (!m) return;
     if (m->unlockedTrailSkins.Contains(index)) {
-        const bool outside = index < 0 || index >= TrailSkinsCount();
+        const bool outside = index < 0 || index >= TrailSkinsCount(world);
         m->activeTrailSkin = (index == m->activeTrailSkin || outside) ? -1 : index;
     }
     Remove(m->newTrailSkins, index);
-    SaveSkins();
-    ApplySkins(ignoreSpecialRestriction);
+    SaveSkins(world);
+    ApplySkins(world, ignoreSpecialRestriction);
 }
 
-void SkinManager::ApplySkins(bool ignoreSpecialRestriction) {
-    SkinManager* m = M();
+void SkinManager::ApplySkins(World& world, bool ignoreSpecialRestriction) {
+    SkinManager* m = M(world);
     if (!m) return;
-    const BrickSkinProperties brick = GetCurrentBrickSkin(ignoreSpecialRestriction);
+    const BrickSkinProperties brick = GetCurrentBrickSkin(world, ignoreSpecialRestriction);
     if (m->brickMaterial) m->PutBrickTexture(brick.texture);
-    Board& board = m->world().System<Board>();
-    FinishHole::UpdateParticlesColor(m->world(), brick.particlesColor);
+    Board& board = world.System<Board>();
+    FinishHole::UpdateParticlesColor(world, brick.particlesColor);
     if (!brick.mesh.empty())
         board.ApplyMeshSkinAll(brick.mesh, m->activeBrickSkin == -1);
     else
         board.ApplyMeshSkinAll(m->defaultBrickSkin.mesh, true);
     board.UpdateCustomSkinActions(brick.customActions);
-    const SawSkinProperties saw = GetCurrentSawSkin();
+    const SawSkinProperties saw = GetCurrentSawSkin(world);
     for (Saw* s : Engine::Current().world().FindAll<Saw>())
         s->ApplySkin(saw);
     board.SetSliceSpeedMultiplier(saw.sliceSpeed);
-    const TrailSkinProperties trail = GetCurrentTrailSkin();
+    const TrailSkinProperties trail = GetCurrentTrailSkin(world);
     board.ApplyTrailSkinAll(trail.particlesPrefab);
     if (trail.colored) board.UpdateParticlesColor(brick.particlesColor);
     if (!saw.sliceSound.empty())

@@ -9,6 +9,7 @@
 #include "platform/core/Behaviour.h"
 #include "platform/core/FieldVisitor.h"
 #include "platform/core/Ref.h"
+#include "platform/core/World.h"
 #include "skins/BrickSkinProperties.h"
 #include "skins/TrailSkinProperties.h"
 
@@ -38,10 +39,15 @@ class SkinManager : public Behaviour {
         }
     };
 
-    static inline Ref<SkinManager> instance;
-    static inline float freeSkinProgress = 0.5f;
-    static inline int nextSpecialOffer = -1;
-    static inline bool isPremiumUser = false;
+    // The design's static state, one per world.
+    struct State : WorldSystem {
+        Ref<SkinManager> instance;
+        float freeSkinProgress = 0.5f;
+        int nextSpecialOffer = -1;
+        bool isPremiumUser = false;
+    };
+    static State& Of(World& world);
+
     // The catalogue order of this build; saved ids of order 0 are converted.
     static constexpr int skinsOrderVersion = 1;
 
@@ -67,75 +73,72 @@ class SkinManager : public Behaviour {
     std::vector<IAPSkinID> legendarySkinsIDs;
 
     // ---- Catalogue lookups ------------------------------------------------------
-    static int BrickSkinsCount();
-    static int SawSkinsCount();
-    static int TrailSkinsCount();
-    static BrickSkinProperties GetBrickSkinByIndex(int index);
-    static SawSkinProperties GetSawSkinByIndex(int index);
-    static TrailSkinProperties GetTrailSkinByIndex(int index);
-    static bool IsBrickSkinUnlocked(int index);
-    static bool IsSawSkinUnlocked(int index);
-    static bool IsTrailSkinUnlocked(int index);
-    static bool IsNewBrick(int index);
-    static bool IsNewSaw(int index);
-    static bool IsNewTrail(int index);
-    static bool NewSkinsAvailable();
-    static int ActiveBrickSkin();
-    static int ActiveMeshSkin();
-    static int ActiveSawSkin();
-    static int ActiveTrailSkin();
-    static int PremiumSkinIndex();
-    static float FreeSkinProgress();
-    static int NextSpecialOfferSkin() { return nextSpecialOffer; }
+    static int BrickSkinsCount(World& world);
+    static int SawSkinsCount(World& world);
+    static int TrailSkinsCount(World& world);
+    static BrickSkinProperties GetBrickSkinByIndex(World& world, int index);
+    static SawSkinProperties GetSawSkinByIndex(World& world, int index);
+    static TrailSkinProperties GetTrailSkinByIndex(World& world, int index);
+    static bool IsBrickSkinUnlocked(World& world, int index);
+    static bool IsSawSkinUnlocked(World& world, int index);
+    static bool IsTrailSkinUnlocked(World& world, int index);
+    static bool IsNewBrick(World& world, int index);
+    static bool IsNewSaw(World& world, int index);
+    static bool IsNewTrail(World& world, int index);
+    static bool NewSkinsAvailable(World& world);
+    static int ActiveBrickSkin(World& world);
+    static int ActiveMeshSkin(World& world);
+    static int ActiveSawSkin(World& world);
+    static int ActiveTrailSkin(World& world);
+    static int PremiumSkinIndex(World& world);
+    static float FreeSkinProgress(World& world);
+    static int NextSpecialOfferSkin(World& world) { return Of(world).nextSpecialOffer; }
 
     // ---- Saved state ------------------------------------------------------------
-    static void LoadSkins();
-    static void SaveSkins();
-    static void CheckOrderVersion();
+    static void LoadSkins(World& world);
+    static void SaveSkins(World& world);
+    static void CheckOrderVersion(World& world);
 
     // ---- Queries of the rules ---------------------------------------------------
-    static int NormalLockedSkinsCount();
-    static int SpecialLockedSkinsCount();
-    static int UnlockedPaletteSkinsCount();
-    static int GetStillLockedBrickSkinsByPage(int pageIndex);
-    static int GetStillLockedSawSkinsByPage(int pageIndex);
-    static int GetStillLockedTrailSkinsByPage(int pageIndex);
-    static int GetRandomLockedID(bool special);
-    static BrickSkinProperties GetCurrentBrickSkin(bool ignoreSpecialRestriction);
-    static SawSkinProperties GetCurrentSawSkin();
-    static TrailSkinProperties GetCurrentTrailSkin();
-    static std::string GetIAPID(int index);
+    static int NormalLockedSkinsCount(World& world);
+    static int SpecialLockedSkinsCount(World& world);
+    static int UnlockedPaletteSkinsCount(World& world);
+    static int GetStillLockedBrickSkinsByPage(World& world, int pageIndex);
+    static int GetStillLockedSawSkinsByPage(World& world, int pageIndex);
+    static int GetStillLockedTrailSkinsByPage(World& world, int pageIndex);
+    static int GetRandomLockedID(World& world, bool special);
+    static BrickSkinProperties GetCurrentBrickSkin(World& world, bool ignoreSpecialRestriction);
+    static SawSkinProperties GetCurrentSawSkin(World& world);
+    static TrailSkinProperties GetCurrentTrailSkin(World& world);
+    static std::string GetIAPID(World& world, int index);
 
     // ---- Changes ------------------------------------------------------------------
-    static void UnlockBrickByIndex(int index);
-    static void UnlockSawByIndex(int index);
-    static void UnlockTrailByIndex(int index);
-    static int UnlockRandomBrickSkin(int pageIndex);
-    static int UnlockRandomSawSkin(int pageIndex);
-    static int UnlockRandomTrailSkin(int pageIndex);
-    static int UnlockRandomSpecial();
-    static int GenerateSpecialOfferID();
-    static int TryUnlockFreeSkin();
+    static void UnlockBrickByIndex(World& world, int index);
+    static void UnlockSawByIndex(World& world, int index);
+    static void UnlockTrailByIndex(World& world, int index);
+    static int UnlockRandomBrickSkin(World& world, int pageIndex);
+    static int UnlockRandomSawSkin(World& world, int pageIndex);
+    static int UnlockRandomTrailSkin(World& world, int pageIndex);
+    static int UnlockRandomSpecial(World& world);
+    static int GenerateSpecialOfferID(World& world);
+    static int TryUnlockFreeSkin(World& world);
     // True when the product gave a skin the player did not have.
-    static bool UnlockIAPBrickSkin(const std::string& id);
-    static void CheckForPremium();
-    static void ActivatePremium();
-    static void SelectBrickSkin(int index, bool ignoreSpecialRestriction);
+    static bool UnlockIAPBrickSkin(World& world, const std::string& id);
+    static void CheckForPremium(World& world);
+    static void ActivatePremium(World& world);
+    static void SelectBrickSkin(World& world, int index, bool ignoreSpecialRestriction);
     // Wears an unlocked brick skin: as SelectBrickSkin, except that the skin
     // worn already stays worn. Grants and equip controls use it, so that a
     // second grant of the same skin never takes it off again; -1 wears the
     // default skin.
-    static void EquipBrickSkin(int index, bool ignoreSpecialRestriction);
-    static void SelectSawSkin(int index, bool ignoreSpecialRestriction);
-    static void SelectTrailSkin(int index, bool ignoreSpecialRestriction);
-    static void ApplySkins(bool ignoreSpecialRestriction);
+    static void EquipBrickSkin(World& world, int index, bool ignoreSpecialRestriction);
+    static void SelectSawSkin(World& world, int index, bool ignoreSpecialRestriction);
+    static void SelectTrailSkin(World& world, int index, bool ignoreSpecialRestriction);
+    static void ApplySkins(World& world, bool ignoreSpecialRestriction);
 
     // A texture a skin's own behaviour put on the brick material, so that it
     // is not taken for the level's palette at the next skin change.
-    static void NoteSkinTexture(const std::string& texture);
-
-    // Back to a first start's statics, for tests and a fresh run.
-    static void ResetStatics();
+    static void NoteSkinTexture(World& world, const std::string& texture);
 
     void Fields(FieldVisitor& v) override;
     void OnCreate() override;
@@ -157,7 +160,7 @@ class SkinManager : public Behaviour {
     std::string lastSkinTexture_;
 
     void ReadCatalogue();
-    static int SavedIfUnlocked(int unlocked);
-    static int AdvanceFreeSkinGauge();
+    static int SavedIfUnlocked(World& world, int unlocked);
+    static int AdvanceFreeSkinGauge(World& world);
     void PutBrickTexture(const std::string& texture);
 };

@@ -10,6 +10,10 @@
 #include "services/TimedAds.h"
 #include "skins/SkinManager.h"
 
+SkinOfferScreen::State& SkinOfferScreen::Of(World& world) {
+    return world.System<State>();
+}
+
 void SkinOfferScreen::Fields(FieldVisitor& v) {
     v.Field("skinOfferAnimator", skinOfferAnimator);
     v.Field("offeredSkinImage", offeredSkinImage);
@@ -23,7 +27,8 @@ GameObject* SkinOfferScreen::CloseControl() const {
 }
 
 void SkinOfferScreen::OnCreate() {
-    instance = Ref<SkinOfferScreen>(this);
+    State& s = Of(world());
+    s.instance = Ref<SkinOfferScreen>(this);
     if (GameObject* close = CloseControl())
         if (Button* b = close->Get<Button>()) b->onClick.AddListener([this] { CloseSkinOffer(); }, this);
     if (GameObject* unlock = unlockButton.get())
@@ -37,18 +42,19 @@ void SkinOfferScreen::OnDestroy() {
         if (Button* b = unlock->Get<Button>()) b->onClick.RemoveListenersOf(this);
 }
 
-bool SkinOfferScreen::Enter() {
-    SkinOfferScreen* s = instance.get();
-    if (!s || SkinManager::GenerateSpecialOfferID() <= 0 || !TimedAds::IsRewardedVideoAvailable())
+bool SkinOfferScreen::Enter(World& world) {
+    SkinOfferScreen* s = Of(world).instance.get();
+    if (!s || SkinManager::GenerateSpecialOfferID(world) <= 0 || !TimedAds::IsRewardedVideoAvailable(world))
         return false;
     s->SetUp();
     return true;
 }
 
 void SkinOfferScreen::SetUp() {
-    UICanvas::skinOfferCooldown = 5;
+    UICanvas::Of(world()).skinOfferCooldown = 5;
     if (Image* image = offeredSkinImage.get())
-        image->sprite = SkinManager::GetBrickSkinByIndex(SkinManager::NextSpecialOfferSkin()).uiSprite;
+        image->sprite =
+            SkinManager::GetBrickSkinByIndex(world(), SkinManager::NextSpecialOfferSkin(world())).uiSprite;
     if (GameObject* close = CloseControl()) close->SetActive(false);
     if (GameObject* unlock = unlockButton.get()) unlock->SetActive(true);
     if (Label* l = closeOfferButton.get())
@@ -68,15 +74,15 @@ bool SkinOfferScreen::CloseShown() const {
 }
 
 void SkinOfferScreen::CloseSkinOffer() {
-    if (UICanvas* canvas = UICanvas::Instance()) canvas->SetState(UICanvas::UIState::Home);
+    if (UICanvas* canvas = UICanvas::Instance(world())) canvas->SetState(UICanvas::UIState::Home);
 }
 
 void SkinOfferScreen::UnlockOfferedSkin() {
-    if (TimedAds* ads = TimedAds::Instance()) ads->ShowRewarded("rewarded_skinoffer");
+    if (TimedAds* ads = TimedAds::Instance(world())) ads->ShowRewarded("rewarded_skinoffer");
 }
 
-void SkinOfferScreen::OnSpecialOfferSkinUnlocked() {
-    SkinOfferScreen* s = instance.get();
+void SkinOfferScreen::OnSpecialOfferSkinUnlocked(World& world) {
+    SkinOfferScreen* s = Of(world).instance.get();
     if (!s) return;
     s->ShowCloseOfferButton();
     // Won: another advert would only play for nothing.

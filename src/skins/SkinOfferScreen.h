@@ -4,6 +4,7 @@
 // before the close control appears.
 #include "platform/core/Behaviour.h"
 #include "platform/core/Ref.h"
+#include "platform/core/World.h"
 
 class Animator;
 class Image;
@@ -16,11 +17,16 @@ class SkinOfferScreen : public Behaviour {
     Ref<Label> closeOfferButton; // the label; its object is the control
     Ref<GameObject> unlockButton;
 
-    static inline Ref<SkinOfferScreen> instance;
+    // The design's static state, one per world.
+    struct State : WorldSystem {
+        Ref<SkinOfferScreen> instance;
+    };
+    static State& Of(World& world);
+
     // The entry of the offer state: false when no offer can be made now
     // (then the caller goes home).
-    static bool Enter();
-    static void OnSpecialOfferSkinUnlocked();
+    static bool Enter(World& world);
+    static void OnSpecialOfferSkinUnlocked(World& world);
     void ShowCloseOfferButton();
     void CloseSkinOffer();
     void UnlockOfferedSkin();

@@ -38,10 +38,6 @@ bool PurchasableProduct(const std::string& product) {
     return store.IsInitialised() && store.HasProduct(product) && store.IsAvailableToPurchase(product);
 }
 
-void RefreshCrystals() {
-    UICanvas::UpdateCrystalsCountText();
-}
-
 } // namespace
 
 void SkinStoreButton::Fields(FieldVisitor& v) {
@@ -90,7 +86,7 @@ void SkinStoreButton::InitializeWithBrick(int index, bool clickable, bool /*setN
     TakeParts();
     type = ButtonType::Brick;
     attachedSkinIndex = index;
-    const BrickSkinProperties skin = SkinManager::GetBrickSkinByIndex(index);
+    const BrickSkinProperties skin = SkinManager::GetBrickSkinByIndex(world(), index);
     if (skin.skinType == Type::Empty) {
         if (Button* b = button.get()) b->SetInteractable(false);
         Show(root, false);
@@ -98,7 +94,7 @@ void SkinStoreButton::InitializeWithBrick(int index, bool clickable, bool /*setN
         return;
     }
     Show(root, true);
-    isUnlocked = SkinManager::IsBrickSkinUnlocked(index);
+    isUnlocked = SkinManager::IsBrickSkinUnlocked(world(), index);
     if (Image* icon = skinIconRenderer.get()) icon->sprite = isUnlocked ? skin.uiSprite : skin.uiLockedSprite;
     const bool boughtOtherwise = skin.skinType == Type::MeshSkin || skin.skinType == Type::SpecialOffer ||
                                  skin.skinType == Type::Premium;
@@ -113,7 +109,7 @@ void SkinStoreButton::InitializeWithBrick(int index, bool clickable, bool /*setN
     // must show it too.
     UpdateSelectedIndicator();
     ShowCost(skin.cost, !isUnlocked);
-    const std::string product = SkinManager::GetIAPID(index);
+    const std::string product = SkinManager::GetIAPID(world(), index);
     const bool priced = !isUnlocked && skin.skinType == Type::SpecialOffer && PurchasableProduct(product);
     ShowPart(iapCostText, priced);
     if (priced) SetLabel(iapCostText, PurchaseStore::Instance().LocalizedPriceText(product));
@@ -134,13 +130,13 @@ void SkinStoreButton::InitializeWithSawOrTrail(ButtonType kind, int index, bool 
     std::string sprite, lockedSprite;
     int cost = 0;
     if (kind == ButtonType::Saw) {
-        const SawSkinProperties skin = SkinManager::GetSawSkinByIndex(index);
+        const SawSkinProperties skin = SkinManager::GetSawSkinByIndex(world(), index);
         sprite = skin.uiSprite, lockedSprite = skin.uiLockedSprite, cost = skin.cost;
-        isUnlocked = SkinManager::IsSawSkinUnlocked(index);
+        isUnlocked = SkinManager::IsSawSkinUnlocked(world(), index);
     } else {
-        const TrailSkinProperties skin = SkinManager::GetTrailSkinByIndex(index);
+        const TrailSkinProperties skin = SkinManager::GetTrailSkinByIndex(world(), index);
         sprite = skin.uiSprite, lockedSprite = skin.uiLockedSprite, cost = skin.cost;
-        isUnlocked = SkinManager::IsTrailSkinUnlocked(index);
+        isUnlocked = SkinManager::IsTrailSkinUnlocked(world(), index);
     }
     Show(root, true);
     if (Image* icon = skinIconRenderer.get()) icon->sprite = isUnlocked ? sprite : lockedSprite;
@@ -166,23 +162,23 @@ void SkinStoreButton::ResetButton() {
 
 void SkinStoreButton::UpdateSkipsText() {
     if (type != ButtonType::Brick) return;
-    const BrickSkinProperties skin = SkinManager::GetBrickSkinByIndex(attachedSkinIndex);
-    const bool hidden = isUnlocked || skin.skinType != Type::MeshSkin || TimedAds::SkipsCount() <= 0;
+    const BrickSkinProperties skin = SkinManager::GetBrickSkinByIndex(world(), attachedSkinIndex);
+    const bool hidden = isUnlocked || skin.skinType != Type::MeshSkin || TimedAds::SkipsCount(world()) <= 0;
     ShowPart(skipsCountText, !hidden);
-    if (!hidden) SetLabel(skipsCountText, "x" + std::to_string(TimedAds::SkipsCount()));
+    if (!hidden) SetLabel(skipsCountText, "x" + std::to_string(TimedAds::SkipsCount(world())));
 }
 
 void SkinStoreButton::UpdateNewSkinIndicator() {
     bool isNew = false;
     switch (type) {
     case ButtonType::Brick:
-        isNew = SkinManager::IsNewBrick(attachedSkinIndex);
+        isNew = SkinManager::IsNewBrick(world(), attachedSkinIndex);
         break;
     case ButtonType::Saw:
-        isNew = SkinManager::IsNewSaw(attachedSkinIndex);
+        isNew = SkinManager::IsNewSaw(world(), attachedSkinIndex);
         break;
     case ButtonType::Trail:
-        isNew = SkinManager::IsNewTrail(attachedSkinIndex);
+        isNew = SkinManager::IsNewTrail(world(), attachedSkinIndex);
         break;
     }
     Show(newSkinIndicator, isNew);
@@ -195,15 +191,15 @@ void SkinStoreButton::UpdateSelectedIndicator() {
             const int i = attachedSkinIndex;
             switch (type) {
             case ButtonType::Saw:
-                selected = SkinManager::ActiveSawSkin() == i;
+                selected = SkinManager::ActiveSawSkin(world()) == i;
                 break;
             case ButtonType::Trail:
-                selected = SkinManager::ActiveTrailSkin() == i;
+                selected = SkinManager::ActiveTrailSkin(world()) == i;
                 break;
             case ButtonType::Brick:
-                selected =
-                    SkinManager::ActiveBrickSkin() == i ||
-                    (i < 0 && i != SkinManager::ActiveBrickSkin() && i == -SkinManager::ActiveMeshSkin());
+                selected = SkinManager::ActiveBrickSkin(world()) == i ||
+                           (i < 0 && i != SkinManager::ActiveBrickSkin(world()) &&
+                            i == -SkinManager::ActiveMeshSkin(world()));
                 break;
             }
         }
@@ -214,26 +210,26 @@ void SkinStoreButton::UpdateSelectedIndicator() {
 }
 
 void SkinStoreButton::BuyWithCrystals(int cost) {
-    if (cost <= 0 || MoneyManager::Crystals() < cost) return;
+    if (cost <= 0 || MoneyManager::Crystals(world()) < cost) return;
     const PrefsTransaction together; // the crystals spent and the skin they bought land in one commit
-    MoneyManager::SetCrystals(MoneyManager::Crystals() - cost);
+    MoneyManager::SetCrystals(world(), MoneyManager::Crystals(world()) - cost);
     const int index = attachedSkinIndex;
     switch (type) {
     case ButtonType::Brick:
-        SkinManager::UnlockBrickByIndex(index);
-        SkinManager::SelectBrickSkin(index, true);
+        SkinManager::UnlockBrickByIndex(world(), index);
+        SkinManager::SelectBrickSkin(world(), index, true);
         break;
     case ButtonType::Saw:
-        SkinManager::UnlockSawByIndex(index);
-        SkinManager::SelectSawSkin(index, true);
+        SkinManager::UnlockSawByIndex(world(), index);
+        SkinManager::SelectSawSkin(world(), index, true);
         break;
     case ButtonType::Trail:
-        SkinManager::UnlockTrailByIndex(index);
-        SkinManager::SelectTrailSkin(index, true);
+        SkinManager::UnlockTrailByIndex(world(), index);
+        SkinManager::SelectTrailSkin(world(), index, true);
         break;
     }
     UpdateButtonsAll(true);
-    RefreshCrystals();
+    UICanvas::UpdateCrystalsCountText(world());
 }
 
 void SkinStoreButton::OnClick() {
@@ -243,34 +239,34 @@ void SkinStoreButton::OnClick() {
         const bool saw = type == ButtonType::Saw;
         if (isUnlocked) {
             if (saw)
-                SkinManager::SelectSawSkin(index, true);
+                SkinManager::SelectSawSkin(world(), index, true);
             else
-                SkinManager::SelectTrailSkin(index, true);
+                SkinManager::SelectTrailSkin(world(), index, true);
             UpdateSelectedIndicatorAll();
             UpdateNewSkinIndicator();
         } else {
-            BuyWithCrystals(saw ? SkinManager::GetSawSkinByIndex(index).cost
-                                : SkinManager::GetTrailSkinByIndex(index).cost);
+            BuyWithCrystals(saw ? SkinManager::GetSawSkinByIndex(world(), index).cost
+                                : SkinManager::GetTrailSkinByIndex(world(), index).cost);
         }
     } else if (isUnlocked) {
         // The default skin's tile wears it; selecting it would change nothing
         // while another skin is worn.
         if (index == -1)
-            SkinManager::EquipBrickSkin(index, true);
+            SkinManager::EquipBrickSkin(world(), index, true);
         else
-            SkinManager::SelectBrickSkin(index, true);
+            SkinManager::SelectBrickSkin(world(), index, true);
         UpdateSelectedIndicatorAll();
         UpdateNewSkinIndicator();
     } else {
         isInitialized = false;
-        const BrickSkinProperties skin = SkinManager::GetBrickSkinByIndex(index);
+        const BrickSkinProperties skin = SkinManager::GetBrickSkinByIndex(world(), index);
         if (skin.skinType == Type::Premium) {
-            if (UICanvas* canvas = UICanvas::Instance()) canvas->SetState(UICanvas::UIState::IAPStore);
+            if (UICanvas* canvas = UICanvas::Instance(world())) canvas->SetState(UICanvas::UIState::IAPStore);
         } else if (skin.skinType == Type::MeshSkin) {
-            TimedAds::ShowRewardedToUnlockSkin(index);
+            TimedAds::ShowRewardedToUnlockSkin(world(), index);
         }
         if (skin.skinType == Type::SpecialOffer) {
-            const std::string product = SkinManager::GetIAPID(index);
+            const std::string product = SkinManager::GetIAPID(world(), index);
             if (PurchasableProduct(product)) PurchaseStore::Instance().InitiatePurchase(product);
         } else {
             BuyWithCrystals(skin.cost);

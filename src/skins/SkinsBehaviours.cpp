@@ -54,11 +54,11 @@ void RegisterSkinsBehaviours() {
 
     // What `kerf script` prints in every dump: the selected skins, and the
     // store's tab and page while it is open (null when it is not).
-    ScriptExtensions::AddDumpField("skins", [] {
-        return nlohmann::json{{"brick", SkinManager::ActiveBrickSkin()},
-                              {"mesh", SkinManager::ActiveMeshSkin()},
-                              {"saw", SkinManager::ActiveSawSkin()},
-                              {"trail", SkinManager::ActiveTrailSkin()}};
+    ScriptExtensions::AddDumpField("skins", [](World& world) {
+        return nlohmann::json{{"brick", SkinManager::ActiveBrickSkin(world)},
+                              {"mesh", SkinManager::ActiveMeshSkin(world)},
+                              {"saw", SkinManager::ActiveSawSkin(world)},
+                              {"trail", SkinManager::ActiveTrailSkin(world)}};
     });
     // "store open|close|tab N|page N": what the home screen's store button,
     // the back button, the tabs and the dots do; tiles are tapped by path.
@@ -75,10 +75,10 @@ void RegisterSkinsBehaviours() {
                  return false;
              },
          .run =
-             [](const std::vector<std::string>& words) {
-                 StoreScreen* store = StoreScreen::Instance();
+             [](World& world, const std::vector<std::string>& words) {
+                 StoreScreen* store = StoreScreen::Instance(world);
                  if (words[0] == "open") {
-                     if (UICanvas* canvas = UICanvas::Instance()) canvas->ShowStore();
+                     if (UICanvas* canvas = UICanvas::Instance(world)) canvas->ShowStore();
                  } else if (!store) {
                      std::fprintf(stderr, "kerf script: store %s: there is no store\n", words[0].c_str());
                  } else if (words[0] == "close") {
@@ -92,8 +92,8 @@ void RegisterSkinsBehaviours() {
                          store->SetPage(static_cast<int>(n), false);
                  }
              }});
-    ScriptExtensions::AddDumpField("store", []() -> nlohmann::json {
-        const StoreScreen* store = StoreScreen::Instance();
+    ScriptExtensions::AddDumpField("store", [](World& world) -> nlohmann::json {
+        const StoreScreen* store = StoreScreen::Instance(world);
         if (!store || !store->IsOpen()) return nullptr;
         return {{"tab", EnumName(store->currentTab)}, {"page", store->currentPage}};
     });

@@ -77,6 +77,10 @@ const char* TitleKey(StoreScreen::StoreTab tab, int page) {
 
 } // namespace
 
+StoreScreen::State& StoreScreen::Of(World& world) {
+    return world.System<State>();
+}
+
 void StoreScreen::Fields(FieldVisitor& v) {
     v.Field("buttons", buttons);
     v.Field("blobsPanel", blobsPanel);
@@ -103,7 +107,8 @@ void StoreScreen::Fields(FieldVisitor& v) {
 }
 
 void StoreScreen::OnCreate() {
-    instance = Ref<StoreScreen>(this);
+    State& s = Of(world());
+    s.instance = Ref<StoreScreen>(this);
     root = Ref<GameObject>(gameObject().Child(0));
     SkinStoreButton::onButtonsUpdated.AddListener([this] { UpdateLowerPanel(); }, this);
     Listen(bricksTabButton, this, [this] { SetTab(0); });
@@ -111,8 +116,8 @@ void StoreScreen::OnCreate() {
     Listen(trailsTabButton, this, [this] { SetTab(2); });
     Listen(unlockRandomButton, this, [this] { UnlockRandomOnPage(true); });
     Listen(backButton, this, [this] { HideStore(); });
-    Listen(getCrystalsAdsButton, this, [] {
-        if (TimedAds* ads = TimedAds::Instance()) ads->ShowRewarded("store_get250");
+    Listen(getCrystalsAdsButton, this, [this] {
+        if (TimedAds* ads = TimedAds::Instance(world())) ads->ShowRewarded("store_get250");
     });
     if (GameObject* d = swipeDetector.get())
         if (SwipeDirection* swipes = d->Get<SwipeDirection>())
@@ -142,11 +147,11 @@ SkinStoreButton* StoreScreen::Tile(std::size_t i) const {
 int StoreScreen::SkinCount() const {
     switch (currentTab) {
     case StoreTab::SawsTab:
-        return SkinManager::SawSkinsCount();
+        return SkinManager::SawSkinsCount(world());
     case StoreTab::TrailsTab:
-        return SkinManager::TrailSkinsCount();
+        return SkinManager::TrailSkinsCount(world());
     default:
-        return SkinManager::BrickSkinsCount();
+        return SkinManager::BrickSkinsCount(world());
     }
 }
 
@@ -200,7 +205,7 @@ void StoreScreen::ShowStore() {
 
 Sequence StoreScreen::ApplySkinsNextFrame() {
     co_await NextFrame();
-    SkinManager::ApplySkins(true);
+    SkinManager::ApplySkins(world(), true);
 }
 
 Sequence StoreScreen::DemoMoves() {
@@ -225,8 +230,8 @@ Sequence StoreScreen::Hide() {
     FadeSlots(0, 0.25f);
     co_await RealSeconds(0.25);
     ShowObject(root.get(), false);
-    if (UICanvas* canvas = UICanvas::Instance())
-        canvas->SetGameMode(static_cast<int>(LevelManager::CurrentGameMode()));
+    if (UICanvas* canvas = UICanvas::Instance(world()))
+        canvas->SetGameMode(static_cast<int>(LevelManager::CurrentGameMode(world())));
 }
 
 // ---- Tabs and pages -----------------------------------------------------------------------
@@ -354,21 +359,21 @@ void StoreScreen::UpdateLowerPanel() {
         SetText(unlockRandomText, std::to_string(std::max(price, 0)));
         ShowRandomButton(anyLeft && price >= 0);
         if (Button* b = unlockRandomButton.get())
-            b->SetInteractable(price >= 0 && MoneyManager::Crystals() >= price);
+            b->SetInteractable(price >= 0 && MoneyManager::Crystals(world()) >= price);
     };
     using Type = BrickSkinProperties::SkinType;
     switch (currentTab) {
     case StoreTab::SawsTab:
-        offerRandom(SkinManager::GetStillLockedSawSkinsByPage(currentPage) > 1);
+        offerRandom(SkinManager::GetStillLockedSawSkinsByPage(world(), currentPage) > 1);
         break;
     case StoreTab::TrailsTab:
-        offerRandom(SkinManager::GetStillLockedTrailSkinsByPage(currentPage) > 1);
+        offerRandom(SkinManager::GetStillLockedTrailSkinsByPage(world(), currentPage) > 1);
         break;
     case StoreTab::BricksTab:
-        switch (SkinManager::GetBrickSkinByIndex(9 * currentPage).skinType) {
+        switch (SkinManager::GetBrickSkinByIndex(world(), 9 * currentPage).skinType) {
         case Type::Normal:
         case Type::SpecialSkin:
-            offerRandom(SkinManager::GetStillLockedBrickSkinsByPage(currentPage) > 0);
+            offerRandom(SkinManager::GetStillLockedBrickSkinsByPage(world(), currentPage) > 0);
             break;
         case Type::SpecialOffer:
             ShowNote(LocalizationManager::GetLocalizedString("store_note_specialoffers"));
@@ -387,7 +392,7 @@ void StoreScreen::UpdateLowerPanel() {
     const Label* note = noteText.get();
     const bool noteShown = note && note->gameObject().ActiveSelf();
     if (Button* ads = getCrystalsAdsButton.get())
-        ads->gameObject().SetActive(!noteShown && TimedAds::IsRewardedVideoAvailable());
+        ads->gameObject().SetActive(!noteShown && TimedAds::IsRewardedVideoAvailable(world()));
 }
 
 void StoreScreen::UpdateButtons() {
@@ -399,26 +404,27 @@ void StoreScreen::UpdateButtons() {
 void StoreScreen::UnlockRandomOnPage(bool spendCrystals) {
     const int price = CostOnPage();
     if (price < 0) return;
-    if (spendCrystals && MoneyManager::Crystals() < price) return;
+    if (spendCrystals && MoneyManager::Crystals(world()) < price) return;
     const PrefsTransaction together; // the crystals spent and the skin they bought land in one commit
-    if (spendCrystals) MoneyManager::SetCrystals(MoneyManager::Crystals() - price);
-    UICanvas::UpdateCrystalsCountText();
+    if (spendCrystals) MoneyManager::SetCrystals(world(), MoneyManager::Crystals(world()) - price);
+    UICanvas::UpdateCrystalsCountText(world());
     switch (currentTab) {
     case StoreTab::BricksTab:
-        OnNewSkinOpened(SkinManager::UnlockRandomBrickSkin(currentPage));
+        OnNewSkinOpened(world(), SkinManager::UnlockRandomBrickSkin(world(), currentPage));
         break;
     case StoreTab::SawsTab:
-        OnNewSkinOpened(SkinManager::UnlockRandomSawSkin(currentPage));
+        OnNewSkinOpened(world(), SkinManager::UnlockRandomSawSkin(world(), currentPage));
         break;
     case StoreTab::TrailsTab:
-        OnNewSkinOpened(SkinManager::UnlockRandomTrailSkin(currentPage));
+        OnNewSkinOpened(world(), SkinManager::UnlockRandomTrailSkin(world(), currentPage));
         break;
     }
 }
 
-void StoreScreen::OnNewSkinOpened(int index) {
-    if (index < 0 || !instance) return;
-    instance->StartSequence(instance->Roulette(index));
+void StoreScreen::OnNewSkinOpened(World& world, int index) {
+    State& s = Of(world);
+    if (index < 0 || !s.instance) return;
+    s.instance->StartSequence(s.instance->Roulette(index));
 }
 
 Sequence StoreScreen::Roulette(int index) {
@@ -465,12 +471,13 @@ Sequence StoreScreen::Roulette(int index) {
 
 // ---- The chest panel ------------------------------------------------------------------------
 
-void StoreScreen::ShowChestScreenStatic(int index) {
-    if (StoreScreen* s = Instance()) s->ShowChestScreen(index);
+void StoreScreen::ShowChestScreenStatic(World& world, int index) {
+    if (StoreScreen* s = Instance(world)) s->ShowChestScreen(index);
 }
 
 void StoreScreen::ShowChestScreen(int index) {
-    if (Image* icon = chestSkin.get()) icon->sprite = SkinManager::GetBrickSkinByIndex(index).uiSprite;
+    if (Image* icon = chestSkin.get())
+        icon->sprite = SkinManager::GetBrickSkinByIndex(world(), index).uiSprite;
     if (GameObject* chest = chestScreen.get()) {
         chest->SetActive(true);
         if (Animator* a = chest->Get<Animator>()) a->SetTrigger("reset");
@@ -479,7 +486,7 @@ void StoreScreen::ShowChestScreen(int index) {
         equip->onClick.RemoveAllListeners();
         equip->onClick.AddListener(
             [this, index] {
-                SkinManager::EquipBrickSkin(index, false);
+                SkinManager::EquipBrickSkin(world(), index, false);
                 ShowObject(chestScreen.get(), false);
                 SkinStoreButton::UpdateButtonsAll(false);
             },

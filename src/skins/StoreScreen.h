@@ -7,6 +7,7 @@
 #include "platform/core/Behaviour.h"
 #include "platform/core/FieldVisitor.h"
 #include "platform/core/Ref.h"
+#include "platform/core/World.h"
 
 #include <array>
 #include <string>
@@ -59,9 +60,14 @@ class StoreScreen : public Behaviour {
     Ref<Button> backButton;
     Ref<GameObject> swipeDetector;
 
-    static inline Ref<StoreScreen> instance;
-    static StoreScreen* Instance() { return instance.get(); }
-    static int CurrentPage() { return instance ? instance->currentPage : -1; }
+    // The design's static state, one per world.
+    struct State : WorldSystem {
+        Ref<StoreScreen> instance;
+    };
+    static State& Of(World& world);
+
+    static StoreScreen* Instance(World& world) { return Of(world).instance.get(); }
+    static int CurrentPage(World& world) { return Instance(world) ? Instance(world)->currentPage : -1; }
     // Open: the root is shown (the dump reports tab and page only then).
     bool IsOpen() const;
 
@@ -73,8 +79,8 @@ class StoreScreen : public Behaviour {
     void UnlockRandomOnPage(bool spendCrystals);
     void UpdateLowerPanel();
     void UpdateButtons();
-    static void OnNewSkinOpened(int index);
-    static void ShowChestScreenStatic(int index);
+    static void OnNewSkinOpened(World& world, int index);
+    static void ShowChestScreenStatic(World& world, int index);
     void ShowChestScreen(int index);
 
     void Fields(FieldVisitor& v) override;

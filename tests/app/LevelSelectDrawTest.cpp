@@ -40,13 +40,7 @@ struct LevelSelectWindow {
     void Open(int finishedLevels) {
         RegisterGameBehaviours();
         Prefs::OpenInMemory();
-        LevelManager::ResetStatics();
-        MoneyManager::ResetStatics();
-        CouponsManager::ResetStatics();
-        SkinManager::ResetStatics();
-        TimedAds::ResetStatics();
         LocalAdNetwork::Local().Reset();
-        UICanvas::ResetStatics();
         UiEvents::Reset();
         Log::SetQuiet(true);
         Prefs::SetInt("lastFinishedLevelClassic", finishedLevels);
@@ -60,10 +54,10 @@ struct LevelSelectWindow {
         const ContentErrors errors = engine.world().LoadSceneNow("Main");
         ASSERT_TRUE(errors.empty()) << ToString(errors);
         Run(10);
-        ASSERT_NE(UICanvas::Instance(), nullptr);
-        UICanvas::Instance()->SetState(UICanvas::UIState::LevelSelect);
+        ASSERT_NE(UICanvas::Instance(engine.world()), nullptr);
+        UICanvas::Instance(engine.world())->SetState(UICanvas::UIState::LevelSelect);
         Run(60);
-        ASSERT_NE(LevelSelectScreen::Instance(), nullptr);
+        ASSERT_NE(LevelSelectScreen::Instance(engine.world()), nullptr);
     }
     ~LevelSelectWindow() {
         engine.world().Clear();
@@ -74,7 +68,7 @@ struct LevelSelectWindow {
         for (int i = 0; i < frames; ++i)
             engine.Step(1.0f / 60.0f);
     }
-    ScrollView& List() const { return *LevelSelectScreen::Instance()->levelsScrollView; }
+    ScrollView& List() { return *LevelSelectScreen::Instance(engine.world())->levelsScrollView; }
     // A slow drag of `by` canvas units upwards from the middle of the list.
     void DragList(float by) {
         const Canvas& canvas = *List().gameObject().Get<RectTransform>()->GetCanvas();
@@ -130,9 +124,10 @@ TEST(LevelSelectDrawing, AScrolledListStaysClearOfTheTitleAndTheBackButton) {
     ASSERT_FALSE(before.Empty());
     ASSERT_EQ(before.width, after.width);
     EXPECT_NEAR(stage.List().ScrollOffset() - opened, 500, 1) << "scrolled by the drag";
-    GameObject& screen = LevelSelectScreen::Instance()->gameObject();
+    GameObject& screen = LevelSelectScreen::Instance(stage.engine.world())->gameObject();
     const RectTransform& title = *screen.FindChild("Ribbon")->Get<RectTransform>();
-    const RectTransform& back = *LevelSelectScreen::Instance()->backButton->Get<RectTransform>();
+    const RectTransform& back =
+        *LevelSelectScreen::Instance(stage.engine.world())->backButton->Get<RectTransform>();
     EXPECT_EQ(ChangedPixels(before, after, PixelsOf(title)), 0);
     EXPECT_EQ(ChangedPixels(before, after, PixelsOf(back)), 0);
     const PixelRect list = PixelsOf(*stage.List().gameObject().Get<RectTransform>());

@@ -62,8 +62,6 @@ class BoardSnapshotTest : public ::testing::Test {
     BoardSnapshotTest() {
         RegisterGameBehaviours();
         Prefs::OpenInMemory();
-        LevelManager::ResetStatics();
-        UICanvas::ResetCounts();
     }
     ~BoardSnapshotTest() override {
         engine.world().Clear();

@@ -94,7 +94,7 @@ TEST_F(BrickSkinTest, TheSkinManagerAppliesItsDefaultsWhenTheLevelStarts) {
                                        "fields": {"sliceSpeed": 0.4, "smallPrefab": "SawModel"}}]}]})"));
     Load(scene);
     EXPECT_FLOAT_EQ(board().SliceSpeedMultiplier(), 0.4f);
-    EXPECT_FLOAT_EQ(SkinManager::GetCurrentSawSkin().sliceSpeed, 0.4f);
+    EXPECT_FLOAT_EQ(SkinManager::GetCurrentSawSkin(engine.world()).sliceSpeed, 0.4f);
     EXPECT_EQ(Mesh(*BrickAt({1, 1})), "rounded");
     Saw& saw = *engine.world().FindFirst<Saw>();
     engine.RunFrames(1);

@@ -125,12 +125,18 @@ int StarRatings(const std::uint8_t* data, std::size_t size) {
         Prefs::SetInt("lastFinishedLevelClassic", lastFinished);
     }
     Prefs::SetString("levelprogress", newline == std::string::npos ? text : text.substr(newline + 1));
-    LevelManager::ResetStatics();
-    LevelManager manager;
+    ContentLibrary library{""};
+    Time time;
+    World world{time, library};
+    // The manager's own start-up is not what is read here: its holder stays inactive.
+    GameObject& holder = world.CreateObject("LevelManager");
+    holder.SetActive(false);
+    LevelManager& manager = holder.Add<LevelManager>();
     manager.classicLevelsGoals.resize(8);
     manager.LoadProgress();
     for (int stars : manager.levelStars.list)
         (void)stars;
+    world.Clear();
     return 0;
 }
 

@@ -70,17 +70,17 @@ TEST(GameModeNames, SpellTheStoredKeysAndReadBack) {
 
 TEST_F(CatalogueTest, FreshInstallStartsAtClassicLevelOne) {
     StartCatalogue(nullptr, /*runStartUp=*/false);
-    EXPECT_EQ(LevelManager::CurrentGameMode(), GameMode::Classic);
-    EXPECT_EQ(LevelManager::CurrentLevel(), 0);
-    EXPECT_EQ(LevelManager::LastFinished(), 0);
+    EXPECT_EQ(LevelManager::CurrentGameMode(engine.world()), GameMode::Classic);
+    EXPECT_EQ(LevelManager::CurrentLevel(engine.world()), 0);
+    EXPECT_EQ(LevelManager::LastFinished(engine.world()), 0);
     // The first level is open, the others locked.
     EXPECT_EQ(Manager().levelStars.list, (std::vector<int>{0, -1, -1}));
 
     // The screens' start-up loads the first unfinished level.
     EXPECT_EQ(LoadedScene(), "Classic 1");
-    EXPECT_EQ(LevelManager::CurrentLevel(), 1);
+    EXPECT_EQ(LevelManager::CurrentLevel(engine.world()), 1);
     EXPECT_EQ(Prefs::GetInt("currentLevelClassic", -1), 1);
-    EXPECT_EQ(LevelManager::LevelReward(), 80);
+    EXPECT_EQ(LevelManager::LevelReward(engine.world()), 80);
     // Nothing is stored merely by starting.
     EXPECT_FALSE(Prefs::HasKey("lastFinishedLevelClassic"));
     EXPECT_FALSE(Prefs::HasKey("levelprogress"));
@@ -123,12 +123,11 @@ TEST_F(CatalogueTest, SavedProgressIsReadPerModeWithTheLegacyClassicPair) {
         Prefs::DeleteAll();
         for (const auto& [key, value] : c.stored)
             Prefs::SetInt(key, value);
-        LevelManager::ResetStatics();
-        engine.world().Clear();
+        NewGame();
         StartCatalogue();
-        LevelManager::SetGameMode(c.mode, false);
-        EXPECT_EQ(LevelManager::CurrentLevel(), c.current);
-        EXPECT_EQ(LevelManager::LastFinished(), c.lastFinished);
+        LevelManager::SetGameMode(engine.world(), c.mode, false);
+        EXPECT_EQ(LevelManager::CurrentLevel(engine.world()), c.current);
+        EXPECT_EQ(LevelManager::LastFinished(engine.world()), c.lastFinished);
     }
 }
 
@@ -140,7 +139,7 @@ TEST_F(CatalogueTest, LegacyPairOpensClassicLevelsButNotTheModeQuery) {
     EXPECT_EQ(Manager().levelStars.list, (std::vector<int>{0, 0, 0}));
     // The per-mode query never falls back to the plain key.
     EXPECT_EQ(LevelManager::GetLastFinishedForGameMode(GameMode::Classic), 0);
-    LevelManager::NextNotFinished(false);
+    LevelManager::NextNotFinished(engine.world(), false);
     EXPECT_EQ(LoadedScene(), "Classic 3");
 }
 
@@ -151,27 +150,27 @@ TEST_F(CatalogueTest, EmptySwipeLimitListIsGeneratedForAuthoring) {
         f["sceneNamePrefix"] = "Lvl ";
     });
     EXPECT_TRUE(Manager().swipesCountPerLevel.empty());
-    LevelManager::SetGameMode(GameMode::SwipeLimit, false);
+    LevelManager::SetGameMode(engine.world(), GameMode::SwipeLimit, false);
     ASSERT_EQ(Manager().swipesCountPerLevel.size(), 3u);
     for (int i = 0; i < 3; ++i) {
         EXPECT_EQ(Manager().swipesCountPerLevel[i].level, "Lvl " + std::to_string(i + 1));
         EXPECT_EQ(Manager().swipesCountPerLevel[i].swipes, 0);
     }
     // Entering again does not add more.
-    LevelManager::SetGameMode(GameMode::Classic, false);
-    LevelManager::SetGameMode(GameMode::SwipeLimit, false);
+    LevelManager::SetGameMode(engine.world(), GameMode::Classic, false);
+    LevelManager::SetGameMode(engine.world(), GameMode::SwipeLimit, false);
     EXPECT_EQ(Manager().swipesCountPerLevel.size(), 3u);
 }
 
 TEST_F(CatalogueTest, LastFinishedNeverLowersAndAlwaysWrites) {
     StartCatalogue();
-    LevelManager::SetLastFinished(9);
-    LevelManager::SetLastFinished(5);
-    EXPECT_EQ(LevelManager::LastFinished(), 9);
+    LevelManager::SetLastFinished(engine.world(), 9);
+    LevelManager::SetLastFinished(engine.world(), 5);
+    EXPECT_EQ(LevelManager::LastFinished(engine.world()), 9);
     EXPECT_EQ(Prefs::GetInt("lastFinishedLevelClassic"), 9);
     // A store changed behind its back is written again with the held value.
     Prefs::SetInt("lastFinishedLevelClassic", 1);
-    LevelManager::SetLastFinished(2);
+    LevelManager::SetLastFinished(engine.world(), 2);
     EXPECT_EQ(Prefs::GetInt("lastFinishedLevelClassic"), 9);
 }
 
@@ -202,17 +201,17 @@ TEST_F(CatalogueTest, LoadLevelCorrectsTheIndexPerMode) {
     StartCatalogue();
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(LevelManager::ModeName(c.mode)) + " " + std::to_string(c.index));
-        LevelManager::SetGameMode(c.mode, false);
-        LevelManager::LoadLevel(c.index);
+        LevelManager::SetGameMode(engine.world(), c.mode, false);
+        LevelManager::LoadLevel(engine.world(), c.index);
         EXPECT_EQ(LoadedScene(), c.scene);
-        EXPECT_EQ(LevelManager::CurrentLevel(), c.current);
+        EXPECT_EQ(LevelManager::CurrentLevel(engine.world()), c.current);
         EXPECT_EQ(Prefs::GetInt(std::string("currentLevel") + LevelManager::ModeName(c.mode), -99),
                   c.current);
         if (c.limit >= 0) {
-            EXPECT_EQ(LevelManager::MovesOrTimeLimit(), c.limit);
+            EXPECT_EQ(LevelManager::MovesOrTimeLimit(engine.world()), c.limit);
         }
         EXPECT_EQ(PaletteManager::currentPalette, c.current % 5);
-        EXPECT_TRUE(LevelManager::CanIncreaseReward());
+        EXPECT_TRUE(LevelManager::CanIncreaseReward(engine.world()));
     }
 }
 
@@ -220,17 +219,17 @@ TEST_F(CatalogueTest, ModesWithoutAListLoadNothing) {
     StartCatalogue();
     const std::string before = engine.world().SceneName();
     for (GameMode mode : {GameMode::TimeLimit, GameMode::Figures}) {
-        LevelManager::SetGameMode(mode, false);
-        LevelManager::LoadLevel(1);
-        LevelManager::NextNotFinished(true);
+        LevelManager::SetGameMode(engine.world(), mode, false);
+        LevelManager::LoadLevel(engine.world(), 1);
+        LevelManager::NextNotFinished(engine.world(), true);
         EXPECT_EQ(LoadedScene(), before);
     }
 }
 
 TEST_F(CatalogueTest, LoadSendsTheProgressionStartWithTheCorrectedIndex) {
     StartCatalogue();
-    LevelManager::SetGameMode(GameMode::SwipeLimit, false);
-    LevelManager::LoadLevel(12);
+    LevelManager::SetGameMode(engine.world(), GameMode::SwipeLimit, false);
+    LevelManager::LoadLevel(engine.world(), 12);
     ASSERT_FALSE(ProgressEventLog::Logged().empty());
     const auto& e = ProgressEventLog::Logged().back();
     EXPECT_EQ(e["status"], "Start");
@@ -240,12 +239,12 @@ TEST_F(CatalogueTest, LoadSendsTheProgressionStartWithTheCorrectedIndex) {
 
 TEST_F(CatalogueTest, ClassicPastTheEndUnderGoToMenuStillLoadsByWrappedPosition) {
     StartCatalogue([](nlohmann::json& f) { f["outOfBoundsAction"] = "GoToMenu"; });
-    LevelManager::LoadLevel(2);
+    LevelManager::LoadLevel(engine.world(), 2);
     EXPECT_EQ(LoadedScene(), "Classic 2");
-    LevelManager::LoadLevel(5);
-    EXPECT_EQ(UICanvas::GoToMenuCount(), 1);
-    EXPECT_EQ(LevelManager::CurrentLevel(), 2); // left as it was
-    EXPECT_EQ(LoadedScene(), "Classic 2");      // position (5 - 1) mod 3
+    LevelManager::LoadLevel(engine.world(), 5);
+    EXPECT_EQ(UICanvas::GoToMenuCount(engine.world()), 1);
+    EXPECT_EQ(LevelManager::CurrentLevel(engine.world()), 2); // left as it was
+    EXPECT_EQ(LoadedScene(), "Classic 2");                    // position (5 - 1) mod 3
 }
 
 TEST_F(CatalogueTest, UnloadableScenesFallBack) {
@@ -256,22 +255,22 @@ TEST_F(CatalogueTest, UnloadableScenesFallBack) {
             R"([{"level": "Swipe 1", "swipes": 5}, {"level": "Missing", "swipes": 7}])");
     });
     // Classic skips forward to the next level number.
-    LevelManager::LoadLevel(2);
+    LevelManager::LoadLevel(engine.world(), 2);
     EXPECT_EQ(LoadedScene(), "Classic 3");
-    EXPECT_EQ(LevelManager::CurrentLevel(), 3);
+    EXPECT_EQ(LevelManager::CurrentLevel(engine.world()), 3);
     EXPECT_TRUE(log.Mentions("\"Missing\""));
     // The other modes fall back to their first entry, with its limit.
-    LevelManager::SetGameMode(GameMode::SwipeLimit, false);
-    LevelManager::LoadLevel(2);
+    LevelManager::SetGameMode(engine.world(), GameMode::SwipeLimit, false);
+    LevelManager::LoadLevel(engine.world(), 2);
     EXPECT_EQ(LoadedScene(), "Swipe 1");
-    EXPECT_EQ(LevelManager::CurrentLevel(), 1);
-    EXPECT_EQ(LevelManager::MovesOrTimeLimit(), 5);
+    EXPECT_EQ(LevelManager::CurrentLevel(engine.world()), 1);
+    EXPECT_EQ(LevelManager::MovesOrTimeLimit(engine.world()), 5);
 }
 
 TEST_F(CatalogueTest, ClassicListWithNoLoadableSceneStopsWithAMessage) {
     LogCapture log;
     StartCatalogue([](nlohmann::json& f) { f["classicLevelScenes"] = {"Gone 1", "Gone 2"}; });
-    LevelManager::NextNotFinished(false);
+    LevelManager::NextNotFinished(engine.world(), false);
     EXPECT_EQ(LoadedScene(), "Edited Catalogue");
     EXPECT_TRUE(log.Mentions("no scene of the Classic level list can be loaded"));
 }
@@ -280,8 +279,8 @@ TEST_F(CatalogueTest, EmptyListLoadsNothing) {
     LogCapture log;
     StartCatalogue([](nlohmann::json& f) { f["specialLevelScenes"] = nlohmann::json::array(); });
     const std::string before = engine.world().SceneName();
-    LevelManager::SetGameMode(GameMode::SpecialLevel, false);
-    LevelManager::LoadLevel(1);
+    LevelManager::SetGameMode(engine.world(), GameMode::SpecialLevel, false);
+    LevelManager::LoadLevel(engine.world(), 1);
     EXPECT_EQ(LoadedScene(), before);
     EXPECT_TRUE(log.Mentions("SpecialLevel level list is empty"));
 }
@@ -306,8 +305,7 @@ TEST_F(CatalogueTest, MalformedStarsAreDroppedAndProgressReopensLevels) {
         Prefs::DeleteAll();
         Prefs::SetString("levelprogress", c.stored);
         Prefs::SetInt("lastFinishedLevelClassic", 1);
-        LevelManager::ResetStatics();
-        engine.world().Clear();
+        NewGame();
         StartCatalogue();
         EXPECT_EQ(Manager().levelStars.list, c.stars);
         // A damaged list is kept under another key, once, and replaced by the list rebuilt from progress.
@@ -328,10 +326,10 @@ TEST_F(CatalogueTest, ShortGoalListIsPaddedAndTheFirstResultBecomesTheGoal) {
     EXPECT_TRUE(log.Mentions("goals"));
     ASSERT_EQ(Manager().classicLevelsGoals.size(), 3u);
     EXPECT_EQ(Manager().levelStars.list.size(), 3u);
-    EXPECT_EQ(LevelManager::GetGoalForLevel(3), 0);
+    EXPECT_EQ(LevelManager::GetGoalForLevel(engine.world(), 3), 0);
     FinishClassic(3, 5);
-    EXPECT_EQ(LevelManager::GetGoalForLevel(3), 5);
-    EXPECT_EQ(LevelManager::GetLevelProgressionState(3), 3);
+    EXPECT_EQ(LevelManager::GetGoalForLevel(engine.world(), 3), 5);
+    EXPECT_EQ(LevelManager::GetLevelProgressionState(engine.world(), 3), 3);
 }
 
 // The last level is opened by finishing the one before it, and pays its full reward.
@@ -339,11 +337,11 @@ TEST_F(CatalogueTest, FinishingTheLastButOneOpensTheLast) {
     StartCatalogue();
     FinishClassic(1, 4);
     FinishClassic(2, 4);
-    EXPECT_EQ(LevelManager::GetLevelProgressionState(3), 0);
+    EXPECT_EQ(LevelManager::GetLevelProgressionState(engine.world(), 3), 0);
     EXPECT_EQ(StoredStars(), (std::vector<int>{3, 3, 0}));
-    const int before = MoneyManager::Crystals();
+    const int before = MoneyManager::Crystals(engine.world());
     FinishClassic(3, 4);
-    EXPECT_EQ(MoneyManager::Crystals() - before, 80);
+    EXPECT_EQ(MoneyManager::Crystals(engine.world()) - before, 80);
 }
 
 TEST_F(CatalogueTest, NextMeansTheFirstUnfinishedLevel) {
@@ -352,30 +350,30 @@ TEST_F(CatalogueTest, NextMeansTheFirstUnfinishedLevel) {
     FinishClassic(2, 4);
     // A replayed old level is followed by the first unfinished one.
     FinishClassic(1, 4);
-    LevelManager::NextNotFinished(true);
+    LevelManager::NextNotFinished(engine.world(), true);
     EXPECT_EQ(LoadedScene(), "Classic 3");
     // Once all are finished, next goes on from the current one and wraps.
     FinishClassic(3, 4);
-    LevelManager::NextNotFinished(true);
+    LevelManager::NextNotFinished(engine.world(), true);
     EXPECT_EQ(LoadedScene(), "Classic 1");
-    EXPECT_EQ(LevelManager::CurrentLevel(), 1);
+    EXPECT_EQ(LevelManager::CurrentLevel(engine.world()), 1);
 }
 
 TEST_F(CatalogueTest, NextLevelRepeatsAnUnfinishedLevel) {
     StartCatalogue();
-    LevelManager::LoadLevel(1);
-    LevelManager::NextLevel();
+    LevelManager::LoadLevel(engine.world(), 1);
+    LevelManager::NextLevel(engine.world());
     EXPECT_EQ(LoadedScene(), "Classic 1");
     FinishClassic(1, 4);
-    LevelManager::NextLevel();
+    LevelManager::NextLevel(engine.world());
     EXPECT_EQ(LoadedScene(), "Classic 2");
 }
 
 TEST_F(CatalogueTest, SelectLevelLeavesOtherModesForClassic) {
     StartCatalogue();
-    LevelManager::SetGameMode(GameMode::SwipeLimit, false);
-    LevelManager::SelectLevel(2);
-    EXPECT_EQ(LevelManager::CurrentGameMode(), GameMode::Classic);
+    LevelManager::SetGameMode(engine.world(), GameMode::SwipeLimit, false);
+    LevelManager::SelectLevel(engine.world(), 2);
+    EXPECT_EQ(LevelManager::CurrentGameMode(engine.world()), GameMode::Classic);
     EXPECT_EQ(LoadedScene(), "Classic 2");
 }
 
@@ -397,26 +395,23 @@ TEST_F(CatalogueTest, CompletionStoresStarsAndPaysByMoves) {
         SCOPED_TRACE("stored " + std::to_string(c.storedStars) + ", moves " + std::to_string(c.moves));
         Prefs::DeleteAll();
         Prefs::SetString("levelprogress", "{\"list\":[" + std::to_string(c.storedStars) + ",-1,-1]}");
-        LevelManager::ResetStatics();
-        MoneyManager::ResetStatics();
-        engine.world().Clear();
+        NewGame();
         StartCatalogue();
         FinishClassic(1, c.moves);
-        EXPECT_EQ(MoneyManager::Crystals(), c.crystals);
+        EXPECT_EQ(MoneyManager::Crystals(engine.world()), c.crystals);
         EXPECT_EQ(Prefs::GetInt("crystals"), c.crystals);
         EXPECT_EQ(StoredStars(), (std::vector<int>{c.stars, 0, -1}));
-        EXPECT_EQ(LevelManager::LastFinished(), 1);
-        EXPECT_EQ(UICanvas::LevelFinishedCount(), 1);
-        UICanvas::ResetCounts();
+        EXPECT_EQ(LevelManager::LastFinished(engine.world()), 1);
+        EXPECT_EQ(UICanvas::LevelFinishedCount(engine.world()), 1);
     }
 }
 
 TEST_F(CatalogueTest, CompletionEventsComeInOrder) {
     StartCatalogue();
-    LevelManager::LoadLevel(2);
+    LevelManager::LoadLevel(engine.world(), 2);
     ProgressEventLog::Reset();
     engine.world().System<Board>().movesCount = 3;
-    LevelManager::FinishCurrent();
+    LevelManager::FinishCurrent(engine.world());
     const auto& events = ProgressEventLog::Logged();
     ASSERT_EQ(events.size(), 2u);
     EXPECT_EQ(events[0]["status"], "Complete");
@@ -424,10 +419,10 @@ TEST_F(CatalogueTest, CompletionEventsComeInOrder) {
               (std::vector<std::string>{ProgressAnalytics::ApplicationVersion(), "00002", "Classic"}));
     EXPECT_EQ(events[1]["name"], "LevelCompletionTime:" + ProgressAnalytics::ApplicationVersion() + ":00002");
     // Other modes send the progression event only.
-    LevelManager::SetGameMode(GameMode::SwipeLimit, false);
-    LevelManager::LoadLevel(1);
+    LevelManager::SetGameMode(engine.world(), GameMode::SwipeLimit, false);
+    LevelManager::LoadLevel(engine.world(), 1);
     ProgressEventLog::Reset();
-    LevelManager::FinishCurrent();
+    LevelManager::FinishCurrent(engine.world());
     ASSERT_EQ(ProgressEventLog::Logged().size(), 1u);
     EXPECT_EQ(ProgressEventLog::Logged()[0]["levels"][2], "SwipeLimit");
 }
@@ -435,18 +430,18 @@ TEST_F(CatalogueTest, CompletionEventsComeInOrder) {
 TEST_F(CatalogueTest, FinishWithoutManagersOnlyRecordsTheCompletion) {
     engine.content().AddScene("Bare Level", nlohmann::json{{"objects", nlohmann::json::array()}});
     ASSERT_TRUE(engine.world().LoadSceneNow("Bare Level").empty());
-    LevelManager::FinishCurrent();
-    EXPECT_EQ(LevelManager::FinishedCount(), 1);
-    EXPECT_EQ(UICanvas::LevelFinishedCount(), 0);
+    LevelManager::FinishCurrent(engine.world());
+    EXPECT_EQ(LevelManager::FinishedCount(engine.world()), 1);
+    EXPECT_EQ(UICanvas::LevelFinishedCount(engine.world()), 0);
     EXPECT_TRUE(Prefs::Dump().empty());
 }
 
 TEST_F(CatalogueTest, ASecondCopyOfTheManagersRemovesItself) {
     StartCatalogue();
-    LevelManager* first = LevelManager::Instance();
+    LevelManager* first = LevelManager::Instance(engine.world());
     ASSERT_TRUE(engine.world().LoadSceneNow("Catalogue").empty());
     engine.RunFrames(1);
-    EXPECT_EQ(LevelManager::Instance(), first);
+    EXPECT_EQ(LevelManager::Instance(engine.world()), first);
     EXPECT_EQ(engine.world().FindAll<LevelManager>().size(), 1u);
     EXPECT_EQ(engine.world().FindAll<MoneyManager>().size(), 1u);
     EXPECT_EQ(engine.world().FindAll<UICanvas>().size(), 1u);

@@ -16,8 +16,8 @@ class CouponsTest : public LevelsFixture {
     // The catalogue's managers, then the four-cell field as the level.
     void StartField(int coupons, float lastCoupon, double now) {
         StartCatalogue();
-        CouponsManager::coupons = coupons;
-        CouponsManager::lastCoupon = lastCoupon;
+        CouponsManager::Of(engine.world()).coupons = coupons;
+        CouponsManager::Of(engine.world()).lastCoupon = lastCoupon;
         ReloadField(now);
     }
     void ReloadField(double now) {
@@ -29,7 +29,7 @@ class CouponsTest : public LevelsFixture {
     // Places a coupon as a level start does, with the third cell switched
     // off after the cells were collected; the coupon placed, if any.
     Coupon* Spawn(int maxFrames = 300) {
-        CouponsManager::TrySpawnCoupon();
+        CouponsManager::TrySpawnCoupon(engine.world());
         engine.world().FindByName("Cell 3")->SetActive(false);
         engine.RunUntil([this] { return !engine.world().FindAll<Coupon>().empty(); }, maxFrames);
         const auto coupons = engine.world().FindAll<Coupon>();
@@ -75,7 +75,7 @@ TEST_F(CouponsTest, OnlyAFreeActiveCellIsChosen) {
 TEST_F(CouponsTest, PlacingStopsWhenTheLevelIsGone) {
     StartField(0, 0, 100);
     // Every cell covered: no attempt succeeds until the level is replaced.
-    CouponsManager::TrySpawnCoupon();
+    CouponsManager::TrySpawnCoupon(engine.world());
     for (const char* name : {"Cell 3", "Cell 4"})
         engine.world().FindByName(name)->SetActive(false);
     engine.RunFrames(20);
@@ -91,24 +91,24 @@ TEST_F(CouponsTest, PlacingStopsWhenTheLevelIsGone) {
 TEST_F(CouponsTest, GainingACouponStartsTheCooldownAndSpendingDoesNot) {
     StartCatalogue();
     engine.time().gameTime = 40;
-    CouponsManager::coupons = 2;
-    CouponsManager::SetCoupons(1);
-    EXPECT_EQ(CouponsManager::lastCoupon, 0);
+    CouponsManager::Of(engine.world()).coupons = 2;
+    CouponsManager::SetCoupons(engine.world(), 1);
+    EXPECT_EQ(CouponsManager::Of(engine.world()).lastCoupon, 0);
     EXPECT_EQ(Prefs::GetInt("coupons", -1), 1);
-    CouponsManager::coupons = 2;
-    CouponsManager::SetCoupons(3);
-    EXPECT_EQ(CouponsManager::lastCoupon, 40);
+    CouponsManager::Of(engine.world()).coupons = 2;
+    CouponsManager::SetCoupons(engine.world(), 3);
+    EXPECT_EQ(CouponsManager::Of(engine.world()).lastCoupon, 40);
     EXPECT_EQ(Prefs::GetInt("coupons", -1), 3);
 }
 
 TEST_F(CouponsTest, StoredCountersAreReadBack) {
     Prefs::SetInt("coupons", 2);
     StartCatalogue();
-    EXPECT_EQ(CouponsManager::Coupons(), 2);
+    EXPECT_EQ(CouponsManager::Coupons(engine.world()), 2);
     // Crystals are read on first use; writing 0 on a fresh install stores it.
-    EXPECT_EQ(MoneyManager::Crystals(), 0);
+    EXPECT_EQ(MoneyManager::Crystals(engine.world()), 0);
     EXPECT_FALSE(Prefs::HasKey("crystals"));
-    MoneyManager::SetCrystals(0);
+    MoneyManager::SetCrystals(engine.world(), 0);
     EXPECT_TRUE(Prefs::HasKey("crystals"));
     EXPECT_EQ(Prefs::GetInt("crystals", -1), 0);
 }
@@ -134,14 +134,15 @@ TEST_F(CouponsTest, ABrickCollectsACouponOnceAndItFliesAway) {
         brick.localPosition = Vec3(3, 0.5f, z);
         engine.RunFrames(1);
     }
-    EXPECT_EQ(CouponsManager::Coupons(), 1);
+    EXPECT_EQ(CouponsManager::Coupons(engine.world()), 1);
     EXPECT_EQ(Prefs::GetInt("coupons"), 1);
-    EXPECT_GT(CouponsManager::lastCoupon, 100.0f) << "the cooldown starts when the coupon is gained";
+    EXPECT_GT(CouponsManager::Of(engine.world()).lastCoupon, 100.0f)
+        << "the cooldown starts when the coupon is gained";
     engine.RunFrames(120);
     EXPECT_FALSE(c.ActiveSelf());
     EXPECT_GE(c.Position().y, Coupon::kFlyAwayHeight);
     // Back over the spot: nothing more is gained.
     brick.localPosition = Vec3(3, 0.5f, 0);
     engine.RunFrames(3);
-    EXPECT_EQ(CouponsManager::Coupons(), 1);
+    EXPECT_EQ(CouponsManager::Coupons(engine.world()), 1);
 }

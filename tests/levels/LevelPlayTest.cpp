@@ -46,10 +46,6 @@ class LevelPlayTest : public ::testing::Test {
     LevelPlayTest() {
         RegisterGameBehaviours();
         Prefs::OpenInMemory();
-        LevelManager::ResetStatics();
-        MoneyManager::ResetStatics();
-        CouponsManager::ResetStatics();
-        UICanvas::ResetCounts();
         LevelSceneBuilder::AddLevelScenes(engine.content(), std::string(KERF_TEST_DATA) + "/levels");
         engine.content().AddScene("Play Catalogue", PlayCatalogue());
     }
@@ -83,34 +79,34 @@ class LevelPlayTest : public ::testing::Test {
 
 TEST_F(LevelPlayTest, TheLastAllowedTurnClearingTheBoardWins) {
     EXPECT_EQ(Play(GameMode::SwipeLimit, 1, {Dir::Down, Dir::Left}), LevelRunner::Status::Complete);
-    EXPECT_EQ(UICanvas::LevelFailedCount(), 0);
-    EXPECT_EQ(LevelManager::LastFinished(), 1);
+    EXPECT_EQ(UICanvas::LevelFailedCount(engine.world()), 0);
+    EXPECT_EQ(LevelManager::LastFinished(engine.world()), 1);
     EXPECT_EQ(Prefs::GetInt("lastFinishedLevelSwipeLimit"), 1);
 }
 
 TEST_F(LevelPlayTest, TheLastAllowedTurnLeavingBricksFailsOnceTheyRest) {
     EXPECT_EQ(Play(GameMode::SwipeLimit, 2, {Dir::Down}), LevelRunner::Status::Failed);
-    EXPECT_EQ(UICanvas::LevelFailedCount(), 1);
-    EXPECT_EQ(LevelManager::FinishedCount(), 0);
+    EXPECT_EQ(UICanvas::LevelFailedCount(engine.world()), 1);
+    EXPECT_EQ(LevelManager::FinishedCount(engine.world()), 0);
 }
 
 TEST_F(LevelPlayTest, AClassicLevelPlayedToTheGoalStoresThreeStarsAndPays) {
     EXPECT_EQ(Play(GameMode::Classic, 1, {Dir::Down, Dir::Left}), LevelRunner::Status::Complete);
-    EXPECT_EQ(LevelManager::GetLevelProgressionState(1), 3);
-    EXPECT_EQ(MoneyManager::Crystals(), 80);
+    EXPECT_EQ(LevelManager::GetLevelProgressionState(engine.world(), 1), 3);
+    EXPECT_EQ(MoneyManager::Crystals(engine.world()), 80);
     EXPECT_EQ(Prefs::GetString("levelprogress"), "{\"list\":[3]}");
 }
 
 TEST_F(LevelPlayTest, TheShippedFirstSceneHoldsTheManagersAndPlaysItsFirstLevel) {
     std::string error;
     ASSERT_TRUE(CatalogueRun::Start(engine, GameMode::Classic, 1, error)) << error;
-    EXPECT_NE(MoneyManager::Instance(), nullptr);
-    EXPECT_NE(CouponsManager::Instance(), nullptr);
-    EXPECT_NE(UICanvas::Instance(), nullptr);
-    ASSERT_NE(LevelManager::Instance(), nullptr);
-    EXPECT_TRUE(LevelManager::Instance()->swipesCountText);
+    EXPECT_NE(MoneyManager::Instance(engine.world()), nullptr);
+    EXPECT_NE(CouponsManager::Instance(engine.world()), nullptr);
+    EXPECT_NE(UICanvas::Instance(engine.world()), nullptr);
+    ASSERT_NE(LevelManager::Instance(engine.world()), nullptr);
+    EXPECT_TRUE(LevelManager::Instance(engine.world())->swipesCountText);
     // Every scene the lists name can be loaded.
-    const LevelManager& m = *LevelManager::Instance();
+    const LevelManager& m = *LevelManager::Instance(engine.world());
     std::vector<std::string> scenes = m.classicLevelScenes;
     for (const auto* list : {&m.swipesCountPerLevel, &m.bonusLevels, &m.bonusTimeLimitLevels})
         for (const auto& e : *list)
@@ -119,7 +115,8 @@ TEST_F(LevelPlayTest, TheShippedFirstSceneHoldsTheManagersAndPlaysItsFirstLevel)
     for (const std::string& s : scenes)
         EXPECT_TRUE(engine.world().CanLoadScene(s)) << s;
     // The coupon template is what the placing expects of it.
-    GameObject* coupon = engine.world().Instantiate(CouponsManager::Instance()->couponPrefab.name);
+    GameObject* coupon =
+        engine.world().Instantiate(CouponsManager::Instance(engine.world())->couponPrefab.name);
     ASSERT_NE(coupon, nullptr);
     EXPECT_NE(coupon->Get<Coupon>(), nullptr);
     ASSERT_NE(coupon->Get<SphereCollider>(), nullptr);
@@ -135,7 +132,7 @@ TEST_F(LevelPlayTest, TheShippedFirstSceneHoldsTheManagersAndPlaysItsFirstLevel)
     run.Swipe(Dir::Right);
     run.RunUntilRest(1200);
     EXPECT_EQ(run.CurrentStatus(false), LevelRunner::Status::Complete);
-    EXPECT_EQ(MoneyManager::Crystals(), 80);
+    EXPECT_EQ(MoneyManager::Crystals(engine.world()), 80);
 }
 
 TEST_F(LevelPlayTest, AFinishedOrFailedLevelWaitsForTheScreensControlsAndMovesOnOnlyThroughThem) {
@@ -154,19 +151,19 @@ TEST_F(LevelPlayTest, AFinishedOrFailedLevelWaitsForTheScreensControlsAndMovesOn
         ASSERT_GT(engine.world().System<Board>().MovesCount(), 0);
         // Long past the button locks, nothing has moved on by itself.
         engine.RunFrames(static_cast<int>(UICanvas::kButtonLockSeconds * 60) * 2);
-        EXPECT_EQ(LevelManager::CurrentLevel(), c.level);
+        EXPECT_EQ(LevelManager::CurrentLevel(engine.world()), c.level);
         EXPECT_GT(engine.world().System<Board>().MovesCount(), 0) << "the played board is still there";
-        EXPECT_EQ(UICanvas::CurrentState(), c.stateAfter);
-        UICanvas* ui = UICanvas::Instance();
+        EXPECT_EQ(UICanvas::CurrentState(engine.world()), c.stateAfter);
+        UICanvas* ui = UICanvas::Instance(engine.world());
         ASSERT_NE(ui, nullptr);
         if (c.stateAfter == UICanvas::UIState::LevelFinished)
             ui->OnNextLevelButtonClick();
         else
             ui->RestartLevel();
         engine.RunFrames(2);
-        EXPECT_EQ(LevelManager::CurrentLevel(), c.levelAfterControl);
+        EXPECT_EQ(LevelManager::CurrentLevel(engine.world()), c.levelAfterControl);
         EXPECT_EQ(engine.world().System<Board>().MovesCount(), 0) << "a fresh board was loaded";
-        EXPECT_EQ(UICanvas::CurrentState(), UICanvas::UIState::Home);
+        EXPECT_EQ(UICanvas::CurrentState(engine.world()), UICanvas::UIState::Home);
         engine.world().Clear();
     }
 }

@@ -19,13 +19,8 @@
 LevelsFixture::LevelsFixture() {
     RegisterGameBehaviours();
     Prefs::OpenInMemory();
-    LevelManager::ResetStatics();
-    MoneyManager::ResetStatics();
-    CouponsManager::ResetStatics();
-    UICanvas::ResetCounts();
     ProgressEventLog::Reset();
     AppEventLog::Reset();
-    TimedAds::ResetStatics();
     LocalAdNetwork::Local().Reset();
     // The moves these tests make are raised by hand, with no level built;
     // the board takes them as a built one would.
@@ -47,14 +42,14 @@ void LevelsFixture::StartCatalogue(const std::function<void(nlohmann::json&)>& e
     }
     const ContentErrors errors = engine.world().LoadSceneNow(edit ? "Edited Catalogue" : "Catalogue");
     ASSERT_TRUE(errors.empty()) << ToString(errors);
-    ASSERT_NE(LevelManager::Instance(), nullptr);
+    ASSERT_NE(LevelManager::Instance(engine.world()), nullptr);
     // The screens' start-up loads the first unfinished level one frame
     // after the first scene, as when the app starts.
     if (runStartUp) engine.RunFrames(2);
 }
 
 LevelManager& LevelsFixture::Manager() const {
-    return *LevelManager::Instance();
+    return *LevelManager::Instance(engine.world());
 }
 
 std::string LevelsFixture::LoadedScene() {
@@ -78,9 +73,9 @@ void LevelsFixture::Moves(int count) {
 }
 
 void LevelsFixture::FinishClassic(int level, int moves) {
-    LevelManager::LoadLevel(level);
+    LevelManager::LoadLevel(engine.world(), level);
     board().movesCount = moves;
-    LevelManager::FinishCurrent();
+    LevelManager::FinishCurrent(engine.world());
 }
 
 std::string LevelsFixture::Text(const Ref<Label>& label) const {

@@ -3,6 +3,7 @@
 // in-memory Prefs store, and the steps a test takes: set the save before
 // the managers start, start them, play moves as the board reports them, and
 // see which level scene was loaded.
+#include "../support/FreshEngine.h"
 #include "board/Board.h"
 #include "levels/LevelManager.h"
 #include "platform/engine/Engine.h"
@@ -39,6 +40,11 @@ class LevelsFixture : public ::testing::Test {
     int StarsShown() const;
 
     Board& board() { return engine.world().System<Board>(); }
+    // A new world, so that no manager keeps anything of the game before;
+    // the store is the test's to set.
+    void NewGame() { fresh.Restart(); }
 
-    Engine engine{EngineOptions{.contentRoot = KERF_TEST_DATA, .seed = 5, .headlessFrameTime = 1.0f / 60.0f}};
+    FreshEngine fresh{
+        EngineOptions{.contentRoot = KERF_TEST_DATA, .seed = 5, .headlessFrameTime = 1.0f / 60.0f}};
+    Engine& engine = fresh.engine();
 };

@@ -19,10 +19,10 @@ class LimitsTest : public LevelsFixture {
     // SwipeLimit level 1 has a limit of 5 turns.
     void StartTurnLevel() {
         StartCatalogue();
-        LevelManager::SetGameMode(GameMode::SwipeLimit, false);
-        LevelManager::LoadLevel(1);
+        LevelManager::SetGameMode(engine.world(), GameMode::SwipeLimit, false);
+        LevelManager::LoadLevel(engine.world(), 1);
         ASSERT_EQ(LoadedScene(), "Swipe 1");
-        ASSERT_EQ(LevelManager::MovesOrTimeLimit(), 5);
+        ASSERT_EQ(LevelManager::MovesOrTimeLimit(engine.world()), 5);
     }
     std::string Turns() const { return Text(Manager().swipesCountText); }
 };
@@ -39,7 +39,7 @@ TEST_F(LimitsTest, CounterCountsDownAndTheLastTurnStartsTheCheck) {
     EXPECT_TRUE(Manager().IsSequenceRunning(Manager().levelFailCoroutine));
     // With the board at rest the check fails the level a frame later.
     engine.RunFrames(2);
-    EXPECT_EQ(UICanvas::LevelFailedCount(), 1);
+    EXPECT_EQ(UICanvas::LevelFailedCount(engine.world()), 1);
     EXPECT_FALSE(Manager().IsSequenceRunning(Manager().levelFailCoroutine));
 }
 
@@ -52,21 +52,18 @@ TEST_F(LimitsTest, FailureCheckWaitsForBricksAndAClearingLastMoveWins) {
     for (const Case c :
          {Case{"last move clears the board", true, 0, 1}, Case{"bricks are left", false, 1, 0}}) {
         SCOPED_TRACE(c.name);
-        UICanvas::ResetCounts();
-        engine.world().System<Board>().movesCount = 0;
-        engine.world().Clear();
-        LevelManager::ResetStatics();
+        NewGame();
         StartTurnLevel();
         engine.world().System<Board>().droppingBricks =
             1; // the fifth move is still sliding a brick into a hole
         Moves(5);
         engine.RunFrames(30);
-        EXPECT_EQ(UICanvas::LevelFailedCount(), 0) << "failed while a brick was still moving";
+        EXPECT_EQ(UICanvas::LevelFailedCount(engine.world()), 0) << "failed while a brick was still moving";
         engine.world().System<Board>().droppingBricks = 0;
-        if (c.clears) LevelManager::FinishCurrent();
+        if (c.clears) LevelManager::FinishCurrent(engine.world());
         engine.RunFrames(3);
-        EXPECT_EQ(UICanvas::LevelFailedCount(), c.failed);
-        EXPECT_EQ(UICanvas::LevelFinishedCount(), c.finished);
+        EXPECT_EQ(UICanvas::LevelFailedCount(engine.world()), c.failed);
+        EXPECT_EQ(UICanvas::LevelFinishedCount(engine.world()), c.finished);
     }
 }
 
@@ -74,7 +71,7 @@ TEST_F(LimitsTest, AMoveBeyondTheLimitFailsAtOnceAndFreezesTheBoard) {
     StartTurnLevel();
     Moves(5);
     Move(); // a queued swipe played before the failure screen is up
-    EXPECT_EQ(UICanvas::LevelFailedCount(), 1);
+    EXPECT_EQ(UICanvas::LevelFailedCount(engine.world()), 1);
     EXPECT_EQ(Turns(), "0");
     EXPECT_FALSE(engine.world().System<Board>().IsInitialized());
 }
@@ -83,19 +80,19 @@ TEST_F(LimitsTest, MoreTurnsRaiseTheLimitByThree) {
     StartTurnLevel();
     Moves(5);
     engine.RunFrames(2);
-    ASSERT_EQ(UICanvas::LevelFailedCount(), 1);
-    LevelManager::AddMoreTurns();
-    EXPECT_EQ(LevelManager::MovesOrTimeLimit(), 8);
+    ASSERT_EQ(UICanvas::LevelFailedCount(engine.world()), 1);
+    LevelManager::AddMoreTurns(engine.world());
+    EXPECT_EQ(LevelManager::MovesOrTimeLimit(engine.world()), 8);
     EXPECT_EQ(Turns(), "3");
     EXPECT_TRUE(engine.world().System<Board>().IsInitialized());
     Moves(3);
     engine.RunFrames(2);
-    EXPECT_EQ(UICanvas::LevelFailedCount(), 2);
+    EXPECT_EQ(UICanvas::LevelFailedCount(engine.world()), 2);
 }
 
 TEST_F(LimitsTest, ClassicIndicatorShowsMovesLeftAtTheCurrentRating) {
     StartCatalogue();
-    LevelManager::LoadLevel(1); // goal 4
+    LevelManager::LoadLevel(engine.world(), 1); // goal 4
     std::vector<std::string> texts;
     std::vector<int> stars;
     for (int i = 0; i < 9; ++i) {
@@ -105,13 +102,13 @@ TEST_F(LimitsTest, ClassicIndicatorShowsMovesLeftAtTheCurrentRating) {
     }
     EXPECT_EQ(texts, (std::vector<std::string>{"3", "2", "1", "4", "3", "2", "1", "", ""}));
     EXPECT_EQ(stars, (std::vector<int>{3, 3, 3, 2, 2, 2, 2, 1, 1}));
-    EXPECT_EQ(UICanvas::LevelFailedCount(), 0);
+    EXPECT_EQ(UICanvas::LevelFailedCount(engine.world()), 0);
 }
 
 TEST_F(LimitsTest, CountdownStartsAtTheFirstSwipeAndEndsInTheCheck) {
     StartCatalogue();
-    LevelManager::SetGameMode(GameMode::BonusTimeLimit, false);
-    LevelManager::LoadLevel(0); // 10 seconds
+    LevelManager::SetGameMode(engine.world(), GameMode::BonusTimeLimit, false);
+    LevelManager::LoadLevel(engine.world(), 0); // 10 seconds
     ASSERT_EQ(LoadedScene(), "Bonus Time 1");
     engine.RunFrames(60);
     EXPECT_EQ(Text(Manager().timeLeftText), "") << "the clock ran before the first swipe";
@@ -124,33 +121,33 @@ TEST_F(LimitsTest, CountdownStartsAtTheFirstSwipeAndEndsInTheCheck) {
     Move();
     engine.RunFrames(60 * 8);
     EXPECT_EQ(Text(Manager().timeLeftText), "1.0s");
-    EXPECT_EQ(UICanvas::LevelFailedCount(), 0);
+    EXPECT_EQ(UICanvas::LevelFailedCount(engine.world()), 0);
     engine.RunFrames(62);
     EXPECT_EQ(Text(Manager().timeLeftText), "0.0s") << "the same format to the end";
     engine.RunFrames(3);
-    EXPECT_EQ(UICanvas::LevelFailedCount(), 1);
+    EXPECT_EQ(UICanvas::LevelFailedCount(engine.world()), 1);
 }
 
 TEST_F(LimitsTest, CompletionStopsTheCountdown) {
     StartCatalogue();
-    LevelManager::SetGameMode(GameMode::BonusTimeLimit, false);
-    LevelManager::LoadLevel(0);
+    LevelManager::SetGameMode(engine.world(), GameMode::BonusTimeLimit, false);
+    LevelManager::LoadLevel(engine.world(), 0);
     Move();
     engine.RunFrames(30);
-    LevelManager::FinishCurrent();
+    LevelManager::FinishCurrent(engine.world());
     engine.RunFrames(60 * 12);
-    EXPECT_EQ(UICanvas::LevelFailedCount(), 0);
+    EXPECT_EQ(UICanvas::LevelFailedCount(engine.world()), 0);
 }
 
 TEST_F(LimitsTest, LeavingATimedLevelForAnotherStopsItsClock) {
     StartCatalogue();
-    LevelManager::SetGameMode(GameMode::BonusTimeLimit, false);
-    LevelManager::LoadLevel(0);
+    LevelManager::SetGameMode(engine.world(), GameMode::BonusTimeLimit, false);
+    LevelManager::LoadLevel(engine.world(), 0);
     Move();
     engine.RunFrames(30);
-    LevelManager::SelectLevel(1); // the level select, opened mid-challenge
+    LevelManager::SelectLevel(engine.world(), 1); // the level select, opened mid-challenge
     engine.RunFrames(60 * 12);
-    EXPECT_EQ(UICanvas::LevelFailedCount(), 0);
+    EXPECT_EQ(UICanvas::LevelFailedCount(engine.world()), 0);
 }
 
 TEST_F(LimitsTest, AuthoringModeRecordsTheBestResultAsTheLimit) {
@@ -161,29 +158,29 @@ TEST_F(LimitsTest, AuthoringModeRecordsTheBestResultAsTheLimit) {
         for (int i = 0; i < 3; ++i)
             f["bonusTimeLimitLevels"][i]["swipes"] = std::vector<int>{0, 20, 30}[i];
     });
-    LevelManager::SetGameMode(GameMode::SwipeLimit, false);
+    LevelManager::SetGameMode(engine.world(), GameMode::SwipeLimit, false);
     struct Case {
         int moves, limit;
     };
     // The first result sets the limit, a better one lowers it, a worse one keeps it.
     for (const Case c : {Case{6, 6}, Case{4, 4}, Case{9, 4}}) {
-        LevelManager::LoadLevel(1);
+        LevelManager::LoadLevel(engine.world(), 1);
         engine.world().System<Board>().movesCount = 0;
         Moves(c.moves);
         if (c.moves == 6) {
             EXPECT_EQ(Text(Manager().swipesCountText), "6") << "a level without a limit counts up";
         }
-        LevelManager::FinishCurrent();
+        LevelManager::FinishCurrent(engine.world());
         EXPECT_EQ(Manager().swipesCountPerLevel[0].swipes, c.limit);
     }
     // Time challenges record the seconds rounded up.
-    LevelManager::SetGameMode(GameMode::BonusTimeLimit, false);
-    LevelManager::LoadLevel(0);
+    LevelManager::SetGameMode(engine.world(), GameMode::BonusTimeLimit, false);
+    LevelManager::LoadLevel(engine.world(), 0);
     engine.world().System<Board>().movesCount = 0;
     Move();
     engine.RunFrames(150); // 2.5 s
     EXPECT_EQ(Text(Manager().timeLeftText), "2.5s");
-    LevelManager::FinishCurrent();
+    LevelManager::FinishCurrent(engine.world());
     EXPECT_EQ(Manager().bonusTimeLimitLevels[0].swipes, 3);
 }
 
@@ -195,8 +192,8 @@ TEST_F(LimitsTest, CurrentSwipeLimitFollowsTheMode) {
     };
     for (const Case c : {Case{GameMode::SwipeLimit, 2, 7}, Case{GameMode::BonusSwipesLimit, 1, 6},
                          Case{GameMode::BonusTimeLimit, 0, 0}, Case{GameMode::Classic, 1, 0}}) {
-        LevelManager::SetGameMode(c.mode, false);
-        LevelManager::LoadLevel(c.level);
-        EXPECT_EQ(LevelManager::CurrentSwipeLimit(), c.limit) << LevelManager::ModeName(c.mode);
+        LevelManager::SetGameMode(engine.world(), c.mode, false);
+        LevelManager::LoadLevel(engine.world(), c.level);
+        EXPECT_EQ(LevelManager::CurrentSwipeLimit(engine.world()), c.limit) << LevelManager::ModeName(c.mode);
     }
 }

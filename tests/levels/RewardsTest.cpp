@@ -24,16 +24,16 @@ class RewardsTest : public LevelsFixture {
         Prefs::SetInt("crystals", crystals);
         StartCatalogue();
         Manager().nextBonusMode = mode;
-        LevelManager::nextBonusLevelNumber = number;
-        LevelManager::UpdateNextBonusReward();
+        LevelManager::Of(engine.world()).nextBonusLevelNumber = number;
+        LevelManager::UpdateNextBonusReward(engine.world());
     }
 };
 
 TEST_F(RewardsTest, BoostsApplyOncePerLoad) {
     struct Case {
         const char* name;
-        void (*first)();
-        void (*second)();
+        void (*first)(World&);
+        void (*second)(World&);
         int crystals, reward;
     };
     const std::vector<Case> cases = {
@@ -44,22 +44,20 @@ TEST_F(RewardsTest, BoostsApplyOncePerLoad) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Prefs::DeleteAll();
-        MoneyManager::ResetStatics();
-        LevelManager::ResetStatics();
-        engine.world().Clear();
+        NewGame();
         StartCatalogue();
         FinishClassic(1, 4); // 80 credited at completion
-        ASSERT_EQ(MoneyManager::Crystals(), 80);
-        c.first();
-        c.second();
-        EXPECT_EQ(MoneyManager::Crystals(), c.crystals);
+        ASSERT_EQ(MoneyManager::Crystals(engine.world()), 80);
+        c.first(engine.world());
+        c.second(engine.world());
+        EXPECT_EQ(MoneyManager::Crystals(engine.world()), c.crystals);
         EXPECT_EQ(Prefs::GetInt("crystals"), c.crystals);
-        EXPECT_EQ(LevelManager::LevelReward(), c.reward);
-        EXPECT_FALSE(LevelManager::CanIncreaseReward());
+        EXPECT_EQ(LevelManager::LevelReward(engine.world()), c.reward);
+        EXPECT_FALSE(LevelManager::CanIncreaseReward(engine.world()));
     }
     // The next load allows a boost again.
-    LevelManager::LoadLevel(2);
-    EXPECT_TRUE(LevelManager::CanIncreaseReward());
+    LevelManager::LoadLevel(engine.world(), 2);
+    EXPECT_TRUE(LevelManager::CanIncreaseReward(engine.world()));
 }
 
 TEST_F(RewardsTest, LoadSetsTheRewardFromTheStoredRating) {
@@ -69,13 +67,13 @@ TEST_F(RewardsTest, LoadSetsTheRewardFromTheStoredRating) {
         int level, reward;
     };
     for (const Case c : {Case{1, 40}, Case{2, 26}, Case{3, 20}}) {
-        LevelManager::LoadLevel(c.level);
-        EXPECT_EQ(LevelManager::LevelReward(), c.reward) << "level " << c.level;
+        LevelManager::LoadLevel(engine.world(), c.level);
+        EXPECT_EQ(LevelManager::LevelReward(engine.world()), c.reward) << "level " << c.level;
     }
     // A locked level pays nothing.
     Manager().levelStars.list[0] = -1;
-    LevelManager::LoadLevel(1);
-    EXPECT_EQ(LevelManager::LevelReward(), 0);
+    LevelManager::LoadLevel(engine.world(), 1);
+    EXPECT_EQ(LevelManager::LevelReward(engine.world()), 0);
 }
 
 // Values at the ends of an int in the store (damaged, or edited by hand) are taken as the nearest
@@ -88,39 +86,39 @@ TEST_F(RewardsTest, StoredValuesAtTheEndsOfAnIntNeitherWrapNorOverflow) {
     Prefs::SetInt("currentLevelSwipeLimit", kTop);
     Prefs::SetString("levelprogress", "{\"list\":[2147483647,-2147483648,99999999999999]}");
     StartCatalogue();
-    EXPECT_EQ(LevelManager::LastFinished(), 0);
-    LevelManager::LoadLevel(1);
-    EXPECT_EQ(LevelManager::LevelReward(), 20) << "more than three stars is three";
-    LevelManager::LoadLevel(2);
-    EXPECT_EQ(LevelManager::LevelReward(), 0) << "below locked is locked";
+    EXPECT_EQ(LevelManager::LastFinished(engine.world()), 0);
+    LevelManager::LoadLevel(engine.world(), 1);
+    EXPECT_EQ(LevelManager::LevelReward(engine.world()), 20) << "more than three stars is three";
+    LevelManager::LoadLevel(engine.world(), 2);
+    EXPECT_EQ(LevelManager::LevelReward(engine.world()), 0) << "below locked is locked";
     FinishClassic(1, 4);
-    EXPECT_EQ(MoneyManager::Crystals(), kTop);
+    EXPECT_EQ(MoneyManager::Crystals(engine.world()), kTop);
     EXPECT_EQ(Prefs::GetInt("crystals"), kTop);
     EXPECT_EQ(Prefs::GetInt("bonusprogress"), kTop);
-    LevelManager::SetGameMode(GameMode::SwipeLimit, false);
-    EXPECT_LE(LevelManager::CurrentLevel(), 100'000);
+    LevelManager::SetGameMode(engine.world(), GameMode::SwipeLimit, false);
+    EXPECT_LE(LevelManager::CurrentLevel(engine.world()), 100'000);
 }
 
 TEST_F(RewardsTest, OtherModesPayTheRewardLeftFromClassicAndChallengesDoNot) {
     StartCatalogue();
-    LevelManager::LoadLevel(1); // 80
-    LevelManager::SetGameMode(GameMode::SwipeLimit, false);
-    LevelManager::LoadLevel(1);
-    LevelManager::FinishCurrent();
-    EXPECT_EQ(MoneyManager::Crystals(), 80);
+    LevelManager::LoadLevel(engine.world(), 1); // 80
+    LevelManager::SetGameMode(engine.world(), GameMode::SwipeLimit, false);
+    LevelManager::LoadLevel(engine.world(), 1);
+    LevelManager::FinishCurrent(engine.world());
+    EXPECT_EQ(MoneyManager::Crystals(engine.world()), 80);
 }
 
 TEST_F(RewardsTest, GaugeStartsAtMinusTenAndCountsNormalLevels) {
     StartCatalogue();
-    EXPECT_EQ(LevelManager::BonusProgress(), -10);
+    EXPECT_EQ(LevelManager::BonusProgress(engine.world()), -10);
     FinishClassic(1, 4);
     EXPECT_EQ(Prefs::GetInt("bonusprogress", 99), -9);
     // Twenty normal completions on a fresh install bring the first challenge.
     for (int i = 0; i < 18; ++i)
         FinishClassic(1, 4);
-    EXPECT_FALSE(LevelManager::BonusAvailable());
+    EXPECT_FALSE(LevelManager::BonusAvailable(engine.world()));
     FinishClassic(1, 4);
-    EXPECT_TRUE(LevelManager::BonusAvailable());
+    EXPECT_TRUE(LevelManager::BonusAvailable(engine.world()));
 }
 
 TEST_F(RewardsTest, ChallengeRewardAndWagerFollowTheCrystalsHeld) {
@@ -137,12 +135,10 @@ TEST_F(RewardsTest, ChallengeRewardAndWagerFollowTheCrystalsHeld) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(LevelManager::ModeName(c.mode)) + " with " + std::to_string(c.crystals));
         Prefs::DeleteAll();
-        MoneyManager::ResetStatics();
-        LevelManager::ResetStatics();
-        engine.world().Clear();
+        NewGame();
         OfferChallenge(c.mode, 0, c.crystals);
-        EXPECT_EQ(LevelManager::BonusReward(), c.reward);
-        EXPECT_EQ(LevelManager::BonusWager(), c.wager);
+        EXPECT_EQ(LevelManager::BonusReward(engine.world()), c.reward);
+        EXPECT_EQ(LevelManager::BonusWager(engine.world()), c.wager);
     }
 }
 
@@ -155,15 +151,14 @@ TEST_F(RewardsTest, SpecialChallengesComeInOrderUntilAllAreFinished) {
         SCOPED_TRACE("finished " + std::to_string(c.finished));
         Prefs::DeleteAll();
         Prefs::SetInt("lastFinishedLevelSpecialLevel", c.finished);
-        LevelManager::ResetStatics();
-        engine.world().Clear();
+        NewGame();
         StartCatalogue();
         std::set<GameMode> drawn;
         for (int i = 0; i < 200; ++i) {
-            LevelManager::GenerateNextBonusLevel();
-            const GameMode mode = LevelManager::NextBonusMode();
+            LevelManager::GenerateNextBonusLevel(engine.world());
+            const GameMode mode = LevelManager::NextBonusMode(engine.world());
             drawn.insert(mode);
-            const int n = LevelManager::NextBonusLevelNumber();
+            const int n = LevelManager::NextBonusLevelNumber(engine.world());
             if (mode == GameMode::SpecialLevel) {
                 EXPECT_EQ(n, c.finished + 1);
             }
@@ -196,27 +191,24 @@ TEST_F(RewardsTest, AcceptedChallengePaysAndReturnsToTheEarlierMode) {
     for (const Case& c : cases) {
         SCOPED_TRACE(LevelManager::ModeName(c.challenge));
         Prefs::DeleteAll();
-        MoneyManager::ResetStatics();
-        LevelManager::ResetStatics();
-        UICanvas::ResetCounts();
-        engine.world().Clear();
+        NewGame();
         OfferChallenge(c.challenge, c.number, 1000);
-        LevelManager::SetGameMode(c.from, false);
-        LevelManager::StartBonusLevel();
-        EXPECT_EQ(LevelManager::CurrentGameMode(), c.challenge);
+        LevelManager::SetGameMode(engine.world(), c.from, false);
+        LevelManager::StartBonusLevel(engine.world());
+        EXPECT_EQ(LevelManager::CurrentGameMode(engine.world()), c.challenge);
         EXPECT_EQ(LoadedScene(), c.scene);
-        EXPECT_EQ(MoneyManager::Crystals(), c.crystalsAfterWager);
+        EXPECT_EQ(MoneyManager::Crystals(engine.world()), c.crystalsAfterWager);
         // Accepting resets the gauge in memory only.
-        EXPECT_EQ(LevelManager::BonusProgress(), 0);
+        EXPECT_EQ(LevelManager::BonusProgress(engine.world()), 0);
         EXPECT_EQ(Prefs::GetInt("bonusprogress"), 10);
         // A second press of the control does nothing.
-        LevelManager::StartBonusLevel();
-        EXPECT_EQ(MoneyManager::Crystals(), c.crystalsAfterWager);
+        LevelManager::StartBonusLevel(engine.world());
+        EXPECT_EQ(MoneyManager::Crystals(engine.world()), c.crystalsAfterWager);
 
-        LevelManager::FinishCurrent();
-        EXPECT_EQ(UICanvas::LevelFinishedCount(), 1);
-        EXPECT_EQ(MoneyManager::Crystals(), c.crystalsAfterWin);
-        EXPECT_EQ(LevelManager::CurrentGameMode(), c.from);
+        LevelManager::FinishCurrent(engine.world());
+        EXPECT_EQ(UICanvas::LevelFinishedCount(engine.world()), 1);
+        EXPECT_EQ(MoneyManager::Crystals(engine.world()), c.crystalsAfterWin);
+        EXPECT_EQ(LevelManager::CurrentGameMode(engine.world()), c.from);
         EXPECT_EQ(Prefs::GetInt("bonusprogress", 99), 0);
         EXPECT_EQ(LevelManager::GetLastFinishedForGameMode(c.challenge), c.number);
     }
@@ -224,40 +216,40 @@ TEST_F(RewardsTest, AcceptedChallengePaysAndReturnsToTheEarlierMode) {
 
 TEST_F(RewardsTest, ChallengeAfterChallengeStillReturnsToTheNormalMode) {
     OfferChallenge(GameMode::BonusSwipesLimit, 0, 1000);
-    LevelManager::SetGameMode(GameMode::SwipeLimit, false);
-    LevelManager::StartBonusLevel();
-    LevelManager::FinishCurrent();
-    ASSERT_EQ(LevelManager::CurrentGameMode(), GameMode::SwipeLimit);
-    LevelManager::SetBonusProgress(10);
+    LevelManager::SetGameMode(engine.world(), GameMode::SwipeLimit, false);
+    LevelManager::StartBonusLevel(engine.world());
+    LevelManager::FinishCurrent(engine.world());
+    ASSERT_EQ(LevelManager::CurrentGameMode(engine.world()), GameMode::SwipeLimit);
+    LevelManager::SetBonusProgress(engine.world(), 10);
     Manager().nextBonusMode = GameMode::BonusTimeLimit;
-    LevelManager::StartBonusLevel();
+    LevelManager::StartBonusLevel(engine.world());
     // Going from one challenge mode straight to another keeps the mode to return to.
-    LevelManager::SetGameMode(GameMode::BonusSwipesLimit, false);
-    LevelManager::FinishCurrent();
-    EXPECT_EQ(LevelManager::CurrentGameMode(), GameMode::SwipeLimit);
+    LevelManager::SetGameMode(engine.world(), GameMode::BonusSwipesLimit, false);
+    LevelManager::FinishCurrent(engine.world());
+    EXPECT_EQ(LevelManager::CurrentGameMode(engine.world()), GameMode::SwipeLimit);
 }
 
 TEST_F(RewardsTest, SkippingAFailedChallengeLosesTheWagerAndLoadsTheEarlierMode) {
     OfferChallenge(GameMode::BonusTimeLimit, 0, 1000);
-    LevelManager::StartBonusLevel();
+    LevelManager::StartBonusLevel(engine.world());
     ASSERT_EQ(LoadedScene(), "Bonus Time 1");
-    LevelManager::SkipBonusLevel();
-    EXPECT_EQ(LevelManager::CurrentGameMode(), GameMode::Classic);
+    LevelManager::SkipBonusLevel(engine.world());
+    EXPECT_EQ(LevelManager::CurrentGameMode(engine.world()), GameMode::Classic);
     EXPECT_EQ(LoadedScene(), "Classic 1");
-    EXPECT_EQ(MoneyManager::Crystals(), 700);
+    EXPECT_EQ(MoneyManager::Crystals(engine.world()), 700);
     // Outside a turn or time challenge there is nothing to skip.
-    LevelManager::SetGameMode(GameMode::SwipeLimit, false);
-    LevelManager::SkipBonusLevel();
-    EXPECT_EQ(LevelManager::CurrentGameMode(), GameMode::SwipeLimit);
+    LevelManager::SetGameMode(engine.world(), GameMode::SwipeLimit, false);
+    LevelManager::SkipBonusLevel(engine.world());
+    EXPECT_EQ(LevelManager::CurrentGameMode(engine.world()), GameMode::SwipeLimit);
 }
 
 TEST_F(RewardsTest, DecliningResetsTheGaugeInMemoryOnly) {
     OfferChallenge(GameMode::BonusSwipesLimit, 0, 1000);
-    ASSERT_TRUE(LevelManager::BonusAvailable());
-    LevelManager::DismissChallenge();
-    EXPECT_FALSE(LevelManager::BonusAvailable());
+    ASSERT_TRUE(LevelManager::BonusAvailable(engine.world()));
+    LevelManager::DismissChallenge(engine.world());
+    EXPECT_FALSE(LevelManager::BonusAvailable(engine.world()));
     EXPECT_EQ(Prefs::GetInt("bonusprogress"), 10);
-    EXPECT_EQ(MoneyManager::Crystals(), 1000);
+    EXPECT_EQ(MoneyManager::Crystals(engine.world()), 1000);
     // The next completed level writes the new value.
     FinishClassic(1, 4);
     EXPECT_EQ(Prefs::GetInt("bonusprogress"), 1);

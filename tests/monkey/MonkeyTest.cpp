@@ -75,8 +75,8 @@ class BoardWatch : public Behaviour {
                                               [&](const auto& r) { return r.get() == b; }),
                   "a moving brick is a brick of the board");
         }
-        Check(MoneyManager::Crystals() >= 0, "crystals never negative");
-        Check(CouponsManager::Coupons() >= 0, "coupons never negative");
+        Check(MoneyManager::Crystals(world()) >= 0, "crystals never negative");
+        Check(CouponsManager::Coupons(world()) >= 0, "coupons never negative");
     }
 };
 
@@ -164,7 +164,7 @@ TEST(Monkey, RandomPlayKeepsTheBoardAndTheSavesSound) {
         EXPECT_GT(engine.time().frameCount, static_cast<std::uint64_t>(count)) << "frames";
         std::printf("monkey: %d actions (%d swipes, %d taps), %llu frames, %d levels finished\n", count,
                     swipes, taps, static_cast<unsigned long long>(engine.time().frameCount),
-                    LevelManager::FinishedCount());
+                    LevelManager::FinishedCount(engine.world()));
         if (std::getenv("KERF_MONKEY_DUMP")) std::printf("%s\n", ScriptRunner::Dump(engine).dump().c_str());
         engine.Quit();
     }

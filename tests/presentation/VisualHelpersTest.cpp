@@ -107,17 +107,17 @@ TEST_F(Helpers, RewardedBadgeShowsBoughtSkips) {
     badge.adsImage = Ref<Image>(&ad);
     badge.playSprite = "icon_ad";
     badge.solidSprite = "badge";
-    const int before = TimedAds::SkipsCount();
-    TimedAds::skipsCount = 3;
+    const int before = TimedAds::SkipsCount(engine.world());
+    TimedAds::Of(engine.world()).skipsCount = 3;
     badge.UpdateIndicator();
     EXPECT_EQ(label.text, "x3");
     EXPECT_TRUE(count.ActiveSelf());
     EXPECT_EQ(ad.sprite, "badge");
-    TimedAds::skipsCount = 0;
+    TimedAds::Of(engine.world()).skipsCount = 0;
     badge.UpdateIndicator();
     EXPECT_FALSE(count.ActiveSelf());
     EXPECT_EQ(ad.sprite, "icon_ad");
-    TimedAds::skipsCount = before;
+    TimedAds::Of(engine.world()).skipsCount = before;
 }
 
 TEST_F(Helpers, ACrystalFallingOutComesBackAboveTheTop) {

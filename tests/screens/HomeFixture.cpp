@@ -18,16 +18,19 @@
 HomeFixture::HomeFixture() {
     RegisterGameBehaviours();
     Prefs::OpenInMemory();
-    LevelManager::ResetStatics();
-    MoneyManager::ResetStatics();
-    CouponsManager::ResetStatics();
-    SkinManager::ResetStatics();
-    TimedAds::ResetStatics();
     LocalAdNetwork::Local().Reset();
-    UICanvas::ResetStatics();
     UiEvents::Reset();
+    UsePortraitScreen();
+}
+
+void HomeFixture::UsePortraitScreen() {
     engine.screen().width = 540;
     engine.screen().height = 960;
+}
+
+void HomeFixture::NewGame() {
+    fresh.Restart();
+    UsePortraitScreen();
 }
 
 HomeFixture::~HomeFixture() {
@@ -42,7 +45,7 @@ void HomeFixture::Start() {
     const ContentErrors errors = engine.world().LoadSceneNow("Main");
     ASSERT_TRUE(errors.empty()) << ToString(errors);
     engine.RunFrames(2 + HomeScreen::kObjectiveDelayFrames);
-    ASSERT_NE(HomeScreen::Instance(), nullptr);
+    ASSERT_NE(HomeScreen::Instance(engine.world()), nullptr);
 }
 
 void HomeFixture::Finished(GameMode mode, int levels) {
@@ -50,12 +53,12 @@ void HomeFixture::Finished(GameMode mode, int levels) {
 }
 
 void HomeFixture::Revisit() {
-    UICanvas::Instance()->SetState(UICanvas::UIState::Home);
+    UICanvas::Instance(engine.world())->SetState(UICanvas::UIState::Home);
     engine.RunFrames(1 + HomeScreen::kObjectiveDelayFrames);
 }
 
-HomeScreen& HomeFixture::Home() const {
-    return *HomeScreen::Instance();
+HomeScreen& HomeFixture::Home() {
+    return *HomeScreen::Instance(engine.world());
 }
 
 bool HomeFixture::Shown(const Ref<GameObject>& object) {

@@ -2,6 +2,7 @@
 // The game's own first scene, headless, with an in-memory save that a test
 // fills before the managers start: what a player sees on the home screen
 // and the level select after a given amount of play.
+#include "../support/FreshEngine.h"
 #include "levels/LevelManager.h"
 #include "platform/engine/Engine.h"
 #include "screens/HomeScreen.h"
@@ -23,7 +24,7 @@ class HomeFixture : public ::testing::Test {
     static void Finished(GameMode mode, int levels);
     // Shows the home screen again, as returning to it does.
     void Revisit();
-    HomeScreen& Home() const;
+    HomeScreen& Home();
     static bool Shown(const Ref<GameObject>& object);
     static bool Shown(const Ref<Label>& label);
     static std::string Text(const Ref<Label>& label);
@@ -35,6 +36,13 @@ class HomeFixture : public ::testing::Test {
     // A finger dragged from the middle of the screen, as a swipe is.
     void Swipe(const Vec2& direction);
 
-    Engine engine{
+    // A new world for the next game of a test, on the same portrait screen.
+    void NewGame();
+
+    FreshEngine fresh{
         EngineOptions{.contentRoot = KERF_CONTENT_DIR, .seed = 3, .headlessFrameTime = 1.0f / 60.0f}};
+    Engine& engine = fresh.engine();
+
+  private:
+    void UsePortraitScreen();
 };

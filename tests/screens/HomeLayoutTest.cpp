@@ -101,7 +101,7 @@ TEST_P(HomeLayoutTest, TheBoardsWallsStayClearOfTheModePanelAndTheSwipeHint) {
 }
 
 TEST_P(HomeLayoutTest, TheSettingsRowAndTheGearStayClearOfTitleObjectiveAndCups) {
-    SettingsButton& settings = *UICanvas::Instance()->settingsButton;
+    SettingsButton& settings = *UICanvas::Instance(engine.world())->settingsButton;
     settings.gameObject().SetActive(true);
     Label& title = *Home().homeScreenLevelText;
     // The longest title a level has.

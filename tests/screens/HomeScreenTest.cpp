@@ -30,7 +30,8 @@ TEST_P(ModeUnlockTest, ButtonsOpenAfterTenAndTwentyClassicLevelsWithTheMarkerUnt
     Finished(GameMode::SwipeLimit, c.turnLimit);
     Finished(GameMode::ButtonsAndBoosters, c.buttons);
     Start();
-    if (c.current != GameMode::Classic) UICanvas::Instance()->SetGameMode(static_cast<int>(c.current));
+    if (c.current != GameMode::Classic)
+        UICanvas::Instance(engine.world())->SetGameMode(static_cast<int>(c.current));
     engine.RunFrames(2);
     EXPECT_EQ(Shown(Home().turnLimitButton), c.turnLimitButton);
     EXPECT_EQ(Shown(Home().buttonsAndBoostersButton), c.buttonsButton);
@@ -51,16 +52,16 @@ INSTANTIATE_TEST_SUITE_P(Progress, ModeUnlockTest,
 TEST_F(HomeFixture, ModeProgressReadsFinishedOfTotalAndACompleteModeShowsItsTick) {
     Finished(GameMode::Classic, 37);
     Start();
-    Finished(GameMode::SwipeLimit, LevelManager::SwipeLimitLevelsCount());
+    Finished(GameMode::SwipeLimit, LevelManager::SwipeLimitLevelsCount(engine.world()));
     Revisit();
     EXPECT_EQ(Text(Home().classicModeProgressText),
-              "37/" + std::to_string(LevelManager::ClassicLevelsCount()));
+              "37/" + std::to_string(LevelManager::ClassicLevelsCount(engine.world())));
     EXPECT_TRUE(Shown(Home().classicModeProgressText));
     EXPECT_FALSE(Shown(Home().classicModeCheck));
     EXPECT_TRUE(Shown(Home().turnLimitModeCheck));
     EXPECT_FALSE(Home().turnLimitModeProgressText->gameObject().ActiveSelf());
     EXPECT_EQ(Text(Home().buttonsAndBoostersModeProgressText),
-              "0/" + std::to_string(LevelManager::ButtonsAndBoostersLevelsCount()));
+              "0/" + std::to_string(LevelManager::ButtonsAndBoostersLevelsCount(engine.world())));
 }
 
 TEST_F(HomeFixture, TitleAndObjectiveFollowTheModeAndTheLevel) {
@@ -72,12 +73,12 @@ TEST_F(HomeFixture, TitleAndObjectiveFollowTheModeAndTheLevel) {
         Connection::ActiveConnectionsCount(engine.world()) > 0 && !engine.world().FindAll<Saw>().empty();
     EXPECT_EQ(Text(Home().objectiveText), slices ? "Slice the shape and drop the pieces into the hole"
                                                  : "Drop every brick into the hole");
-    UICanvas::Instance()->SetGameMode(static_cast<int>(GameMode::SwipeLimit));
+    UICanvas::Instance(engine.world())->SetGameMode(static_cast<int>(GameMode::SwipeLimit));
     engine.RunFrames(1 + HomeScreen::kObjectiveDelayFrames);
     EXPECT_EQ(Text(Home().homeScreenLevelText), "LEVEL 1");
     EXPECT_EQ(Text(Home().objectiveText),
-              "Finish in " + std::to_string(LevelManager::CurrentSwipeLimit()) + " turns");
-    UICanvas::Instance()->SetGameMode(static_cast<int>(GameMode::ButtonsAndBoosters));
+              "Finish in " + std::to_string(LevelManager::CurrentSwipeLimit(engine.world())) + " turns");
+    UICanvas::Instance(engine.world())->SetGameMode(static_cast<int>(GameMode::ButtonsAndBoosters));
     engine.RunFrames(1 + HomeScreen::kObjectiveDelayFrames);
     EXPECT_EQ(Text(Home().objectiveText), "Press the buttons to move the bricks into the hole");
 }
@@ -87,8 +88,8 @@ TEST_F(HomeFixture, TheFirstLevelsAskToDropAndALevelWithJoinsToSlice) {
     ASSERT_EQ(Connection::ActiveConnectionsCount(engine.world()), 0) << "level 1 has a single brick";
     EXPECT_EQ(Text(Home().objectiveText), "Drop every brick into the hole");
     // The first Classic level whose bricks start joined, with a saw to cut them.
-    for (int level = 2; level <= LevelManager::ClassicLevelsCount(); ++level) {
-        LevelManager::LoadLevel(level);
+    for (int level = 2; level <= LevelManager::ClassicLevelsCount(engine.world()); ++level) {
+        LevelManager::LoadLevel(engine.world(), level);
         engine.RunFrames(1);
         Revisit();
         if (Connection::ActiveConnectionsCount(engine.world()) == 0 || engine.world().FindAll<Saw>().empty())
@@ -131,7 +132,7 @@ TEST_P(ChallengeRewardTest, RewardAndWagerFollowTheCrystalsHeld) {
     Prefs::SetInt("bonusprogress", 10);
     Prefs::SetInt("crystals", c.crystals);
     Start();
-    LevelManager::Instance()->nextBonusMode = GameMode::BonusSwipesLimit;
+    LevelManager::Instance(engine.world())->nextBonusMode = GameMode::BonusSwipesLimit;
     Revisit();
     ASSERT_TRUE(Shown(Home().challengeScreen));
     EXPECT_FALSE(Shown(Home().mainSubScreen));
@@ -159,8 +160,8 @@ TEST_F(HomeFixture, ChallengePanelNamesTheChallengeOfEachKind) {
     Start();
     for (const Case& c : cases) {
         SCOPED_TRACE(LevelManager::ModeName(c.mode));
-        LevelManager::Instance()->nextBonusMode = c.mode;
-        LevelManager::nextBonusLevelNumber = 1;
+        LevelManager::Instance(engine.world())->nextBonusMode = c.mode;
+        LevelManager::Of(engine.world()).nextBonusLevelNumber = 1;
         Revisit();
         EXPECT_EQ(Text(Home().challengeTitleText), c.title);
         EXPECT_EQ(Text(Home().challengeTypeText), c.type);
@@ -172,7 +173,8 @@ TEST_F(HomeFixture, ChallengePanelNamesTheChallengeOfEachKind) {
             EXPECT_EQ(Text(Home().challengeRewardText), "500");
             EXPECT_EQ(Text(Home().challengeWagerText), "0");
         } else {
-            EXPECT_EQ(Text(Home().challengeSwipesLimitText), std::to_string(LevelManager::NextBonusLimit()));
+            EXPECT_EQ(Text(Home().challengeSwipesLimitText),
+                      std::to_string(LevelManager::NextBonusLimit(engine.world())));
         }
     }
 }
@@ -181,23 +183,24 @@ TEST_F(HomeFixture, AcceptingStakesTheWagerAndLoadsTheChallengeBehindHome) {
     Prefs::SetInt("bonusprogress", 10);
     Prefs::SetInt("crystals", 1000);
     Start();
-    LevelManager::Instance()->nextBonusMode = GameMode::BonusSwipesLimit;
-    LevelManager::nextBonusLevelNumber = 2;
+    LevelManager::Instance(engine.world())->nextBonusMode = GameMode::BonusSwipesLimit;
+    LevelManager::Of(engine.world()).nextBonusLevelNumber = 2;
     Revisit();
     Tap(Home().challengePlayButton);
     engine.RunFrames(1 + HomeScreen::kObjectiveDelayFrames);
-    EXPECT_EQ(MoneyManager::Crystals(), 700);
-    EXPECT_EQ(LevelManager::CurrentGameMode(), GameMode::BonusSwipesLimit);
+    EXPECT_EQ(MoneyManager::Crystals(engine.world()), 700);
+    EXPECT_EQ(LevelManager::CurrentGameMode(engine.world()), GameMode::BonusSwipesLimit);
     EXPECT_EQ(engine.world().SceneName(), "Bonus Swipe 3");
-    EXPECT_EQ(UICanvas::CurrentState(), UICanvas::UIState::Home);
+    EXPECT_EQ(UICanvas::CurrentState(engine.world()), UICanvas::UIState::Home);
     EXPECT_FALSE(Shown(Home().challengeScreen));
     EXPECT_TRUE(Shown(Home().mainSubScreen));
     EXPECT_EQ(Text(Home().homeScreenLevelText), "CHALLENGE");
-    EXPECT_EQ(Text(Home().objectiveText),
-              "Finish in " + std::to_string(LevelManager::MovesOrTimeLimit()) + " turns to win 600§");
+    EXPECT_EQ(Text(Home().objectiveText), "Finish in " +
+                                              std::to_string(LevelManager::MovesOrTimeLimit(engine.world())) +
+                                              " turns to win 600§");
     // The control pressed again finds no challenge to accept.
-    LevelManager::StartBonusLevel();
-    EXPECT_EQ(MoneyManager::Crystals(), 700);
+    LevelManager::StartBonusLevel(engine.world());
+    EXPECT_EQ(MoneyManager::Crystals(engine.world()), 700);
 }
 
 // Continuing from a won challenge must leave its cleared board: home over
@@ -207,23 +210,23 @@ TEST_F(HomeFixture, ContinuingAfterAWonChallengeLoadsTheFirstUnfinishedLevelOfTh
     Prefs::SetInt("crystals", 1000);
     Finished(GameMode::Classic, 12);
     Start();
-    LevelManager::Instance()->nextBonusMode = GameMode::BonusSwipesLimit;
-    LevelManager::nextBonusLevelNumber = 2;
+    LevelManager::Instance(engine.world())->nextBonusMode = GameMode::BonusSwipesLimit;
+    LevelManager::Of(engine.world()).nextBonusLevelNumber = 2;
     Revisit();
     Tap(Home().challengePlayButton);
     engine.RunFrames(2);
     ASSERT_EQ(engine.world().SceneName(), "Bonus Swipe 3");
-    LevelManager::FinishCurrent();
-    UICanvas& ui = *UICanvas::Instance();
+    LevelManager::FinishCurrent(engine.world());
+    UICanvas& ui = *UICanvas::Instance(engine.world());
     engine.RunUntil([&] { return Shown(ui.bonusFinishButtonsRoot); }, 60 * 30);
-    ASSERT_EQ(UICanvas::CurrentState(), UICanvas::UIState::BonusFinishScreen);
+    ASSERT_EQ(UICanvas::CurrentState(engine.world()), UICanvas::UIState::BonusFinishScreen);
     engine.RunFrames(1);
     Tap(Ref<GameObject>(ui.bonusFinishButtonsRoot->FindChild("Continue Button")));
     engine.RunFrames(1 + HomeScreen::kObjectiveDelayFrames);
-    EXPECT_EQ(UICanvas::CurrentState(), UICanvas::UIState::Home);
-    EXPECT_EQ(LevelManager::CurrentGameMode(), GameMode::Classic);
+    EXPECT_EQ(UICanvas::CurrentState(engine.world()), UICanvas::UIState::Home);
+    EXPECT_EQ(LevelManager::CurrentGameMode(engine.world()), GameMode::Classic);
     EXPECT_EQ(engine.world().SceneName(), "Level 13");
-    EXPECT_EQ(LevelManager::CurrentLevel(), 13);
+    EXPECT_EQ(LevelManager::CurrentLevel(engine.world()), 13);
     EXPECT_EQ(Text(Home().homeScreenLevelText), "LEVEL 13");
 }
 
@@ -236,9 +239,9 @@ TEST_F(HomeFixture, DecliningEmptiesTheGaugeAndShowsTheBody) {
     Tap(Home().challengeDeclineButton);
     EXPECT_FALSE(Shown(Home().challengeScreen));
     EXPECT_TRUE(Shown(Home().mainSubScreen));
-    EXPECT_EQ(LevelManager::BonusProgress(), 0);
-    EXPECT_EQ(MoneyManager::Crystals(), 1000) << "nothing staked";
-    EXPECT_EQ(LevelManager::CurrentGameMode(), GameMode::Classic);
+    EXPECT_EQ(LevelManager::BonusProgress(engine.world()), 0);
+    EXPECT_EQ(MoneyManager::Crystals(engine.world()), 1000) << "nothing staked";
+    EXPECT_EQ(LevelManager::CurrentGameMode(engine.world()), GameMode::Classic);
     EXPECT_EQ(engine.world().SceneName(), scene);
 }
 
@@ -255,7 +258,7 @@ TEST_F(HomeFixture, TheModeBeingPlayedIsFramedInThePanel) {
          {Case{GameMode::Classic, Home().classicButton}, Case{GameMode::SwipeLimit, Home().turnLimitButton},
           Case{GameMode::ButtonsAndBoosters, Home().buttonsAndBoostersButton}}) {
         SCOPED_TRACE(LevelManager::ModeName(c.mode));
-        UICanvas::Instance()->SetGameMode(static_cast<int>(c.mode));
+        UICanvas::Instance(engine.world())->SetGameMode(static_cast<int>(c.mode));
         engine.RunFrames(2);
         ASSERT_TRUE(mark.ActiveInHierarchy());
         EXPECT_LT(glm::distance(centre(mark), centre(*c.button)), 1.0f);
@@ -271,13 +274,13 @@ TEST_F(HomeFixture, ModeButtonsLoadTheModesFirstUnfinishedLevel) {
     Start();
     Tap(Home().turnLimitButton);
     engine.RunFrames(1);
-    EXPECT_EQ(LevelManager::CurrentGameMode(), GameMode::SwipeLimit);
-    EXPECT_EQ(LevelManager::CurrentLevel(), 4);
+    EXPECT_EQ(LevelManager::CurrentGameMode(engine.world()), GameMode::SwipeLimit);
+    EXPECT_EQ(LevelManager::CurrentLevel(engine.world()), 4);
     EXPECT_EQ(engine.world().SceneName(), "Swipe Level 4");
     Tap(Home().classicButton);
     engine.RunFrames(1);
     EXPECT_EQ(engine.world().SceneName(), "Level 13");
-    EXPECT_EQ(UICanvas::CurrentState(), UICanvas::UIState::Home);
+    EXPECT_EQ(UICanvas::CurrentState(engine.world()), UICanvas::UIState::Home);
 }
 
 } // namespace
@@ -287,7 +290,7 @@ namespace {
 TEST_F(HomeFixture, TheBackKeyLeavesTheLevelSelectAndTheStoreForHomeAndALevelForHome) {
     Start();
     using S = UICanvas::UIState;
-    UICanvas& ui = *UICanvas::Instance();
+    UICanvas& ui = *UICanvas::Instance(engine.world());
     struct Case {
         S from, before, after;
     };
@@ -304,9 +307,9 @@ TEST_F(HomeFixture, TheBackKeyLeavesTheLevelSelectAndTheStoreForHomeAndALevelFor
         ui.SetState(c.before);
         ui.SetState(c.from);
         engine.RunFrames(60);
-        EXPECT_TRUE(BackButton::Press());
+        EXPECT_TRUE(BackButton::Press(engine.world()));
         engine.RunFrames(60);
-        EXPECT_EQ(UICanvas::CurrentState(), c.after);
+        EXPECT_EQ(UICanvas::CurrentState(engine.world()), c.after);
     }
 }
 
@@ -318,18 +321,18 @@ TEST_F(HomeFixture, APictureChallengeOpensOnceItsAdvertHasBeenWatched) {
     Prefs::SetInt("bonusprogress", 10);
     Prefs::SetInt("crystals", 300);
     Start();
-    LevelManager::Instance()->nextBonusMode = GameMode::SpecialLevel;
-    LevelManager::nextBonusLevelNumber = 2;
+    LevelManager::Instance(engine.world())->nextBonusMode = GameMode::SpecialLevel;
+    LevelManager::Of(engine.world()).nextBonusLevelNumber = 2;
     Revisit();
     Tap(Home().challengeAdsButton);
     ASSERT_EQ(LocalAdNetwork::Local().CurrentlyShowing(), LocalAdNetwork::Showing::Rewarded);
-    EXPECT_EQ(LevelManager::CurrentGameMode(), GameMode::Classic)
+    EXPECT_EQ(LevelManager::CurrentGameMode(engine.world()), GameMode::Classic)
         << "nothing opens before the advert has played";
     LocalAdNetwork::Local().WatchToEnd();
     engine.RunFrames(2);
-    EXPECT_EQ(LevelManager::CurrentGameMode(), GameMode::SpecialLevel);
+    EXPECT_EQ(LevelManager::CurrentGameMode(engine.world()), GameMode::SpecialLevel);
     EXPECT_EQ(engine.world().SceneName(), "Special 2");
-    EXPECT_EQ(MoneyManager::Crystals(), 300) << "a picture challenge stakes nothing";
+    EXPECT_EQ(MoneyManager::Crystals(engine.world()), 300) << "a picture challenge stakes nothing";
     EXPECT_EQ(Text(Home().homeScreenLevelText), "PICTURE LEVEL");
 }
 

@@ -59,12 +59,10 @@ TEST_F(HouseAdvertTest, AdvertsPromoteOnlyWhatIsOpen) {
          {Case{0, 0, {"OPEN THE STORE"}}, Case{12, 3, {"OPEN THE STORE", "PLAY TURN LIMIT"}},
           Case{24, 10, {"OPEN THE STORE", "PLAY TURN LIMIT", "PLAY BUTTONS", "SEE THE CHALLENGE"}}}) {
         SCOPED_TRACE("classic " + std::to_string(c.classic));
-        engine.world().Clear();
+        NewGame();
         Prefs::OpenInMemory();
         Finished(GameMode::Classic, c.classic);
         Prefs::SetInt("bonusprogress", c.bonusProgress);
-        LevelManager::ResetStatics();
-        UICanvas::ResetStatics();
         Start();
         EXPECT_EQ(ActionsOver(8), c.actions);
     }
@@ -75,14 +73,14 @@ TEST_F(HouseAdvertTest, EachButtonLeadsWhereItSays) {
     Start();
     Follow("OPEN THE STORE");
     EXPECT_EQ(Network().CurrentlyShowing(), LocalAdNetwork::Showing::None) << "the advert closed";
-    EXPECT_EQ(UICanvas::CurrentState(), UICanvas::UIState::StoreScreen);
+    EXPECT_EQ(UICanvas::CurrentState(engine.world()), UICanvas::UIState::StoreScreen);
     EXPECT_EQ(ActionsOver(6).count("OPEN THE STORE"), 0u) << "not over the store itself";
-    UICanvas::Instance()->SetState(UICanvas::UIState::Home);
+    UICanvas::Instance(engine.world())->SetState(UICanvas::UIState::Home);
     Follow("PLAY TURN LIMIT");
-    EXPECT_EQ(LevelManager::CurrentGameMode(), GameMode::SwipeLimit);
-    EXPECT_EQ(UICanvas::CurrentState(), UICanvas::UIState::Home);
+    EXPECT_EQ(LevelManager::CurrentGameMode(engine.world()), GameMode::SwipeLimit);
+    EXPECT_EQ(UICanvas::CurrentState(engine.world()), UICanvas::UIState::Home);
     Follow("PLAY BUTTONS");
-    EXPECT_EQ(LevelManager::CurrentGameMode(), GameMode::ButtonsAndBoosters);
+    EXPECT_EQ(LevelManager::CurrentGameMode(engine.world()), GameMode::ButtonsAndBoosters);
 }
 
 TEST_F(HouseAdvertTest, TheChallengeAdvertShowsTheChallengeOverTheNextLevel) {
@@ -90,22 +88,22 @@ TEST_F(HouseAdvertTest, TheChallengeAdvertShowsTheChallengeOverTheNextLevel) {
     Prefs::SetInt("bonusprogress", 10);
     Start();
     const std::string next = engine.world().SceneName();
-    LevelManager::LoadLevel(3); // the board an advert may interrupt: not the one to play next
+    LevelManager::LoadLevel(engine.world(), 3); // the board an advert may interrupt: not the one to play next
     engine.RunFrames(2);
     Follow("SEE THE CHALLENGE");
-    EXPECT_EQ(UICanvas::CurrentState(), UICanvas::UIState::Home);
+    EXPECT_EQ(UICanvas::CurrentState(engine.world()), UICanvas::UIState::Home);
     EXPECT_TRUE(Home().challengeScreen->ActiveInHierarchy());
     EXPECT_EQ(engine.world().SceneName(), next);
 }
 
 TEST_F(HouseAdvertTest, ARewardedVideosButtonWaitsForTheReward) {
     Start();
-    TimedAds::Instance()->ShowRewarded("store_get250");
+    TimedAds::Instance(engine.world())->ShowRewarded("store_get250");
     engine.RunFrames(2);
     ASSERT_EQ(Network().CurrentlyShowing(), LocalAdNetwork::Showing::Rewarded);
     EXPECT_FALSE(Overlay().advertButton->IsInteractable()) << "following it would lose the reward";
     Network().WatchToEnd();
-    TimedAds::Instance()->ShowRewarded("store_get250");
+    TimedAds::Instance(engine.world())->ShowRewarded("store_get250");
     engine.RunFrames(2);
     engine.RunFrames(static_cast<int>(Network().rewardedSeconds * 60) + 10);
     ASSERT_TRUE(Network().RewardEarned());

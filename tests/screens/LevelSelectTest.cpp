@@ -36,13 +36,13 @@ class LevelSelectTest : public HomeFixture {
         Start();
     }
     void Open() {
-        UICanvas::Instance()->SetState(UICanvas::UIState::LevelSelect);
+        UICanvas::Instance(engine.world())->SetState(UICanvas::UIState::LevelSelect);
         engine.RunFrames(1);
     }
-    LevelSelectScreen& Screen() const { return *LevelSelectScreen::Instance(); }
-    GameObject& Panel() const { return *Screen().levelsContentPanel; }
-    LevelButton& ButtonFor(int level) const { return *Panel().Child(level - 1)->Get<LevelButton>(); }
-    ScrollView& List() const { return *Screen().levelsScrollView; }
+    LevelSelectScreen& Screen() { return *LevelSelectScreen::Instance(engine.world()); }
+    GameObject& Panel() { return *Screen().levelsContentPanel; }
+    LevelButton& ButtonFor(int level) { return *Panel().Child(level - 1)->Get<LevelButton>(); }
+    ScrollView& List() { return *Screen().levelsScrollView; }
     Canvas& CanvasOf(const GameObject& o) const { return *o.Get<RectTransform>()->GetCanvas(); }
     Vec2 Centre(const LevelButton& b) const {
         Vec2 c[4];
@@ -50,7 +50,7 @@ class LevelSelectTest : public HomeFixture {
         return (c[0] + c[2]) * 0.5f;
     }
     // The level's button wholly inside the list's view.
-    bool InView(int level) const {
+    bool InView(int level) {
         Vec2 c[4];
         ButtonFor(level).gameObject().Get<RectTransform>()->CanvasCorners(c);
         const UiRect view = List().ViewportInCanvas();
@@ -84,10 +84,10 @@ class LevelSelectTest : public HomeFixture {
 TEST_F(LevelSelectTest, EveryLevelHasOneButtonMadeOnce) {
     StartWithRatings();
     Open();
-    EXPECT_EQ(static_cast<int>(Panel().Children().size()), LevelManager::ClassicLevelsCount());
-    UICanvas::Instance()->SetState(UICanvas::UIState::LastState);
+    EXPECT_EQ(static_cast<int>(Panel().Children().size()), LevelManager::ClassicLevelsCount(engine.world()));
+    UICanvas::Instance(engine.world())->SetState(UICanvas::UIState::LastState);
     Open();
-    EXPECT_EQ(static_cast<int>(Panel().Children().size()), LevelManager::ClassicLevelsCount());
+    EXPECT_EQ(static_cast<int>(Panel().Children().size()), LevelManager::ClassicLevelsCount(engine.world()));
     EXPECT_EQ(ButtonFor(7).title->text, "7");
 }
 
@@ -144,9 +144,9 @@ TEST_F(LevelSelectTest, ALockedLevelShowsItsNumberBesideTheLock) {
 TEST_F(LevelSelectTest, IconsAreCurrentOnEveryVisit) {
     StartWithRatings();
     Open();
-    UICanvas::Instance()->SetState(UICanvas::UIState::LastState);
+    UICanvas::Instance(engine.world())->SetState(UICanvas::UIState::LastState);
     Prefs::SetString("levelprogress", R"({"list":[3,2,1,3,0]})");
-    LevelManager::Instance()->LoadProgress();
+    LevelManager::Instance(engine.world())->LoadProgress();
     Open();
     EXPECT_TRUE(Shown(ButtonFor(4).smile));
     EXPECT_TRUE(Shown(ButtonFor(5).playIcon));
@@ -159,7 +159,7 @@ TEST_F(LevelSelectTest, OpenAndThreeStarLevelsLoadAtOnce) {
         Open();
         Press(level);
         EXPECT_EQ(engine.world().SceneName(), "Level " + std::to_string(level));
-        EXPECT_EQ(UICanvas::CurrentState(), UICanvas::UIState::Home);
+        EXPECT_EQ(UICanvas::CurrentState(engine.world()), UICanvas::UIState::Home);
         engine.world().Clear();
     }
 }
@@ -187,7 +187,7 @@ TEST_F(LevelSelectTest, ATwoStarReplayWithoutAnAdvertShowsTheNoticeAndLoadsNothi
     seconds(0.9);
     EXPECT_FALSE(Shown(b.adsNotReadyIndicator)) << "gone 3.5 s after the press";
     EXPECT_EQ(engine.world().SceneName(), scene);
-    EXPECT_EQ(UICanvas::CurrentState(), UICanvas::UIState::LevelSelect);
+    EXPECT_EQ(UICanvas::CurrentState(engine.world()), UICanvas::UIState::LevelSelect);
 }
 
 TEST_F(LevelSelectTest, AOneStarReplayIsLoadedOnceItsAdvertHasBeenWatched) {
@@ -199,12 +199,12 @@ TEST_F(LevelSelectTest, AOneStarReplayIsLoadedOnceItsAdvertHasBeenWatched) {
     LocalAdNetwork::Local().WatchToEnd();
     engine.RunFrames(2);
     EXPECT_EQ(engine.world().SceneName(), "Level 3");
-    EXPECT_EQ(UICanvas::CurrentState(), UICanvas::UIState::Home);
+    EXPECT_EQ(UICanvas::CurrentState(engine.world()), UICanvas::UIState::Home);
 }
 
 TEST_F(LevelSelectTest, OpensWithTheFirstUnfinishedLevelInTheListsView) {
     Start();
-    const int count = LevelManager::ClassicLevelsCount();
+    const int count = LevelManager::ClassicLevelsCount(engine.world());
     ASSERT_GT(count, 50);
     engine.world().Clear();
     for (const int finished : {0, 45, count - 1, count}) {
@@ -220,7 +220,7 @@ TEST_F(LevelSelectTest, OpensWithTheFirstUnfinishedLevelInTheListsView) {
         // Scrolled away, then opened again: back on the first open level.
         List().SetScrollOffset(finished > count / 2 ? 0 : List().MaxScrollOffset());
         EXPECT_FALSE(InView(first));
-        UICanvas::Instance()->SetState(UICanvas::UIState::LastState);
+        UICanvas::Instance(engine.world())->SetState(UICanvas::UIState::LastState);
         Open();
         EXPECT_TRUE(InView(first));
         engine.world().Clear();
@@ -231,7 +231,7 @@ TEST_F(LevelSelectTest, EveryLevelIsReachableByDraggingTheList) {
     Start();
     Open();
     ASSERT_TRUE(InView(1));
-    const int count = LevelManager::ClassicLevelsCount();
+    const int count = LevelManager::ClassicLevelsCount(engine.world());
     std::vector<bool> seen(static_cast<std::size_t>(count), false);
     const auto look = [&] {
         for (int level = 1; level <= count; ++level)
@@ -249,7 +249,7 @@ TEST_F(LevelSelectTest, EveryLevelIsReachableByDraggingTheList) {
     EXPECT_GT(List().MaxScrollOffset(), 0);
     for (int level = 1; level <= count; ++level)
         EXPECT_TRUE(seen[static_cast<std::size_t>(level - 1)]) << level;
-    EXPECT_EQ(UICanvas::CurrentState(), UICanvas::UIState::LevelSelect)
+    EXPECT_EQ(UICanvas::CurrentState(engine.world()), UICanvas::UIState::LevelSelect)
         << "a drag on the list is not a swipe";
 }
 
@@ -265,7 +265,7 @@ TEST_F(LevelSelectTest, ADragStartedOnALevelButtonScrollsAndLoadsNothing) {
     DragList(0, 6, Centre(ButtonFor(1)), Vec2(300, 0));
     engine.RunFrames(60);
     EXPECT_EQ(engine.world().SceneName(), scene);
-    EXPECT_EQ(UICanvas::CurrentState(), UICanvas::UIState::LevelSelect);
+    EXPECT_EQ(UICanvas::CurrentState(engine.world()), UICanvas::UIState::LevelSelect);
     EXPECT_EQ(engine.world().System<Board>().MovesCount(), moves);
     EXPECT_EQ(engine.world().System<Board>().MovingBricksCount(), 0);
 }

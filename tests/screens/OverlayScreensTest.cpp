@@ -35,29 +35,29 @@ class OverlayScreensTest : public HomeFixture {
     }
     void TearDown() override { UrlOpener::SetProgram("xdg-open"); }
 
-    UICanvas& Ui() const { return *UICanvas::Instance(); }
+    UICanvas& Ui() const { return *UICanvas::Instance(engine.world()); }
     QuitConfirm& Confirm() { return *engine.world().FindFirst<QuitConfirm>(); }
 
     void ShowRatingPrompt() {
-        RateUsScreen::Instance()->ShowRateScreen();
+        RateUsScreen::Instance(engine.world())->ShowRateScreen();
         engine.RunFrames(2);
     }
     // The offer with its close control not yet shown (it waits 3 seconds).
     void ShowSkinOffer() {
-        ASSERT_GE(SkinManager::GenerateSpecialOfferID(), 0);
+        ASSERT_GE(SkinManager::GenerateSpecialOfferID(engine.world()), 0);
         Ui().SetState(S::SkinOfferScreen);
-        ASSERT_EQ(UICanvas::CurrentState(), S::SkinOfferScreen);
+        ASSERT_EQ(UICanvas::CurrentState(engine.world()), S::SkinOfferScreen);
         engine.RunFrames(2);
     }
     void WaitForTheOffersCloseControl() {
         engine.RunFrames(3 * 60 + 10);
-        ASSERT_TRUE(SkinOfferScreen::instance->CloseShown());
+        ASSERT_TRUE(SkinOfferScreen::Of(engine.world()).instance->CloseShown());
     }
     void ShowChests() {
-        CouponsManager::SetCoupons(3);
+        CouponsManager::SetCoupons(engine.world(), 3);
         Ui().SetState(S::Home);
         engine.RunFrames(2);
-        ASSERT_EQ(UICanvas::CurrentState(), S::NineChestsScreen);
+        ASSERT_EQ(UICanvas::CurrentState(engine.world()), S::NineChestsScreen);
     }
     void Show(S state) {
         Ui().SetState(state);
@@ -88,13 +88,14 @@ TEST_F(OverlayScreensTest, ADragAcrossAScreenLaidOverTheLevelLeavesTheBoardAlone
     for (const Overlay& o : overlays) {
         SCOPED_TRACE(o.name);
         o.show(*this);
-        const S shown = UICanvas::CurrentState();
+        const S shown = UICanvas::CurrentState(engine.world());
         Swipe({1, 0});
         EXPECT_EQ(engine.world().System<Board>().MovesCount(), 0);
-        EXPECT_EQ(UICanvas::CurrentState(), shown) << "the drag did not start the level";
+        EXPECT_EQ(UICanvas::CurrentState(engine.world()), shown) << "the drag did not start the level";
         // Back to home with nothing over it, for the next case.
-        CouponsManager::SetCoupons(0);
-        if (RateUsScreen::Instance()) RateUsScreen::Instance()->HideRateScreen(false);
+        CouponsManager::SetCoupons(engine.world(), 0);
+        if (RateUsScreen::Instance(engine.world()))
+            RateUsScreen::Instance(engine.world())->HideRateScreen(false);
         Confirm().Hide();
         Show(S::Home);
     }
@@ -106,11 +107,11 @@ TEST_F(OverlayScreensTest, ADragAcrossAScreenLaidOverTheLevelLeavesTheBoardAlone
 TEST_F(OverlayScreensTest, TheSkinOffersCloseAndTheRatingStarsTakeRealPresses) {
     ShowSkinOffer();
     WaitForTheOffersCloseControl();
-    Press(SkinOfferScreen::instance->closeOfferButton->gameObject());
-    EXPECT_EQ(UICanvas::CurrentState(), S::Home);
+    Press(SkinOfferScreen::Of(engine.world()).instance->closeOfferButton->gameObject());
+    EXPECT_EQ(UICanvas::CurrentState(engine.world()), S::Home);
 
     ShowRatingPrompt();
-    RateUsScreen& rating = *RateUsScreen::Instance();
+    RateUsScreen& rating = *RateUsScreen::Instance(engine.world());
     ASSERT_EQ(rating.starIcons.size(), 5u);
     // The fifth star lies at the slider's right end, where a press gives five.
     GameObject& slider = rating.starsSlider->gameObject();
@@ -120,17 +121,17 @@ TEST_F(OverlayScreensTest, TheSkinOffersCloseAndTheRatingStarsTakeRealPresses) {
 }
 
 TEST_F(OverlayScreensTest, OnHomeTheBackKeyAsksBeforeQuittingAndAgainStays) {
-    ASSERT_EQ(UICanvas::CurrentState(), S::Home);
-    EXPECT_TRUE(BackButton::Press());
+    ASSERT_EQ(UICanvas::CurrentState(engine.world()), S::Home);
+    EXPECT_TRUE(BackButton::Press(engine.world()));
     engine.RunFrames(2);
     EXPECT_TRUE(Confirm().Shown());
     EXPECT_FALSE(engine.QuitRequested());
-    EXPECT_TRUE(BackButton::Press()) << "the confirm's own way back: stay";
+    EXPECT_TRUE(BackButton::Press(engine.world())) << "the confirm's own way back: stay";
     EXPECT_FALSE(Confirm().Shown());
     EXPECT_FALSE(engine.QuitRequested());
-    EXPECT_EQ(UICanvas::CurrentState(), S::Home);
+    EXPECT_EQ(UICanvas::CurrentState(engine.world()), S::Home);
 
-    BackButton::Press();
+    BackButton::Press(engine.world());
     engine.RunFrames(2);
     Press(Confirm().quitButton->gameObject());
     EXPECT_TRUE(engine.QuitRequested());
@@ -140,57 +141,57 @@ TEST_F(OverlayScreensTest, TheBackKeyPressesTheScreensOwnWayBackAndNothingWhereI
     // The offer, before its close control shows: nothing; after: home,
     // never the finish screen of a level not yet played.
     ShowSkinOffer();
-    BackButton::Press();
+    BackButton::Press(engine.world());
     engine.RunFrames(2);
-    EXPECT_EQ(UICanvas::CurrentState(), S::SkinOfferScreen);
+    EXPECT_EQ(UICanvas::CurrentState(engine.world()), S::SkinOfferScreen);
     WaitForTheOffersCloseControl();
-    BackButton::Press();
+    BackButton::Press(engine.world());
     engine.RunFrames(2);
-    EXPECT_EQ(UICanvas::CurrentState(), S::Home);
+    EXPECT_EQ(UICanvas::CurrentState(engine.world()), S::Home);
 
     // The chests, with keys left: nothing, and the prize on offer stays.
     ShowChests();
-    const int prize = NineChestsScreen::Instance()->specialToUnlock;
-    const int coupons = CouponsManager::Coupons();
-    BackButton::Press();
+    const int prize = NineChestsScreen::Instance(engine.world())->specialToUnlock;
+    const int coupons = CouponsManager::Coupons(engine.world());
+    BackButton::Press(engine.world());
     engine.RunFrames(2);
-    EXPECT_EQ(UICanvas::CurrentState(), S::NineChestsScreen);
-    EXPECT_EQ(NineChestsScreen::Instance()->specialToUnlock, prize);
-    EXPECT_EQ(CouponsManager::Coupons(), coupons);
-    CouponsManager::SetCoupons(0);
+    EXPECT_EQ(UICanvas::CurrentState(engine.world()), S::NineChestsScreen);
+    EXPECT_EQ(NineChestsScreen::Instance(engine.world())->specialToUnlock, prize);
+    EXPECT_EQ(CouponsManager::Coupons(engine.world()), coupons);
+    CouponsManager::SetCoupons(engine.world(), 0);
     Show(S::Home);
 
     // The rating prompt: later, which leaves home as it was.
     ShowRatingPrompt();
-    BackButton::Press();
+    BackButton::Press(engine.world());
     engine.RunFrames(2);
-    EXPECT_FALSE(RateUsScreen::Instance()->root->ActiveInHierarchy());
+    EXPECT_FALSE(RateUsScreen::Instance(engine.world())->root->ActiveInHierarchy());
     EXPECT_FALSE(Confirm().Shown());
     EXPECT_FALSE(Prefs::HasKey(RateUsScreen::kShownKey)) << "later, not never";
 
     // The level select: its back.
     Show(S::LevelSelect);
-    BackButton::Press();
+    BackButton::Press(engine.world());
     engine.RunFrames(2);
-    EXPECT_EQ(UICanvas::CurrentState(), S::Home);
+    EXPECT_EQ(UICanvas::CurrentState(engine.world()), S::Home);
 
     // A finished level's screen shows no way back: nothing.
     Show(S::LevelFinished);
-    BackButton::Press();
+    BackButton::Press(engine.world());
     engine.RunFrames(2);
-    EXPECT_EQ(UICanvas::CurrentState(), S::LevelFinished);
+    EXPECT_EQ(UICanvas::CurrentState(engine.world()), S::LevelFinished);
 
     // In a level, home; with the try-again overlay up, nothing.
     Show(S::Ingame);
-    BackButton::Press();
+    BackButton::Press(engine.world());
     engine.RunFrames(2);
-    EXPECT_EQ(UICanvas::CurrentState(), S::Home);
+    EXPECT_EQ(UICanvas::CurrentState(engine.world()), S::Home);
     Show(S::Ingame);
     Ui().tryAgainScreen->SetActive(true);
     engine.RunFrames(2);
-    BackButton::Press();
+    BackButton::Press(engine.world());
     engine.RunFrames(2);
-    EXPECT_EQ(UICanvas::CurrentState(), S::Ingame);
+    EXPECT_EQ(UICanvas::CurrentState(engine.world()), S::Ingame);
     EXPECT_TRUE(Ui().tryAgainScreen->ActiveInHierarchy());
 }
 
@@ -198,10 +199,10 @@ TEST_F(OverlayScreensTest, TheBackKeyPressesTheScreensOwnWayBackAndNothingWhereI
 // a won free skin.
 TEST_F(OverlayScreensTest, TheRaysBehindAnOfferedOrWonSkinTurn) {
     ShowSkinOffer();
-    GameObject* offerRays = SkinOfferScreen::instance->gameObject().FindChild("Spotlight");
+    GameObject* offerRays = SkinOfferScreen::Of(engine.world()).instance->gameObject().FindChild("Spotlight");
     Show(S::LevelFinished);
     Ui().finishNewSkinSubScreen->SetActive(true);
-    Ref<GameObject> wonRays = FreeSkinGauge::instance->spotlight;
+    Ref<GameObject> wonRays = FreeSkinGauge::Of(engine.world()).instance->spotlight;
     ASSERT_TRUE(offerRays && wonRays);
     wonRays->SetActive(true);
     const float wonBefore = kmath::ToEulerDegrees(wonRays->localRotation).z;

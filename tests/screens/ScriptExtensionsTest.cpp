@@ -16,7 +16,7 @@ TEST(ScriptExtensionsTest, AnAddedVerbIsCheckedBeforeTheRunAndPlayedInItsTurn) {
                           error = "chime takes one tone";
                           return false;
                       },
-                  .run = [&](const std::vector<std::string>& words) { played.push_back(words[0]); }});
+                  .run = [&](World&, const std::vector<std::string>& words) { played.push_back(words[0]); }});
 
     ScriptRunner bad;
     std::istringstream badText("chime high\nchime\n");
@@ -36,11 +36,11 @@ TEST(ScriptExtensionsTest, AnAddedVerbIsCheckedBeforeTheRunAndPlayedInItsTurn) {
 // nothing after it.
 TEST(ScriptExtensionsTest, AVerbThatFailsInItsTurnEndsTheRunWithItsLine) {
     std::vector<std::string> played;
-    ScriptExtensions::AddAction("bell", {.parse = nullptr, .run = [&](const std::vector<std::string>& words) {
-                                             if (words.at(0) == "cracked")
-                                                 throw std::out_of_range("no such bell");
-                                             played.push_back(words[0]);
-                                         }});
+    ScriptExtensions::AddAction("bell",
+                                {.parse = nullptr, .run = [&](World&, const std::vector<std::string>& words) {
+                                     if (words.at(0) == "cracked") throw std::out_of_range("no such bell");
+                                     played.push_back(words[0]);
+                                 }});
     ScriptRunner runner;
     std::istringstream text("bell low\n\nbell cracked\nbell high\n");
     std::string error;
@@ -52,9 +52,9 @@ TEST(ScriptExtensionsTest, AVerbThatFailsInItsTurnEndsTheRunWithItsLine) {
 }
 
 TEST(ScriptExtensionsTest, AddedDumpFieldsFollowTheRunnersOwnInTheOrderAdded) {
-    ScriptExtensions::AddDumpField("zeta", [] { return nlohmann::json{{"open", true}}; });
-    ScriptExtensions::AddDumpField("alpha", [] { return nlohmann::json(3); });
-    ScriptExtensions::AddDumpField("zeta", [] {
+    ScriptExtensions::AddDumpField("zeta", [](World&) { return nlohmann::json{{"open", true}}; });
+    ScriptExtensions::AddDumpField("alpha", [](World&) { return nlohmann::json(3); });
+    ScriptExtensions::AddDumpField("zeta", [](World&) {
         return nlohmann::json{{"open", false}};
     }); // replaces, keeps its place
     Engine engine;

@@ -34,23 +34,17 @@ class UICanvasTest : public ::testing::Test {
     UICanvasTest() {
         RegisterGameBehaviours();
         Prefs::OpenInMemory();
-        LevelManager::ResetStatics();
-        MoneyManager::ResetStatics();
-        CouponsManager::ResetStatics();
-        UICanvas::ResetStatics();
-        TimedAds::ResetStatics();
-        SkinManager::ResetStatics();
         LocalAdNetwork::Local().Reset();
         LevelSceneBuilder::AddLevelScenes(engine.content());
         const ContentErrors errors = engine.world().LoadSceneNow("Main");
         EXPECT_TRUE(errors.empty()) << ToString(errors);
         engine.RunUntil(
             [&] {
-                return UICanvas::StartedUp() && !engine.world().SceneLoadPending() && Game() &&
+                return UICanvas::StartedUp(engine.world()) && !engine.world().SceneLoadPending() && Game() &&
                        board().IsInitialized();
             },
             600);
-        ui = UICanvas::Instance();
+        ui = UICanvas::Instance(engine.world());
     }
     ~UICanvasTest() override {
         engine.world().Clear();
@@ -72,9 +66,9 @@ class UICanvasTest : public ::testing::Test {
         using D = Brick::Direction;
         for (D d : {D::Up, D::Right, D::Down, D::Left}) {
             const int before = board().MovesCount();
-            const int finished = LevelManager::FinishedCount();
+            const int finished = LevelManager::FinishedCount(engine.world());
             Swipe(d);
-            if (LevelManager::FinishedCount() != finished) {
+            if (LevelManager::FinishedCount(engine.world()) != finished) {
                 ui->RestartLevel();
                 WaitForLevel();
                 continue;
@@ -105,10 +99,10 @@ class UICanvasTest : public ::testing::Test {
 
 TEST_F(UICanvasTest, StartUpShowsHomeOverTheFirstLevelWithItsBubblesAndCompliments) {
     ASSERT_NE(ui, nullptr);
-    EXPECT_EQ(UICanvas::CurrentState(), UIState::Home);
-    EXPECT_EQ(LevelManager::CurrentLevel(), 1);
-    ASSERT_EQ(UICanvas::compliments.size(), 7u);
-    for (const std::string& c : UICanvas::compliments)
+    EXPECT_EQ(UICanvas::CurrentState(engine.world()), UIState::Home);
+    EXPECT_EQ(LevelManager::CurrentLevel(engine.world()), 1);
+    ASSERT_EQ(UICanvas::Of(engine.world()).compliments.size(), 7u);
+    for (const std::string& c : UICanvas::Of(engine.world()).compliments)
         EXPECT_NE(c, "NO STRING");
     EXPECT_FALSE(Shown(ui->tryAgainScreen));
     EXPECT_FALSE(Shown(ui->tryBonusAgainScreen));
@@ -147,7 +141,7 @@ TEST_F(UICanvasTest, ScreensInAnyOrderShowTheirOwnStates) {
 TEST_F(UICanvasTest, LevelBubblesShowTheFiveLevelsAroundTheCurrentOne) {
     for (const auto& [level, first] :
          std::vector<std::pair<int, int>>{{1, 1}, {5, 1}, {6, 6}, {7, 6}, {10, 6}, {11, 11}}) {
-        LevelManager::SetCurrentLevel(level);
+        LevelManager::SetCurrentLevel(engine.world(), level);
         std::vector<Ref<GameObject>> bubbles;
         for (int i = 0; i < 5; ++i) {
             GameObject& o = engine.world().CreateObject("Bubble");
@@ -168,24 +162,24 @@ TEST_F(UICanvasTest, LastStateGoesBackToTheStateBeforeTheStoreAndShowsThePersist
     EXPECT_FALSE(ui->persistentScreen->ActiveSelf());
     EXPECT_EQ(ui->LastState(), UIState::Ingame);
     ui->SetState(UIState::LastState);
-    EXPECT_EQ(UICanvas::CurrentState(), UIState::Ingame);
+    EXPECT_EQ(UICanvas::CurrentState(engine.world()), UIState::Ingame);
     EXPECT_TRUE(ui->persistentScreen->ActiveSelf());
     EXPECT_TRUE(Shown(Ref<GameObject>(ui->ScreenOf(UIState::Ingame))));
     // Going back leaves lastState alone, so a second back stays put.
     ui->SetState(-1);
-    EXPECT_EQ(UICanvas::CurrentState(), UIState::Ingame);
+    EXPECT_EQ(UICanvas::CurrentState(engine.world()), UIState::Ingame);
 }
 
 TEST_F(UICanvasTest, HomeWithThreeCouponsShowsTheNineChestsInsteadAndRemembersHome) {
     ui->SetState(UIState::Ingame);
-    CouponsManager::SetCoupons(3);
+    CouponsManager::SetCoupons(engine.world(), 3);
     ui->SetState(UIState::Home);
-    EXPECT_EQ(UICanvas::CurrentState(), UIState::NineChestsScreen);
+    EXPECT_EQ(UICanvas::CurrentState(engine.world()), UIState::NineChestsScreen);
     EXPECT_EQ(ui->LastState(), UIState::Home);
     EXPECT_TRUE(ui->ExtraShitShown());
-    CouponsManager::SetCoupons(2);
+    CouponsManager::SetCoupons(engine.world(), 2);
     ui->SetState(UIState::Home);
-    EXPECT_EQ(UICanvas::CurrentState(), UIState::Home);
+    EXPECT_EQ(UICanvas::CurrentState(engine.world()), UIState::Home);
 }
 
 TEST_F(UICanvasTest, TheBannerIsUpExactlyWhileTheFinalStateIsIngame) {
@@ -202,9 +196,9 @@ TEST_F(UICanvasTest, TheBannerIsUpExactlyWhileTheFinalStateIsIngame) {
         ui->SetState(s.state);
         EXPECT_EQ(LocalAdNetwork::Local().IsBannerVisible(), s.banner) << UICanvas::StateName(s.state);
     }
-    EXPECT_EQ(UICanvas::CurrentState(), UIState::LevelSelect);
+    EXPECT_EQ(UICanvas::CurrentState(engine.world()), UIState::LevelSelect);
     ui->SetState(UIState::Ingame);
-    CouponsManager::SetCoupons(3);
+    CouponsManager::SetCoupons(engine.world(), 3);
     ui->SetState(UIState::Home);
     EXPECT_FALSE(LocalAdNetwork::Local().IsBannerVisible()) << "redirected to the chests";
 }
@@ -212,13 +206,13 @@ TEST_F(UICanvasTest, TheBannerIsUpExactlyWhileTheFinalStateIsIngame) {
 TEST_F(UICanvasTest, CrystalsRollForOneSecondAndASecondChangeRestartsFromTheLastValueShownInFull) {
     auto shown = [&] { return std::stoi(Text(ui->crystalsCountText)); };
     ui->currentCrystalsIndicatorValue = -1; // never shown: the first change shows at once
-    MoneyManager::SetCrystals(100);
-    UICanvas::UpdateCrystalsCountText();
+    MoneyManager::SetCrystals(engine.world(), 100);
+    UICanvas::UpdateCrystalsCountText(engine.world());
     engine.RunFrames(2);
     ASSERT_EQ(shown(), 100);
 
-    MoneyManager::SetCrystals(180);
-    UICanvas::UpdateCrystalsCountText();
+    MoneyManager::SetCrystals(engine.world(), 180);
+    UICanvas::UpdateCrystalsCountText(engine.world());
     std::vector<int> values;
     int rollFrames = 0;
     for (int f = 0; f < 70; ++f) {
@@ -237,11 +231,11 @@ TEST_F(UICanvasTest, CrystalsRollForOneSecondAndASecondChangeRestartsFromTheLast
     // Eased: slow at both ends, fast in the middle.
     EXPECT_LT(values[6] - values[0], values[33] - values[27]);
 
-    MoneyManager::SetCrystals(300);
-    UICanvas::UpdateCrystalsCountText();
+    MoneyManager::SetCrystals(engine.world(), 300);
+    UICanvas::UpdateCrystalsCountText(engine.world());
     engine.RunFrames(30);
-    MoneyManager::SetCrystals(400);
-    UICanvas::UpdateCrystalsCountText();
+    MoneyManager::SetCrystals(engine.world(), 400);
+    UICanvas::UpdateCrystalsCountText(engine.world());
     EXPECT_EQ(shown(), 180) << "the roll starts again from the last value shown in full";
     engine.RunFrames(70);
     EXPECT_EQ(shown(), 400);
@@ -249,8 +243,8 @@ TEST_F(UICanvasTest, CrystalsRollForOneSecondAndASecondChangeRestartsFromTheLast
 
 TEST_F(UICanvasTest, CouponIconsShowTheCouponsHeld) {
     for (int coupons = 0; coupons <= 3; ++coupons) {
-        CouponsManager::SetCoupons(coupons);
-        UICanvas::UpdateCrystalsCountText();
+        CouponsManager::SetCoupons(engine.world(), coupons);
+        UICanvas::UpdateCrystalsCountText(engine.world());
         for (std::size_t i = 0; i < 3; ++i)
             EXPECT_EQ(ui->couponsIndicator->Child(i)->ActiveSelf(), static_cast<int>(i) < coupons)
                 << coupons << " coupons, icon " << i;
@@ -264,21 +258,21 @@ TEST_F(UICanvasTest, TheFirstSwipeOfALevelLeavesHomeForTheLevelButNotTheStore) {
     for (D d : {D::Up, D::Right, D::Down, D::Left})
         if (board().MovesCount() == 0) Swipe(d);
     ASSERT_GT(board().MovesCount(), 0) << "a swipe moved something";
-    EXPECT_EQ(UICanvas::CurrentState(), UIState::StoreScreen);
+    EXPECT_EQ(UICanvas::CurrentState(engine.world()), UIState::StoreScreen);
 
     ui->RestartLevel();
     engine.RunFrames(1);
     engine.RunUntil([this] { return board().IsInitialized() && board().MovesCount() == 0; }, 600);
-    ASSERT_EQ(UICanvas::CurrentState(), UIState::Home);
+    ASSERT_EQ(UICanvas::CurrentState(engine.world()), UIState::Home);
     MoveWithoutFinishing();
-    EXPECT_EQ(UICanvas::CurrentState(), UIState::Ingame);
+    EXPECT_EQ(UICanvas::CurrentState(engine.world()), UIState::Ingame);
     EXPECT_EQ(Text(ui->levelText), "LEVEL 1");
     EXPECT_TRUE(Shown(ui->restartButton));
 }
 
 TEST_F(UICanvasTest, TheRewardCountsOneCrystalPerFrameAndABoostCountsAgainWithTheOffersHidden) {
-    LevelManager::canIncreaseReward = true;
-    LevelManager::SetLevelReward(40);
+    LevelManager::Of(engine.world()).canIncreaseReward = true;
+    LevelManager::SetLevelReward(engine.world(), 40);
     ui->SetState(UIState::LevelFinished);
     std::vector<std::string> texts;
     for (int f = 0; f < 45; ++f) {
@@ -292,8 +286,8 @@ TEST_F(UICanvasTest, TheRewardCountsOneCrystalPerFrameAndABoostCountsAgainWithTh
     // With an advert available exactly one boost offer is up.
     EXPECT_NE(Shown(ui->tripleAdsButton), Shown(ui->add100AdsButton));
 
-    LevelManager::TripleReward(); // the grant of the boost advert
-    EXPECT_EQ(LevelManager::LevelReward(), 120);
+    LevelManager::TripleReward(engine.world()); // the grant of the boost advert
+    EXPECT_EQ(LevelManager::LevelReward(engine.world()), 120);
     EXPECT_EQ(Text(ui->levelRewardText), "+0\u00a7");
     EXPECT_FALSE(Shown(ui->tripleAdsButton));
     EXPECT_FALSE(Shown(ui->add100AdsButton));
@@ -303,7 +297,7 @@ TEST_F(UICanvasTest, TheRewardCountsOneCrystalPerFrameAndABoostCountsAgainWithTh
 
 TEST_F(UICanvasTest, WithoutARewardedAdvertNoBoostIsOffered) {
     LocalAdNetwork::Local().switches.rewardedAvailable = false;
-    LevelManager::canIncreaseReward = true;
+    LevelManager::Of(engine.world()).canIncreaseReward = true;
     ui->SetState(UIState::LevelFinished);
     EXPECT_FALSE(Shown(ui->tripleAdsButton));
     EXPECT_FALSE(Shown(ui->add100AdsButton));
@@ -319,8 +313,8 @@ TEST_F(UICanvasTest, TheFinishScreenShowsGoalsMovesAndTheStatisticsOnEveryFifthL
                           Case{GameMode::Classic, 4, false}, Case{GameMode::Classic, 6, false},
                           Case{GameMode::SwipeLimit, 15, true}, Case{GameMode::BonusSwipesLimit, 5, false}}) {
         SCOPED_TRACE(std::string(LevelManager::ModeName(c.mode)) + " " + std::to_string(c.level));
-        LevelManager::SetCurrentGameMode(c.mode);
-        LevelManager::SetCurrentLevel(c.level);
+        LevelManager::SetCurrentGameMode(engine.world(), c.mode);
+        LevelManager::SetCurrentLevel(engine.world(), c.level);
         ui->SetState(UIState::Ingame);
         ui->SetState(UIState::LevelFinished);
         engine.RunFrames(2);
@@ -331,16 +325,17 @@ TEST_F(UICanvasTest, TheFinishScreenShowsGoalsMovesAndTheStatisticsOnEveryFifthL
             EXPECT_NE(text.find("% of players"), std::string::npos) << text;
         }
     }
-    LevelManager::SetCurrentGameMode(GameMode::Classic);
-    LevelManager::SetCurrentLevel(3);
+    LevelManager::SetCurrentGameMode(engine.world(), GameMode::Classic);
+    LevelManager::SetCurrentLevel(engine.world(), 3);
     ui->SetState(UIState::LevelFinished);
-    const int goal = LevelManager::GetGoalForLevel(3);
+    const int goal = LevelManager::GetGoalForLevel(engine.world(), 3);
     auto goalText = [&](std::size_t i) { return ui->levelGoalsTexts[i]->Get<Label>()->text; };
     EXPECT_EQ(goalText(0), std::to_string(2 * goal));
     EXPECT_EQ(goalText(1), std::to_string(goal));
     EXPECT_EQ(goalText(2), std::to_string(board().MovesCount()));
-    EXPECT_NE(std::find(UICanvas::compliments.begin(), UICanvas::compliments.end(), Text(ui->complimentText)),
-              UICanvas::compliments.end());
+    EXPECT_NE(std::find(UICanvas::Of(engine.world()).compliments.begin(),
+                        UICanvas::Of(engine.world()).compliments.end(), Text(ui->complimentText)),
+              UICanvas::Of(engine.world()).compliments.end());
 }
 
 TEST_F(UICanvasTest, FailureShowsTheContinueOfferOnlyInTheTurnLimitModeAndLocksTheControlsFor2Point5Seconds) {
@@ -354,10 +349,10 @@ TEST_F(UICanvasTest, FailureShowsTheContinueOfferOnlyInTheTurnLimitModeAndLocksT
           Case{GameMode::ButtonsAndBoosters, false, false}, Case{GameMode::SpecialLevel, false, false},
           Case{GameMode::BonusSwipesLimit, true, false}, Case{GameMode::BonusTimeLimit, true, false}}) {
         SCOPED_TRACE(LevelManager::ModeName(c.mode));
-        LevelManager::SetCurrentGameMode(c.mode);
+        LevelManager::SetCurrentGameMode(engine.world(), c.mode);
         ui->SetState(UIState::Ingame);
-        UICanvas::LevelFailed(UICanvas::FailReason::OutOfTurns);
-        EXPECT_EQ(UICanvas::CurrentState(), UIState::Ingame) << "the overlays are not states";
+        UICanvas::LevelFailed(engine.world(), UICanvas::FailReason::OutOfTurns);
+        EXPECT_EQ(UICanvas::CurrentState(engine.world()), UIState::Ingame) << "the overlays are not states";
         EXPECT_EQ(Shown(ui->tryAgainScreen), !c.bonus);
         EXPECT_EQ(Shown(ui->tryBonusAgainScreen), c.bonus);
         const Ref<Button>& locked = c.bonus ? ui->rejectChallengeButton : ui->tryAgainButton;
@@ -383,7 +378,7 @@ TEST_F(UICanvasTest, TheNextLevelButtonIsLockedForTheFirst2Point5SecondsOfTheFin
 }
 
 TEST_F(UICanvasTest, TheBonusFinishCountsByFivesThenTwosAndShowsItsButtonsAtTheEnd) {
-    LevelManager::bonusReward = 500;
+    LevelManager::Of(engine.world()).bonusReward = 500;
     ui->SetState(UIState::BonusFinishScreen);
     std::vector<std::string> texts;
     while (!Shown(ui->bonusFinishButtonsRoot) && texts.size() < 200) {
@@ -400,26 +395,26 @@ TEST_F(UICanvasTest, TheBonusFinishCountsByFivesThenTwosAndShowsItsButtonsAtTheE
 }
 
 TEST_F(UICanvasTest, ControlsOfTheFailureOverlaysRestartContinueOrGiveUp) {
-    LevelManager::SetCurrentGameMode(GameMode::Classic);
+    LevelManager::SetCurrentGameMode(engine.world(), GameMode::Classic);
     MoveWithoutFinishing();
-    UICanvas::LevelFailed(UICanvas::FailReason::OutOfTurns);
+    UICanvas::LevelFailed(engine.world(), UICanvas::FailReason::OutOfTurns);
     ui->RestartLevel();
     EXPECT_FALSE(Shown(ui->tryAgainScreen));
-    EXPECT_EQ(UICanvas::CurrentState(), UIState::Home);
+    EXPECT_EQ(UICanvas::CurrentState(engine.world()), UIState::Home);
     engine.RunFrames(2);
     EXPECT_EQ(board().MovesCount(), 0) << "the level was loaded again";
 
-    UICanvas::LevelFailed(UICanvas::FailReason::OutOfTurns);
-    const int limitBefore = LevelManager::MovesOrTimeLimit();
+    UICanvas::LevelFailed(engine.world(), UICanvas::FailReason::OutOfTurns);
+    const int limitBefore = LevelManager::MovesOrTimeLimit(engine.world());
     ui->AddMoreTurns();
     EXPECT_FALSE(Shown(ui->tryAgainScreen));
-    EXPECT_EQ(LevelManager::MovesOrTimeLimit(), limitBefore + 3);
+    EXPECT_EQ(LevelManager::MovesOrTimeLimit(engine.world()), limitBefore + 3);
 }
 
 TEST_F(UICanvasTest, TheStarFillIsGoalOverMovesAndFullForALevelFinishedWithoutMoves) {
-    LevelManager::SetCurrentGameMode(GameMode::Classic);
-    LevelManager::SetCurrentLevel(6);
-    const int goal = LevelManager::GetGoalForLevel(6);
+    LevelManager::SetCurrentGameMode(engine.world(), GameMode::Classic);
+    LevelManager::SetCurrentLevel(engine.world(), 6);
+    const int goal = LevelManager::GetGoalForLevel(engine.world(), 6);
     ASSERT_GT(goal, 1);
     ui->SetState(UIState::LevelFinished);
     EXPECT_EQ(board().MovesCount(), 0);
@@ -433,8 +428,8 @@ TEST_F(UICanvasTest, TheStarFillIsGoalOverMovesAndFullForALevelFinishedWithoutMo
 }
 
 TEST_F(UICanvasTest, OneMoveIsAMoveAndMoreAreMoves) {
-    LevelManager::SetCurrentGameMode(GameMode::Classic);
-    LevelManager::SetCurrentLevel(6);
+    LevelManager::SetCurrentGameMode(engine.world(), GameMode::Classic);
+    LevelManager::SetCurrentLevel(engine.world(), 6);
     for (const auto& [moves, caption] :
          {std::pair{1, "MOVE"}, std::pair{2, "MOVES"}, std::pair{12, "MOVES"}}) {
         board().movesCount = moves;
@@ -447,8 +442,8 @@ TEST_F(UICanvasTest, OneMoveIsAMoveAndMoreAreMoves) {
 TEST_F(UICanvasTest, ATurnLimitLevelPlayedPastItsTurnsOffersTryAgainAndThreeMoreTurnsThatPlayOn) {
     ui->SetGameMode(static_cast<int>(GameMode::SwipeLimit));
     WaitForLevel();
-    ASSERT_EQ(LevelManager::CurrentGameMode(), GameMode::SwipeLimit);
-    const int limit = LevelManager::MovesOrTimeLimit();
+    ASSERT_EQ(LevelManager::CurrentGameMode(engine.world()), GameMode::SwipeLimit);
+    const int limit = LevelManager::MovesOrTimeLimit(engine.world());
     ASSERT_GT(limit, 0);
     // Back and forth uses turns without clearing the board.
     auto playUntilFailed = [&] {
@@ -461,27 +456,27 @@ TEST_F(UICanvasTest, ATurnLimitLevelPlayedPastItsTurnsOffersTryAgainAndThreeMore
     ASSERT_TRUE(Shown(ui->tryAgainScreen));
     EXPECT_EQ(Text(ui->tryAgainReasonText), "OUT OF TURNS");
     EXPECT_EQ(board().MovesCount(), limit);
-    EXPECT_EQ(LevelManager::FinishedCount(), 0);
+    EXPECT_EQ(LevelManager::FinishedCount(engine.world()), 0);
     EXPECT_TRUE(ui->addTurnsAdsButton->gameObject().ActiveInHierarchy());
 
     ui->AddMoreTurns();
     EXPECT_FALSE(Shown(ui->tryAgainScreen));
-    EXPECT_EQ(LevelManager::MovesOrTimeLimit(), limit + 3);
+    EXPECT_EQ(LevelManager::MovesOrTimeLimit(engine.world()), limit + 3);
     playUntilFailed();
     EXPECT_EQ(board().MovesCount(), limit + 3) << "the level went on for three more turns";
 
     ui->RestartLevel();
     WaitForLevel();
     EXPECT_EQ(board().MovesCount(), 0);
-    EXPECT_EQ(UICanvas::CurrentState(), UIState::Home);
-    EXPECT_EQ(LevelManager::CurrentGameMode(), GameMode::SwipeLimit);
+    EXPECT_EQ(UICanvas::CurrentState(engine.world()), UIState::Home);
+    EXPECT_EQ(LevelManager::CurrentGameMode(engine.world()), GameMode::SwipeLimit);
 }
 
 TEST_F(UICanvasTest, ATimeChallengeLeftUnsolvedFailsWhenItsClockRunsOutAndSaysSo) {
-    LevelManager::SetGameMode(GameMode::BonusTimeLimit, true);
+    LevelManager::SetGameMode(engine.world(), GameMode::BonusTimeLimit, true);
     WaitForLevel();
-    ASSERT_EQ(LevelManager::CurrentGameMode(), GameMode::BonusTimeLimit);
-    const int seconds = LevelManager::MovesOrTimeLimit();
+    ASSERT_EQ(LevelManager::CurrentGameMode(engine.world()), GameMode::BonusTimeLimit);
+    const int seconds = LevelManager::MovesOrTimeLimit(engine.world());
     ASSERT_GT(seconds, 0);
     MoveWithoutFinishing();
     engine.RunUntil([&] { return Shown(ui->tryBonusAgainScreen); }, (seconds + 2) * 60);
@@ -502,8 +497,8 @@ TEST_F(UICanvasTest, TheFailureOverlaysSayWhyTheLevelWasLost) {
                           Case{GameMode::BonusTimeLimit, R::OutOfTime, "TIME'S UP"},
                           Case{GameMode::BonusSwipesLimit, R::BrickLost, "A BRICK WAS LOST"}}) {
         SCOPED_TRACE(c.line);
-        LevelManager::SetCurrentGameMode(c.mode);
-        UICanvas::LevelFailed(c.reason);
+        LevelManager::SetCurrentGameMode(engine.world(), c.mode);
+        UICanvas::LevelFailed(engine.world(), c.reason);
         const bool bonus = LevelManager::IsChallengeMode(c.mode);
         EXPECT_EQ(Text(bonus ? ui->tryBonusAgainReasonText : ui->tryAgainReasonText), c.line);
         EXPECT_TRUE(Shown(bonus ? ui->tryBonusAgainReasonText : ui->tryAgainReasonText));
@@ -515,14 +510,14 @@ TEST_F(UICanvasTest, TheFailureOverlaysSayWhyTheLevelWasLost) {
 // The in-level counters and the finish screen's compliment wear the accent
 // of the palette the level was loaded with, as the board's bricks do.
 TEST_F(UICanvasTest, TheCountersAndTheComplimentTakeTheAccentOfEachLevelsPalette) {
-    LevelManager::SetCurrentGameMode(GameMode::Classic);
+    LevelManager::SetCurrentGameMode(engine.world(), GameMode::Classic);
     std::vector<Rgba> accents;
     for (int level : {5, 6}) {
-        LevelManager::LoadLevel(level);
+        LevelManager::LoadLevel(engine.world(), level);
         WaitForLevel();
         const Rgba accent = PaletteManager::GetColor(0);
         accents.push_back(accent);
-        LevelManager* levels = LevelManager::Instance();
+        LevelManager* levels = LevelManager::Instance(engine.world());
         ASSERT_NE(levels, nullptr);
         ui->SetState(UIState::Ingame);
         ASSERT_TRUE(Shown(levels->classicGoalText));
@@ -534,25 +529,25 @@ TEST_F(UICanvasTest, TheCountersAndTheComplimentTakeTheAccentOfEachLevelsPalette
 }
 
 TEST_F(UICanvasTest, TheSkinOfferIsConsideredOnlyWhenItsCooldownRunsOut) {
-    ASSERT_GE(SkinManager::GenerateSpecialOfferID(), 1)
+    ASSERT_GE(SkinManager::GenerateSpecialOfferID(engine.world()), 1)
         << "the shipped catalogue has special-offer skins locked";
-    UICanvas::skinOfferCooldown = 2;
+    UICanvas::Of(engine.world()).skinOfferCooldown = 2;
     ui->PlayNextLevel();
-    EXPECT_EQ(UICanvas::skinOfferCooldown, 1);
-    EXPECT_EQ(UICanvas::CurrentState(), UIState::Home);
+    EXPECT_EQ(UICanvas::Of(engine.world()).skinOfferCooldown, 1);
+    EXPECT_EQ(UICanvas::CurrentState(engine.world()), UIState::Home);
     WaitForLevel();
     ui->PlayNextLevel();
-    EXPECT_EQ(UICanvas::CurrentState(), UIState::SkinOfferScreen)
+    EXPECT_EQ(UICanvas::CurrentState(engine.world()), UIState::SkinOfferScreen)
         << "an advert is available and a skin is on offer";
-    EXPECT_EQ(UICanvas::skinOfferCooldown, 5) << "the offer screen starts the count again";
+    EXPECT_EQ(UICanvas::Of(engine.world()).skinOfferCooldown, 5) << "the offer screen starts the count again";
     EXPECT_FALSE(LocalAdNetwork::Local().IsBannerVisible());
 
     // Without an advert to watch the offer cannot be made and the way goes home.
     LocalAdNetwork::Local().switches.rewardedAvailable = false;
-    UICanvas::skinOfferCooldown = 1;
+    UICanvas::Of(engine.world()).skinOfferCooldown = 1;
     WaitForLevel();
     ui->PlayNextLevel();
-    EXPECT_EQ(UICanvas::CurrentState(), UIState::Home);
+    EXPECT_EQ(UICanvas::CurrentState(engine.world()), UIState::Home);
 }
 
 TEST_F(UICanvasTest, TheFinishScreensStarsShowTheRatingOfGoalOverMoves) {
@@ -580,7 +575,7 @@ TEST_F(UICanvasTest, TheFinishScreensStarsShowTheRatingOfGoalOverMoves) {
 TEST_F(UICanvasTest, SwipesOnAFrozenBoardAreNotPlayedAfterContinuing) {
     ui->SetGameMode(static_cast<int>(GameMode::SwipeLimit));
     WaitForLevel();
-    const int limit = LevelManager::MovesOrTimeLimit();
+    const int limit = LevelManager::MovesOrTimeLimit(engine.world());
     ASSERT_GT(limit, 0);
     // One swipe past the limit, given while the last allowed move still slides,
     // freezes the board at once.
@@ -623,14 +618,16 @@ TEST_F(UICanvasTest, TurnLimitAndButtonsLevelsAreRatedByTheirOwnOptimum) {
         const std::string solution = file.value("solution", "");
         const int optimum = file.value("optimum", -1);
         ASSERT_EQ(static_cast<int>(solution.size()), optimum);
-        ASSERT_NE(optimum, LevelManager::GetGoalForLevel(1)) << "the case tells the two goals apart";
+        ASSERT_NE(optimum, LevelManager::GetGoalForLevel(engine.world(), 1))
+            << "the case tells the two goals apart";
         for (char d : solution)
             Swipe(d == 'U'   ? Brick::Direction::Up
                   : d == 'R' ? Brick::Direction::Right
                   : d == 'D' ? Brick::Direction::Down
                              : Brick::Direction::Left);
-        engine.RunUntil([] { return UICanvas::CurrentState() == UIState::LevelFinished; }, 600);
-        ASSERT_EQ(UICanvas::CurrentState(), UIState::LevelFinished);
+        engine.RunUntil([this] { return UICanvas::CurrentState(engine.world()) == UIState::LevelFinished; },
+                        600);
+        ASSERT_EQ(UICanvas::CurrentState(engine.world()), UIState::LevelFinished);
         engine.RunFrames(2);
         EXPECT_EQ(Text(Ref<Label>(ui->levelGoalsTexts[1]->Get<Label>())), std::to_string(optimum));
         EXPECT_EQ(Text(Ref<Label>(ui->levelGoalsTexts[2]->Get<Label>())), std::to_string(optimum));
@@ -653,17 +650,18 @@ namespace {
 // for a moment before the finish screen comes over it.
 TEST_F(UICanvasTest, TheFinishScreenComesAMomentAfterTheLastBrickReachesTheHole) {
     ui->SetState(UIState::Ingame);
-    const int finished = LevelManager::FinishedCount();
+    const int finished = LevelManager::FinishedCount(engine.world());
     Game()->OnSwipe(Vec2(1, 0)); // the first level's solution
-    const int frames = engine.RunUntil([&] { return LevelManager::FinishedCount() != finished; }, 600);
+    const int frames =
+        engine.RunUntil([&] { return LevelManager::FinishedCount(engine.world()) != finished; }, 600);
     ASSERT_LT(frames, 600) << "the swipe did not clear the first level";
-    EXPECT_EQ(UICanvas::CurrentState(), UIState::Ingame);
-    EXPECT_TRUE(UICanvas::FinishScreenPending());
+    EXPECT_EQ(UICanvas::CurrentState(engine.world()), UIState::Ingame);
+    EXPECT_TRUE(UICanvas::FinishScreenPending(engine.world()));
     engine.RunFrames(static_cast<int>(UICanvas::kWinShownSeconds * 60) - 6);
-    EXPECT_EQ(UICanvas::CurrentState(), UIState::Ingame) << "still the board";
+    EXPECT_EQ(UICanvas::CurrentState(engine.world()), UIState::Ingame) << "still the board";
     engine.RunFrames(12);
-    EXPECT_EQ(UICanvas::CurrentState(), UIState::LevelFinished);
-    EXPECT_FALSE(UICanvas::FinishScreenPending());
+    EXPECT_EQ(UICanvas::CurrentState(engine.world()), UIState::LevelFinished);
+    EXPECT_FALSE(UICanvas::FinishScreenPending(engine.world()));
 }
 
 } // namespace
@@ -673,7 +671,7 @@ namespace {
 // A big challenge reward counts for seconds; a tap on the screen (not on
 // its continue control) ends the count on the full amount at once.
 TEST_F(UICanvasTest, ATapOnTheChallengeFinishEndsTheRewardsCountOnTheFullAmount) {
-    LevelManager::bonusReward = 2400;
+    LevelManager::Of(engine.world()).bonusReward = 2400;
     ui->SetState(UIState::BonusFinishScreen);
     engine.RunFrames(10);
     ASSERT_FALSE(Shown(ui->bonusFinishButtonsRoot));

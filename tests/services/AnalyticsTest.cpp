@@ -64,7 +64,7 @@ class AnalyticsTest : public ServicesFixture {
 
 TEST_F(AnalyticsTest, AClassicCompletionSendsEveryEventInOrder) {
     Start();
-    LevelManager::LoadLevel(7);
+    LevelManager::LoadLevel(engine.world(), 7);
     const std::string version = AppInfo::Version();
     EXPECT_EQ(Written(), (std::vector<std::string>{"progression Start", "Level_Start"}));
     EXPECT_EQ(ProgressEventLog::Logged()[0]["levels"], (Json{version, "00007", "Classic"}));
@@ -72,7 +72,7 @@ TEST_F(AnalyticsTest, AClassicCompletionSendsEveryEventInOrder) {
 
     Clear();
     PlayedFor(12, 9.5f);
-    LevelManager::FinishCurrent();
+    LevelManager::FinishCurrent(engine.world());
     EXPECT_EQ(Written(),
               (std::vector<std::string>{"progression Complete", "Level_Complete", "fb_mobile_level_achieved",
                                         "design LevelCompletionTime:" + version + ":00007"}));
@@ -95,21 +95,21 @@ TEST_F(AnalyticsTest, AClassicCompletionSendsEveryEventInOrder) {
 
 TEST_F(AnalyticsTest, OtherModesSendOnlyTheProgressionEvents) {
     Start();
-    LevelManager::SetGameMode(GameMode::SwipeLimit, false);
+    LevelManager::SetGameMode(engine.world(), GameMode::SwipeLimit, false);
     Clear();
-    LevelManager::LoadLevel(1);
+    LevelManager::LoadLevel(engine.world(), 1);
     PlayedFor(3, 2);
-    LevelManager::FinishCurrent();
+    LevelManager::FinishCurrent(engine.world());
     EXPECT_EQ(Written(), (std::vector<std::string>{"progression Start", "progression Complete"}));
     EXPECT_EQ(ProgressEventLog::Logged()[1]["levels"][2], "SwipeLimit");
 }
 
 TEST_F(AnalyticsTest, RewardedOpenNamesTheLastClassicLevelOutsideClassic) {
     Start();
-    LevelManager::SetGameMode(GameMode::TimeLimit, false);
+    LevelManager::SetGameMode(engine.world(), GameMode::TimeLimit, false);
     Prefs::SetInt("lastFinishedLevelClassic", 41);
     Clear();
-    TimedAds::Instance()->ShowRewarded("triple_reward");
+    TimedAds::Instance(engine.world())->ShowRewarded("triple_reward");
     ASSERT_EQ(Written(), (std::vector<std::string>{"fb_ad_impression", "fb_rewarded_ad_open"}));
     const auto& app = AppEventLog::Logged();
     EXPECT_EQ(app[0]["value"], 1.0);
@@ -122,10 +122,10 @@ TEST_F(AnalyticsTest, RewardedOpenNamesTheLastClassicLevelOutsideClassic) {
     Network().Click();
     Network().Close();
     SetGameTime(500);
-    TimedAds::TryShowInterstitial({});
+    TimedAds::TryShowInterstitial(engine.world(), {});
     Network().Click();
     Network().Close();
-    TimedAds::SetBannerState(true);
+    TimedAds::SetBannerState(engine.world(), true);
     Network().ClickBanner();
     std::vector<std::string> clicked;
     for (const Json& line : AppEventLog::Logged())
@@ -139,8 +139,8 @@ TEST_F(AnalyticsTest, ALevelEventWaitsForTheServiceAndAdEventsAreDropped) {
     AppEventLog::SetReadyDelay(0.5);
     Start();
     ASSERT_FALSE(AppEventLog::IsInitialised());
-    LevelManager::LoadLevel(2);
-    TimedAds::Instance()->ShowRewarded("add100_reward"); // opened while not ready: dropped
+    LevelManager::LoadLevel(engine.world(), 2);
+    TimedAds::Instance(engine.world())->ShowRewarded("add100_reward"); // opened while not ready: dropped
     Network().Close();
     EXPECT_EQ(Written(), (std::vector<std::string>{"progression Start"}));
     engine.RunFrames(20);
@@ -167,9 +167,9 @@ TEST_F(AnalyticsTest, EventsAreAppendedToTheDataFolderAsJsonLines) {
     AppInfo::SetDataPath(dir.string());
     Clear();
     Start();
-    LevelManager::LoadLevel(1);
+    LevelManager::LoadLevel(engine.world(), 1);
     PlayedFor(4, 1.25f);
-    LevelManager::FinishCurrent();
+    LevelManager::FinishCurrent(engine.world());
     AppInfo::SetDataPath("");
     const auto read = [](const std::filesystem::path& file) {
         std::vector<Json> lines;

@@ -30,11 +30,6 @@ class GrantTableTest : public ::testing::Test {
     GrantTableTest() {
         RegisterGameBehaviours();
         Prefs::OpenInMemory();
-        LevelManager::ResetStatics();
-        MoneyManager::ResetStatics();
-        CouponsManager::ResetStatics();
-        SkinManager::ResetStatics();
-        TimedAds::ResetStatics();
         LocalAdNetwork::Local().Reset();
         AppEventLog::Reset();
         ProgressEventLog::Reset();
@@ -42,7 +37,6 @@ class GrantTableTest : public ::testing::Test {
     }
     ~GrantTableTest() override {
         engine.world().Clear();
-        TimedAds::ResetStatics();
         LocalAdNetwork::Local().Reset();
         PurchaseStore::Instance().Reset();
         Prefs::Close();
@@ -51,28 +45,28 @@ class GrantTableTest : public ::testing::Test {
         LevelSceneBuilder::AddLevelScenes(engine.content());
         ASSERT_TRUE(engine.world().LoadSceneNow("Main").empty());
         engine.RunFrames(5);
-        ASSERT_NE(TimedAds::Instance(), nullptr);
+        ASSERT_NE(TimedAds::Instance(engine.world()), nullptr);
         ASSERT_TRUE(engine.world().System<Board>().IsInitialized());
     }
     void LoadAndSettle(int level) {
-        LevelManager::LoadLevel(level);
+        LevelManager::LoadLevel(engine.world(), level);
         engine.RunFrames(5);
     }
     // Earns the reward of `tag` through a bought skip.
     void Earn(const std::string& tag) {
-        TimedAds::SetSkipsCount(1);
-        TimedAds::Instance()->ShowRewarded(tag);
-        ASSERT_EQ(TimedAds::SkipsCount(), 0) << tag << " was not granted";
+        TimedAds::SetSkipsCount(engine.world(), 1);
+        TimedAds::Instance(engine.world())->ShowRewarded(tag);
+        ASSERT_EQ(TimedAds::SkipsCount(engine.world()), 0) << tag << " was not granted";
     }
-    static int UnlockedBrickSkins() {
+    int UnlockedBrickSkins() {
         int n = 0;
-        for (int i = 0; i < SkinManager::BrickSkinsCount(); ++i)
-            n += SkinManager::IsBrickSkinUnlocked(i) ? 1 : 0;
+        for (int i = 0; i < SkinManager::BrickSkinsCount(engine.world()); ++i)
+            n += SkinManager::IsBrickSkinUnlocked(engine.world(), i) ? 1 : 0;
         return n;
     }
-    static int LockedBrickSkin() {
-        for (int i = 0; i < SkinManager::BrickSkinsCount(); ++i)
-            if (!SkinManager::IsBrickSkinUnlocked(i)) return i;
+    int LockedBrickSkin() {
+        for (int i = 0; i < SkinManager::BrickSkinsCount(engine.world()); ++i)
+            if (!SkinManager::IsBrickSkinUnlocked(engine.world(), i)) return i;
         return -1;
     }
 
@@ -92,28 +86,28 @@ TEST_F(GrantTableTest, EveryTagGrantsWhatItStandsFor) {
     std::vector<std::string> oneShot;
     const std::vector<Case> cases = {
         {"store_get250",
-         [&](auto&) { before = MoneyManager::Crystals(); },
+         [&](auto&) { before = MoneyManager::Crystals(engine.world()); },
          {},
-         [&](auto&) { EXPECT_EQ(MoneyManager::Crystals(), before + 250); }},
+         [&](auto&) { EXPECT_EQ(MoneyManager::Crystals(engine.world()), before + 250); }},
         {"add100_reward",
          [&](auto& t) {
              t.LoadAndSettle(1);
-             before = MoneyManager::Crystals();
+             before = MoneyManager::Crystals(engine.world());
          },
          {},
-         [&](auto&) { EXPECT_EQ(MoneyManager::Crystals(), before + 100); }},
+         [&](auto&) { EXPECT_EQ(MoneyManager::Crystals(engine.world()), before + 100); }},
         {"triple_reward",
          [&](auto& t) {
              t.LoadAndSettle(1);
-             LevelManager::SetLevelReward(40);
-             before = MoneyManager::Crystals();
+             LevelManager::SetLevelReward(engine.world(), 40);
+             before = MoneyManager::Crystals(engine.world());
          },
          {},
-         [&](auto&) { EXPECT_EQ(MoneyManager::Crystals(), before + 80); }},
+         [&](auto&) { EXPECT_EQ(MoneyManager::Crystals(engine.world()), before + 80); }},
         {"add_turn_limit",
-         [&](auto&) { before = LevelManager::MovesOrTimeLimit(); },
+         [&](auto&) { before = LevelManager::MovesOrTimeLimit(engine.world()); },
          {},
-         [&](auto&) { EXPECT_EQ(LevelManager::MovesOrTimeLimit(), before + 3); }},
+         [&](auto&) { EXPECT_EQ(LevelManager::MovesOrTimeLimit(engine.world()), before + 3); }},
         {"bonus_retry",
          [&](auto& t) {
              t.LoadAndSettle(2);
@@ -127,12 +121,12 @@ TEST_F(GrantTableTest, EveryTagGrantsWhatItStandsFor) {
         {"rewarded_skiplevel",
          [&](auto& t) {
              t.LoadAndSettle(1);
-             before = LevelManager::FinishedCount();
+             before = LevelManager::FinishedCount(engine.world());
          },
          {},
          [&](auto& t) {
              t.engine.RunFrames(240);
-             EXPECT_EQ(LevelManager::FinishedCount(), before + 1);
+             EXPECT_EQ(LevelManager::FinishedCount(engine.world()), before + 1);
          }},
         {"rewarded_sliceemall",
          [&](auto& t) {
@@ -146,59 +140,61 @@ TEST_F(GrantTableTest, EveryTagGrantsWhatItStandsFor) {
          }},
         {"play_special_level",
          [&](auto&) {
-             LevelManager::SetBonusProgress(10); // a challenge is on offer
-             before = static_cast<int>(LevelManager::NextBonusMode());
+             LevelManager::SetBonusProgress(engine.world(), 10); // a challenge is on offer
+             before = static_cast<int>(LevelManager::NextBonusMode(engine.world()));
          },
          {},
          [&](auto&) {
-             EXPECT_EQ(static_cast<int>(LevelManager::CurrentGameMode()), before)
+             EXPECT_EQ(static_cast<int>(LevelManager::CurrentGameMode(engine.world())), before)
                  << "the challenge is played";
-             LevelManager::SetGameMode(LevelManager::GameMode::Classic, false);
+             LevelManager::SetGameMode(engine.world(), LevelManager::GameMode::Classic, false);
          }},
         {"retry_level",
          {},
          [&](auto&) {
-             TimedAds::SetSkipsCount(1);
-             TimedAds::ShowRewardedToRetryLevel(3);
+             TimedAds::SetSkipsCount(engine.world(), 1);
+             TimedAds::ShowRewardedToRetryLevel(engine.world(), 3);
          },
          [&](auto&) {
-             EXPECT_EQ(LevelManager::CurrentLevel(), 3);
-             EXPECT_EQ(UICanvas::CurrentState(), UICanvas::UIState::Home);
+             EXPECT_EQ(LevelManager::CurrentLevel(engine.world()), 3);
+             EXPECT_EQ(UICanvas::CurrentState(engine.world()), UICanvas::UIState::Home);
          }},
         {"rewarded_unlockmeshskin", [&](auto&) { skin = LockedBrickSkin(); },
          [&](auto&) {
              ASSERT_GE(skin, 0);
-             TimedAds::SetSkipsCount(1);
-             TimedAds::ShowRewardedToUnlockSkin(skin);
+             TimedAds::SetSkipsCount(engine.world(), 1);
+             TimedAds::ShowRewardedToUnlockSkin(engine.world(), skin);
          },
-         [&](auto&) { EXPECT_TRUE(SkinManager::IsBrickSkinUnlocked(skin)); }},
+         [&](auto&) { EXPECT_TRUE(SkinManager::IsBrickSkinUnlocked(engine.world(), skin)); }},
         {"rewarded_unlockrandom",
          [&](auto&) { before = UnlockedBrickSkins(); },
          {},
          [&](auto&) { EXPECT_EQ(UnlockedBrickSkins(), before + 1); }},
         {"rewarded_skinoffer",
-         [&](auto&) { skin = SkinManager::GenerateSpecialOfferID(); },
+         [&](auto&) { skin = SkinManager::GenerateSpecialOfferID(engine.world()); },
          {},
          [&](auto&) {
              ASSERT_GE(skin, 0) << "the catalogue has a special offer skin";
-             EXPECT_TRUE(SkinManager::IsBrickSkinUnlocked(skin));
-             EXPECT_EQ(SkinManager::ActiveBrickSkin(), skin);
+             EXPECT_TRUE(SkinManager::IsBrickSkinUnlocked(engine.world(), skin));
+             EXPECT_EQ(SkinManager::ActiveBrickSkin(engine.world()), skin);
          }},
         {"extra_coupons",
          [&](auto&) {
-             before = MoneyManager::Crystals();
-             TimedAds::onRewardedEndOnce.AddListener(
-                 [&](const std::string& tag, bool) { oneShot.push_back(tag); });
+             before = MoneyManager::Crystals(engine.world());
+             TimedAds::Of(engine.world()).onRewardedEndOnce.AddListener([&](const std::string& tag, bool) {
+                 oneShot.push_back(tag);
+             });
          },
          {},
          [&](auto&) {
              EXPECT_EQ(oneShot, std::vector<std::string>{"extra_coupons"});
-             EXPECT_EQ(MoneyManager::Crystals(), before) << "granted by the screen's listener only";
+             EXPECT_EQ(MoneyManager::Crystals(engine.world()), before)
+                 << "granted by the screen's listener only";
          }},
         {"not_a_tag",
-         [&](auto&) { before = MoneyManager::Crystals(); },
+         [&](auto&) { before = MoneyManager::Crystals(engine.world()); },
          {},
-         [&](auto&) { EXPECT_EQ(MoneyManager::Crystals(), before); }},
+         [&](auto&) { EXPECT_EQ(MoneyManager::Crystals(engine.world()), before); }},
     };
     StartGame();
     for (const Case& c : cases) {
@@ -206,7 +202,7 @@ TEST_F(GrantTableTest, EveryTagGrantsWhatItStandsFor) {
         if (c.arrange) c.arrange(*this);
         if (c.earn) {
             c.earn(*this);
-            EXPECT_EQ(TimedAds::currentRV, c.tag);
+            EXPECT_EQ(TimedAds::Of(engine.world()).currentRV, c.tag);
         } else {
             Earn(c.tag);
         }
@@ -222,16 +218,16 @@ TEST_F(GrantTableTest, EveryLegendarySkinIsAProductThatUnlocksIt) {
     PurchaseStore& store = PurchaseStore::Instance();
     ASSERT_TRUE(store.IsInitialised());
     int legendary = 0;
-    for (int i = 0; i < SkinManager::BrickSkinsCount(); ++i) {
-        const std::string id = SkinManager::GetIAPID(i);
+    for (int i = 0; i < SkinManager::BrickSkinsCount(engine.world()); ++i) {
+        const std::string id = SkinManager::GetIAPID(engine.world(), i);
         if (id.empty()) continue;
         ++legendary;
         SCOPED_TRACE(id);
         ASSERT_TRUE(store.IsAvailableToPurchase(id));
-        ASSERT_FALSE(SkinManager::IsBrickSkinUnlocked(i));
+        ASSERT_FALSE(SkinManager::IsBrickSkinUnlocked(engine.world(), i));
         store.InitiatePurchase(id);
         store.Confirm();
-        EXPECT_TRUE(SkinManager::IsBrickSkinUnlocked(i));
+        EXPECT_TRUE(SkinManager::IsBrickSkinUnlocked(engine.world(), i));
         EXPECT_FALSE(store.IsAvailableToPurchase(id)) << "owned now";
     }
     EXPECT_GT(legendary, 0);

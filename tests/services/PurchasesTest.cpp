@@ -63,11 +63,11 @@ TEST_F(PurchasesTest, PayoutsAreGrantedByKindWithQuantitiesTruncated) {
         int crystals, skips;
     };
     for (const Case c : {Case{"pack", 500, 3}, Case{"odd", 2, 1}, Case{"coins", 0, 0}}) {
-        const int crystals = MoneyManager::Crystals();
-        const int skips = TimedAds::SkipsCount();
+        const int crystals = MoneyManager::Crystals(engine.world());
+        const int skips = TimedAds::SkipsCount(engine.world());
         Buy(c.product);
-        EXPECT_EQ(MoneyManager::Crystals() - crystals, c.crystals) << c.product;
-        EXPECT_EQ(TimedAds::SkipsCount() - skips, c.skips) << c.product;
+        EXPECT_EQ(MoneyManager::Crystals(engine.world()) - crystals, c.crystals) << c.product;
+        EXPECT_EQ(TimedAds::SkipsCount(engine.world()) - skips, c.skips) << c.product;
     }
     EXPECT_EQ(Prefs::GetInt("skipsCount"), 4);
 }
@@ -76,34 +76,33 @@ TEST_F(PurchasesTest, PayoutsAreGrantedByKindWithQuantitiesTruncated) {
 // to a negative count.
 TEST_F(PurchasesTest, PayoutsOnAFullPurseSaturateInsteadOfWrapping) {
     constexpr int kTop = std::numeric_limits<int>::max();
-    Prefs::SetInt("crystals", kTop - 100);
-    MoneyManager::ResetStatics();
-    TimedAds::SetSkipsCount(kTop - 1);
+    MoneyManager::SetCrystals(engine.world(), kTop - 100);
+    TimedAds::SetSkipsCount(engine.world(), kTop - 1);
     Buy("pack");
-    EXPECT_EQ(MoneyManager::Crystals(), kTop);
+    EXPECT_EQ(MoneyManager::Crystals(engine.world()), kTop);
     EXPECT_EQ(Prefs::GetInt("crystals"), kTop);
-    EXPECT_EQ(TimedAds::SkipsCount(), kTop);
+    EXPECT_EQ(TimedAds::SkipsCount(engine.world()), kTop);
     Buy("pack");
-    EXPECT_EQ(MoneyManager::Crystals(), kTop);
+    EXPECT_EQ(MoneyManager::Crystals(engine.world()), kTop);
 }
 
 TEST_F(PurchasesTest, PremiumCrystalsOncePerInstallationOtherPayoutsEachTime) {
     Buy("premium");
-    EXPECT_EQ(MoneyManager::Crystals(), 3000);
-    EXPECT_EQ(TimedAds::SkipsCount(), 2);
+    EXPECT_EQ(MoneyManager::Crystals(engine.world()), 3000);
+    EXPECT_EQ(TimedAds::SkipsCount(engine.world()), 2);
     EXPECT_TRUE(Prefs::HasKey("premiumgemsclaimed"));
     EXPECT_FALSE(manager->noAdsButton->IsInteractable());
     EXPECT_FALSE(manager->premiumPackButton->IsInteractable());
     // The store reports it again (restored): no crystals, the skips again.
     PurchaseStore::Instance().RestorePurchases();
-    EXPECT_EQ(MoneyManager::Crystals(), 3000);
-    EXPECT_EQ(TimedAds::SkipsCount(), 4);
+    EXPECT_EQ(MoneyManager::Crystals(engine.world()), 3000);
+    EXPECT_EQ(TimedAds::SkipsCount(engine.world()), 4);
 }
 
 TEST_F(PurchasesTest, NoAdsTurnsInterstitialsOffAndItsButton) {
     Buy("noads");
     EXPECT_TRUE(Prefs::HasKey("noads"));
-    EXPECT_FALSE(TimedAds::adsEnabled);
+    EXPECT_FALSE(TimedAds::Of(engine.world()).adsEnabled);
     EXPECT_FALSE(manager->noAdsButton->IsInteractable());
     EXPECT_TRUE(manager->premiumPackButton->IsInteractable());
     // Owned now: it cannot be bought again.
@@ -127,8 +126,8 @@ TEST_F(PurchasesTest, CancelledOrDeclinedPurchasesGrantNothingAndSaySo) {
     PurchaseStore::Instance().switches.declinePayments = true;
     Buy("premium");
     EXPECT_EQ(failures, (std::vector<std::string>{"pack:Cancelled", "premium:PaymentDeclined"}));
-    EXPECT_EQ(MoneyManager::Crystals(), 0);
-    EXPECT_EQ(TimedAds::SkipsCount(), 0);
+    EXPECT_EQ(MoneyManager::Crystals(engine.world()), 0);
+    EXPECT_EQ(TimedAds::SkipsCount(engine.world()), 0);
     EXPECT_FALSE(Prefs::HasKey("premiumgemsclaimed"));
     EXPECT_TRUE(PurchaseStore::Instance().IsAvailableToPurchase("premium")) << "not owned after a decline";
 }

@@ -37,11 +37,6 @@ nlohmann::json FirstScene() {
 ServicesFixture::ServicesFixture() {
     RegisterGameBehaviours();
     Prefs::OpenInMemory();
-    LevelManager::ResetStatics();
-    MoneyManager::ResetStatics();
-    CouponsManager::ResetStatics();
-    UICanvas::ResetCounts();
-    TimedAds::ResetStatics();
     LocalAdNetwork::Local().Reset();
     AppEventLog::Reset();
     ProgressEventLog::Reset();
@@ -52,7 +47,6 @@ ServicesFixture::ServicesFixture() {
 
 ServicesFixture::~ServicesFixture() {
     engine.world().Clear();
-    TimedAds::ResetStatics();
     LocalAdNetwork::Local().Reset();
     Prefs::Close();
 }
@@ -63,7 +57,7 @@ void ServicesFixture::Start(const std::function<void(nlohmann::json&)>& edit) {
     engine.content().AddScene("First", scene);
     const ContentErrors errors = engine.world().LoadSceneNow("First");
     ASSERT_TRUE(errors.empty()) << ToString(errors);
-    ASSERT_NE(TimedAds::Instance(), nullptr);
+    ASSERT_NE(TimedAds::Instance(engine.world()), nullptr);
 }
 
 void ServicesFixture::SetGameTime(double seconds) {

@@ -18,16 +18,16 @@ class TimedAdsTest : public ServicesFixture {
     // Asks for an interstitial at `time`; true when one is on screen.
     bool AskAt(double time, int* callbacks) {
         SetGameTime(time);
-        TimedAds::TryShowInterstitial([callbacks] { ++*callbacks; });
+        TimedAds::TryShowInterstitial(engine.world(), [callbacks] { ++*callbacks; });
         return Network().CurrentlyShowing() == Showing::Interstitial;
     }
 };
 
 TEST_F(TimedAdsTest, StartUpSetsTheFirstCooldownAndWritesMissingSkips) {
     Start();
-    EXPECT_EQ(TimedAds::lastShot, 15);
-    EXPECT_EQ(TimedAds::cooldownSeconds, 30);
-    EXPECT_TRUE(TimedAds::isInitialized);
+    EXPECT_EQ(TimedAds::Of(engine.world()).lastShot, 15);
+    EXPECT_EQ(TimedAds::Of(engine.world()).cooldownSeconds, 30);
+    EXPECT_TRUE(TimedAds::Of(engine.world()).isInitialized);
     EXPECT_TRUE(Prefs::HasKey("skipsCount"));
     EXPECT_EQ(Prefs::GetInt("skipsCount", -1), 0);
     EXPECT_TRUE(Network().IsInterstitialReady());
@@ -50,7 +50,7 @@ TEST_F(TimedAdsTest, InterstitialCooldownIsStrictAndCountsFromTheClose) {
     Network().LoadInterstitial();
     EXPECT_TRUE(AskAt(100.7, &callbacks));
     Network().Close(); // closed at 100.7: lastShot = 100
-    EXPECT_EQ(TimedAds::lastShot, 100);
+    EXPECT_EQ(TimedAds::Of(engine.world()).lastShot, 100);
     Network().LoadInterstitial();
     EXPECT_FALSE(AskAt(130.0, &callbacks));
     EXPECT_TRUE(AskAt(130.05f, &callbacks));
@@ -59,10 +59,10 @@ TEST_F(TimedAdsTest, InterstitialCooldownIsStrictAndCountsFromTheClose) {
 TEST_F(TimedAdsTest, GrantedRewardBlocksInterstitialsForAFullCooldown) {
     Start();
     SetGameTime(200.9);
-    TimedAds::Instance()->ShowRewarded("store_get250");
+    TimedAds::Instance(engine.world())->ShowRewarded("store_get250");
     ASSERT_EQ(Network().CurrentlyShowing(), Showing::Rewarded);
     Network().WatchToEnd();
-    EXPECT_EQ(TimedAds::lastShot, 200);
+    EXPECT_EQ(TimedAds::Of(engine.world()).lastShot, 200);
     int callbacks = 0;
     EXPECT_FALSE(AskAt(230.0, &callbacks));
     EXPECT_TRUE(AskAt(230.5, &callbacks));
@@ -70,38 +70,39 @@ TEST_F(TimedAdsTest, GrantedRewardBlocksInterstitialsForAFullCooldown) {
 
 TEST_F(TimedAdsTest, RewardedEndedWithoutRewardGrantsNothingAndTellsTheOneShotListenersOnce) {
     Start();
-    const int crystals = MoneyManager::Crystals();
+    const int crystals = MoneyManager::Crystals(engine.world());
     std::vector<std::string> raised;
     const auto listen = [&] {
-        TimedAds::onRewardedEndOnce.AddListener([&](const std::string& tag, bool ok) {
+        TimedAds::Of(engine.world()).onRewardedEndOnce.AddListener([&](const std::string& tag, bool ok) {
             raised.push_back(tag + (ok ? ":granted" : ":not granted"));
         });
     };
     listen();
-    TimedAds::Instance()->ShowRewarded("store_get250");
+    TimedAds::Instance(engine.world())->ShowRewarded("store_get250");
     Network().Close(); // before its end
     listen();
-    TimedAds::Instance()->ShowRewarded("extra_coupons");
+    TimedAds::Instance(engine.world())->ShowRewarded("extra_coupons");
     Network().FailShowing();
     listen();
     Network().switches.rewardedAvailable = false;
-    TimedAds::Instance()->ShowRewarded("extra_coupons"); // nothing to show
+    TimedAds::Instance(engine.world())->ShowRewarded("extra_coupons"); // nothing to show
     listen();
-    TimedAds::Instance()->ShowRewarded("rewarded_sliceemall"); // no join to cut
+    TimedAds::Instance(engine.world())->ShowRewarded("rewarded_sliceemall"); // no join to cut
     Network().switches.rewardedAvailable = true;
-    EXPECT_EQ(TimedAds::lastShot, 15) << "only a granted reward restarts the cooldown";
+    EXPECT_EQ(TimedAds::Of(engine.world()).lastShot, 15) << "only a granted reward restarts the cooldown";
     // A later granted reward no longer reaches the listeners of those.
-    TimedAds::Instance()->ShowRewarded("store_get250");
+    TimedAds::Instance(engine.world())->ShowRewarded("store_get250");
     Network().WatchToEnd();
     EXPECT_EQ(raised,
               (std::vector<std::string>{"store_get250:not granted", "extra_coupons:not granted",
                                         "extra_coupons:not granted", "rewarded_sliceemall:not granted"}));
-    EXPECT_EQ(MoneyManager::Crystals(), crystals + 250) << "the last store_get250 alone was granted";
+    EXPECT_EQ(MoneyManager::Crystals(engine.world()), crystals + 250)
+        << "the last store_get250 alone was granted";
     listen();
-    TimedAds::Instance()->ShowRewarded("extra_coupons");
+    TimedAds::Instance(engine.world())->ShowRewarded("extra_coupons");
     Network().WatchToEnd();
     EXPECT_EQ(raised.back(), "extra_coupons:granted");
-    EXPECT_EQ(TimedAds::onRewardedEndOnce.ListenerCount(), 0u);
+    EXPECT_EQ(TimedAds::Of(engine.world()).onRewardedEndOnce.ListenerCount(), 0u);
 }
 
 TEST_F(TimedAdsTest, NoAdsMeansNoInterstitialNoBannerButRewardedStillWork) {
@@ -110,22 +111,22 @@ TEST_F(TimedAdsTest, NoAdsMeansNoInterstitialNoBannerButRewardedStillWork) {
     int callbacks = 0;
     EXPECT_FALSE(AskAt(500, &callbacks));
     EXPECT_EQ(callbacks, 1);
-    TimedAds::SetBannerState(true);
+    TimedAds::SetBannerState(engine.world(), true);
     EXPECT_FALSE(Network().IsBannerVisible());
-    EXPECT_FALSE(TimedAds::Instance()->bannerBackPlate->gameObject().ActiveSelf());
-    TimedAds::Instance()->ShowRewarded("store_get250");
+    EXPECT_FALSE(TimedAds::Instance(engine.world())->bannerBackPlate->gameObject().ActiveSelf());
+    TimedAds::Instance(engine.world())->ShowRewarded("store_get250");
     EXPECT_EQ(Network().CurrentlyShowing(), Showing::Rewarded);
 }
 
 TEST_F(TimedAdsTest, DisableAdsWritesTheKeyAndHidesTheBanner) {
     Start();
-    TimedAds::SetBannerState(true);
+    TimedAds::SetBannerState(engine.world(), true);
     ASSERT_TRUE(Network().IsBannerVisible());
-    ASSERT_TRUE(TimedAds::Instance()->bannerBackPlate->gameObject().ActiveSelf());
-    TimedAds::DisableAds();
+    ASSERT_TRUE(TimedAds::Instance(engine.world())->bannerBackPlate->gameObject().ActiveSelf());
+    TimedAds::DisableAds(engine.world());
     EXPECT_EQ(Prefs::GetInt("noads"), 1);
     EXPECT_FALSE(Network().IsBannerVisible());
-    EXPECT_FALSE(TimedAds::Instance()->bannerBackPlate->gameObject().ActiveSelf());
+    EXPECT_FALSE(TimedAds::Instance(engine.world())->bannerBackPlate->gameObject().ActiveSelf());
     int callbacks = 0;
     EXPECT_FALSE(AskAt(500, &callbacks));
     EXPECT_EQ(callbacks, 1);
@@ -134,19 +135,19 @@ TEST_F(TimedAdsTest, DisableAdsWritesTheKeyAndHidesTheBanner) {
 TEST_F(TimedAdsTest, BannerIsShownOnlyThroughTheBannerState) {
     Start();
     EXPECT_FALSE(Network().IsBannerVisible()) << "hidden as soon as it loaded";
-    TimedAds::SetBannerState(true);
+    TimedAds::SetBannerState(engine.world(), true);
     EXPECT_TRUE(Network().IsBannerVisible());
-    TimedAds::SetBannerState(false);
+    TimedAds::SetBannerState(engine.world(), false);
     EXPECT_FALSE(Network().IsBannerVisible());
 }
 
 TEST_F(TimedAdsTest, ASkipReplacesTheAdvertWithoutAnEvent) {
     Prefs::SetInt("skipsCount", 2);
     Start();
-    const int crystals = MoneyManager::Crystals();
-    TimedAds::Instance()->ShowRewarded("store_get250");
-    EXPECT_EQ(MoneyManager::Crystals(), crystals + 250);
-    EXPECT_EQ(TimedAds::SkipsCount(), 1);
+    const int crystals = MoneyManager::Crystals(engine.world());
+    TimedAds::Instance(engine.world())->ShowRewarded("store_get250");
+    EXPECT_EQ(MoneyManager::Crystals(engine.world()), crystals + 250);
+    EXPECT_EQ(TimedAds::SkipsCount(engine.world()), 1);
     EXPECT_EQ(Prefs::GetInt("skipsCount"), 1);
     EXPECT_EQ(Network().ShownCount(), 0);
     EXPECT_TRUE(AppEventNames().empty());
@@ -156,23 +157,23 @@ TEST_F(TimedAdsTest, SliceAllWithoutConnectionsDoesNothingButTakesTheTag) {
     Prefs::SetInt("skipsCount", 1);
     Start();
     ASSERT_EQ(Connection::ActiveConnectionsCount(engine.world()), 0);
-    TimedAds::Instance()->ShowRewarded("rewarded_sliceemall");
-    EXPECT_EQ(TimedAds::currentRV, "rewarded_sliceemall");
-    EXPECT_EQ(TimedAds::SkipsCount(), 1);
+    TimedAds::Instance(engine.world())->ShowRewarded("rewarded_sliceemall");
+    EXPECT_EQ(TimedAds::Of(engine.world()).currentRV, "rewarded_sliceemall");
+    EXPECT_EQ(TimedAds::SkipsCount(engine.world()), 1);
     EXPECT_EQ(Network().ShownCount(), 0);
 }
 
 TEST_F(TimedAdsTest, RewardedAvailability) {
-    TimedAds::skipsCount = 1;
-    EXPECT_FALSE(TimedAds::IsRewardedVideoAvailable()) << "never before start-up";
+    TimedAds::Of(engine.world()).skipsCount = 1;
+    EXPECT_FALSE(TimedAds::IsRewardedVideoAvailable(engine.world())) << "never before start-up";
     Prefs::SetInt("skipsCount", 1);
     Network().switches.rewardedAvailable = false;
     Start();
-    EXPECT_TRUE(TimedAds::IsRewardedVideoAvailable()) << "a skip stands in for the advert";
-    TimedAds::SetSkipsCount(0);
-    EXPECT_FALSE(TimedAds::IsRewardedVideoAvailable());
+    EXPECT_TRUE(TimedAds::IsRewardedVideoAvailable(engine.world())) << "a skip stands in for the advert";
+    TimedAds::SetSkipsCount(engine.world(), 0);
+    EXPECT_FALSE(TimedAds::IsRewardedVideoAvailable(engine.world()));
     Network().switches.rewardedAvailable = true;
-    EXPECT_TRUE(TimedAds::IsRewardedVideoAvailable());
+    EXPECT_TRUE(TimedAds::IsRewardedVideoAvailable(engine.world()));
 }
 
 TEST_F(TimedAdsTest, BannerPlateHeights) {
@@ -189,7 +190,7 @@ TEST_F(TimedAdsTest, BannerPlateHeights) {
     engine.screen().height = 2340;
     engine.screen().dpi = 480; // a display scale of 3
     Start();
-    const Vec2 size = TimedAds::Instance()->bannerBackPlate->sizeDelta;
+    const Vec2 size = TimedAds::Instance(engine.world())->bannerBackPlate->sizeDelta;
     EXPECT_FLOAT_EQ(size.x, 0);
     EXPECT_FLOAT_EQ(size.y, 150);
 }
@@ -204,7 +205,7 @@ TEST_F(TimedAdsTest, FailuresAreRetriedAfterTenSeconds) {
     EXPECT_FALSE(Network().IsInterstitialReady());
     engine.RunFrames(61 + 2);
     EXPECT_TRUE(Network().IsInterstitialReady());
-    TimedAds::SetBannerState(true);
+    TimedAds::SetBannerState(engine.world(), true);
     EXPECT_TRUE(Network().IsBannerVisible()) << "the banner was requested again too";
 }
 
@@ -212,10 +213,10 @@ TEST_F(TimedAdsTest, ShowFailureKeepsTheCallbackUntilTheNextAsk) {
     Start();
     int first = 0, second = 0;
     SetGameTime(60);
-    TimedAds::TryShowInterstitial([&] { ++first; });
+    TimedAds::TryShowInterstitial(engine.world(), [&] { ++first; });
     Network().FailShowing();
     EXPECT_EQ(first, 0);
-    TimedAds::TryShowInterstitial([&] { ++second; });
+    TimedAds::TryShowInterstitial(engine.world(), [&] { ++second; });
     EXPECT_EQ(first, 0);
     EXPECT_EQ(second, 1);
 }
@@ -229,10 +230,10 @@ TEST_F(TimedAdsTest, RewardButtonAppearsAfterFifteenSecondsOutsideChallenges) {
          {Case{LevelManager::GameMode::Classic, true}, Case{LevelManager::GameMode::TimeLimit, true},
           Case{LevelManager::GameMode::BonusSwipesLimit, false},
           Case{LevelManager::GameMode::BonusTimeLimit, false}}) {
-        if (!TimedAds::Instance()) Start();
-        GameObject& button = *TimedAds::Instance()->rewardButton;
-        LevelManager::SetCurrentGameMode(c.mode);
-        TimedAds::ResetRewardButtonTimer();
+        if (!TimedAds::Instance(engine.world())) Start();
+        GameObject& button = *TimedAds::Instance(engine.world())->rewardButton;
+        LevelManager::SetCurrentGameMode(engine.world(), c.mode);
+        TimedAds::ResetRewardButtonTimer(engine.world());
         EXPECT_FALSE(button.ActiveSelf());
         engine.RunFrames(14 * 60);
         EXPECT_FALSE(button.ActiveSelf());
@@ -244,8 +245,8 @@ TEST_F(TimedAdsTest, RewardButtonAppearsAfterFifteenSecondsOutsideChallenges) {
 TEST_F(TimedAdsTest, ARewardedVideoPlaysOnlyWhileTheAppRuns) {
     Start();
     Network().rewardedSeconds = 15;
-    TimedAds::Instance()->ShowRewarded("store_get250");
-    const int crystals = MoneyManager::Crystals();
+    TimedAds::Instance(engine.world())->ShowRewarded("store_get250");
+    const int crystals = MoneyManager::Crystals(engine.world());
     engine.RunFrames(5 * 60);
     engine.Pause(true); // the app goes to the background for a minute
     engine.time().realTime += 60;
@@ -255,11 +256,11 @@ TEST_F(TimedAdsTest, ARewardedVideoPlaysOnlyWhileTheAppRuns) {
     EXPECT_NEAR(Network().Played(), 5.0, 0.05);
     engine.RunFrames(9 * 60);
     Network().Update();
-    EXPECT_EQ(MoneyManager::Crystals(), crystals) << "one second still to play";
+    EXPECT_EQ(MoneyManager::Crystals(engine.world()), crystals) << "one second still to play";
     engine.RunFrames(62);
     Network().Update();
     EXPECT_TRUE(Network().RewardEarned());
-    EXPECT_EQ(MoneyManager::Crystals(), crystals + 250);
+    EXPECT_EQ(MoneyManager::Crystals(engine.world()), crystals + 250);
 }
 
 TEST_F(TimedAdsTest, AWrongApplicationKeyLoadsNothing) {
@@ -268,7 +269,7 @@ TEST_F(TimedAdsTest, AWrongApplicationKeyLoadsNothing) {
     EXPECT_TRUE(LocalAdNetwork::IsValidApplicationKey("09afbe12"));
     Start([](nlohmann::json& f) { f["applicationKey"] = "NOTAKEY1"; });
     EXPECT_FALSE(Network().IsInterstitialReady());
-    EXPECT_FALSE(TimedAds::IsRewardedVideoAvailable());
+    EXPECT_FALSE(TimedAds::IsRewardedVideoAvailable(engine.world()));
 }
 
 } // namespace

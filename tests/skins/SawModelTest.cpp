@@ -39,7 +39,7 @@ class SawModelTest : public ShippedCatalogue {
 
 TEST_F(SawModelTest, EverySkinOnBothSawsIsOnlyLooksAndItsBladeSpins) {
     World& world = engine.world();
-    const std::vector<SawSkinProperties>& skins = SkinManager::instance->allSawSkins;
+    const std::vector<SawSkinProperties>& skins = SkinManager::Of(engine.world()).instance->allSawSkins;
     ASSERT_FALSE(skins.empty());
     for (const char* sawTemplate : {"Saw", "Big Saw"}) {
         for (std::size_t i = 0; i < skins.size(); ++i) {

@@ -16,16 +16,14 @@ class ShippedCatalogue : public ::testing::Test {
     void SetUp() override {
         RegisterGameBehaviours();
         Prefs::OpenInMemory();
-        SkinManager::ResetStatics();
         engine.content().AddScene("Catalogue Only",
                                   nlohmann::json::parse(R"({"objects": [{"template": "Skin Catalogue"}]})"));
         const ContentErrors errors = engine.world().LoadSceneNow("Catalogue Only");
         ASSERT_TRUE(errors.empty()) << ToString(errors);
-        ASSERT_TRUE(SkinManager::instance);
+        ASSERT_TRUE(SkinManager::Of(engine.world()).instance);
     }
     void TearDown() override {
         engine.world().Clear();
-        SkinManager::ResetStatics();
         Prefs::Close();
     }
 

@@ -46,7 +46,7 @@ class SkinCatalogueTest : public ShippedCatalogue {
 };
 
 TEST_F(SkinCatalogueTest, TheStoreFindsEveryKindOfPage) {
-    const SkinManager& m = *SkinManager::instance;
+    const SkinManager& m = *SkinManager::Of(engine.world()).instance;
     ASSERT_GE(m.allBrickSkins.size(), 54u);
     ASSERT_EQ(m.allBrickSkins.size() % 9, 0u) << "only full pages count for random unlocks";
     std::multiset<Type> firstSlots;
@@ -57,18 +57,20 @@ TEST_F(SkinCatalogueTest, TheStoreFindsEveryKindOfPage) {
     for (Type t : {Type::SpecialSkin, Type::SpecialOffer, Type::MeshSkin})
         EXPECT_EQ(firstSlots.count(t), 1u) << static_cast<int>(t);
     EXPECT_EQ(firstSlots.count(Type::Empty), 1u) << "the premium pack's page";
-    EXPECT_EQ(SkinManager::GetBrickSkinByIndex(m.premiumSkinIndex).skinType, Type::Premium);
+    EXPECT_EQ(SkinManager::GetBrickSkinByIndex(engine.world(), m.premiumSkinIndex).skinType, Type::Premium);
     EXPECT_LT(m.lastNonSpecialSkin, 10);
-    EXPECT_NE(SkinManager::GetBrickSkinByIndex(m.lastNonSpecialSkin).skinType, Type::SpecialSkin);
+    EXPECT_NE(SkinManager::GetBrickSkinByIndex(engine.world(), m.lastNonSpecialSkin).skinType,
+              Type::SpecialSkin);
     EXPECT_GE(m.allSawSkins.size(), 18u);
     EXPECT_GE(m.allTrailSkins.size(), 18u);
     for (const SkinManager::IAPSkinID& product : m.legendarySkinsIDs)
-        EXPECT_EQ(SkinManager::GetBrickSkinByIndex(product.id).skinType, Type::SpecialOffer) << product.iapID;
+        EXPECT_EQ(SkinManager::GetBrickSkinByIndex(engine.world(), product.id).skinType, Type::SpecialOffer)
+            << product.iapID;
     EXPECT_FALSE(m.legendarySkinsIDs.empty());
 }
 
 TEST_F(SkinCatalogueTest, EverySkinNamesPicturesModelsAndTemplatesThatExist) {
-    const SkinManager& m = *SkinManager::instance;
+    const SkinManager& m = *SkinManager::Of(engine.world()).instance;
     std::set<std::string> textures;
     for (std::size_t i = 0; i < m.allBrickSkins.size(); ++i) {
         const BrickSkinProperties& s = m.allBrickSkins[i];

@@ -16,9 +16,9 @@ using Mode = LevelManager::GameMode;
 
 class SkinRulesTest : public SkinsFixture {
   protected:
-    static void UnlockRange(int from, int to) {
+    void UnlockRange(int from, int to) {
         for (int i = from; i < to; ++i)
-            SkinManager::UnlockBrickByIndex(i);
+            SkinManager::UnlockBrickByIndex(engine.world(), i);
     }
     static Catalogue Bricks(std::string types) {
         Catalogue c;
@@ -30,24 +30,24 @@ class SkinRulesTest : public SkinsFixture {
 TEST_F(SkinRulesTest, OnlyFullPagesCountAndTheLastOneIsReachedThroughTheScan) {
     for (const int count : {20, 23}) {
         SCOPED_TRACE(std::to_string(count) + " brick skins");
-        engine.world().Clear();
-        SkinManager::ResetStatics();
+        fresh.Restart();
         Prefs::OpenInMemory(); // a first start each time: the last round's unlocks were saved
         Start(Bricks(std::string(static_cast<std::size_t>(count), 'N')));
-        EXPECT_EQ(SkinManager::GetStillLockedBrickSkinsByPage(0), 9);
-        EXPECT_EQ(SkinManager::GetStillLockedBrickSkinsByPage(1), 9);
-        EXPECT_EQ(SkinManager::GetStillLockedBrickSkinsByPage(2), 0) << "page 2 is not full";
-        EXPECT_EQ(SkinManager::GetStillLockedBrickSkinsByPage(-1), 0);
+        EXPECT_EQ(SkinManager::GetStillLockedBrickSkinsByPage(engine.world(), 0), 9);
+        EXPECT_EQ(SkinManager::GetStillLockedBrickSkinsByPage(engine.world(), 1), 9);
+        EXPECT_EQ(SkinManager::GetStillLockedBrickSkinsByPage(engine.world(), 2), 0) << "page 2 is not full";
+        EXPECT_EQ(SkinManager::GetStillLockedBrickSkinsByPage(engine.world(), -1), 0);
         UnlockRange(0, 9);
-        EXPECT_EQ(SkinManager::GetStillLockedBrickSkinsByPage(0), 0);
-        EXPECT_EQ(SkinManager::UnlockRandomBrickSkin(0), -1) << "a complete page unlocks nothing";
-        const int fromScan = SkinManager::UnlockRandomBrickSkin(-1);
+        EXPECT_EQ(SkinManager::GetStillLockedBrickSkinsByPage(engine.world(), 0), 0);
+        EXPECT_EQ(SkinManager::UnlockRandomBrickSkin(engine.world(), 0), -1)
+            << "a complete page unlocks nothing";
+        const int fromScan = SkinManager::UnlockRandomBrickSkin(engine.world(), -1);
         EXPECT_GE(fromScan, 9);
         EXPECT_LT(fromScan, 18) << "the first page with a locked skin";
         UnlockRange(9, 18);
         // Pages 0 and 1 complete: the page after them, only as far as the catalogue goes.
         std::vector<int> got;
-        for (int id; (id = SkinManager::UnlockRandomBrickSkin(-1)) >= 0;)
+        for (int id; (id = SkinManager::UnlockRandomBrickSkin(engine.world(), -1)) >= 0;)
             got.push_back(id);
         std::sort(got.begin(), got.end());
         std::vector<int> expected;
@@ -63,17 +63,17 @@ TEST_F(SkinRulesTest, ARandomPageUnlockGivesEveryLockedSlotTheSameChance) {
     UnlockRange(0, 9);
     // Page 1 with only 10 and 13 locked, reached through the scan.
     for (int i : {9, 11, 12, 14, 15, 16, 17})
-        SkinManager::UnlockBrickByIndex(i);
+        SkinManager::UnlockBrickByIndex(engine.world(), i);
     const SkinManager::SkinsInfo before = Manager().unlockedBrickSkins;
     std::map<int, int> hits;
     const int draws = 4000;
     for (int n = 0; n < draws; ++n) {
         Manager().unlockedBrickSkins = before;
         Manager().newBrickSkins.ids.clear();
-        const int id = SkinManager::UnlockRandomBrickSkin(-1);
+        const int id = SkinManager::UnlockRandomBrickSkin(engine.world(), -1);
         ++hits[id];
-        ASSERT_TRUE(SkinManager::IsBrickSkinUnlocked(id));
-        ASSERT_TRUE(SkinManager::IsNewBrick(id));
+        ASSERT_TRUE(SkinManager::IsBrickSkinUnlocked(engine.world(), id));
+        ASSERT_TRUE(SkinManager::IsNewBrick(engine.world(), id));
     }
     ASSERT_EQ(hits.size(), 2u);
     EXPECT_NEAR(hits[10], draws / 2, draws * 0.04);
@@ -84,7 +84,7 @@ TEST_F(SkinRulesTest, ARandomPageUnlockGivesEveryLockedSlotTheSameChance) {
     hits.clear();
     for (int n = 0; n < 6 * 1000; ++n) {
         Manager().unlockedBrickSkins = SkinManager::SkinsInfo{{-1, 0, 4, 8}};
-        ++hits[SkinManager::UnlockRandomBrickSkin(0)];
+        ++hits[SkinManager::UnlockRandomBrickSkin(engine.world(), 0)];
     }
     ASSERT_EQ(hits.size(), 6u);
     for (const auto& [id, count] : hits) {
@@ -97,18 +97,18 @@ TEST_F(SkinRulesTest, TheGaugeUnlocksOnTheFifthFinishAndThenEveryTenth) {
     Start(Bricks(std::string(54, 'N')));
     std::vector<int> wins;
     for (int call = 1; call <= 45; ++call) {
-        const int won = SkinManager::TryUnlockFreeSkin();
-        EXPECT_LE(SkinManager::FreeSkinProgress(), 1.0f);
+        const int won = SkinManager::TryUnlockFreeSkin(engine.world());
+        EXPECT_LE(SkinManager::FreeSkinProgress(engine.world()), 1.0f);
         if (won != 0) wins.push_back(call);
     }
     EXPECT_EQ(wins, (std::vector<int>{5, 15, 25, 35, 45}));
 
-    SkinManager::freeSkinProgress = 0.9f;
-    EXPECT_NE(SkinManager::TryUnlockFreeSkin(), 0);
-    EXPECT_NEAR(SkinManager::freeSkinProgress, 0.0f, 1e-6f);
-    SkinManager::freeSkinProgress = 0.8f;
-    EXPECT_EQ(SkinManager::TryUnlockFreeSkin(), 0);
-    EXPECT_NEAR(SkinManager::freeSkinProgress, 0.9f, 1e-6f);
+    SkinManager::Of(engine.world()).freeSkinProgress = 0.9f;
+    EXPECT_NE(SkinManager::TryUnlockFreeSkin(engine.world()), 0);
+    EXPECT_NEAR(SkinManager::Of(engine.world()).freeSkinProgress, 0.0f, 1e-6f);
+    SkinManager::Of(engine.world()).freeSkinProgress = 0.8f;
+    EXPECT_EQ(SkinManager::TryUnlockFreeSkin(engine.world()), 0);
+    EXPECT_NEAR(SkinManager::Of(engine.world()).freeSkinProgress, 0.9f, 1e-6f);
 }
 
 TEST_F(SkinRulesTest, AFullGaugeGivesASawSkinOneTimeInTen) {
@@ -118,14 +118,14 @@ TEST_F(SkinRulesTest, AFullGaugeGivesASawSkinOneTimeInTen) {
     for (int n = 0; n < draws; ++n) {
         Manager().unlockedBrickSkins = SkinManager::SkinsInfo{{-1}};
         Manager().unlockedSawSkins = SkinManager::SkinsInfo{{0}};
-        SkinManager::freeSkinProgress = 0.95f;
-        const int won = SkinManager::TryUnlockFreeSkin();
+        SkinManager::Of(engine.world()).freeSkinProgress = 0.95f;
+        const int won = SkinManager::TryUnlockFreeSkin(engine.world());
         if (won < 0) {
             ++saws;
-            ASSERT_TRUE(SkinManager::IsSawSkinUnlocked(-won));
+            ASSERT_TRUE(SkinManager::IsSawSkinUnlocked(engine.world(), -won));
         } else {
             ++bricks;
-            ASSERT_TRUE(SkinManager::IsBrickSkinUnlocked(won));
+            ASSERT_TRUE(SkinManager::IsBrickSkinUnlocked(engine.world(), won));
             ASSERT_LT(won, 9) << "the first page with a locked skin";
         }
     }
@@ -135,8 +135,8 @@ TEST_F(SkinRulesTest, AFullGaugeGivesASawSkinOneTimeInTen) {
     for (int n = 0; n < 500; ++n) {
         Manager().unlockedBrickSkins = SkinManager::SkinsInfo{{-1}};
         Manager().unlockedSawSkins = SkinManager::SkinsInfo{{0, 1, 2, 3, 4, 5}};
-        SkinManager::freeSkinProgress = 0.95f;
-        if (SkinManager::TryUnlockFreeSkin() < 0) ++saws;
+        SkinManager::Of(engine.world()).freeSkinProgress = 0.95f;
+        if (SkinManager::TryUnlockFreeSkin(engine.world()) < 0) ++saws;
     }
     EXPECT_EQ(saws, 0);
 }
@@ -158,62 +158,64 @@ TEST_F(SkinRulesTest, EveryFifthLevelShowsTheFixedSkin) {
         {10, Mode::BonusSwipesLimit, 7, false, "brick7"}, {10, Mode::BonusTimeLimit, 7, false, "brick7"},
         {10, Mode::Classic, -1, false, "defaultBrick"},
     };
-    SkinManager::UnlockBrickByIndex(7);
+    SkinManager::UnlockBrickByIndex(engine.world(), 7);
     for (const FifthLevelCase& c : cases) {
         SCOPED_TRACE("level " + std::to_string(c.level) + " mode " + LevelManager::ModeName(c.mode));
-        LevelManager::SetCurrentGameMode(c.mode);
-        LevelManager::SetCurrentLevel(c.level);
+        LevelManager::SetCurrentGameMode(engine.world(), c.mode);
+        LevelManager::SetCurrentLevel(engine.world(), c.level);
         Manager().activeBrickSkin = c.selected;
-        EXPECT_EQ(SkinManager::GetCurrentBrickSkin(c.ignoreRestriction).uiSprite, c.expectedSprite);
+        EXPECT_EQ(SkinManager::GetCurrentBrickSkin(engine.world(), c.ignoreRestriction).uiSprite,
+                  c.expectedSprite);
     }
 }
 
 TEST_F(SkinRulesTest, SelectingTwice) {
     Start(Bricks(std::string(9, 'N')));
-    SkinManager::UnlockBrickByIndex(7);
-    SkinManager::UnlockSawByIndex(3);
-    SkinManager::UnlockTrailByIndex(2);
+    SkinManager::UnlockBrickByIndex(engine.world(), 7);
+    SkinManager::UnlockSawByIndex(engine.world(), 3);
+    SkinManager::UnlockTrailByIndex(engine.world(), 2);
     Manager().newBrickSkins.ids = {7, 5};
-    SkinManager::SelectBrickSkin(7, true);
-    EXPECT_EQ(SkinManager::ActiveBrickSkin(), 7);
-    EXPECT_FALSE(SkinManager::IsNewBrick(7));
-    SkinManager::SelectBrickSkin(7, true);
-    EXPECT_EQ(SkinManager::ActiveBrickSkin(), -1) << "the selected skin again returns to the default";
-    SkinManager::SelectBrickSkin(7, true);
-    SkinManager::SelectBrickSkin(-1, true);
-    EXPECT_EQ(SkinManager::ActiveBrickSkin(), 7) << "the default's own index changes nothing";
-    SkinManager::SelectBrickSkin(5, true);
-    EXPECT_EQ(SkinManager::ActiveBrickSkin(), 7) << "a locked skin is not selected";
-    EXPECT_FALSE(SkinManager::IsNewBrick(5)) << "but its new mark goes";
+    SkinManager::SelectBrickSkin(engine.world(), 7, true);
+    EXPECT_EQ(SkinManager::ActiveBrickSkin(engine.world()), 7);
+    EXPECT_FALSE(SkinManager::IsNewBrick(engine.world(), 7));
+    SkinManager::SelectBrickSkin(engine.world(), 7, true);
+    EXPECT_EQ(SkinManager::ActiveBrickSkin(engine.world()), -1)
+        << "the selected skin again returns to the default";
+    SkinManager::SelectBrickSkin(engine.world(), 7, true);
+    SkinManager::SelectBrickSkin(engine.world(), -1, true);
+    EXPECT_EQ(SkinManager::ActiveBrickSkin(engine.world()), 7) << "the default's own index changes nothing";
+    SkinManager::SelectBrickSkin(engine.world(), 5, true);
+    EXPECT_EQ(SkinManager::ActiveBrickSkin(engine.world()), 7) << "a locked skin is not selected";
+    EXPECT_FALSE(SkinManager::IsNewBrick(engine.world(), 5)) << "but its new mark goes";
 
-    SkinManager::SelectSawSkin(3, true);
-    SkinManager::SelectSawSkin(3, true);
-    EXPECT_EQ(SkinManager::ActiveSawSkin(), 3) << "a saw stays selected";
-    SkinManager::SelectSawSkin(4, true);
-    EXPECT_EQ(SkinManager::ActiveSawSkin(), 3);
+    SkinManager::SelectSawSkin(engine.world(), 3, true);
+    SkinManager::SelectSawSkin(engine.world(), 3, true);
+    EXPECT_EQ(SkinManager::ActiveSawSkin(engine.world()), 3) << "a saw stays selected";
+    SkinManager::SelectSawSkin(engine.world(), 4, true);
+    EXPECT_EQ(SkinManager::ActiveSawSkin(engine.world()), 3);
 
-    SkinManager::SelectTrailSkin(2, true);
-    EXPECT_EQ(SkinManager::ActiveTrailSkin(), 2);
-    SkinManager::SelectTrailSkin(-1, true);
-    EXPECT_EQ(SkinManager::ActiveTrailSkin(), -1) << "the fallback trail's index returns to it";
-    SkinManager::SelectTrailSkin(2, true);
-    SkinManager::SelectTrailSkin(2, true);
-    EXPECT_EQ(SkinManager::ActiveTrailSkin(), -1);
+    SkinManager::SelectTrailSkin(engine.world(), 2, true);
+    EXPECT_EQ(SkinManager::ActiveTrailSkin(engine.world()), 2);
+    SkinManager::SelectTrailSkin(engine.world(), -1, true);
+    EXPECT_EQ(SkinManager::ActiveTrailSkin(engine.world()), -1) << "the fallback trail's index returns to it";
+    SkinManager::SelectTrailSkin(engine.world(), 2, true);
+    SkinManager::SelectTrailSkin(engine.world(), 2, true);
+    EXPECT_EQ(SkinManager::ActiveTrailSkin(engine.world()), -1);
 }
 
 TEST_F(SkinRulesTest, WithoutATrailThePremiumBrickSkinBringsThePremiumTrail) {
     Start(Bricks("NNNNPNNNN"));
-    LevelManager::SetCurrentLevel(3);
-    EXPECT_EQ(SkinManager::GetCurrentTrailSkin().uiSprite, "defaultTrail");
-    SkinManager::UnlockBrickByIndex(4);
-    SkinManager::SelectBrickSkin(4, true);
-    EXPECT_EQ(SkinManager::GetCurrentTrailSkin().uiSprite, "premiumTrail");
-    SkinManager::UnlockTrailByIndex(6);
-    SkinManager::SelectTrailSkin(6, true);
-    EXPECT_EQ(SkinManager::GetCurrentTrailSkin().uiSprite, "trail6") << "a chosen trail wins";
-    SkinManager::SelectTrailSkin(6, true);
-    LevelManager::SetCurrentLevel(5);
-    EXPECT_EQ(SkinManager::GetCurrentTrailSkin().uiSprite, "defaultTrail")
+    LevelManager::SetCurrentLevel(engine.world(), 3);
+    EXPECT_EQ(SkinManager::GetCurrentTrailSkin(engine.world()).uiSprite, "defaultTrail");
+    SkinManager::UnlockBrickByIndex(engine.world(), 4);
+    SkinManager::SelectBrickSkin(engine.world(), 4, true);
+    EXPECT_EQ(SkinManager::GetCurrentTrailSkin(engine.world()).uiSprite, "premiumTrail");
+    SkinManager::UnlockTrailByIndex(engine.world(), 6);
+    SkinManager::SelectTrailSkin(engine.world(), 6, true);
+    EXPECT_EQ(SkinManager::GetCurrentTrailSkin(engine.world()).uiSprite, "trail6") << "a chosen trail wins";
+    SkinManager::SelectTrailSkin(engine.world(), 6, true);
+    LevelManager::SetCurrentLevel(engine.world(), 5);
+    EXPECT_EQ(SkinManager::GetCurrentTrailSkin(engine.world()).uiSprite, "defaultTrail")
         << "on a fixed-skin level the premium skin is not shown, nor its trail";
 }
 
@@ -221,12 +223,12 @@ TEST_F(SkinRulesTest, SpecialSkinsOffersAndProducts) {
     Catalogue c = Bricks("NSSOONMPN");
     c.legendary = {{3, "skin.legend.a"}, {4, "skin.legend.b"}};
     Start(c);
-    EXPECT_EQ(SkinManager::NormalLockedSkinsCount(), 3);
-    EXPECT_EQ(SkinManager::SpecialLockedSkinsCount(), 2);
+    EXPECT_EQ(SkinManager::NormalLockedSkinsCount(engine.world()), 3);
+    EXPECT_EQ(SkinManager::SpecialLockedSkinsCount(engine.world()), 2);
     std::map<int, int> specials, others;
     for (int n = 0; n < 600; ++n) {
-        ++specials[SkinManager::GetRandomLockedID(true)];
-        ++others[SkinManager::GetRandomLockedID(false)];
+        ++specials[SkinManager::GetRandomLockedID(engine.world(), true)];
+        ++others[SkinManager::GetRandomLockedID(engine.world(), false)];
     }
     EXPECT_EQ(specials.size(), 2u);
     EXPECT_TRUE(specials.count(1) && specials.count(2));
@@ -234,27 +236,27 @@ TEST_F(SkinRulesTest, SpecialSkinsOffersAndProducts) {
     EXPECT_FALSE(others.count(1) || others.count(2));
     EXPECT_EQ(Unlocked(), std::vector<int>{-1}) << "drawing an id unlocks nothing";
 
-    const int first = SkinManager::UnlockRandomSpecial();
-    const int second = SkinManager::UnlockRandomSpecial();
+    const int first = SkinManager::UnlockRandomSpecial(engine.world());
+    const int second = SkinManager::UnlockRandomSpecial(engine.world());
     EXPECT_EQ(std::set<int>({first, second}), std::set<int>({1, 2}));
-    EXPECT_EQ(SkinManager::UnlockRandomSpecial(), 0) << "none left";
-    EXPECT_EQ(SkinManager::GetRandomLockedID(true), -1);
-    EXPECT_FALSE(SkinManager::IsNewBrick(first));
+    EXPECT_EQ(SkinManager::UnlockRandomSpecial(engine.world()), 0) << "none left";
+    EXPECT_EQ(SkinManager::GetRandomLockedID(engine.world(), true), -1);
+    EXPECT_FALSE(SkinManager::IsNewBrick(engine.world(), first));
 
-    const int offer = SkinManager::GenerateSpecialOfferID();
+    const int offer = SkinManager::GenerateSpecialOfferID(engine.world());
     EXPECT_TRUE(offer == 3 || offer == 4);
-    EXPECT_EQ(SkinManager::NextSpecialOfferSkin(), offer);
-    EXPECT_EQ(SkinManager::GetIAPID(4), "skin.legend.b");
-    EXPECT_EQ(SkinManager::GetIAPID(5), "");
-    SkinManager::UnlockIAPBrickSkin("SKIN.LEGEND.A");
-    EXPECT_FALSE(SkinManager::IsBrickSkinUnlocked(3)) << "product identifiers match exactly";
-    SkinManager::UnlockIAPBrickSkin("skin.legend.a");
-    SkinManager::UnlockIAPBrickSkin("skin.legend.b");
-    EXPECT_TRUE(SkinManager::IsBrickSkinUnlocked(3));
-    EXPECT_EQ(SkinManager::ActiveBrickSkin(), 4) << "a bought skin is selected";
-    EXPECT_EQ(SkinManager::GenerateSpecialOfferID(), -1);
-    EXPECT_EQ(SkinManager::NextSpecialOfferSkin(), -1);
-    EXPECT_EQ(SkinManager::UnlockedPaletteSkinsCount(), 4);
+    EXPECT_EQ(SkinManager::NextSpecialOfferSkin(engine.world()), offer);
+    EXPECT_EQ(SkinManager::GetIAPID(engine.world(), 4), "skin.legend.b");
+    EXPECT_EQ(SkinManager::GetIAPID(engine.world(), 5), "");
+    SkinManager::UnlockIAPBrickSkin(engine.world(), "SKIN.LEGEND.A");
+    EXPECT_FALSE(SkinManager::IsBrickSkinUnlocked(engine.world(), 3)) << "product identifiers match exactly";
+    SkinManager::UnlockIAPBrickSkin(engine.world(), "skin.legend.a");
+    SkinManager::UnlockIAPBrickSkin(engine.world(), "skin.legend.b");
+    EXPECT_TRUE(SkinManager::IsBrickSkinUnlocked(engine.world(), 3));
+    EXPECT_EQ(SkinManager::ActiveBrickSkin(engine.world()), 4) << "a bought skin is selected";
+    EXPECT_EQ(SkinManager::GenerateSpecialOfferID(engine.world()), -1);
+    EXPECT_EQ(SkinManager::NextSpecialOfferSkin(engine.world()), -1);
+    EXPECT_EQ(SkinManager::UnlockedPaletteSkinsCount(engine.world()), 4);
 }
 
 // Grants and equip controls wear a skin; unlike a store tile's selection
@@ -264,34 +266,35 @@ TEST_F(SkinRulesTest, AGrantedSkinStaysWornAndARestoreKeepsTheWornSkin) {
     Catalogue c = Bricks("NNNOONNNN");
     c.legendary = {{3, "skin.legend.a"}, {4, "skin.legend.b"}};
     Start(c);
-    SkinManager::UnlockBrickByIndex(2);
-    SkinManager::EquipBrickSkin(2, false);
-    SkinManager::EquipBrickSkin(2, false);
-    EXPECT_EQ(SkinManager::ActiveBrickSkin(), 2) << "a second grant of the worn skin";
-    SkinManager::EquipBrickSkin(-1, false);
-    EXPECT_EQ(SkinManager::ActiveBrickSkin(), -1) << "the default, worn from its own tile";
-    SkinManager::EquipBrickSkin(5, false);
-    EXPECT_EQ(SkinManager::ActiveBrickSkin(), -1) << "a locked skin is not worn";
+    SkinManager::UnlockBrickByIndex(engine.world(), 2);
+    SkinManager::EquipBrickSkin(engine.world(), 2, false);
+    SkinManager::EquipBrickSkin(engine.world(), 2, false);
+    EXPECT_EQ(SkinManager::ActiveBrickSkin(engine.world()), 2) << "a second grant of the worn skin";
+    SkinManager::EquipBrickSkin(engine.world(), -1, false);
+    EXPECT_EQ(SkinManager::ActiveBrickSkin(engine.world()), -1) << "the default, worn from its own tile";
+    SkinManager::EquipBrickSkin(engine.world(), 5, false);
+    EXPECT_EQ(SkinManager::ActiveBrickSkin(engine.world()), -1) << "a locked skin is not worn";
 
-    SkinManager::UnlockIAPBrickSkin("skin.legend.a");
-    EXPECT_EQ(SkinManager::ActiveBrickSkin(), 3) << "bought: worn";
-    SkinManager::UnlockIAPBrickSkin("skin.legend.a");
-    EXPECT_EQ(SkinManager::ActiveBrickSkin(), 3) << "restored while worn: still worn";
-    SkinManager::UnlockIAPBrickSkin("skin.legend.b");
-    SkinManager::SelectBrickSkin(2, true);
-    SkinManager::UnlockIAPBrickSkin("skin.legend.a");
-    SkinManager::UnlockIAPBrickSkin("skin.legend.b");
-    EXPECT_EQ(SkinManager::ActiveBrickSkin(), 2) << "a restore of owned skins leaves the choice alone";
+    SkinManager::UnlockIAPBrickSkin(engine.world(), "skin.legend.a");
+    EXPECT_EQ(SkinManager::ActiveBrickSkin(engine.world()), 3) << "bought: worn";
+    SkinManager::UnlockIAPBrickSkin(engine.world(), "skin.legend.a");
+    EXPECT_EQ(SkinManager::ActiveBrickSkin(engine.world()), 3) << "restored while worn: still worn";
+    SkinManager::UnlockIAPBrickSkin(engine.world(), "skin.legend.b");
+    SkinManager::SelectBrickSkin(engine.world(), 2, true);
+    SkinManager::UnlockIAPBrickSkin(engine.world(), "skin.legend.a");
+    SkinManager::UnlockIAPBrickSkin(engine.world(), "skin.legend.b");
+    EXPECT_EQ(SkinManager::ActiveBrickSkin(engine.world()), 2)
+        << "a restore of owned skins leaves the choice alone";
 }
 
 TEST_F(SkinRulesTest, PremiumIsKeptAsAPresentKey) {
     Start();
-    EXPECT_FALSE(SkinManager::isPremiumUser);
-    SkinManager::ActivatePremium();
-    EXPECT_TRUE(SkinManager::isPremiumUser);
+    EXPECT_FALSE(SkinManager::Of(engine.world()).isPremiumUser);
+    SkinManager::ActivatePremium(engine.world());
+    EXPECT_TRUE(SkinManager::Of(engine.world()).isPremiumUser);
     EXPECT_EQ(Prefs::GetInt("premium"), 1);
     Restart();
-    EXPECT_TRUE(SkinManager::isPremiumUser);
+    EXPECT_TRUE(SkinManager::Of(engine.world()).isPremiumUser);
 }
 
 } // namespace

@@ -45,12 +45,6 @@ class SkinScreensTest : public ::testing::Test {
     void SetUp() override {
         RegisterGameBehaviours();
         Prefs::OpenInMemory();
-        SkinManager::ResetStatics();
-        LevelManager::ResetStatics();
-        MoneyManager::ResetStatics();
-        CouponsManager::ResetStatics();
-        UICanvas::ResetStatics();
-        TimedAds::ResetStatics();
         LocalAdNetwork::Local().switches = {};
         PurchaseStore::Instance().Reset();
         LevelSceneBuilder::AddLevelScenes(engine.content());
@@ -60,24 +54,23 @@ class SkinScreensTest : public ::testing::Test {
     }
     void TearDown() override {
         engine.world().Clear();
-        SkinManager::ResetStatics();
         Prefs::Close();
     }
-    StoreScreen& Store() { return *StoreScreen::Instance(); }
-    static SkinManager& Manager() { return *SkinManager::instance; }
+    StoreScreen& Store() { return *StoreScreen::Instance(engine.world()); }
+    SkinManager& Manager() { return *SkinManager::Of(engine.world()).instance; }
     void OpenStore() {
-        UICanvas::Instance()->ShowStore();
+        UICanvas::Instance(engine.world())->ShowStore();
         engine.RunFrames(60);
-        ASSERT_NE(StoreScreen::Instance(), nullptr);
+        ASSERT_NE(StoreScreen::Instance(engine.world()), nullptr);
     }
     // Screens make themselves known once first shown, as in the game.
     NineChestsScreen& OpenChests() {
-        UICanvas::Instance()->SetState(UICanvas::UIState::NineChestsScreen);
-        return *NineChestsScreen::Instance();
+        UICanvas::Instance(engine.world())->SetState(UICanvas::UIState::NineChestsScreen);
+        return *NineChestsScreen::Instance(engine.world());
     }
     FreeSkinGauge& OpenFinish() {
-        UICanvas::Instance()->SetState(UICanvas::UIState::LevelFinished);
-        return *FreeSkinGauge::instance;
+        UICanvas::Instance(engine.world())->SetState(UICanvas::UIState::LevelFinished);
+        return *FreeSkinGauge::Of(engine.world()).instance;
     }
     bool NoteShown() { return Store().noteText->gameObject().ActiveSelf(); }
     std::string Note() { return Store().noteText->text; }
@@ -118,14 +111,14 @@ TEST_F(SkinScreensTest, TheLowerPanelFollowsThePageType) {
     Store().SetPage(0, false);
     EXPECT_FALSE(Store().unlockRandomButton->IsInteractable());
     EXPECT_EQ(Store().unlockRandomText->text, "500");
-    MoneyManager::SetCrystals(500);
+    MoneyManager::SetCrystals(engine.world(), 500);
     Store().UpdateLowerPanel();
     EXPECT_TRUE(Store().unlockRandomButton->IsInteractable());
     // A saw page with one skin left is never sold at random.
     Store().SetTab(1);
     EXPECT_TRUE(RandomShown());
     for (int i = 1; i < 8; ++i)
-        SkinManager::UnlockSawByIndex(i);
+        SkinManager::UnlockSawByIndex(engine.world(), i);
     Store().UpdateLowerPanel();
     EXPECT_FALSE(RandomShown());
 }
@@ -142,33 +135,33 @@ TEST_F(SkinScreensTest, TilesFollowTheirSkinsTypeCostAndSelection) {
     EXPECT_EQ(tile.sr->color, tile.inactiveColor);
     EXPECT_FALSE(tile.costText->gameObject().ActiveSelf());
     // With a price it can, and a click without enough crystals changes nothing.
-    MoneyManager::SetCrystals(1999);
+    MoneyManager::SetCrystals(engine.world(), 1999);
     EXPECT_TRUE(show(9));
     EXPECT_TRUE(tile.costText->gameObject().ActiveSelf());
     EXPECT_EQ(tile.costText->text, "2000");
     tile.OnClick();
-    EXPECT_FALSE(SkinManager::IsBrickSkinUnlocked(9));
-    EXPECT_EQ(MoneyManager::Crystals(), 1999);
-    MoneyManager::SetCrystals(2000);
+    EXPECT_FALSE(SkinManager::IsBrickSkinUnlocked(engine.world(), 9));
+    EXPECT_EQ(MoneyManager::Crystals(engine.world()), 1999);
+    MoneyManager::SetCrystals(engine.world(), 2000);
     show(9);
     tile.OnClick();
-    EXPECT_TRUE(SkinManager::IsBrickSkinUnlocked(9));
-    EXPECT_EQ(SkinManager::ActiveBrickSkin(), 9);
-    EXPECT_EQ(MoneyManager::Crystals(), 0);
+    EXPECT_TRUE(SkinManager::IsBrickSkinUnlocked(engine.world(), 9));
+    EXPECT_EQ(SkinManager::ActiveBrickSkin(engine.world()), 9);
+    EXPECT_EQ(MoneyManager::Crystals(engine.world()), 0);
     EXPECT_TRUE(tile.selectedIndicator->ActiveSelf());
     // The selected skin clicked again goes back to the default, whose tile is then marked.
     tile.OnClick();
-    EXPECT_EQ(SkinManager::ActiveBrickSkin(), -1);
+    EXPECT_EQ(SkinManager::ActiveBrickSkin(engine.world()), -1);
     EXPECT_FALSE(tile.selectedIndicator->ActiveSelf());
     EXPECT_TRUE(tile.outlineImage->ActiveSelf());
     show(-1);
     EXPECT_TRUE(tile.selectedIndicator->ActiveSelf());
     // An advert skin shows the skips the player holds.
-    TimedAds::SetSkipsCount(2);
+    TimedAds::SetSkipsCount(engine.world(), 2);
     EXPECT_TRUE(show(36));
     EXPECT_TRUE(tile.skipsCountText->gameObject().ActiveSelf());
     EXPECT_EQ(tile.skipsCountText->text, "x2");
-    TimedAds::SetSkipsCount(0);
+    TimedAds::SetSkipsCount(engine.world(), 0);
     tile.UpdateSkipsText();
     EXPECT_FALSE(tile.skipsCountText->gameObject().ActiveSelf());
     // An empty slot hides its tile.
@@ -179,28 +172,30 @@ TEST_F(SkinScreensTest, TilesFollowTheirSkinsTypeCostAndSelection) {
 }
 
 TEST_F(SkinScreensTest, TheOfferCanBeRefusedOnlyAfterThreeSecondsAndIsOnlyMadeWithAnAdvert) {
-    UICanvas& canvas = *UICanvas::Instance();
-    ASSERT_TRUE(TimedAds::IsRewardedVideoAvailable());
-    ASSERT_GE(SkinManager::GenerateSpecialOfferID(), 0);
+    UICanvas& canvas = *UICanvas::Instance(engine.world());
+    ASSERT_TRUE(TimedAds::IsRewardedVideoAvailable(engine.world()));
+    ASSERT_GE(SkinManager::GenerateSpecialOfferID(engine.world()), 0);
     canvas.SetState(UICanvas::UIState::SkinOfferScreen);
-    ASSERT_EQ(UICanvas::CurrentState(), UICanvas::UIState::SkinOfferScreen);
-    SkinOfferScreen& offer = *SkinOfferScreen::instance;
-    EXPECT_EQ(offer.offeredSkinImage->sprite,
-              SkinManager::GetBrickSkinByIndex(SkinManager::NextSpecialOfferSkin()).uiSprite);
-    EXPECT_EQ(UICanvas::skinOfferCooldown, 5);
+    ASSERT_EQ(UICanvas::CurrentState(engine.world()), UICanvas::UIState::SkinOfferScreen);
+    SkinOfferScreen& offer = *SkinOfferScreen::Of(engine.world()).instance;
+    EXPECT_EQ(
+        offer.offeredSkinImage->sprite,
+        SkinManager::GetBrickSkinByIndex(engine.world(), SkinManager::NextSpecialOfferSkin(engine.world()))
+            .uiSprite);
+    EXPECT_EQ(UICanvas::Of(engine.world()).skinOfferCooldown, 5);
     engine.RunFrames(174);
     EXPECT_FALSE(offer.CloseShown());
     engine.RunFrames(12);
     EXPECT_TRUE(offer.CloseShown());
     EXPECT_EQ(offer.closeOfferButton->text, "NO, THANKS");
-    SkinOfferScreen::OnSpecialOfferSkinUnlocked();
+    SkinOfferScreen::OnSpecialOfferSkinUnlocked(engine.world());
     EXPECT_EQ(offer.closeOfferButton->text, "CONTINUE");
     offer.CloseSkinOffer();
-    EXPECT_EQ(UICanvas::CurrentState(), UICanvas::UIState::Home);
+    EXPECT_EQ(UICanvas::CurrentState(engine.world()), UICanvas::UIState::Home);
 
     LocalAdNetwork::Local().switches.rewardedAvailable = false;
     canvas.SetState(UICanvas::UIState::SkinOfferScreen);
-    EXPECT_EQ(UICanvas::CurrentState(), UICanvas::UIState::Home) << "no advert, no offer";
+    EXPECT_EQ(UICanvas::CurrentState(engine.world()), UICanvas::UIState::Home) << "no advert, no offer";
 }
 
 TEST_F(SkinScreensTest, PagesWrapBothWaysAndShowOnlyTheSkinsThereAre) {
@@ -217,16 +212,16 @@ TEST_F(SkinScreensTest, PagesWrapBothWaysAndShowOnlyTheSkinsThereAre) {
     for (int k = 0; k < 9; ++k)
         if (Slot(k).gameObject().ActiveSelf() && Slot(k).isInitialized) ++shown;
     EXPECT_EQ(shown, 1) << "the premium page holds one skin among empty slots";
-    EXPECT_EQ(Slot(4).AttachedSkinID(), SkinManager::PremiumSkinIndex());
+    EXPECT_EQ(Slot(4).AttachedSkinID(), SkinManager::PremiumSkinIndex(engine.world()));
 }
 
 TEST_F(SkinScreensTest, TheRouletteHopsEightTimesThenTicksThreeTimesOnTheNewSkin) {
     OpenStore();
-    MoneyManager::SetCrystals(500);
+    MoneyManager::SetCrystals(engine.world(), 500);
     Store().UpdateLowerPanel();
     GameObject& indicator = *Store().rouletteIndicator;
     Store().UnlockRandomOnPage(true);
-    EXPECT_EQ(MoneyManager::Crystals(), 0);
+    EXPECT_EQ(MoneyManager::Crystals(engine.world()), 0);
     ASSERT_TRUE(Store().rouletteRoutineRunning);
     EXPECT_FALSE(RandomShown());
     const int won = Manager().newBrickSkins.ids.back();
@@ -278,26 +273,27 @@ TEST_F(SkinScreensTest, ChestsGiveAtMostOneSpecialSkinAVisitAndCrystalsOfTheTabl
     std::map<int, int> amounts;
     int specials = 0, visits = 0;
     for (; visits < 300; ++visits) {
-        SkinManager* m = SkinManager::instance.get();
+        SkinManager* m = SkinManager::Of(engine.world()).instance.get();
         m->unlockedBrickSkins = SkinManager::SkinsInfo{{-1}};
-        CouponsManager::SetCoupons(9);
+        CouponsManager::SetCoupons(engine.world(), 9);
         screen.ShowScreen();
         ASSERT_GE(screen.specialToUnlock, 0);
-        int before = MoneyManager::Crystals();
+        int before = MoneyManager::Crystals(engine.world());
         int specialsThisVisit = 0;
         for (NineChestScreenButton* card : cards) {
             const std::size_t unlockedBefore = m->unlockedBrickSkins.ids.size();
             const int special = screen.specialToUnlock;
             card->OnClick();
-            const int gained = MoneyManager::Crystals() - before;
-            before = MoneyManager::Crystals();
+            const int gained = MoneyManager::Crystals(engine.world()) - before;
+            before = MoneyManager::Crystals(engine.world());
             if (gained > 0) ++amounts[gained];
-            if (special >= 0 && SkinManager::IsBrickSkinUnlocked(special)) ++specialsThisVisit;
+            if (special >= 0 && SkinManager::IsBrickSkinUnlocked(engine.world(), special))
+                ++specialsThisVisit;
             EXPECT_TRUE(gained > 0 || m->unlockedBrickSkins.ids.size() == unlockedBefore + 1);
         }
         EXPECT_LE(specialsThisVisit, 1);
         specials += specialsThisVisit;
-        EXPECT_EQ(CouponsManager::Coupons(), 0);
+        EXPECT_EQ(CouponsManager::Coupons(engine.world()), 0);
     }
     for (const auto& [amount, n] : amounts)
         EXPECT_TRUE(std::set<int>({30, 80, 90, 100, 110, 120}).count(amount)) << amount;
@@ -310,19 +306,19 @@ TEST_F(SkinScreensTest, SpentCouponsBringProceedAndOneAdvertForThreeMore) {
     NineChestsScreen& screen = OpenChests();
     std::vector<NineChestScreenButton*> cards =
         screen.gameObject().GetAllInChildren<NineChestScreenButton>(true);
-    CouponsManager::SetCoupons(3);
+    CouponsManager::SetCoupons(engine.world(), 3);
     screen.ShowScreen();
     for (int i = 0; i < 4; ++i)
         cards[static_cast<std::size_t>(i)]->OnClick();
     EXPECT_FALSE(cards[3]->isClicked) << "a fourth card needs a fourth coupon";
     EXPECT_TRUE(screen.proceedButton->ActiveSelf());
-    EXPECT_EQ(screen.adsButton->ActiveSelf(), TimedAds::IsRewardedVideoAvailable());
+    EXPECT_EQ(screen.adsButton->ActiveSelf(), TimedAds::IsRewardedVideoAvailable(engine.world()));
     screen.OnAdsEnd(false);
     EXPECT_TRUE(screen.proceedButton->ActiveSelf()) << "an advert without reward gives the way out back";
     screen.WatchAdsForCoupons();
     EXPECT_FALSE(screen.proceedButton->ActiveSelf());
     screen.OnAdsEnd(true);
-    EXPECT_EQ(CouponsManager::Coupons(), 3);
+    EXPECT_EQ(CouponsManager::Coupons(engine.world()), 3);
     EXPECT_FALSE(screen.adsButton->ActiveSelf());
     for (int i = 3; i < 6; ++i)
         cards[static_cast<std::size_t>(i)]->OnClick();
@@ -330,7 +326,7 @@ TEST_F(SkinScreensTest, SpentCouponsBringProceedAndOneAdvertForThreeMore) {
     EXPECT_FALSE(screen.adsButton->ActiveSelf()) << "one advert a visit";
     LocalAdNetwork::Local().switches.rewardedAvailable = false;
     screen.ShowScreen();
-    CouponsManager::SetCoupons(0);
+    CouponsManager::SetCoupons(engine.world(), 0);
     screen.WatchAdsForCoupons();
     EXPECT_TRUE(screen.proceedButton->ActiveSelf()) << "no advert to show: proceed at once";
 }
@@ -339,7 +335,7 @@ TEST_F(SkinScreensTest, TheKeysLeftAreCounted) {
     NineChestsScreen& screen = OpenChests();
     std::vector<NineChestScreenButton*> cards =
         screen.gameObject().GetAllInChildren<NineChestScreenButton>(true);
-    CouponsManager::SetCoupons(3);
+    CouponsManager::SetCoupons(engine.world(), 3);
     screen.ShowScreen();
     EXPECT_EQ(screen.keysLeftText->text, "KEYS LEFT: 3");
     cards[0]->OnClick();
@@ -350,7 +346,7 @@ TEST_F(SkinScreensTest, AClosedOrFailedAdvertForCouponsGivesTheWayOutBack) {
     NineChestsScreen& screen = OpenChests();
     for (const bool fail : {false, true}) {
         SCOPED_TRACE(fail ? "failed" : "closed early");
-        CouponsManager::SetCoupons(0);
+        CouponsManager::SetCoupons(engine.world(), 0);
         screen.ShowScreen();
         LocalAdNetwork::Local().switches.failShows = fail;
         screen.WatchAdsForCoupons();
@@ -360,7 +356,7 @@ TEST_F(SkinScreensTest, AClosedOrFailedAdvertForCouponsGivesTheWayOutBack) {
         }
         engine.RunFrames(5);
         EXPECT_TRUE(screen.proceedButton->ActiveSelf());
-        EXPECT_EQ(CouponsManager::Coupons(), 0);
+        EXPECT_EQ(CouponsManager::Coupons(engine.world()), 0);
         EXPECT_TRUE(screen.canWatchAds);
     }
 }
@@ -369,9 +365,10 @@ TEST_F(SkinScreensTest, TheDemoBoardNeitherEndsNorFailsTheLevelBehindTheStore) {
     for (const auto mode : {LevelManager::GameMode::Classic, LevelManager::GameMode::SwipeLimit,
                             LevelManager::GameMode::TimeLimit}) {
         SCOPED_TRACE(LevelManager::ModeName(mode));
-        UICanvas::Instance()->SetGameMode(static_cast<int>(mode));
+        UICanvas::Instance(engine.world())->SetGameMode(static_cast<int>(mode));
         engine.RunFrames(5);
-        const int failed = UICanvas::LevelFailedCount(), finished = UICanvas::LevelFinishedCount();
+        const int failed = UICanvas::LevelFailedCount(engine.world()),
+                  finished = UICanvas::LevelFinishedCount(engine.world());
         OpenStore();
         auto cells = [this] {
             std::vector<std::pair<int, int>> out;
@@ -383,13 +380,13 @@ TEST_F(SkinScreensTest, TheDemoBoardNeitherEndsNorFailsTheLevelBehindTheStore) {
         engine.RunFrames(120);
         EXPECT_NE(cells(), before) << "the demo board moves by itself";
         engine.RunFrames(60 * 40); // some 26 demo moves
-        EXPECT_EQ(UICanvas::CurrentState(), UICanvas::UIState::StoreScreen);
-        EXPECT_EQ(UICanvas::LevelFailedCount(), failed);
-        EXPECT_EQ(UICanvas::LevelFinishedCount(), finished);
+        EXPECT_EQ(UICanvas::CurrentState(engine.world()), UICanvas::UIState::StoreScreen);
+        EXPECT_EQ(UICanvas::LevelFailedCount(engine.world()), failed);
+        EXPECT_EQ(UICanvas::LevelFinishedCount(engine.world()), finished);
         Store().HideStore();
         engine.RunFrames(30);
-        EXPECT_EQ(UICanvas::CurrentState(), UICanvas::UIState::Home);
-        EXPECT_EQ(LevelManager::CurrentGameMode(), mode);
+        EXPECT_EQ(UICanvas::CurrentState(engine.world()), UICanvas::UIState::Home);
+        EXPECT_EQ(LevelManager::CurrentGameMode(engine.world()), mode);
     }
 }
 
@@ -397,8 +394,8 @@ TEST_F(SkinScreensTest, TheGaugeFillsTowardsTheNewValueAndPresentsAWin) {
     FreeSkinGauge& gauge = OpenFinish();
     Label& percent = *gauge.freeskinProgressPercentsText;
     Slider& slider = *gauge.freeskinProgressSlider;
-    SkinManager::freeSkinProgress = 0.6f;
-    FreeSkinGauge::Run();
+    SkinManager::Of(engine.world()).freeSkinProgress = 0.6f;
+    FreeSkinGauge::Run(engine.world());
     engine.RunFrames(150 + 10);
     EXPECT_EQ(percent.text, "60%");
     engine.RunFrames(30 + 30);
@@ -406,16 +403,16 @@ TEST_F(SkinScreensTest, TheGaugeFillsTowardsTheNewValueAndPresentsAWin) {
     EXPECT_LT(slider.Value(), 0.7f);
     engine.RunFrames(60);
     EXPECT_EQ(percent.text, "70%");
-    EXPECT_FLOAT_EQ(slider.Value(), SkinManager::FreeSkinProgress());
+    EXPECT_FLOAT_EQ(slider.Value(), SkinManager::FreeSkinProgress(engine.world()));
     EXPECT_FALSE(gauge.finishNewSkinSubScreen->ActiveSelf());
 
     // A win, of brick skin 0 itself: told apart from "nothing won".
-    SkinManager* m = SkinManager::instance.get();
+    SkinManager* m = SkinManager::Of(engine.world()).instance.get();
     for (int i = 1; i < 9; ++i)
-        SkinManager::UnlockBrickByIndex(i);
+        SkinManager::UnlockBrickByIndex(engine.world(), i);
     m->unlockedSawSkins = SkinManager::SkinsInfo{{0, 1, 2, 3, 4, 5, 6}};
-    SkinManager::freeSkinProgress = 0.95f;
-    FreeSkinGauge::Run();
+    SkinManager::Of(engine.world()).freeSkinProgress = 0.95f;
+    FreeSkinGauge::Run(engine.world());
     engine.RunFrames(150 + 2);
     EXPECT_EQ(percent.text, "90%") << "a wrapped gauge fills up to the full one";
     engine.RunFrames(30 + 60 + 2);
@@ -427,9 +424,9 @@ TEST_F(SkinScreensTest, TheGaugeFillsTowardsTheNewValueAndPresentsAWin) {
     EXPECT_FALSE(gauge.finishMainSubScreen->ActiveSelf());
     EXPECT_TRUE(gauge.equipFreeSkinButton->ActiveSelf());
     EXPECT_EQ(gauge.freeskinButton->AttachedSkinID(), 0);
-    EXPECT_TRUE(UICanvas::Instance()->ExtraShitShown());
+    EXPECT_TRUE(UICanvas::Instance(engine.world())->ExtraShitShown());
     gauge.equipFreeSkinButton->Get<Button>()->Click();
-    EXPECT_EQ(SkinManager::ActiveBrickSkin(), 0);
+    EXPECT_EQ(SkinManager::ActiveBrickSkin(engine.world()), 0);
     EXPECT_TRUE(gauge.finishMainSubScreen->ActiveSelf());
 }
 
@@ -437,28 +434,28 @@ TEST_F(SkinScreensTest, WithNoOrdinarySkinLeftTheGaugeIsNotShownAndStaysPut) {
     FreeSkinGauge& gauge = OpenFinish();
     engine.RunFrames(5);
     EXPECT_TRUE(gauge.gauge->ActiveSelf());
-    for (int i = 0; i < SkinManager::BrickSkinsCount(); ++i)
-        SkinManager::UnlockBrickByIndex(i);
-    SkinManager::freeSkinProgress = 0.5f;
-    FreeSkinGauge::Run();
+    for (int i = 0; i < SkinManager::BrickSkinsCount(engine.world()); ++i)
+        SkinManager::UnlockBrickByIndex(engine.world(), i);
+    SkinManager::Of(engine.world()).freeSkinProgress = 0.5f;
+    FreeSkinGauge::Run(engine.world());
     engine.RunFrames(300);
     EXPECT_FALSE(gauge.gauge->ActiveSelf());
-    EXPECT_FLOAT_EQ(SkinManager::FreeSkinProgress(), 0.5f);
+    EXPECT_FLOAT_EQ(SkinManager::FreeSkinProgress(engine.world()), 0.5f);
 }
 
 TEST_F(SkinScreensTest, AFullGaugeWithNothingLeftToUnlockPresentsNothing) {
     OpenFinish();
-    SkinManager* m = SkinManager::instance.get();
+    SkinManager* m = SkinManager::Of(engine.world()).instance.get();
     // Ordinary skins still locked past the pages the gauge scans, none on them.
-    for (int i = 0; i < SkinManager::BrickSkinsCount(); ++i)
-        if (SkinManager::GetBrickSkinByIndex(i).skinType != Type::Normal || i < 9)
-            SkinManager::UnlockBrickByIndex(i);
+    for (int i = 0; i < SkinManager::BrickSkinsCount(engine.world()); ++i)
+        if (SkinManager::GetBrickSkinByIndex(engine.world(), i).skinType != Type::Normal || i < 9)
+            SkinManager::UnlockBrickByIndex(engine.world(), i);
     for (int i = 0; i < 9; ++i)
-        SkinManager::UnlockSawByIndex(i);
-    ASSERT_GT(SkinManager::NormalLockedSkinsCount(), 0);
+        SkinManager::UnlockSawByIndex(engine.world(), i);
+    ASSERT_GT(SkinManager::NormalLockedSkinsCount(engine.world()), 0);
     const std::size_t before = m->unlockedBrickSkins.ids.size();
-    SkinManager::freeSkinProgress = 0.95f;
-    const FreeSkinGauge::Win win = FreeSkinGauge::Advance();
+    SkinManager::Of(engine.world()).freeSkinProgress = 0.95f;
+    const FreeSkinGauge::Win win = FreeSkinGauge::Advance(engine.world());
     if (m->unlockedBrickSkins.ids.size() == before) {
         EXPECT_EQ(win.kind, FreeSkinGauge::Win::Kind::Nothing) << "-1 is not saw skin 1";
     } else {
@@ -522,7 +519,7 @@ TEST_F(SkinScreensTest, TheTabShownIsTheBrightestAndCannotBePressed) {
 TEST_F(SkinScreensTest, TheDefaultBrickAndTrailShowTheirOwnTileWhenWorn) {
     OpenStore();
     SkinStoreButton& tile = *Store().buttons[0]->Get<SkinStoreButton>();
-    MoneyManager::SetCrystals(5000);
+    MoneyManager::SetCrystals(engine.world(), 5000);
     struct Case {
         int tab;
         bool shown;
@@ -537,53 +534,56 @@ TEST_F(SkinScreensTest, TheDefaultBrickAndTrailShowTheirOwnTileWhenWorn) {
         EXPECT_TRUE(tile.selectedIndicator->ActiveInHierarchy()) << "worn from the start";
         // Another skin bought is worn; the default's tile then wears the default again.
         if (c.tab == 0) {
-            SkinManager::UnlockBrickByIndex(0);
+            SkinManager::UnlockBrickByIndex(engine.world(), 0);
             SkinStoreButton::UpdateButtonsAll(true);
         }
         Slot(c.tab == 0 ? 0 : 2).OnClick(); // bought (a trail) or selected (a brick)
-        const int worn = c.tab == 0 ? SkinManager::ActiveBrickSkin() : SkinManager::ActiveTrailSkin();
+        const int worn = c.tab == 0 ? SkinManager::ActiveBrickSkin(engine.world())
+                                    : SkinManager::ActiveTrailSkin(engine.world());
         ASSERT_GE(worn, 0);
         EXPECT_FALSE(tile.selectedIndicator->ActiveInHierarchy());
         tile.OnClick();
-        EXPECT_EQ(c.tab == 0 ? SkinManager::ActiveBrickSkin() : SkinManager::ActiveTrailSkin(), -1);
+        EXPECT_EQ(c.tab == 0 ? SkinManager::ActiveBrickSkin(engine.world())
+                             : SkinManager::ActiveTrailSkin(engine.world()),
+                  -1);
         EXPECT_TRUE(tile.selectedIndicator->ActiveInHierarchy());
         EXPECT_FALSE(Slot(c.tab == 0 ? 0 : 2).selectedIndicator->ActiveInHierarchy());
     }
     // Worn elsewhere while the store was closed: the tile says so when it opens again.
     Store().HideStore();
     engine.RunFrames(30);
-    SkinManager::SelectTrailSkin(2, false); // the store opens again on the trails
+    SkinManager::SelectTrailSkin(engine.world(), 2, false); // the store opens again on the trails
     OpenStore();
     EXPECT_FALSE(tile.selectedIndicator->ActiveInHierarchy());
 }
 
 TEST_F(SkinScreensTest, AWonOfferIsWornAndNotOfferedForAnotherAdvert) {
-    UICanvas& canvas = *UICanvas::Instance();
+    UICanvas& canvas = *UICanvas::Instance(engine.world());
     canvas.SetState(UICanvas::UIState::SkinOfferScreen);
-    ASSERT_EQ(UICanvas::CurrentState(), UICanvas::UIState::SkinOfferScreen);
-    SkinOfferScreen& offer = *SkinOfferScreen::instance;
-    const int offered = SkinManager::NextSpecialOfferSkin();
+    ASSERT_EQ(UICanvas::CurrentState(engine.world()), UICanvas::UIState::SkinOfferScreen);
+    SkinOfferScreen& offer = *SkinOfferScreen::Of(engine.world()).instance;
+    const int offered = SkinManager::NextSpecialOfferSkin(engine.world());
     EXPECT_TRUE(offer.unlockButton->ActiveInHierarchy());
-    TimedAds::SetSkipsCount(2); // each advert granted at once
+    TimedAds::SetSkipsCount(engine.world(), 2); // each advert granted at once
     offer.UnlockOfferedSkin();
-    EXPECT_TRUE(SkinManager::IsBrickSkinUnlocked(offered));
-    EXPECT_EQ(SkinManager::ActiveBrickSkin(), offered);
+    EXPECT_TRUE(SkinManager::IsBrickSkinUnlocked(engine.world(), offered));
+    EXPECT_EQ(SkinManager::ActiveBrickSkin(engine.world()), offered);
     EXPECT_FALSE(offer.unlockButton->ActiveInHierarchy()) << "nothing left to watch for";
     EXPECT_TRUE(offer.CloseShown());
     // Should the advert's grant come again, the skin stays worn.
-    TimedAds::Instance()->ShowRewarded("rewarded_skinoffer");
-    EXPECT_EQ(SkinManager::ActiveBrickSkin(), offered);
+    TimedAds::Instance(engine.world())->ShowRewarded("rewarded_skinoffer");
+    EXPECT_EQ(SkinManager::ActiveBrickSkin(engine.world()), offered);
     // The next offer asks again.
     offer.CloseSkinOffer();
     canvas.SetState(UICanvas::UIState::SkinOfferScreen);
-    if (UICanvas::CurrentState() == UICanvas::UIState::SkinOfferScreen) {
+    if (UICanvas::CurrentState(engine.world()) == UICanvas::UIState::SkinOfferScreen) {
         EXPECT_TRUE(offer.unlockButton->ActiveInHierarchy());
     }
 }
 
 TEST_F(SkinScreensTest, PricesSitClearOfTheLockAndReadOnEveryTile) {
     OpenStore();
-    MoneyManager::SetCrystals(0);
+    MoneyManager::SetCrystals(engine.world(), 0);
     struct Case {
         int tab, page;
     };
@@ -642,20 +642,21 @@ TEST_F(SkinScreensTest, ARestoreSaysWhatItGaveAndKeepsTheWornSkin) {
     };
     EXPECT_EQ(buy("premium"), "Purchase complete\n+3000§\nNew skin unlocked\nNo more ads");
     EXPECT_EQ(buy("kerf.skin.dragon"), "Purchase complete\nNew skin unlocked");
-    const int dragon = SkinManager::ActiveBrickSkin();
+    const int dragon = SkinManager::ActiveBrickSkin(engine.world());
     ASSERT_GE(dragon, 0);
     store.RestorePurchases();
     EXPECT_EQ(dialog.ResultShown(), "Nothing to restore: everything you bought is yours already.");
-    EXPECT_EQ(MoneyManager::Crystals(), 3000) << "the premium crystals once";
-    EXPECT_EQ(SkinManager::ActiveBrickSkin(), dragon) << "the worn legendary skin stays worn";
+    EXPECT_EQ(MoneyManager::Crystals(engine.world()), 3000) << "the premium crystals once";
+    EXPECT_EQ(SkinManager::ActiveBrickSkin(engine.world()), dragon) << "the worn legendary skin stays worn";
     // Skins lost (another device): the restore gives them back, and says so once for all.
     Manager().unlockedBrickSkins = SkinManager::SkinsInfo{{-1}};
     Manager().activeBrickSkin = -1;
     store.RestorePurchases();
     EXPECT_EQ(dialog.ResultShown(), "Purchases restored\nNew skin unlocked\nNew skin unlocked");
-    EXPECT_TRUE(SkinManager::IsBrickSkinUnlocked(dragon));
-    EXPECT_TRUE(SkinManager::IsBrickSkinUnlocked(SkinManager::PremiumSkinIndex()));
-    EXPECT_EQ(SkinManager::ActiveBrickSkin(), dragon) << "the skin it gave is worn";
+    EXPECT_TRUE(SkinManager::IsBrickSkinUnlocked(engine.world(), dragon));
+    EXPECT_TRUE(
+        SkinManager::IsBrickSkinUnlocked(engine.world(), SkinManager::PremiumSkinIndex(engine.world())));
+    EXPECT_EQ(SkinManager::ActiveBrickSkin(engine.world()), dragon) << "the skin it gave is worn";
 }
 
 } // namespace

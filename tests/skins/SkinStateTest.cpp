@@ -22,11 +22,11 @@ TEST_F(SkinStateTest, AFirstStartHoldsTheDefaultsAndWritesOnlyTheOrderVersion) {
     EXPECT_EQ(Unlocked(), std::vector<int>{-1});
     EXPECT_EQ(Manager().unlockedSawSkins.ids, std::vector<int>{0});
     EXPECT_EQ(Manager().unlockedTrailSkins.ids, std::vector<int>{-1});
-    EXPECT_EQ(SkinManager::ActiveBrickSkin(), -1);
-    EXPECT_EQ(SkinManager::ActiveSawSkin(), 0);
-    EXPECT_EQ(SkinManager::ActiveTrailSkin(), -1);
-    EXPECT_FLOAT_EQ(SkinManager::FreeSkinProgress(), 0.5f);
-    EXPECT_FALSE(SkinManager::NewSkinsAvailable());
+    EXPECT_EQ(SkinManager::ActiveBrickSkin(engine.world()), -1);
+    EXPECT_EQ(SkinManager::ActiveSawSkin(engine.world()), 0);
+    EXPECT_EQ(SkinManager::ActiveTrailSkin(engine.world()), -1);
+    EXPECT_FLOAT_EQ(SkinManager::FreeSkinProgress(engine.world()), 0.5f);
+    EXPECT_FALSE(SkinManager::NewSkinsAvailable(engine.world()));
     const auto entries = Prefs::Dump();
     ASSERT_EQ(entries.size(), 1u);
     EXPECT_EQ(entries[0].key, "lastskinsversion");
@@ -44,14 +44,19 @@ TEST_F(SkinStateTest, EveryUnlockSelectionAndGaugeStepIsSavedAtOnce) {
         std::string stored;
     };
     const std::vector<Step> steps = {
-        {"unlock by index", [] { SkinManager::UnlockBrickByIndex(4); }, "skins", R"({"ids":[-1,4]})"},
-        {"select", [] { SkinManager::SelectBrickSkin(4, true); }, "skinselected", "4"},
-        {"saw unlock", [] { SkinManager::UnlockSawByIndex(2); }, "sawskins", R"({"ids":[0,2]})"},
-        {"saw select", [] { SkinManager::SelectSawSkin(2, true); }, "sawskinselected", "2"},
-        {"trail unlock", [] { SkinManager::UnlockTrailByIndex(1); }, "trailskins", R"({"ids":[-1,1]})"},
-        {"trail select", [] { SkinManager::SelectTrailSkin(1, true); }, "trailskinselected", "1"},
-        {"random unlock", [] { SkinManager::UnlockRandomSawSkin(0); }, "newsawskins", ""},
-        {"gauge", [] { SkinManager::TryUnlockFreeSkin(); }, "freeskinprogress", "0.6"},
+        {"unlock by index", [this] { SkinManager::UnlockBrickByIndex(engine.world(), 4); }, "skins",
+         R"({"ids":[-1,4]})"},
+        {"select", [this] { SkinManager::SelectBrickSkin(engine.world(), 4, true); }, "skinselected", "4"},
+        {"saw unlock", [this] { SkinManager::UnlockSawByIndex(engine.world(), 2); }, "sawskins",
+         R"({"ids":[0,2]})"},
+        {"saw select", [this] { SkinManager::SelectSawSkin(engine.world(), 2, true); }, "sawskinselected",
+         "2"},
+        {"trail unlock", [this] { SkinManager::UnlockTrailByIndex(engine.world(), 1); }, "trailskins",
+         R"({"ids":[-1,1]})"},
+        {"trail select", [this] { SkinManager::SelectTrailSkin(engine.world(), 1, true); },
+         "trailskinselected", "1"},
+        {"random unlock", [this] { SkinManager::UnlockRandomSawSkin(engine.world(), 0); }, "newsawskins", ""},
+        {"gauge", [this] { SkinManager::TryUnlockFreeSkin(engine.world()); }, "freeskinprogress", "0.6"},
     };
     for (const Step& step : steps) {
         SCOPED_TRACE(step.what);
@@ -87,27 +92,27 @@ TEST_F(SkinStateTest, IdListsReadBackAsWritten) {
 
 TEST_F(SkinStateTest, ARestartKeepsWhatWasUnlockedSelectedAndNew) {
     Start();
-    SkinManager::UnlockBrickByIndex(2);
-    SkinManager::SelectBrickSkin(2, true);
-    const int fresh = SkinManager::UnlockRandomBrickSkin(0);
-    SkinManager::UnlockSawByIndex(3);
-    SkinManager::SelectSawSkin(3, true);
-    SkinManager::UnlockTrailByIndex(5);
-    SkinManager::SelectTrailSkin(5, true);
-    SkinManager::UnlockRandomTrailSkin(0);
-    SkinManager::TryUnlockFreeSkin();
+    SkinManager::UnlockBrickByIndex(engine.world(), 2);
+    SkinManager::SelectBrickSkin(engine.world(), 2, true);
+    const int fresh = SkinManager::UnlockRandomBrickSkin(engine.world(), 0);
+    SkinManager::UnlockSawByIndex(engine.world(), 3);
+    SkinManager::SelectSawSkin(engine.world(), 3, true);
+    SkinManager::UnlockTrailByIndex(engine.world(), 5);
+    SkinManager::SelectTrailSkin(engine.world(), 5, true);
+    SkinManager::UnlockRandomTrailSkin(engine.world(), 0);
+    SkinManager::TryUnlockFreeSkin(engine.world());
     const Info unlocked = Manager().unlockedBrickSkins, newBricks = Manager().newBrickSkins;
     const Info newTrails = Manager().newTrailSkins;
     Restart();
     EXPECT_EQ(Manager().unlockedBrickSkins.ids, unlocked.ids);
     EXPECT_EQ(Manager().newBrickSkins.ids, newBricks.ids);
-    EXPECT_TRUE(SkinManager::IsNewBrick(fresh));
+    EXPECT_TRUE(SkinManager::IsNewBrick(engine.world(), fresh));
     EXPECT_EQ(Manager().unlockedSawSkins.ids, (std::vector<int>{0, 3}));
     EXPECT_EQ(Manager().newTrailSkins.ids, newTrails.ids);
-    EXPECT_EQ(SkinManager::ActiveBrickSkin(), 2);
-    EXPECT_EQ(SkinManager::ActiveSawSkin(), 3);
-    EXPECT_EQ(SkinManager::ActiveTrailSkin(), 5);
-    EXPECT_FLOAT_EQ(SkinManager::FreeSkinProgress(), 0.6f);
+    EXPECT_EQ(SkinManager::ActiveBrickSkin(engine.world()), 2);
+    EXPECT_EQ(SkinManager::ActiveSawSkin(engine.world()), 3);
+    EXPECT_EQ(SkinManager::ActiveTrailSkin(engine.world()), 5);
+    EXPECT_FLOAT_EQ(SkinManager::FreeSkinProgress(engine.world()), 0.6f);
 }
 
 // Saved keys before the start, and what the manager holds after it.
@@ -220,19 +225,17 @@ TEST_F(SkinStateTest, StartTablesConvertTheOldOrderAndValidateSelections) {
     for (const StartCase& c : cases) {
         SCOPED_TRACE(c.name);
         Prefs::DeleteAll();
-        engine.world().Clear();
-        SkinManager::ResetStatics();
-        MoneyManager::ResetStatics();
-        MoneyManager::SetCrystals(100);
+        fresh.Restart();
+        MoneyManager::SetCrystals(engine.world(), 100);
         for (const auto& [key, value] : c.strings)
             Prefs::SetString(key, value);
         for (const auto& [key, value] : c.ints)
             Prefs::SetInt(key, value);
         Start(catalogue);
         EXPECT_EQ(Unlocked(), c.unlocked);
-        EXPECT_EQ(SkinManager::ActiveBrickSkin(), c.brick);
-        EXPECT_EQ(SkinManager::ActiveSawSkin(), c.saw);
-        EXPECT_EQ(MoneyManager::Crystals(), 100 + c.crystalsGained);
+        EXPECT_EQ(SkinManager::ActiveBrickSkin(engine.world()), c.brick);
+        EXPECT_EQ(SkinManager::ActiveSawSkin(engine.world()), c.saw);
+        EXPECT_EQ(MoneyManager::Crystals(engine.world()), 100 + c.crystalsGained);
         EXPECT_EQ(Manager().lastNonSpecialSkin, c.lastNonSpecial);
         EXPECT_EQ(Prefs::GetInt("lastskinsversion"), 1);
     }
@@ -253,24 +256,24 @@ TEST_F(SkinStateTest, AConversionClearsTheNewListAndIsNotRepeated) {
     Prefs::SetString("skins", R"({"ids":[3,40]})");
     Prefs::SetString("newskins", R"({"ids":[40]})");
     Prefs::SetInt("lastskinsversion", 0);
-    MoneyManager::SetCrystals(0);
+    MoneyManager::SetCrystals(engine.world(), 0);
     Catalogue catalogue;
     catalogue.bricks = std::string(20, 'N');
     Start(catalogue);
     EXPECT_TRUE(Manager().newBrickSkins.ids.empty());
-    EXPECT_EQ(MoneyManager::Crystals(), 150);
+    EXPECT_EQ(MoneyManager::Crystals(engine.world()), 150);
     Restart(catalogue);
     EXPECT_EQ(Unlocked(), (std::vector<int>{-1, 13}));
-    EXPECT_EQ(MoneyManager::Crystals(), 150) << "the refund is paid once";
+    EXPECT_EQ(MoneyManager::Crystals(engine.world()), 150) << "the refund is paid once";
 }
 
 TEST_F(SkinStateTest, LookupsOutsideTheCatalogueFallBackToDefaults) {
     Start();
-    EXPECT_EQ(SkinManager::GetBrickSkinByIndex(-1).uiSprite, "defaultBrick");
-    EXPECT_EQ(SkinManager::GetBrickSkinByIndex(9).uiSprite, "defaultBrick");
-    EXPECT_EQ(SkinManager::GetBrickSkinByIndex(8).uiSprite, "brick8");
-    EXPECT_EQ(SkinManager::GetTrailSkinByIndex(-1).uiSprite, "defaultTrail");
-    const SawSkinProperties none = SkinManager::GetSawSkinByIndex(12);
+    EXPECT_EQ(SkinManager::GetBrickSkinByIndex(engine.world(), -1).uiSprite, "defaultBrick");
+    EXPECT_EQ(SkinManager::GetBrickSkinByIndex(engine.world(), 9).uiSprite, "defaultBrick");
+    EXPECT_EQ(SkinManager::GetBrickSkinByIndex(engine.world(), 8).uiSprite, "brick8");
+    EXPECT_EQ(SkinManager::GetTrailSkinByIndex(engine.world(), -1).uiSprite, "defaultTrail");
+    const SawSkinProperties none = SkinManager::GetSawSkinByIndex(engine.world(), 12);
     EXPECT_TRUE(none.uiSprite.empty());
     EXPECT_FLOAT_EQ(none.sliceSpeed, 0.1f);
     EXPECT_FLOAT_EQ(none.soundLoopTime, 0.25f);

@@ -38,14 +38,10 @@ json Record(const std::string& id, const char* type, json fields) {
 SkinsFixture::SkinsFixture() {
     RegisterGameBehaviours();
     Prefs::OpenInMemory();
-    SkinManager::ResetStatics();
-    LevelManager::ResetStatics();
-    MoneyManager::ResetStatics();
 }
 
 SkinsFixture::~SkinsFixture() {
     engine.world().Clear();
-    SkinManager::ResetStatics();
     Prefs::Close();
 }
 
@@ -94,13 +90,11 @@ void SkinsFixture::Start(const Catalogue& catalogue) {
     engine.content().AddScene(name, SceneFor(catalogue));
     const ContentErrors errors = engine.world().LoadSceneNow(name);
     ASSERT_TRUE(errors.empty()) << ToString(errors);
-    ASSERT_TRUE(SkinManager::instance);
+    ASSERT_TRUE(SkinManager::Of(engine.world()).instance);
 }
 
 void SkinsFixture::Restart(const Catalogue& catalogue) {
     engine.world().SendQuit();
-    engine.world().Clear();
-    SkinManager::ResetStatics();
-    MoneyManager::ResetStatics();
+    fresh.Restart();
     Start(catalogue);
 }

@@ -3,6 +3,7 @@
 // from a short description: the types of the brick skins (by letter) and how
 // many saw and trail skins there are. A test sets saved keys first, then
 // starts the manager as the first scene would.
+#include "../support/FreshEngine.h"
 #include "platform/engine/Engine.h"
 #include "skins/SkinManager.h"
 
@@ -36,9 +37,10 @@ class SkinsFixture : public ::testing::Test {
     // Ends the run as the app does and starts a fresh one over the same Prefs.
     void Restart(const Catalogue& catalogue = {});
 
-    static SkinManager& Manager() { return *SkinManager::instance; }
-    static std::vector<int> Unlocked() { return Manager().unlockedBrickSkins.ids; }
+    SkinManager& Manager() { return *SkinManager::Of(engine.world()).instance; }
+    std::vector<int> Unlocked() { return Manager().unlockedBrickSkins.ids; }
 
-    Engine engine{EngineOptions{.contentRoot = "", .seed = 11, .headlessFrameTime = 1.0f / 60.0f}};
+    FreshEngine fresh{EngineOptions{.contentRoot = "", .seed = 11, .headlessFrameTime = 1.0f / 60.0f}};
+    Engine& engine = fresh.engine();
     int scenes_ = 0;
 };

@@ -294,7 +294,7 @@ int RunWindowCommand(const Args& args) {
         while (code == kExitOk) {
             const WindowEvents events = window->PumpEvents(engine.input(), engine.screen());
             if (events.quit) break;
-            if (events.back && !BackButton::Press()) break;
+            if (events.back && !BackButton::Press(engine.world())) break;
             if (events.exposed) gl.Invalidate();
             if (nextShot < a.shots.size() && a.shots[nextShot].frame <= frame + 1) {
                 gl.Invalidate();
@@ -323,7 +323,7 @@ int RunWindowCommand(const Args& args) {
             ++frame;
             TellOnceThatProgressIsNotKept(engine.world(), saveNoticeShown);
             if (frame == FirstLevelChoice::kStartUpFrames && a.levelFile.empty() && a.scene.empty())
-                a.choice.Apply();
+                a.choice.Apply(engine.world());
             while (nextShot < a.shots.size() && a.shots[nextShot].frame <= frame) {
                 const Shot& s = a.shots[nextShot];
                 if (s.supersize > 1 ? !std::filesystem::exists(s.file) : !gl.Capture(s.file)) {
