@@ -34,7 +34,7 @@ test: configure
 	cmake --build $(BUILD) -j $(JOBS)
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS) --timeout 600
 
-bench: configure
+bench: configure web
 	cmake --build $(BUILD) -j $(JOBS)
 	# The render benchmark opens windows: under a virtual display when there is none, one that does not
 	# regenerate itself each time its last client leaves (-noreset), between two of the benchmark's windows.
@@ -42,6 +42,11 @@ bench: configure
 	  case $$b in *render_bench) if [ -n "$$DISPLAY" ]; then $$b; else xvfb-run -a -s "-screen 0 1080x1920x24 -noreset" $$b; fi;; \
 	  *) $$b;; esac; \
 	done
+	# The web build in headless Chromium: download size, first level on screen, the moving frame.
+	@tools/install-deps.sh tools/web/packages-test.txt
+	@command -v npm >/dev/null || tools/install-deps.sh tools/web/packages-npm.txt
+	cd tests/web && npm ci --no-audit --no-fund --loglevel=error
+	node bench/web_bench.js $(WEB_BUILD)
 
 install: all
 	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
