@@ -2,6 +2,7 @@
 // lock and the event logs, when they are damaged, cannot be written, are folders, or are links to files
 // outside the folder.
 #include "../board/KerfCommand.h"
+#include "../support/Strace.h"
 
 #include "platform/storage/DataFolderLock.h"
 #include "platform/storage/Prefs.h"
@@ -101,7 +102,7 @@ TEST_F(DataFolderFilesTest, APurchaseFileThatCannotBeWrittenOrReadExitsFour) {
          [](const fs::path& d) { fs::create_directories(d / "purchases.json.tmp" / "x"); }, ""},
         {"file is a folder", [](const fs::path& d) { fs::create_directories(d / "purchases.json"); }, ""},
         // The store syncs with fdatasync; fsync is the purchase file's alone.
-        {"disk full", nothing, "strace -f -qq -o /dev/null -e trace=fsync -e inject=fsync:error=ENOSPC "},
+        {"disk full", nothing, UnderStrace("-o /dev/null -e trace=fsync -e inject=fsync:error=ENOSPC")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -3,6 +3,7 @@
 // run is repeated from the same saves once per such call, killed as that call begins (strace delivers
 // SIGKILL there), and the saves are judged as the next start finds them.
 #include "../board/KerfCommand.h"
+#include "../support/Strace.h"
 
 #include "platform/storage/Prefs.h"
 
@@ -67,9 +68,8 @@ class KillSweepTest : public ::testing::Test {
     std::vector<KillPoint> KillPoints(const std::string& script) const {
         const fs::path dir = Fresh("counted");
         const fs::path trace = root_ / "trace.txt";
-        const CommandRun run =
-            Script(script, dir,
-                   "strace -f -qq -o " + ShellQuote(trace.string()) + " -e trace=" + kWritingCalls + " ");
+        const CommandRun run = Script(
+            script, dir, UnderStrace("-o " + ShellQuote(trace.string()) + " -e trace=" + kWritingCalls));
         EXPECT_EQ(run.exitCode, 0) << run.err;
         std::map<std::string, int> counts;
         std::ifstream in(trace);
@@ -89,8 +89,8 @@ class KillSweepTest : public ::testing::Test {
 
     CommandRun KilledAt(const KillPoint& k, const std::string& script, const fs::path& dir) const {
         return Script(script, dir,
-                      "strace -f -qq -o /dev/null -e trace=" + k.call + " -e inject=" + k.call +
-                          ":signal=KILL:when=" + std::to_string(k.n) + " ");
+                      UnderStrace("-o /dev/null -e trace=" + k.call + " -e inject=" + k.call +
+                                  ":signal=KILL:when=" + std::to_string(k.n)));
     }
 
     static nlohmann::json Saved(const fs::path& dir) {
