@@ -3,6 +3,8 @@
 #include "platform/core/FieldVisitor.h"
 #include "platform/core/Random.h"
 #include "platform/core/Time.h"
+#include "platform/core/World.h"
+#include "platform/render/ParticleSimulation.h"
 
 #include <cmath>
 
@@ -38,7 +40,12 @@ void ParticleSystem::Clear() {
     particles_.clear();
 }
 
+bool ParticleSystem::Simulated() const {
+    return world().System<ParticleSimulation>().enabled;
+}
+
 void ParticleSystem::Emit(int count) {
+    if (!Simulated()) return;
     for (int i = 0; i < count; ++i)
         EmitOne();
 }
@@ -59,6 +66,7 @@ void ParticleSystem::EmitOne() {
 }
 
 void ParticleSystem::OnFrame() {
+    if (!Simulated()) return;
     const float dt = Time::FrameTime();
     if (playing_) {
         if (ratePerSecond > 0) {

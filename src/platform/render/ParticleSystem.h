@@ -2,7 +2,7 @@
 // A particle effect: bursts or a steady stream of small quads with a start
 // colour, simulated each frame (also headless, so that tests can see what
 // was emitted). Trails behind moving bricks are streams that emit by
-// distance travelled.
+// distance travelled. A world may turn the simulation off (ParticleSimulation).
 #include "platform/core/Behaviour.h"
 
 #include <vector>
@@ -45,6 +45,7 @@ class ParticleSystem : public Behaviour {
     void OnFrame() override;
 
   private:
+    bool Simulated() const;
     void EmitOne();
     void Simulate(float dt);
     std::vector<Particle> particles_;
