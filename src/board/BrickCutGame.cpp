@@ -55,7 +55,7 @@ void BrickCutGame::Initialize() {
     SurroundObject::AddZOffset(SurroundOffset(playZoneSize.y));
     board.ResetInitialization();
     board.InitializeBricks(playZoneSize.x, playZoneSize.y, animateAppearance);
-    if (animateAppearance) AnimatedWall::ShowWalls();
+    if (animateAppearance) AnimatedWall::ShowWalls(world());
     board.onBoardBuilt.Raise();
     if (RandomMaterialTexture* floor = floorTextureChanger.get()) floor->SetTexture(board.LevelNumber());
     ListenToSwipes();

@@ -1,5 +1,7 @@
 #include "presentation/AnimatedWall.h"
 
+#include "platform/core/World.h"
+
 #include <algorithm>
 
 namespace {
@@ -9,23 +11,14 @@ constexpr float kApproach = 0.25f;
 constexpr double kHoldSeconds = 0.5;
 } // namespace
 
-std::vector<Ref<AnimatedWall>> AnimatedWall::allWalls;
-
-void AnimatedWall::OnCreate() {
-    allWalls.emplace_back(this);
-}
-
-void AnimatedWall::OnDestroy() {
-    std::erase_if(allWalls, [this](const Ref<AnimatedWall>& w) { return !w || w.get() == this; });
-}
-
-void AnimatedWall::DropDeadWalls() {
-    std::erase_if(allWalls, [](const Ref<AnimatedWall>& w) { return !w; });
+std::vector<AnimatedWall*> AnimatedWall::AllWalls(const World& world) {
+    std::vector<AnimatedWall*> walls = world.FindAll<AnimatedWall>(true);
+    std::erase_if(walls, [](const AnimatedWall* w) { return w->IsDestroyed(); });
+    return walls;
 }
 
 void AnimatedWall::MoveAllToHeight(float y) {
-    for (const Ref<AnimatedWall>& w : allWalls) {
-        if (!w) continue;
+    for (AnimatedWall* w : AllWalls(world())) {
         GameObject& o = w->gameObject();
         const Vec3 p = o.Position();
         o.SetPosition(Vec3(p.x, y, p.z));
@@ -40,10 +33,10 @@ std::vector<float> AnimatedWall::RiseHeights() {
     return heights;
 }
 
-void AnimatedWall::ShowWalls() {
-    DropDeadWalls();
-    if (allWalls.empty()) return;
-    AnimatedWall* first = allWalls.front().get();
+void AnimatedWall::ShowWalls(const World& world) {
+    const std::vector<AnimatedWall*> walls = AllWalls(world);
+    if (walls.empty()) return;
+    AnimatedWall* first = walls.front();
     first->StartSequence(first->Rising());
 }
 

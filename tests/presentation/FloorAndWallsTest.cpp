@@ -1,6 +1,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
+#include "platform/render/ParticleSimulation.h"
 #include "platform/render/ParticleSystem.h"
 #include "presentation/AnimatedWall.h"
 #include "presentation/FinishHoleParticles.h"
@@ -15,10 +16,7 @@ namespace {
 struct Scene : ::testing::Test {
     Engine engine{EngineOptions{.contentRoot = "", .seed = 1, .headlessFrameTime = 1.0f / 60.0f}};
     World& world() { return engine.world(); }
-    ~Scene() override {
-        world().Clear();
-        AnimatedWall::allWalls.clear();
-    }
+    ~Scene() override { world().Clear(); }
 
     FloorCell& Tile(Vec3 at) {
         GameObject& o = world().CreateObject("Floor Cell");
@@ -90,7 +88,7 @@ TEST_F(Scene, WallsRiseThroughTheDesignedHeights) {
     AnimatedWall& a = Wall({1, 0, 2});
     Wall({-3, 0, 4});
     engine.RunFrames(1);
-    AnimatedWall::ShowWalls();
+    AnimatedWall::ShowWalls(world());
     std::vector<float> seen;
     for (int i = 0; i < 120; ++i) {
         engine.RunFrames(1);
@@ -109,7 +107,7 @@ TEST_F(Scene, WallsRiseThroughTheDesignedHeights) {
     // The tenth reduction (-0.0845) is above -0.1, so it is never shown: the walls snap to 0.
     EXPECT_EQ(expected.size(), 11u);
     EXPECT_NEAR(expected[expected.size() - 2], -1.5f * std::pow(0.75f, 9.0f), 1e-5f);
-    for (const auto& w : AnimatedWall::allWalls) {
+    for (const AnimatedWall* w : AnimatedWall::AllWalls(world())) {
         EXPECT_FLOAT_EQ(w->gameObject().Position().y, 0.0f);
     }
     EXPECT_FLOAT_EQ(a.gameObject().Position().x, 1.0f);
@@ -117,12 +115,40 @@ TEST_F(Scene, WallsRiseThroughTheDesignedHeights) {
 }
 
 TEST_F(Scene, ShowWallsWithoutWallsDoesNothingAndDestroyedWallsLeaveTheList) {
-    AnimatedWall::ShowWalls();
+    AnimatedWall::ShowWalls(world());
     engine.RunFrames(2);
     AnimatedWall& w = Wall({0, 0, 0});
-    EXPECT_EQ(AnimatedWall::allWalls.size(), 1u);
+    EXPECT_EQ(AnimatedWall::AllWalls(world()).size(), 1u);
     world().DestroyImmediate(w.gameObject());
-    EXPECT_TRUE(AnimatedWall::allWalls.empty());
+    EXPECT_TRUE(AnimatedWall::AllWalls(world()).empty());
+}
+
+TEST_F(Scene, WallsRiseInTheirOwnWorldOnly) {
+    AnimatedWall& mine = Wall({1, 0, 2});
+    Engine otherEngine{EngineOptions{.contentRoot = "", .seed = 1, .headlessFrameTime = 1.0f / 60.0f}};
+    GameObject& o = otherEngine.world().CreateObject("Wall");
+    o.localPosition = Vec3(5, 0, 5);
+    o.Add<AnimatedWall>();
+    EXPECT_EQ(AnimatedWall::AllWalls(world()).size(), 1u);
+    EXPECT_EQ(AnimatedWall::AllWalls(otherEngine.world()).size(), 1u);
+    AnimatedWall::ShowWalls(world());
+    EXPECT_FLOAT_EQ(mine.gameObject().Position().y, -1.5f);
+    EXPECT_FLOAT_EQ(o.Position().y, 0.0f) << "the other world's wall stays where it is";
+}
+
+TEST_F(Scene, AWorldThatSimulatesNoParticlesMakesNone) {
+    world().System<ParticleSimulation>().enabled = false;
+    auto& ps = world().CreateObject("Sparks").Add<ParticleSystem>();
+    ps.burstCount = 5;
+    ps.ratePerSecond = 30;
+    ps.looping = true;
+    ps.Play();
+    engine.RunFrames(10);
+    EXPECT_EQ(ps.EmittedCount(), 0);
+    EXPECT_TRUE(ps.Particles().empty());
+    world().System<ParticleSimulation>().enabled = true;
+    ps.Play();
+    EXPECT_EQ(ps.EmittedCount(), 5) << "the same effect where particles are simulated";
 }
 
 TEST_F(Scene, HoleParticlesPlayTheLastRecordedEffect) {
