@@ -3,6 +3,8 @@
 #include "platform/core/Behaviour.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -144,6 +146,47 @@ TEST_F(FrameOrder, ReparentingKeepsWorldOrLocalPlacement) {
     c.localPosition = {0, 0, 1};
     c.SetParent(&a, false);
     EXPECT_NEAR(glm::distance(c.Position(), Vec3(3, 0, 0)), 0.0f, 1e-5f) << "yaw 90 turns +z into +x";
+}
+
+TEST_F(FrameOrder, ActivationFollowsEveryAncestorThroughReparentingAndNesting) {
+    auto& top = t.world().CreateObject("top");
+    auto& middle = t.world().CreateObject("middle", &top);
+    auto& leaf = t.world().CreateObject("leaf", &middle);
+    auto& other = t.world().CreateObject("other");
+    leaf.Add<Recorder>();
+    middle.SetActive(false);
+    EXPECT_FALSE(leaf.ActiveInHierarchy());
+    top.SetActive(false);
+    middle.SetActive(true);
+    EXPECT_FALSE(leaf.ActiveInHierarchy()) << "its grandparent is still off";
+    leaf.SetParent(&other, false);
+    EXPECT_TRUE(leaf.ActiveInHierarchy());
+    other.SetActive(false);
+    EXPECT_FALSE(leaf.ActiveInHierarchy());
+    other.SetParent(&middle, false);
+    top.SetActive(true);
+    other.SetActive(true);
+    EXPECT_TRUE(leaf.ActiveInHierarchy()) << "under top, middle and other, all on again";
+    EXPECT_EQ(gLog, (std::vector<std::string>{"leaf.create", "leaf.enable", "leaf.disable", "leaf.enable",
+                                              "leaf.disable", "leaf.enable"}));
+}
+
+// Has neither step of its own; counts how often the world asks it anything.
+class Stepless : public Behaviour {
+  public:
+    void OnStart() override { gLog.push_back("stepless.start"); }
+};
+
+TEST_F(FrameOrder, ABehaviourWithStepsOfItsOwnIsCalledEveryStepAndOneWithoutIsLeftOut) {
+    auto& o = t.world().CreateObject("o");
+    o.Add<Recorder>();
+    o.Add<Stepless>();
+    t.Frames(6);
+    const auto frames = std::count(gLog.begin(), gLog.end(), "o.frame");
+    const auto physics = std::count(gLog.begin(), gLog.end(), "o.physics");
+    EXPECT_EQ(frames, 6);
+    EXPECT_GE(physics, 4);
+    EXPECT_EQ(std::count(gLog.begin(), gLog.end(), "stepless.start"), 1);
 }
 
 TEST_F(FrameOrder, TimeScaleSlowsGameTimeButNotRealTime) {

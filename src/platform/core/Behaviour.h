@@ -24,8 +24,10 @@ class Behaviour {
     virtual void OnCreate() {}
     virtual void OnEnable() {}
     virtual void OnStart() {}
-    virtual void OnFrame() {}
-    virtual void OnPhysicsStep() {}
+    // A behaviour without steps of its own is called once; the world then
+    // leaves it out of the steps (most behaviours have neither).
+    virtual void OnFrame() { noFrameStep_ = true; }
+    virtual void OnPhysicsStep() { noPhysicsStep_ = true; }
     virtual void OnTriggerContact(Collider& /*other*/) {}
     virtual void OnPause() {}
     virtual void OnResume() {}
@@ -52,4 +54,6 @@ class Behaviour {
     bool created_ = false;
     bool started_ = false;
     bool enabledCalled_ = false;
+    bool noFrameStep_ = false;
+    bool noPhysicsStep_ = false;
 };

@@ -31,7 +31,7 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
     // ancestor are active. Changing it runs enable/disable (and the creation
     // step the first time) on the behaviours below.
     bool ActiveSelf() const { return activeSelf_; }
-    bool ActiveInHierarchy() const;
+    bool ActiveInHierarchy() const { return activeInHierarchy_; }
     void SetActive(bool active);
 
     // Transform. Local values are relative to the parent.
@@ -98,9 +98,13 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
             c->CollectInChildren(out, includeInactive);
     }
     void PropagateActivation(bool wasActive);
+    void RefreshActiveInHierarchy();
 
     World& world_;
     bool activeSelf_ = true;
+    // Whether this object and every ancestor are active: asked for every
+    // behaviour at every step, so kept up to date where either changes.
+    bool activeInHierarchy_ = true;
     bool destroyed_ = false;
     bool persistent_ = false;
     GameObject* parent_ = nullptr;

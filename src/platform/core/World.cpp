@@ -34,6 +34,7 @@ GameObject& World::CreateObject(const std::string& name, GameObject* parent) {
 
 void World::Register(Behaviour& b) {
     behaviours_.push_back(&b);
+    unstarted_.push_back(&b);
     if (buildDepth_ > 0) return; // the build runs creation steps when it ends
     RunCreation(b);
     RunEnable(b);
@@ -114,6 +115,7 @@ void World::RemoveFromQueries(GameObject& obj) {
     for (auto& b : obj.behaviours_) {
         sequences_.StopAllOf(b.get());
         std::replace(behaviours_.begin(), behaviours_.end(), b.get(), static_cast<Behaviour*>(nullptr));
+        std::replace(unstarted_.begin(), unstarted_.end(), b.get(), static_cast<Behaviour*>(nullptr));
     }
 }
 
@@ -204,13 +206,14 @@ std::size_t World::ObjectCount() const {
 
 void World::RunStarts() {
     // Index loop: starts may create behaviours, which start in this pass too.
-    for (std::size_t i = 0; i < behaviours_.size(); ++i) {
-        Behaviour* b = behaviours_[i];
+    for (std::size_t i = 0; i < unstarted_.size(); ++i) {
+        Behaviour* b = unstarted_[i];
         if (b && !b->started_ && Usable(*b)) {
             b->started_ = true;
             b->OnStart();
         }
     }
+    std::erase_if(unstarted_, [](const Behaviour* b) { return !b || b->started_; });
 }
 
 void World::RunPhysicsStep() {
@@ -218,7 +221,7 @@ void World::RunPhysicsStep() {
     const std::size_t n = behaviours_.size();
     for (std::size_t i = 0; i < n; ++i) {
         Behaviour* b = behaviours_[i];
-        if (b && b->started_ && Usable(*b)) b->OnPhysicsStep();
+        if (b && !b->noPhysicsStep_ && b->started_ && Usable(*b)) b->OnPhysicsStep();
     }
     for (std::size_t i = 0; i < systems_.size(); ++i)
         if (systems_[i]) systems_[i]->AfterPhysicsStep();
@@ -230,7 +233,7 @@ void World::RunFrameSteps() {
     const std::size_t n = behaviours_.size();
     for (std::size_t i = 0; i < n; ++i) {
         Behaviour* b = behaviours_[i];
-        if (b && b->started_ && Usable(*b)) b->OnFrame();
+        if (b && !b->noFrameStep_ && b->started_ && Usable(*b)) b->OnFrame();
     }
 }
 

@@ -141,6 +141,7 @@ class World {
     std::vector<std::shared_ptr<GameObject>> objects_;
     std::vector<std::shared_ptr<GameObject>> graveyard_;
     std::vector<Behaviour*> behaviours_; // creation order; null where removed
+    std::vector<Behaviour*> unstarted_;  // the same, of those not yet started
     std::vector<GameObject*> pendingDestroy_;
     std::string sceneName_;
     std::string requestedScene_;
