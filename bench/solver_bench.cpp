@@ -1,6 +1,6 @@
 // How long the solver takes on a 9 x 9 level with a dozen bricks, two saws
-// and a hole, and how that scales with the number of worker processes and
-// the size of the level.
+// and a hole, how that scales with the number of worker threads and the size
+// of the level, and how long every shipped level takes.
 #include "BenchContent.h"
 #include "app/GameSetup.h"
 #include "board/BoardSnapshot.h"
@@ -20,8 +20,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <thread>
 
@@ -53,8 +56,8 @@ constexpr const char* kHalfDozen = R"({
              {"kind": "saw", "x": 5, "y": 6, "side": "E", "big": true}]
 })";
 
-// One engine per process, so one started level per process: the level is
-// built once and every solve forks from it, leaving it untouched.
+// The level is built and started once; every solve starts from it and
+// leaves it untouched.
 struct StartedLevel {
     std::unique_ptr<Engine> engine;
     std::unique_ptr<LevelRunner> run;
@@ -110,6 +113,43 @@ void BM_SolveDozenBricks(benchmark::State& state) {
 }
 void BM_SolveHalfDozenBricks(benchmark::State& state) {
     Solve(state, kHalfDozen, 8);
+}
+
+// Every level of the packs, each started in an engine of its own and solved
+// as `kerf solve` does; the answer must be the optimum its file records.
+void BM_SolveShippedLevels(benchmark::State& state) {
+    std::vector<std::filesystem::path> files;
+    for (const char* pack :
+         {"BonusSwipesLimit", "BonusTimeLimit", "ButtonsAndBoosters", "Classic", "Picture", "SwipeLimit"})
+        for (const auto& entry :
+             std::filesystem::directory_iterator(std::string(KERF_CONTENT_DIR) + "/levels/" + pack))
+            if (entry.path().extension() == ".json") files.push_back(entry.path());
+    std::sort(files.begin(), files.end());
+    RegisterGameBehaviours();
+    Log::SetQuiet(true);
+    Prefs::OpenInMemory();
+    Solver::Options options;
+    options.workers = static_cast<int>(state.range(0));
+    int swipes = 0, missed = 0;
+    for (auto _ : state)
+        for (const auto& file : files) {
+            std::ifstream in(file);
+            const int optimum = nlohmann::json::parse(in).value("optimum", -1);
+            Engine engine;
+            LevelRunner run(engine);
+            ContentErrors errors;
+            if (run.Load(file.string(), errors) != LevelRunner::LoadResult::Loaded ||
+                !run.RunUntilStarted(36000)) {
+                ++missed;
+                continue;
+            }
+            const Solver::Result result = Solver::Solve(run, options);
+            swipes += result.swipesPlayed;
+            if (!result.failure.empty() || !result.solvable || result.moves != optimum) ++missed;
+        }
+    if (missed > 0) state.SkipWithError("a shipped level was not solved in its recorded optimum");
+    state.counters["levels"] = static_cast<double>(files.size());
+    state.counters["swipes"] = benchmark::Counter(swipes, benchmark::Counter::kIsIterationInvariantRate);
 }
 
 // CPU time of this process and every process it forks from now on (the
@@ -258,6 +298,13 @@ BENCHMARK(BM_SolveDozenBricks)->Apply(Workers)->Unit(benchmark::kMillisecond)->U
 BENCHMARK(BM_SolveHalfDozenBricks)
     ->Args({1})
     ->Args({Cores()})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(1);
+
+BENCHMARK(BM_SolveShippedLevels)
+    ->Args({1})
+    ->Args({2})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->Iterations(1);

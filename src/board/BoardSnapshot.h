@@ -2,8 +2,8 @@
 // A board at rest as bytes, and the same board put back into the running
 // level, so that playing a swipe from the restored board gives exactly the
 // board and outcome that playing the whole path there would have given. The
-// solver keeps its states this way: a few processes forked once each take up
-// any state from its bytes, instead of one paused process per state.
+// solver keeps its states this way: a few worlds, each holding the same
+// level, take up any state from its bytes.
 //
 // What is captured, and why (everything the rules read or that feeds back
 // into them while bricks travel):
@@ -60,8 +60,8 @@ class SpikeCell;
 class BoardSnapshot {
   public:
     // Indexes the objects of the level `run` holds, once its board is built.
-    // Snapshots move only between this process and copies forked from it
-    // after this point, where every indexed object sits at the same address.
+    // The bytes name objects by these indexes, so they move between any
+    // worlds that loaded the same level and let it start.
     explicit BoardSnapshot(LevelRunner& run);
     ~BoardSnapshot();
     BoardSnapshot(const BoardSnapshot&) = delete;

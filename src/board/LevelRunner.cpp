@@ -45,6 +45,7 @@ LevelRunner::~LevelRunner() {
 }
 
 LevelRunner::LoadResult LevelRunner::Load(const std::string& level, ContentErrors& errors) {
+    level_ = level;
     ContentLibrary& content = engine_.content();
     std::string scene = level;
     // The levels folder is added only when asked for a name nothing else
@@ -93,6 +94,10 @@ void LevelRunner::Swipe(Brick::Direction direction) {
 
 Board& LevelRunner::board() const {
     return engine_.world().System<Board>();
+}
+
+void LevelRunner::QueueSwipe(Brick::Direction direction) {
+    if (game_) game_->swipeQueue.push_back(direction);
 }
 
 void LevelRunner::PlayQueuedMove(Brick::Direction direction) {

@@ -35,6 +35,9 @@ class LevelRunner {
     // As a swipe on the screen: queued by the play controller and played
     // when the board rests.
     void Swipe(Brick::Direction direction);
+    // The same swipe put straight into the controller's queue, as the
+    // swipe detector's would be, with nothing told of it.
+    void QueueSwipe(Brick::Direction direction);
     // The move the input sequence would make from the queue in the physics
     // step where the board came to rest, made at the end of that frame.
     void PlayQueuedMove(Brick::Direction direction);
@@ -58,6 +61,8 @@ class LevelRunner {
     Status CurrentStatus(bool timedOut) const;
     int Frames() const { return frames_; }
     Engine& engine() const { return engine_; }
+    // What Load was given: another runner loads the same level from it.
+    const std::string& Level() const { return level_; }
     Board& board() const;
     BrickCutGame* Game() const { return game_; }
 
@@ -73,6 +78,7 @@ class LevelRunner {
 
     Engine& engine_;
     BrickCutGame* game_ = nullptr;
+    std::string level_;
     int frames_ = 0;
     // Finishes and failures the board has announced since the level was
     // loaded or its outcome last forgotten.

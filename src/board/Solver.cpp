@@ -5,14 +5,16 @@
 #include "board/BoardState.h"
 #include "board/LevelRunner.h"
 #include "platform/engine/Engine.h"
+#include "platform/input/Vibration.h"
+#include "platform/render/ParticleSimulation.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <csignal>
-#include <cstdio>
-#include <cstring>
+#include <condition_variable>
 #include <deque>
+#include <filesystem>
 #include <map>
+#include <memory>
+#include <mutex>
 #include <optional>
 #include <string_view>
 #include <thread>
@@ -20,215 +22,184 @@
 #include <utility>
 #include <vector>
 
-#include <poll.h>
 #include <sched.h>
-#include <sys/prctl.h>
-#include <sys/socket.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace {
 
 constexpr char kDirections[] = {'U', 'R', 'D', 'L'};
-// A message holds one snapshot and one key: a few kilobytes on real levels.
-constexpr std::size_t kMaxMessage = 128 * 1024;
-// Workers that die (a crash in the game code) are replaced; past this many
-// deaths the search gives up rather than lose swipes.
-constexpr int kMaxCrashes = 8;
+// As many frames as the command line gives a level to start.
+constexpr int kStartFrames = 36000;
 
-// ---- Messages ------------------------------------------------------------------
-// Coordinator to a worker: for each swipe, put back the board of these
-// snapshot bytes and play the swipe from it. Followed by the bytes. The
-// swipes of one state go together, so a worker wakes once per state.
+// ---- Work and answers ---------------------------------------------------------
+// The coordinator to a worker: put back the board of these snapshot bytes
+// and play the swipe from it. The bytes are shared by the four swipes of a
+// state, which any of the workers may take.
+struct Request {
+    int parent = -1; // the state expanded
+    char swipe = 0;
+};
 struct Job {
-    std::uint32_t fromStart = 0; // the start board: the swipe goes through the controller's queue
-    std::uint32_t count = 0;
-    char swipes[4] = {};
-    std::uint32_t snapshotLength = 0;
+    Request request;
+    std::shared_ptr<const std::string> bytes;
+    bool fromStart = false; // the start board: the swipe goes through the controller's queue
 };
 
-// A worker's answer to each swipe of a job, in its order, all in one message:
-// the swipe could not move a brick (its board is the one it was played
-// from), or the board it reached with its key and, while the level is still
-// being played, its snapshot; or why the worker cannot go on (the last).
-// Each is followed by the key, then the snapshot (or the reason).
+// A worker's answer to one swipe: it could not move a brick (its board is
+// the one it was played from), or the board it reached with its key and,
+// while the level is still being played, its snapshot; or why the worker
+// cannot go on.
 struct Answer {
-    enum Kind : std::uint32_t { Skipped, Reached, Broken } kind = Reached;
-    std::int32_t status = 0;
-    std::int32_t moves = 0;
-    std::uint32_t keyLength = 0;
-    std::uint32_t tailLength = 0;
+    enum Kind { Skipped, Reached, Broken } kind = Reached;
+    LevelRunner::Status status = LevelRunner::Status::Playing;
+    int moves = 0;
+    std::string key;
+    std::string tail; // the snapshot, or the reason
+};
+struct Done {
+    Request request;
+    Answer answer;
 };
 
-// One end of a socket pair that keeps message boundaries: how the
-// coordinator and a worker talk.
-class Channel {
+// Jobs one way, answers the other, between the coordinator and the workers.
+class Mailbox {
   public:
-    Channel() = default;
-    explicit Channel(int fd) : fd_(fd) {}
-    ~Channel() { Close(); }
-    Channel(Channel&& o) noexcept : fd_(std::exchange(o.fd_, -1)) {}
-    Channel& operator=(Channel&& o) noexcept {
-        if (this != &o) Close(), fd_ = std::exchange(o.fd_, -1);
-        return *this;
-    }
-    Channel(const Channel&) = delete;
-    Channel& operator=(const Channel&) = delete;
-
-    static std::optional<std::pair<Channel, Channel>> Pair() {
-        int sv[2];
-        if (socketpair(AF_UNIX, SOCK_SEQPACKET, 0, sv) != 0) return std::nullopt;
-        // Room for a whole message each way.
-        for (int fd : sv) {
-            int size = static_cast<int>(kMaxMessage);
-            setsockopt(fd, SOL_SOCKET, SO_SNDBUF, &size, sizeof size);
-            setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &size, sizeof size);
+    void Post(Job job) {
+        {
+            const std::lock_guard lock(mutex_);
+            jobs_.push_back(std::move(job));
         }
-        return std::make_pair(Channel(sv[0]), Channel(sv[1]));
+        jobReady_.notify_one();
     }
-
-    int fd() const { return fd_; }
+    // The next job, or nothing once the mailbox is closed.
+    std::optional<Job> Take() {
+        std::unique_lock lock(mutex_);
+        jobReady_.wait(lock, [this] { return closed_ || !jobs_.empty(); });
+        if (closed_) return std::nullopt;
+        Job job = std::move(jobs_.front());
+        jobs_.pop_front();
+        return job;
+    }
+    void Reply(Done done) {
+        {
+            const std::lock_guard lock(mutex_);
+            done_.push_back(std::move(done));
+        }
+        doneReady_.notify_one();
+    }
+    Done Collect() {
+        std::unique_lock lock(mutex_);
+        doneReady_.wait(lock, [this] { return !done_.empty(); });
+        Done done = std::move(done_.front());
+        done_.pop_front();
+        return done;
+    }
     void Close() {
-        if (fd_ >= 0) ::close(fd_);
-        fd_ = -1;
-    }
-
-    // A header and the byte strings that follow it, as one message.
-    template <class Header>
-    bool Send(const Header& header, std::initializer_list<std::string_view> tail) const {
-        std::vector<iovec> io;
-        io.push_back({const_cast<Header*>(&header), sizeof header});
-        for (std::string_view part : tail)
-            if (!part.empty()) io.push_back({const_cast<char*>(part.data()), part.size()});
-        msghdr msg{};
-        msg.msg_iov = io.data();
-        msg.msg_iovlen = io.size();
-        std::size_t size = 0;
-        for (const iovec& v : io)
-            size += v.iov_len;
-        ssize_t sent;
-        do
-            sent = ::sendmsg(fd_, &msg, MSG_NOSIGNAL);
-        while (sent < 0 && errno == EINTR);
-        return sent == static_cast<ssize_t>(size);
-    }
-
-    // One whole message into `buffer` (kept at kMaxMessage bytes), its size
-    // in `size`; false when the other end has gone, on error, or when the
-    // message did not fit.
-    bool Receive(std::vector<char>& buffer, std::size_t& size) const {
-        if (buffer.size() < kMaxMessage) buffer.resize(kMaxMessage);
-        iovec io{buffer.data(), buffer.size()};
-        msghdr msg{};
-        msg.msg_iov = &io;
-        msg.msg_iovlen = 1;
-        ssize_t got;
-        do
-            got = ::recvmsg(fd_, &msg, 0);
-        while (got < 0 && errno == EINTR);
-        if (got <= 0 || (msg.msg_flags & MSG_TRUNC)) return false;
-        size = static_cast<std::size_t>(got);
-        return true;
+        {
+            const std::lock_guard lock(mutex_);
+            closed_ = true;
+            jobs_.clear();
+        }
+        jobReady_.notify_all();
     }
 
   private:
-    int fd_ = -1;
+    std::mutex mutex_;
+    std::condition_variable jobReady_, doneReady_;
+    std::deque<Job> jobs_;
+    std::deque<Done> done_;
+    bool closed_ = false;
 };
 
-template <class Header> bool ReadHeader(const std::vector<char>& message, std::size_t size, Header& header) {
-    if (size < sizeof header) return false;
-    std::memcpy(&header, message.data(), sizeof header);
-    return true;
-}
-
 // ---- The workers ---------------------------------------------------------------------
-// Forked once each from the coordinator while it still holds the started
-// level; they leave with _exit: the coordinator's buffers, files and engine
-// are its own to close.
+// Each a thread with a world of its own: it loads the coordinator's level
+// into its own engine, lets it start, and from then on plays swipes from
+// the boards the coordinator hands it. Nothing draws a worker's world, so
+// its particle effects are not simulated.
 
 class Worker {
   public:
-    Worker(LevelRunner& run, BoardSnapshot& snapshot, const Solver::Options& options)
-        : run_(run), snapshot_(snapshot), options_(options) {}
-
-    [[noreturn]] void Serve(Channel channel) {
-        std::vector<char> message;
-        for (;;) {
-            Job job;
-            std::size_t size = 0;
-            if (!channel.Receive(message, size) || !ReadHeader(message, size, job) ||
-                size - sizeof job != job.snapshotLength || job.count > 4)
-                _exit(0);
-            const std::string_view bytes(message.data() + sizeof job, job.snapshotLength);
-            // Each swipe adds one answer; a broken one is the last.
-            std::string reply;
-            std::uint32_t answered = 0;
-            bool fine = true;
-            while (answered < job.count && fine)
-                fine = Play(job.swipes[answered++], job.fromStart != 0, bytes, reply);
-            if (!channel.Send(answered, {reply}) || !fine) _exit(0);
-        }
-    }
+    Worker(const LevelRunner& start, const Solver::Options& options, Mailbox& mailbox)
+        : engineOptions_(start.engine().options()), level_(start.Level()), scene_(SceneOf(start)),
+          options_(options), mailbox_(mailbox), thread_([this] { Serve(); }) {}
+    ~Worker() { thread_.join(); }
+    Worker(const Worker&) = delete;
+    Worker& operator=(const Worker&) = delete;
 
   private:
-    // Appends the answer to one swipe to `reply`; false when the worker cannot go on.
-    bool Play(char swipe, bool fromStart, std::string_view bytes, std::string& reply) {
-        Answer answer;
+    void Serve() {
+        Engine engine(engineOptions_);
+        engine.world().System<ParticleSimulation>().enabled = false;
+        LevelRunner run(engine);
+        std::optional<BoardSnapshot> snapshot;
+        const std::string setUpError = SetUp(run, snapshot);
+        while (std::optional<Job> job = mailbox_.Take()) {
+            Done done{job->request, {}};
+            if (!setUpError.empty())
+                Broken(done.answer, setUpError);
+            else
+                Play(run, *snapshot, job->request.swipe, job->fromStart, *job->bytes, done.answer);
+            mailbox_.Reply(std::move(done));
+        }
+    }
+
+    // A level loaded by scene name may be a scene its engine was given in
+    // memory, which the worker's engine has not: it gets a copy. Read on the
+    // coordinator's thread, which owns that content.
+    static std::shared_ptr<const nlohmann::json> SceneOf(const LevelRunner& start) {
+        std::error_code ec;
+        if (std::filesystem::is_regular_file(start.Level(), ec)) return nullptr;
+        ContentErrors errors;
+        const auto document = start.engine().content().SceneDocument(start.Level(), errors);
+        return document ? document->json : nullptr;
+    }
+
+    // Why this worker cannot play the level; empty when it can.
+    std::string SetUp(LevelRunner& run, std::optional<BoardSnapshot>& snapshot) {
+        if (scene_) run.engine().content().AddScene(level_, *scene_);
+        ContentErrors errors;
+        if (run.Load(level_, errors) != LevelRunner::LoadResult::Loaded)
+            return "a worker cannot load the level: " + ToString(errors);
+        if (!run.RunUntilStarted(kStartFrames)) return "the level does not start in a worker";
+        snapshot.emplace(run);
+        return snapshot->SetUpError();
+    }
+
+    void Play(LevelRunner& run, BoardSnapshot& snapshot, char swipe, bool fromStart, std::string_view bytes,
+              Answer& answer) {
         std::string error;
-        if (!snapshot_.Restore(bytes, error))
-            return Broken(reply, answer, "cannot restore a board: " + error);
+        if (!snapshot.Restore(bytes, error)) return Broken(answer, "cannot restore a board: " + error);
         const Brick::Direction d = LevelRunner::DirectionOf(swipe).value_or(Brick::Direction::Left);
         // The start board plays every swipe, as the start state always has.
-        if (!fromStart && !MayMoveABrick(d)) {
+        if (!fromStart && !MayMoveABrick(run.board(), d)) {
             answer.kind = Answer::Skipped;
-            Append(reply, answer, {});
-            return true;
+            return;
         }
         if (fromStart)
-            run_.Swipe(d);
+            run.QueueSwipe(d);
         else
-            run_.PlayQueuedMove(d);
-        const bool timedOut = !run_.RunUntilRest(run_.Frames() + options_.maxFramesPerMove);
-        const LevelRunner::Status status = run_.CurrentStatus(timedOut);
-        const std::string key = BoardState::Read(run_.engine().world()).Key();
+            run.PlayQueuedMove(d);
+        const bool timedOut = !run.RunUntilRest(run.Frames() + options_.maxFramesPerMove);
         answer.kind = Answer::Reached;
-        answer.status = static_cast<std::int32_t>(status);
-        answer.moves = run_.board().MovesCount();
-        answer.keyLength = static_cast<std::uint32_t>(key.size());
-        std::string next;
+        answer.status = run.CurrentStatus(timedOut);
+        answer.moves = run.board().MovesCount();
+        answer.key = BoardState::Read(run.engine().world()).Key();
         // Only a board that may still be expanded is worth its bytes.
-        if (status == LevelRunner::Status::Playing && answer.moves <= options_.maxMoves) {
-            auto taken = snapshot_.Take(error);
-            if (!taken) return Broken(reply, answer, "cannot keep a board: " + error);
-            next = std::move(*taken);
+        if (answer.status == LevelRunner::Status::Playing && answer.moves <= options_.maxMoves) {
+            auto taken = snapshot.Take(error);
+            if (!taken) return Broken(answer, "cannot keep a board: " + error);
+            answer.tail = std::move(*taken);
         }
-        answer.tailLength = static_cast<std::uint32_t>(next.size());
-        if (reply.size() + sizeof answer + key.size() + next.size() + sizeof(std::uint32_t) > kMaxMessage)
-            return Broken(reply, answer, "boards too large to pass on");
-        Append(reply, answer, {key, next});
-        return true;
     }
 
-    static void Append(std::string& reply, const Answer& answer,
-                       std::initializer_list<std::string_view> tail) {
-        reply.append(reinterpret_cast<const char*>(&answer), sizeof answer);
-        for (std::string_view part : tail)
-            reply.append(part);
-    }
-
-    static bool Broken(std::string& reply, Answer answer, const std::string& why) {
+    static void Broken(Answer& answer, const std::string& why) {
         answer.kind = Answer::Broken;
-        answer.keyLength = 0;
-        answer.tailLength = static_cast<std::uint32_t>(why.size());
-        Append(reply, answer, {why});
-        return false;
+        answer.tail = why;
     }
 
     // At rest, a swipe in which no ordinary brick has a free cell ahead
     // moves nothing, counts nothing and presses no button that is not
     // already pressed: its board is the one it was played from.
-    bool MayMoveABrick(Brick::Direction d) const {
-        const Board& board = run_.board();
+    static bool MayMoveABrick(const Board& board, Brick::Direction d) {
         if (!board.IsInitialized()) return false;
         const Vec2i step = Brick::directions[static_cast<std::size_t>(d)];
         const Brick::FieldCellState barred = Brick::DirectionToCellState(d);
@@ -241,14 +212,17 @@ class Worker {
         return false;
     }
 
-    LevelRunner& run_;
-    BoardSnapshot& snapshot_;
+    const EngineOptions engineOptions_;
+    const std::string level_;
+    const std::shared_ptr<const nlohmann::json> scene_;
     const Solver::Options& options_;
+    Mailbox& mailbox_;
+    std::thread thread_; // last: it starts once the rest is set
 };
 
 // ---- The coordinator ----------------------------------------------------------------
-// Holds the started level untouched (every worker is forked from it), the
-// states as snapshot bytes, and the search.
+// Holds the started level untouched (its start board is the first state),
+// the states as snapshot bytes, and the search.
 
 class Coordinator {
   public:
@@ -279,19 +253,10 @@ class Coordinator {
         char swipe = 0;
         int cost = 0;
         bool superseded = false;
-        int board = 0;      // its board in the explored graph
-        std::string bytes;  // its snapshot, until its swipes have all come back
+        int board = 0; // its board in the explored graph
+        // Its snapshot, until its swipes have all come back.
+        std::shared_ptr<const std::string> bytes;
         int unanswered = 0; // its swipes asked and not yet answered
-    };
-    struct Request {
-        int parent = -1; // the state expanded
-        char swipe = 0;
-    };
-    struct Slot {
-        pid_t pid = -1;
-        Channel channel;
-        bool busy = false;
-        std::vector<Request> requests; // the swipes of one state, asked together
     };
 
     bool Begin() {
@@ -303,34 +268,11 @@ class Coordinator {
         }
         const std::string key = BoardState::Read(run_.engine().world()).Key();
         nodes_.push_back(Node{});
-        nodes_[0].bytes = std::move(*start);
+        nodes_[0].bytes = std::make_shared<const std::string>(std::move(*start));
         seen_.emplace(key, 0);
         if (options_.explore) GraphBoard(Solver::Graph::Kind::Playing, key, 0).expanded = true;
         layers_[0].push_back(0);
         result_.states = 1;
-        // Workers are forked as work comes for them: a level of a few boards
-        // never pays for a process per CPU.
-        slots_.resize(static_cast<std::size_t>(workers_));
-        return true;
-    }
-
-    bool StartWorker(Slot& slot) {
-        auto pair = Channel::Pair();
-        if (!pair) return false;
-        std::fflush(stdout);
-        std::fflush(stderr);
-        const pid_t pid = fork();
-        if (pid < 0) return false;
-        if (pid == 0) {
-            // The other workers' channels are theirs.
-            for (Slot& other : slots_)
-                other.channel.Close();
-            pair->first.Close();
-            Worker(run_, snapshot_, options_).Serve(std::move(pair->second));
-        }
-        slot.pid = pid;
-        slot.channel = std::move(pair->first);
-        slot.busy = false;
         return true;
     }
 
@@ -343,7 +285,7 @@ class Coordinator {
         auto it = layers_.find(cost_);
         return it == layers_.end() || it->second.empty();
     }
-    bool AnyWorkOutstanding() const { return inFlight_ > 0 || !queue_.empty(); }
+    bool AnyWorkOutstanding() const { return jobsOut_ > 0 || !queue_.empty(); }
 
     bool AdvanceLayer() {
         layers_.erase(cost_);
@@ -353,22 +295,17 @@ class Coordinator {
         return cost_ <= options_.maxMoves;
     }
 
+    // Two swipes per worker at most, so that a worker finds its next one
+    // waiting when it answers. Workers start as work comes for them: a level
+    // of a few boards never pays for a world per CPU.
     void IssueWork() {
-        for (Slot& slot : slots_) {
-            if (slot.busy) continue;
+        while (jobsOut_ < 2 * workers_) {
             if (queue_.empty() && !TakeNextState()) return;
             if (queue_.empty()) continue;
-            if (slot.pid <= 0 && !StartWorker(slot)) {
-                result_.failure = "cannot start a worker process";
-                return;
-            }
-            std::vector<Request> requests;
-            while (!queue_.empty() && requests.size() < 4 &&
-                   (requests.empty() || queue_.front().parent == requests.front().parent)) {
-                requests.push_back(queue_.front());
-                queue_.pop_front();
-            }
-            Ask(slot, std::move(requests));
+            if (static_cast<int>(started_.size()) < workers_ && static_cast<int>(started_.size()) <= jobsOut_)
+                started_.push_back(std::make_unique<Worker>(run_, options_, mailbox_));
+            Ask(queue_.front());
+            queue_.pop_front();
         }
     }
 
@@ -387,82 +324,28 @@ class Coordinator {
         }
     }
 
-    void Ask(Slot& slot, std::vector<Request> requests) {
-        Job job;
-        const int n = requests.front().parent;
-        job.fromStart = n == 0 ? 1 : 0;
-        job.count = static_cast<std::uint32_t>(requests.size());
-        for (std::size_t i = 0; i < requests.size(); ++i)
-            job.swipes[i] = requests[i].swipe;
-        const std::string& bytes = nodes_[n].bytes;
-        job.snapshotLength = static_cast<std::uint32_t>(bytes.size());
-        slot.busy = true;
-        inFlight_ += static_cast<int>(requests.size());
-        slot.requests = std::move(requests);
-        if (!slot.channel.Send(job, {bytes})) WorkerGone(slot);
+    void Ask(const Request& request) {
+        mailbox_.Post(Job{request, nodes_[request.parent].bytes, request.parent == 0});
+        ++jobsOut_;
     }
 
     void WaitAndHandle() {
-        std::vector<pollfd> fds;
-        std::vector<Slot*> of;
-        for (Slot& slot : slots_)
-            if (slot.busy) fds.push_back({slot.channel.fd(), POLLIN, 0}), of.push_back(&slot);
-        if (fds.empty()) return;
-        if (::poll(fds.data(), fds.size(), -1) < 0) return;
-        for (std::size_t i = 0; i < fds.size(); ++i)
-            if (fds[i].revents & (POLLIN | POLLHUP | POLLERR)) TakeAnswer(*of[i]);
+        Done done = mailbox_.Collect();
+        --jobsOut_;
+        if (result_.failure.empty()) TakeOne(done.request, done.answer);
     }
 
-    void TakeAnswer(Slot& slot) {
-        std::size_t size = 0;
-        std::uint32_t count = 0;
-        if (!slot.channel.Receive(buffer_, size) || !ReadHeader(buffer_, size, count) ||
-            count > slot.requests.size() || !AnswersFit(size, count)) {
-            WorkerGone(slot);
-            return;
-        }
-        const std::vector<Request> requests = std::move(slot.requests);
-        slot.requests.clear();
-        slot.busy = false;
-        inFlight_ -= static_cast<int>(requests.size());
-        std::size_t at = sizeof count;
-        for (std::uint32_t i = 0; i < count && result_.failure.empty(); ++i) {
-            Answer answer;
-            std::memcpy(&answer, buffer_.data() + at, sizeof answer);
-            const char* tail = buffer_.data() + at + sizeof answer;
-            at += sizeof answer + answer.keyLength + answer.tailLength;
-            TakeOne(requests[i], answer, tail);
-        }
-        if (count < requests.size() && result_.failure.empty())
-            result_.failure = "a worker left swipes unanswered";
-    }
-
-    // Whether `count` answers with their keys and tails fill the message exactly.
-    bool AnswersFit(std::size_t size, std::uint32_t count) const {
-        std::size_t at = sizeof count;
-        for (std::uint32_t i = 0; i < count; ++i) {
-            Answer answer;
-            if (size - at < sizeof answer) return false;
-            std::memcpy(&answer, buffer_.data() + at, sizeof answer);
-            at += sizeof answer;
-            if (size - at < std::size_t{answer.keyLength} + answer.tailLength) return false;
-            at += std::size_t{answer.keyLength} + answer.tailLength;
-        }
-        return at == size;
-    }
-
-    void TakeOne(const Request& req, const Answer& answer, const char* tail) {
+    void TakeOne(const Request& req, Answer& answer) {
         switch (answer.kind) {
         case Answer::Broken:
-            result_.failure = std::string(tail, answer.tailLength);
+            result_.failure = answer.tail;
             return;
         case Answer::Skipped:
             if (options_.explore) GraphSwipe(req, nodes_[req.parent].board, false);
             break;
         case Answer::Reached:
             result_.swipesPlayed += 1;
-            Consider(req, answer, std::string(tail, answer.keyLength),
-                     std::string(tail + answer.keyLength, answer.tailLength));
+            Consider(req, answer, std::move(answer.key), std::move(answer.tail));
             break;
         }
         Answered(req.parent);
@@ -470,24 +353,7 @@ class Coordinator {
 
     // Its swipes all answered, a state's bytes are no longer needed.
     void Answered(int n) {
-        if (--nodes_[n].unanswered == 0) std::string().swap(nodes_[n].bytes);
-    }
-
-    // A worker that died took its swipe with it: the swipe goes back to the
-    // queue and a new worker, forked from the untouched start, takes its place.
-    void WorkerGone(Slot& slot) {
-        result_.crashes += 1;
-        if (slot.busy) {
-            for (auto it = slot.requests.rbegin(); it != slot.requests.rend(); ++it)
-                queue_.push_front(*it);
-            inFlight_ -= static_cast<int>(slot.requests.size());
-            slot.requests.clear();
-        }
-        slot.busy = false;
-        slot.channel.Close();
-        if (slot.pid > 0) ::kill(slot.pid, SIGKILL);
-        slot.pid = -1; // forked again when work comes for it
-        if (result_.crashes > kMaxCrashes) result_.failure = "worker processes keep dying";
+        if (--nodes_[n].unanswered == 0) nodes_[n].bytes.reset();
     }
 
     // Whether the path through `parent` and `swipe` comes before the path to
@@ -509,14 +375,14 @@ class Coordinator {
     }
 
     void Consider(const Request& req, const Answer& answer, std::string key, std::string bytes) {
-        const auto status = static_cast<LevelRunner::Status>(answer.status);
+        const LevelRunner::Status status = answer.status;
         const int cost = answer.moves;
         if (options_.explore) Record(req, status, key, cost);
         if (cost > options_.maxMoves) return;
         if (status == LevelRunner::Status::Complete) {
             if (!best_ || cost < nodes_[*best_].cost ||
                 (cost == nodes_[*best_].cost && Precedes(req.parent, req.swipe, *best_))) {
-                nodes_.push_back(Node{req.parent, req.swipe, cost, false, 0, {}, 0});
+                nodes_.push_back(Node{req.parent, req.swipe, cost, false, 0, nullptr, 0});
                 best_ = static_cast<int>(nodes_.size()) - 1;
             }
             return;
@@ -534,13 +400,13 @@ class Coordinator {
         if (options_.explore && !MayExpand(key)) return;
         const int n = static_cast<int>(nodes_.size());
         nodes_.push_back(Node{req.parent, req.swipe, cost, false, options_.explore ? BoardOf(key) : 0,
-                              std::move(bytes), 0});
+                              std::make_shared<const std::string>(std::move(bytes)), 0});
         if (seen != seen_.end()) {
             // Reached more cheaply now: the dearer copy gives way (and its
             // bytes, unless its swipes are out being played).
             Node& dearer = nodes_[seen->second];
             dearer.superseded = true;
-            if (dearer.unanswered == 0) std::string().swap(dearer.bytes);
+            if (dearer.unanswered == 0) dearer.bytes.reset();
             seen->second = n;
         } else {
             seen_.emplace(std::move(key), n);
@@ -592,12 +458,10 @@ class Coordinator {
     }
 
     void Shutdown() {
-        // Idle workers leave when their channel closes; busy ones are stopped.
-        for (Slot& slot : slots_) {
-            if (slot.busy && slot.pid > 0) ::kill(slot.pid, SIGKILL);
-            slot.channel.Close();
-        }
-        slots_.clear();
+        // Jobs not yet taken are dropped; a worker finishes the one it holds,
+        // and the answer goes unread.
+        mailbox_.Close();
+        started_.clear();
         queue_.clear();
     }
 
@@ -620,46 +484,31 @@ class Coordinator {
     int cost_ = 0;
     std::optional<int> best_;
 
-    std::vector<Slot> slots_;
-    std::deque<Request> queue_; // swipes of the states being expanded, not yet asked
-    int inFlight_ = 0;
-    std::vector<char> buffer_;
+    Mailbox mailbox_;
+    std::vector<std::unique_ptr<Worker>> started_; // after the mailbox: they leave before it goes
+    std::deque<Request> queue_;                    // swipes of the states being expanded, not yet asked
+    int jobsOut_ = 0;                              // jobs posted and not yet answered
     std::unordered_map<std::string, int> graphIds_;
     int expandedBoards_ = 1;
 };
 
-// While searching, this process adopts the processes whose parents have
-// left and lets the system reap every one of them, so no exited worker
-// lingers; the previous settings come back afterwards.
-class ReapingScope {
+// The solver's worlds vibrate nothing: the device is the process's, and a
+// search is no game being played. The setting comes back afterwards.
+class VibrationOff {
   public:
-    ReapingScope() {
-        prctl(PR_GET_CHILD_SUBREAPER, &wasSubreaper_);
-        prctl(PR_SET_CHILD_SUBREAPER, 1);
-        struct sigaction ignore {};
-        ignore.sa_handler = SIG_IGN;
-        sigemptyset(&ignore.sa_mask);
-        sigaction(SIGCHLD, &ignore, &previous_);
-    }
-    ~ReapingScope() {
-        // With SIGCHLD ignored, waiting returns once every child has gone.
-        while (::waitpid(-1, nullptr, 0) > 0 || errno == EINTR) {
-        }
-        sigaction(SIGCHLD, &previous_, nullptr);
-        prctl(PR_SET_CHILD_SUBREAPER, wasSubreaper_);
-    }
-    ReapingScope(const ReapingScope&) = delete;
-    ReapingScope& operator=(const ReapingScope&) = delete;
+    VibrationOff() : was_(Vibration::IsEnabled()) { Vibration::SetEnabled(false); }
+    ~VibrationOff() { Vibration::SetEnabled(was_); }
+    VibrationOff(const VibrationOff&) = delete;
+    VibrationOff& operator=(const VibrationOff&) = delete;
 
   private:
-    int wasSubreaper_ = 0;
-    struct sigaction previous_ {};
+    bool was_;
 };
 
 } // namespace
 
 Solver::Result Solver::Solve(LevelRunner& run, const Options& options) {
-    ReapingScope reaping;
+    const VibrationOff quiet;
     return Coordinator(run, options).Solve();
 }
 

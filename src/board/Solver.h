@@ -3,13 +3,13 @@
 // search over board states played by the real game: every candidate swipe
 // is resolved by the level's own scene, behaviours and physics steps.
 //
-// The engine holds one world per process, so the search runs in a few worker
-// processes, one per CPU this process may run on, each forked once from the
-// started level. A board state is kept as a BoardSnapshot's bytes: to expand
-// a state, a worker puts its board back from the bytes, plays one swipe and
-// answers with the board's key, the outcome and the new board's bytes. The
-// calling process keeps the level untouched and coordinates; a board the
-// snapshot cannot take or put back stops the search with the reason in
+// The search runs on a few worker threads, one per CPU this process may run
+// on, each with a world of its own into which it loads the same level. A
+// board state is kept as a BoardSnapshot's bytes: to expand a state, a
+// worker puts its board back from the bytes, plays one swipe and answers
+// with the board's key, the outcome and the new board's bytes. The calling
+// thread keeps the level untouched and coordinates; a board the snapshot
+// cannot take or put back stops the search with the reason in
 // Result::failure rather than risk a wrong answer.
 //
 // Moves are counted as the game counts them, so a swipe that only sets off
@@ -26,7 +26,7 @@ class Solver {
   public:
     struct Options {
         int maxMoves = 30;
-        // Worker processes playing swipes at the same time; 0 means one per CPU
+        // Worker threads playing swipes at the same time; 0 means one per CPU
         // this process may run on (its affinity mask, as taskset or a container sets it).
         int workers = 0;
         // A swipe whose board does not come to rest by then is a dead end.
@@ -69,19 +69,18 @@ class Solver {
         // What the search cost.
         int states = 0; // distinct boards reached
         int swipesPlayed = 0;
-        int crashes = 0; // workers that died and were replaced (their swipe was played again)
-        int workers = 0; // worker processes
+        int workers = 0; // worker threads
         Graph graph;     // explore only
         // Why the search could not be finished soundly (a board that could
-        // not be kept or put back, workers that could not be started); the
+        // not be kept or put back, a worker that could not load the level); the
         // rest of the result is then not an answer. Empty when it ran clean.
         std::string failure;
     };
 
-    // `run` holds a level that has started and accepts swipes; the calling
-    // process keeps it untouched and only coordinates. While searching it
-    // adopts and reaps every process it forked, and before returning it
-    // waits until all of them (and any other child it has) have gone.
+    // `run` holds a level that has started and accepts swipes, loaded from
+    // a level file or a scene its engine's content can build again; the
+    // calling thread keeps it untouched and only coordinates. Every worker
+    // thread has ended when this returns.
     static Result Solve(LevelRunner& run, const Options& options);
 
     // The CPUs this process may run on, at least 1.

@@ -16,9 +16,10 @@
 
 #include <gtest/gtest.h>
 
-#include <csignal>
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
 #include <optional>
 #include <set>
@@ -203,7 +204,7 @@ TEST_F(BoardSnapshotTest, NoSnapshotWhileASequenceItCannotStartAgainRuns) {
         << error;
 }
 
-// The processes this one has forked and not yet lost.
+// The processes this one has started and not yet lost.
 std::vector<pid_t> Children() {
     std::vector<pid_t> out;
     for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
@@ -214,25 +215,36 @@ std::vector<pid_t> Children() {
     return out;
 }
 
-TEST_F(BoardSnapshotTest, AWorkerThatDiesIsReplacedAndItsSwipesPlayedAgain) {
+// The threads of this process.
+int Threads() {
+    return static_cast<int>(std::distance(std::filesystem::directory_iterator("/proc/self/task"),
+                                          std::filesystem::directory_iterator()));
+}
+
+TEST_F(BoardSnapshotTest, TheSearchPlaysOnWorkerThreadsAndForksNothing) {
     Start(Level("saw_funnel"));
     Solver::Options options;
+    options.workers = 1;
+    const Solver::Result alone = Solver::Solve(run, options);
+    ASSERT_TRUE(alone.solvable) << alone.failure;
+
     options.workers = 2;
-    const Solver::Result clean = Solver::Solve(run, options);
-    ASSERT_TRUE(clean.solvable) << clean.failure;
-    int killed = 0;
+    const int before = Threads();
+    int most = 0;
+    bool forked = false;
     options.onLayer = [&](int, int, int) {
-        if (killed > 0) return;
-        for (pid_t pid : Children())
-            if (::kill(pid, SIGKILL) == 0) ++killed;
+        most = std::max(most, Threads());
+        forked = forked || !Children().empty();
     };
     const Solver::Result result = Solver::Solve(run, options);
-    ASSERT_GT(killed, 0);
-    EXPECT_EQ(result.failure, "");
-    EXPECT_GE(result.crashes, 1);
-    EXPECT_EQ(result.moves, clean.moves);
-    EXPECT_EQ(result.swipes, clean.swipes);
-    EXPECT_EQ(result.states, clean.states);
+    ASSERT_EQ(result.failure, "");
+    EXPECT_EQ(result.workers, 2);
+    EXPECT_EQ(most, before + 2) << "two worker threads beside this one";
+    EXPECT_FALSE(forked);
+    EXPECT_EQ(Threads(), before) << "every worker has ended";
+    EXPECT_EQ(result.moves, alone.moves);
+    EXPECT_EQ(result.swipes, alone.swipes);
+    EXPECT_EQ(result.states, alone.states);
 }
 
 struct BadBytes {

@@ -12,8 +12,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 using Direction = Brick::Direction;
@@ -149,6 +151,20 @@ TEST(TwoWorldsTest, TwoLevelsPlayedSideBySideEndAsEachDoesAlone) {
     EXPECT_GT(a->board().MovesCount(), 0);
     EXPECT_GT(b->board().MovesCount(), 0);
     EXPECT_NE(a->board().MovesCount(), b->board().MovesCount()) << "the levels were chosen to differ";
+}
+
+TEST(TwoWorldsTest, TwoLevelsPlayedOnTwoThreadsAtOnceEndAsEachDoesAlone) {
+    RegisterGameBehaviours();
+    const std::size_t steps = std::max(kSwipesA.size(), kSwipesB.size()) + 1;
+    const std::string aloneA = PlayAlone(LevelA(), kSwipesA, steps);
+    const std::string aloneB = PlayAlone(LevelB(), kSwipesB, steps);
+    std::string a, b;
+    {
+        std::jthread first([&] { a = PlayAlone(LevelA(), kSwipesA, steps); });
+        std::jthread second([&] { b = PlayAlone(LevelB(), kSwipesB, steps); });
+    }
+    EXPECT_EQ(a, aloneA);
+    EXPECT_EQ(b, aloneB);
 }
 
 } // namespace

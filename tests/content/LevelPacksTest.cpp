@@ -385,6 +385,8 @@ TEST_P(ShippedLevelTest, LoadsAndIsProvedInItsOptimum) {
     ASSERT_TRUE(solved.is_object()) << "kerf solve did not answer for " << level.path;
     ASSERT_TRUE(solved.value("solvable", false)) << level.path << " is not solvable in " << level.optimum;
     EXPECT_EQ(solved.value("moves", -1), level.optimum) << level.path;
+    // Of the optimal ways, the one the search names (shortest, then U < R < D < L) is the one recorded.
+    EXPECT_EQ(solved.value("swipes", ""), level.solution) << level.path;
 
     const json played = Kerf("sim " + ShellQuote(level.path) + " --swipes " + level.solution);
     ASSERT_TRUE(played.is_object()) << "kerf sim did not answer for " << level.path;

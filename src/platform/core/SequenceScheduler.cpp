@@ -27,8 +27,8 @@ struct SequenceScheduler::Record {
 namespace {
 // The record being resumed; waits and final suspends report to it. Nested
 // starts save and restore it.
-SequenceScheduler::Record* gCurrent = nullptr;
-SequenceScheduler* gCurrentScheduler = nullptr;
+thread_local SequenceScheduler::Record* gCurrent = nullptr;
+thread_local SequenceScheduler* gCurrentScheduler = nullptr;
 } // namespace
 
 void Sequence::promise_type::unhandled_exception() {

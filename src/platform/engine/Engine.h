@@ -47,6 +47,7 @@ class Engine {
         Engine* previous_;
     };
 
+    const EngineOptions& options() const { return options_; }
     Time& time() { return time_; }
     World& world() { return *world_; }
     Input& input() { return input_; }
