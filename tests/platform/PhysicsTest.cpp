@@ -373,6 +373,35 @@ TEST_F(PhysicsTest, UnmovedSphereTriggerIsTestedByItsShapeNotItsBounds) {
     EXPECT_EQ(log.touched, (Names{"face"}));
 }
 
+// Bounds kept from the last step are worked out again when anything they
+// came from changes: the object, an ancestor, the shape.
+TEST_F(PhysicsTest, AContactBeginsWhenAnAncestorMovesOrTheShapeGrowsWithTheColliderItselfStill) {
+    BoxCollider& trigger = Box("trigger", Vec3(0), Vec3(1), true);
+    auto& log = trigger.gameObject().Add<ContactRecorder>();
+    GameObject& grandparent = Object("grandparent", Vec3(10, 0, 0));
+    GameObject& parent = Object("parent", Vec3(0, 0, 0));
+    parent.SetParent(&grandparent, false);
+    GameObject& held = Object("held", Vec3(0, 0, 0));
+    held.SetParent(&parent, false);
+    held.Add<BoxCollider>().size = Vec3(0.5f);
+    BoxCollider& growing = Box("growing", Vec3(0, 0, 3), Vec3(0.5f));
+    Steps(3);
+    EXPECT_EQ(log.touched, (Names{}));
+
+    grandparent.localPosition = Vec3(0, 0, 0);
+    Steps(1);
+    EXPECT_EQ(log.touched, (Names{"held"})) << "moved by its grandparent";
+    growing.size = Vec3(5.0f);
+    Steps(1);
+    EXPECT_EQ(log.touched, (Names{"held", "growing"})) << "grown where it stands";
+    grandparent.localPosition = Vec3(10, 0, 0);
+    Steps(2); // the first step's volume is swept from where it was
+    parent.localPosition = Vec3(-10, 0, 0);
+    Steps(1);
+    EXPECT_EQ(log.touched, (Names{"held", "growing", "held"}))
+        << "taken away, then brought back by its parent";
+}
+
 TEST_F(PhysicsTest, CallbackMayDestroyTheOtherObjectAndLaterContactsOfIt) {
     // A saw touching three bricks at once destroys each as it is told; the
     // bricks, told after the saw, must hear nothing from a destroyed pair.

@@ -121,8 +121,15 @@ template <class T> Ref<T>::Ref(T* target) : target_(target) {
 }
 
 template <class T> T* Ref<T>::get() const {
-    if (!target_) return nullptr;
-    auto o = owner_.lock();
-    if (!o || o->IsDestroyed()) return nullptr;
-    return target_;
+    // An object is freed only by its world, on the thread that runs that
+    // world, which is the one asking: alive now, it stays alive for this
+    // call, so the owner need not be locked. A behaviour lives as long as
+    // its object.
+    if (!target_ || owner_.expired()) return nullptr;
+    const GameObject* o;
+    if constexpr (std::is_base_of_v<GameObject, T>)
+        o = target_;
+    else
+        o = &target_->gameObject();
+    return o->IsDestroyed() ? nullptr : target_;
 }

@@ -231,6 +231,41 @@ void Physics::DetectTriggerContacts() {
         ReportContact(contact);
 }
 
+namespace {
+// The size of a collider's shape as kept with its bounds: a box's size, a sphere's radius.
+Vec3 ShapeSize(const Collider& c) {
+    if (c.shape() == Collider::Shape::Sphere) return Vec3(static_cast<const SphereCollider&>(c).radius, 0, 0);
+    return static_cast<const BoxCollider&>(c).size;
+}
+} // namespace
+
+bool Physics::SamePlacement(const Entry& e) {
+    if (e.levels == 0) return false;
+    const Collider& c = *e.collider;
+    if (c.center != e.shapeCenter || ShapeSize(c) != e.shapeSize) return false;
+    const GameObject* o = &c.gameObject();
+    for (std::size_t i = 0; i < e.levels; ++i, o = o->Parent()) {
+        const Placement& p = e.placedFrom[i];
+        if (o != p.object || o->localPosition != p.position || o->localRotation != p.rotation ||
+            o->localScale != p.scale)
+            return false;
+    }
+    return o == nullptr;
+}
+
+void Physics::KeepPlacement(Entry& e) {
+    const Collider& c = *e.collider;
+    e.levels = 0;
+    std::size_t n = 0;
+    for (const GameObject* o = &c.gameObject(); o; o = o->Parent(), ++n) {
+        if (n == kKeptLevels) return; // too deep to keep: worked out every step
+        e.placedFrom[n] = {o, o->localPosition, o->localRotation, o->localScale};
+    }
+    e.levels = n;
+    e.shapeCenter = c.center;
+    e.shapeSize = ShapeSize(c);
+}
+
 void Physics::BuildProxies() {
     proxies_.resize(colliders_.size());
     for (std::size_t i = 0; i < colliders_.size(); ++i) {
@@ -240,7 +275,12 @@ void Physics::BuildProxies() {
         p.live = c.IsActiveAndEnabled() && !c.IsDestroyed();
         if (!p.live) continue;
         Vec3 nowMin, nowMax;
-        c.WorldBounds(nowMin, nowMax);
+        if (e.hasLast && SamePlacement(e)) {
+            nowMin = e.lastMin, nowMax = e.lastMax;
+        } else {
+            c.WorldBounds(nowMin, nowMax);
+            KeepPlacement(e);
+        }
         const bool moved = e.hasLast && (nowMin != e.lastMin || nowMax != e.lastMax);
         p.min = moved ? glm::min(nowMin, e.lastMin) : nowMin;
         p.max = moved ? glm::max(nowMax, e.lastMax) : nowMax;

@@ -13,6 +13,7 @@
 #include "platform/core/Math.h"
 #include "platform/core/WorldSystem.h"
 
+#include <array>
 #include <cstdint>
 #include <initializer_list>
 #include <string>
@@ -21,6 +22,7 @@
 #include <vector>
 
 class Collider;
+class GameObject;
 
 using LayerMask = std::uint32_t;
 
@@ -94,11 +96,26 @@ class Physics final : public WorldSystem {
   private:
     using Serial = std::uint64_t;
     using SerialPair = std::pair<Serial, Serial>;
+    // The local placement of one object of a collider's chain (its own
+    // object, then each ancestor) when its bounds were last worked out.
+    struct Placement {
+        const GameObject* object = nullptr;
+        Vec3 position{0.0f};
+        Quat rotation{1, 0, 0, 0};
+        Vec3 scale{1.0f};
+    };
+    static constexpr std::size_t kKeptLevels = 4;
     struct Entry {
         Collider* collider;
         Serial serial; // never reused, so a pair outlives no collider
         Vec3 lastMin, lastMax;
         bool hasLast;
+        // What lastMin and lastMax were worked out from: the same shape at
+        // the same placements has the same bounds, which most colliders
+        // (walls, floor) keep step after step. None kept: levels == 0.
+        std::array<Placement, kKeptLevels> placedFrom{};
+        std::size_t levels = 0;
+        Vec3 shapeCenter{0.0f}, shapeSize{0.0f};
     };
     // One collider's volume for this step's contact search, at the same
     // index as its entry.
@@ -126,6 +143,8 @@ class Physics final : public WorldSystem {
     const Entry* FindEntry(Serial serial) const;
     bool StillRegistered(const Collider* c, Serial serial) const;
     void BuildProxies();
+    static bool SamePlacement(const Entry& e);
+    static void KeepPlacement(Entry& e);
     void SortSweepOrder();
     void SweepForTouchingPairs();
     void TestAgainstOpen(const Proxy& p, std::vector<Open>& open);
