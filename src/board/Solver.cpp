@@ -231,6 +231,10 @@ class Coordinator {
         workers_ = options.workers > 0 ? options.workers : Solver::UsableCpus();
         result_.workers = workers_;
     }
+    // However the search ended, no worker is left waiting for work.
+    ~Coordinator() { Shutdown(); }
+    Coordinator(const Coordinator&) = delete;
+    Coordinator& operator=(const Coordinator&) = delete;
 
     Solver::Result Solve() {
         if (!Begin()) return result_;
