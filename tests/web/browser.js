@@ -19,7 +19,7 @@ async function openBrowser(root, { width = 540, height = 960, scale = 1, args = 
     executablePath: chromium,
     userDataDir: profile,
     args: ['--headless', '--enable-unsafe-swiftshader', '--no-sandbox', '--no-first-run',
-           '--autoplay-policy=no-user-gesture-required', `--window-size=${width},${height}`, ...args],
+           `--window-size=${width},${height}`, ...args],
     defaultViewport: { width, height, deviceScaleFactor: scale },
   });
   const close = async () => {
@@ -30,9 +30,27 @@ async function openBrowser(root, { width = 540, height = 960, scale = 1, args = 
   return { browser, url, close };
 }
 
+// Counts the sounds the page starts and keeps its audio contexts, from before the page's own scripts.
+function listenToAudio() {
+  window.kerfAudio = { contexts: [], started: 0 };
+  const Real = window.AudioContext;
+  window.AudioContext = function (...options) {
+    const context = new Real(...options);
+    window.kerfAudio.contexts.push(context);
+    return context;
+  };
+  window.AudioContext.prototype = Real.prototype;
+  const start = AudioBufferSourceNode.prototype.start;
+  AudioBufferSourceNode.prototype.start = function (...when) {
+    window.kerfAudio.started++;
+    return start.apply(this, when);
+  };
+}
+
 // Opens the game and waits for its first picture; the page's console goes to `log`.
 async function openGame(browser, url, log = []) {
   const page = await browser.newPage();
+  await page.evaluateOnNewDocument(listenToAudio);
   page.on('console', (m) => log.push(m.text()));
   page.on('pageerror', (e) => log.push('page error: ' + e.message));
   await page.goto(url);

@@ -98,6 +98,12 @@ async function playsByTouchOnAPhone() {
     await sleep(1500);
     await page.screenshot({ path: path.join(out, 'web-phone-finished.png') });
     check(state.state === 'LevelFinished', 'a touch swipe plays level 1 on a phone');
+    // Turned on its side, the page's new size is the canvas's.
+    await page.setViewport({ width: 844, height: 390, deviceScaleFactor: 3, isMobile: true, hasTouch: true });
+    await sleep(1500);
+    const turned = await page.evaluate(() => [Module.canvas.width, Module.canvas.height]);
+    await page.screenshot({ path: path.join(out, 'web-phone-landscape.png') });
+    check(turned[0] === 2532 && turned[1] === 1170, `turned, the canvas draws at 2532 x 1170 (${turned})`);
   } finally {
     await close();
   }
@@ -174,6 +180,10 @@ async function saysWhenWebGl2IsMissing() {
     await sleep(1500);
     await page.screenshot({ path: path.join(out, 'web-finished.png') });
     check(state.state === 'LevelFinished', 'the drag plays level 1 to the finish screen');
+    // Browsers hold sound back until the player's first gesture; the drag was one.
+    const audio = await page.evaluate(() => ({ states: kerfAudio.contexts.map((c) => c.state), started: kerfAudio.started }));
+    check(audio.states.length === 1 && audio.states[0] === 'running' && audio.started > 0,
+          `sound plays after the first drag (${JSON.stringify(audio)})`);
     const crystals = (await describe(page)).crystals;
     check(crystals > 0, `the level pays crystals (${crystals})`);
 
@@ -202,6 +212,17 @@ async function saysWhenWebGl2IsMissing() {
     check(state.crystals === crystals, `the reload finds the crystals kept (${state.crystals} of ${crystals})`);
     const stored = await page.evaluate(() => Object.keys(localStorage).filter((k) => k.startsWith('kerf/')).length);
     check(stored > 0, `the progress is in the page's storage (${stored} values)`);
+    // The event logs are files of the data folder, kept in IndexedDB: level 1's end is still there.
+    const events = await page.evaluate(() => {
+      try {
+        return Module.FS.readFile('/kerf/events/progress-events.jsonl', { encoding: 'utf8' });
+      } catch (e) {
+        return '';
+      }
+    });
+    const lines = events.split('\n').filter((l) => l.length > 0);
+    check(lines.some((l) => /complete/i.test(l) && /00001/.test(l)),
+          `the progress event log kept level 1's end across the reload (${lines.length} lines)`);
 
     if (desktopShot) {
       // The desktop's picture is frame 300 of a run with a fixed 1/60 s a frame; the page runs the
