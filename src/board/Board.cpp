@@ -107,6 +107,7 @@ void Board::RemoveCellState(const Vec2i& c, FieldCellState flag) {
 
 void Board::InitializeBricks(int width, int height, bool animated) {
     isSkippingLevel = false;
+    wasSkipped = false;
     fieldSize = Vec2i(width + 2, height + 2);
     speed = static_cast<float>(std::max(width - 9, height - 9)) * 1.5f + 32.0f;
     droppingBricks = 0;
@@ -351,6 +352,7 @@ void Board::SkipLevel() {
     FinishHole* hole = finishHoles.empty() ? nullptr : finishHoles.front().get();
     if (!hole || finishPositions.empty()) return;
     isSkippingLevel = true;
+    wasSkipped = true;
     const Vec3 holePosition = hole->gameObject().Position();
     int i = 0;
     for (Brick* b : Snapshot(allBricks)) {

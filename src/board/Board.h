@@ -54,6 +54,7 @@ class Board : public WorldSystem {
     bool isInitialized = false;
     bool isMoveRepeating = false;
     bool isSkippingLevel = false;
+    bool wasSkipped = false; // finished by a skip rather than solved: until the next level is built
     bool doorsState = false;
     std::vector<Ref<BlocksGroup>> blocksGroups;
     std::vector<Brick::CustomCellInfo> customCells;

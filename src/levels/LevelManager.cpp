@@ -1,7 +1,9 @@
 #include "levels/LevelManager.h"
 
 #include "board/Board.h"
+#include "board/BrickCutGame.h"
 #include "board/FinishHole.h"
+#include "levels/BestMoves.h"
 #include "levels/MoneyManager.h"
 #include "platform/core/EnumNames.h"
 #include "platform/core/FieldVisitor.h"
@@ -565,6 +567,7 @@ void LevelManager::FinishCurrent(World& world) {
     if (s.currentGameMode == GameMode::Classic) {
         m->StoreStarRating(world.System<Board>().MovesCount());
         SaveProgress(world);
+        RecordBestMoves(world);
     }
     SendCompletionEvents(world);
     FinishHole::EmitHoleParticles(world);
@@ -614,6 +617,14 @@ void LevelManager::StoreStarRating(int moves) {
     if (position < Count(stars)) stars[static_cast<std::size_t>(position)] = std::clamp(quotient, 0, 2) + 1;
     if (s.currentLevel < Count(stars) && stars[static_cast<std::size_t>(s.currentLevel)] < 0)
         stars[static_cast<std::size_t>(s.currentLevel)] = 0;
+}
+
+// A skipped level was finished by the board, not solved: it keeps no moves.
+void LevelManager::RecordBestMoves(World& world) {
+    const Board& board = world.System<Board>();
+    if (board.wasSkipped) return;
+    const BrickCutGame* game = BrickCutGame::Instance(world);
+    BestMoves::Record(Of(world).currentLevel, board.MovesCount(), game ? game->optimum : -1);
 }
 
 void LevelManager::SendCompletionEvents(World& world) {

@@ -181,6 +181,7 @@ class LevelManager : public Behaviour {
     void ReadStoredStars();
     void OpenFinishedLevels();
     void StoreStarRating(int moves);
+    static void RecordBestMoves(World& world);
     void RecordLimitFromResult();
     void RequestLevelScene(const std::string& name);
     static void LoadClassicLevel(World& world, int index);

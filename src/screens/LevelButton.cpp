@@ -1,5 +1,6 @@
 #include "screens/LevelButton.h"
 
+#include "levels/BestMoves.h"
 #include "levels/LevelManager.h"
 #include "platform/core/FieldVisitor.h"
 #include "platform/render/Animator.h"
@@ -25,6 +26,7 @@ void LevelButton::Fields(FieldVisitor& v) {
     v.Field("retryIcon", retryIcon);
     v.Field("smile", smile);
     v.Field("adsNotReadyIndicator", adsNotReadyIndicator);
+    v.Field("bestMark", bestMark);
     v.Field("title", title);
     v.Field("animator", animator);
 }
@@ -53,6 +55,7 @@ void LevelButton::Initialize(int level) {
     Show(playIcon, s == 0);
     Show(smile, s == 3);
     Show(retryIcon, s == 1 || s == 2);
+    Show(bestMark, s > 0 && BestMoves::SolvedAtOptimum(level));
     if (Animator* a = animator.get()) a->SetFloat("stars_normalized", std::clamp(s * 0.25f, 0.0f, 1.0f));
     if (Button* button = gameObject().Get<Button>()) button->SetInteractable(s >= 0);
 }

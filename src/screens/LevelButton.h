@@ -1,7 +1,8 @@
 #pragma once
 // One button of the level select: the level's number, an icon for its
 // state (locked, open, replay for a better rating, all stars), its stars
-// through the animator, and a tap that loads the level. Replaying a level
+// through the animator, a mark when it was solved in its fewest moves,
+// and a tap that loads the level. Replaying a level
 // finished with one or two stars costs a rewarded advert; without one a
 // short notice says so.
 #include "platform/core/Behaviour.h"
@@ -18,6 +19,7 @@ class LevelButton : public Behaviour {
     Ref<GameObject> retryIcon;
     Ref<GameObject> smile;
     Ref<GameObject> adsNotReadyIndicator;
+    Ref<GameObject> bestMark; // solved in the level's fewest moves
     Ref<Label> title;
     Ref<Animator> animator;
 

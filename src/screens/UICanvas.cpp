@@ -103,6 +103,7 @@ void UICanvas::Fields(FieldVisitor& v) {
     v.Field("finishGoals", finishGoals);
     v.Field("complimentText", complimentText);
     v.Field("movesCaptionText", movesCaptionText);
+    v.Field("bestMovesText", bestMovesText);
     v.Field("levelRewardText", levelRewardText);
     v.Field("tripleAdsButton", tripleAdsButton);
     v.Field("add100AdsButton", add100AdsButton);
@@ -487,6 +488,7 @@ void UICanvas::EnterLevelFinished() {
     if (!s.compliments.empty())
         SetText(complimentText,
                 s.compliments[static_cast<std::size_t>(Random::Range(0, 7)) % s.compliments.size()]);
+    ShowBestMoves();
     UpdateLevelRewardText();
     if (startStatisticsOnFinish) StartStatisticsText();
     FreeSkinGauge::Run(world());
@@ -503,6 +505,26 @@ int UICanvas::FinishGoal() const {
     if (m != M::SwipeLimit && m != M::ButtonsAndBoosters) return 0;
     const BrickCutGame* game = BrickCutGame::Instance(world());
     return game ? game->optimum : 0;
+}
+
+// A level solved in its fewest moves says so in place of the random
+// compliment. A level finished without a move of the player's own or by a
+// skip was not solved, and a level file without a proven optimum has nothing
+// to compare with: the line is hidden for them.
+void UICanvas::ShowBestMoves() {
+    const Board& board = world().System<Board>();
+    const BrickCutGame* game = BrickCutGame::Instance(world());
+    const int optimum = game ? game->optimum : -1;
+    const int moves = board.MovesCount();
+    const bool shown = optimum >= 0 && moves > 0 && !board.wasSkipped;
+    if (bestMovesText) bestMovesText->gameObject().SetActive(shown);
+    if (!shown) return;
+    SetText(bestMovesText,
+            LocalizationManager::Format(LocalizationManager::GetLocalizedString(
+                                            moves == 1 ? "finish_move_best_is" : "finish_moves_best_is"),
+                                        {std::to_string(moves), std::to_string(optimum)}));
+    if (moves <= optimum)
+        SetText(complimentText, LocalizationManager::GetLocalizedString("finish_matched_best"));
 }
 
 void UICanvas::StartNextButtonLock() {

@@ -79,6 +79,7 @@ class UICanvas : public Behaviour {
     std::vector<Ref<GameObject>> finishGoals;
     Ref<Label> complimentText;
     Ref<Label> movesCaptionText; // under the moves made: "MOVE" or "MOVES"
+    Ref<Label> bestMovesText;    // the moves made beside the level's optimum
     Ref<Label> levelRewardText;
     Ref<GameObject> tripleAdsButton;
     Ref<GameObject> add100AdsButton;
@@ -170,6 +171,7 @@ class UICanvas : public Behaviour {
     // animation to start.
     void StartStatisticsText();
     void StartNextButtonLock();
+    void ShowBestMoves();
 
     // Home and modes.
     static void UpdateGameModeScreens(World& world);

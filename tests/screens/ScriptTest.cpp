@@ -351,3 +351,57 @@ TEST(ScriptTest, TheBackKeyAsksOnHomeAndQuitsOnlyThroughTheConfirm) {
     EXPECT_EQ(dumps[1]["state"], "Home");
     EXPECT_EQ(dumps[2]["quit"], true);
 }
+
+// Level 1 solved in its one move, level 2 likewise, level 3 in three moves
+// where one would do (up and back down before the winning swipe right): the
+// finish screens set the moves beside the best, the first says it was matched,
+// and the level select marks only the levels solved in their fewest moves.
+TEST(ScriptTest, TheFinishScreenSetsTheMovesBesideTheBestAndTheLevelSelectMarksTheLevelsSolvedAtIt) {
+    const std::string finished = "UI Canvas/LevelFinished/Main/";
+    const std::string levels = "UI Canvas/Level Select/Level List/Levels/";
+    const std::string next = "wait 2.5\ntap UI Canvas/LevelFinished/Main/Next Button\n";
+    const std::string dataDir = FreshDataDir();
+    const CommandRun run = Script(
+        SolutionLines("Classic", 1) + "dump\n" + next + SolutionLines("Classic", 2) + next +
+            "swipe U\nswipe D\nswipe R\ndump\n" + next + "tap UI Canvas/Home/Body/Levels Button\ndump\n",
+        dataDir);
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const auto dumps = Dumps(run);
+    ASSERT_EQ(dumps.size(), 3u) << run.out;
+
+    ASSERT_EQ(dumps[0]["state"], "LevelFinished");
+    EXPECT_EQ(dumps[0]["labels"][finished + "Best"], "1 move · best is 1");
+    EXPECT_EQ(dumps[0]["labels"][finished + "Compliment"], "AS FEW AS CAN BE!");
+
+    ASSERT_EQ(dumps[1]["state"], "LevelFinished");
+    EXPECT_EQ(dumps[1]["level"], 3);
+    EXPECT_EQ(dumps[1]["labels"][finished + "Best"], "3 moves · best is 1");
+    EXPECT_NE(dumps[1]["labels"][finished + "Compliment"], "AS FEW AS CAN BE!");
+
+    const nlohmann::json& select = dumps[2]["labels"];
+    EXPECT_EQ(select[levels + "Level Button[1]/Best"], "BEST");
+    EXPECT_EQ(select[levels + "Level Button[2]/Best"], "BEST");
+    EXPECT_FALSE(select.contains(levels + "Level Button[3]/Best")) << "three moves where one would do";
+    EXPECT_FALSE(select.contains(levels + "Level Button[4]/Best")) << "not played yet";
+
+    const CommandRun prefs = Kerf("prefs --data-dir " + ShellQuote(dataDir));
+    ASSERT_EQ(prefs.exitCode, 0) << prefs.err;
+    const nlohmann::json best = nlohmann::json::parse(prefs.Json()["bestmoves"].get<std::string>());
+    EXPECT_EQ(best["3"], (nlohmann::json{{"moves", 3}, {"optimum", 1}}));
+    EXPECT_EQ(best["1"], (nlohmann::json{{"moves", 1}, {"optimum", 1}}));
+}
+
+// A skipped level is finished by the board, not solved: it shows no best and
+// keeps none.
+TEST(ScriptTest, ASkippedLevelShowsAndKeepsNoBestMoves) {
+    const std::string dataDir = FreshDataDir();
+    const CommandRun run =
+        Script("swipe U\nwait 16\ntap UI Canvas/Ingame/Skip Button\nad reward\ndump\n", dataDir);
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const auto dumps = Dumps(run);
+    ASSERT_EQ(dumps.size(), 1u) << run.out;
+    ASSERT_EQ(dumps[0]["state"], "LevelFinished") << run.err;
+    EXPECT_FALSE(dumps[0]["labels"].contains("UI Canvas/LevelFinished/Main/Best"));
+    const CommandRun prefs = Kerf("prefs --data-dir " + ShellQuote(dataDir));
+    EXPECT_FALSE(prefs.Json().contains("bestmoves"));
+}
