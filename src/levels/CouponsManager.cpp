@@ -8,7 +8,6 @@
 #include "platform/storage/Prefs.h"
 #include "presentation/FloorCell.h"
 #include "presentation/SoundManager.h"
-#include "screens/UICanvas.h"
 
 #include <vector>
 
@@ -54,7 +53,7 @@ void CouponsManager::SetCoupons(World& world, int value) {
         SoundManager::PlaySound(SoundManager::Sound::PickUp);
     }
     s.coupons = value;
-    UICanvas::UpdateCrystalsCountText(world);
+    s.onCouponsChanged.Raise();
     Prefs::SetInt("coupons", value);
 }
 

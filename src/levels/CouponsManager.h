@@ -3,6 +3,7 @@
 // level. A coupon is placed only once a while has passed since the last one
 // was gained, and never while three are held.
 #include "platform/core/Behaviour.h"
+#include "platform/core/Event.h"
 #include "platform/core/FieldVisitor.h"
 #include "platform/core/Ref.h"
 #include "platform/core/World.h"
@@ -17,6 +18,8 @@ class CouponsManager : public Behaviour {
         float lastCoupon = 0;
         // Seconds after a coupon is gained before another is placed.
         float cooldown = 15;
+        // The number held has been set (the screens show it beside the crystals).
+        Event<> onCouponsChanged;
     };
     static State& Of(World& world);
 

@@ -15,9 +15,6 @@
 #include "platform/storage/Prefs.h"
 #include "presentation/PaletteManager.h"
 #include "presentation/SurroundObject.h"
-#include "screens/UICanvas.h"
-#include "services/FBEvents.h"
-#include "services/ProgressAnalytics.h"
 
 #include <nlohmann/json.hpp>
 
@@ -144,7 +141,6 @@ void LevelManager::OnCreate() {
         world().Destroy(gameObject());
         return;
     }
-    ProgressAnalytics::Initialize();
     world().time().targetFrameRate = 60;
     s.instance = Ref<LevelManager>(this);
     world().KeepAcrossLoads(gameObject());
@@ -157,6 +153,7 @@ void LevelManager::OnCreate() {
     board.onLevelFinished.AddListener([this] { FinishCurrent(world()); }, this);
     board.outcomePending = [this] { return FailCheckPending(world()) || CountdownRunning(world()); };
     board.levelNumber = [this] { return CurrentLevel(world()); };
+    s.onManagerCreated.Raise();
     GenerateNextBonusLevel(world());
 }
 
@@ -242,7 +239,7 @@ void LevelManager::SetCurrentGameMode(World& world, GameMode mode) {
     s.lastFinished = ReadModeProgress("lastFinishedLevel", mode);
     LevelManager* m = s.instance.get();
     if (m && mode == GameMode::SwipeLimit && m->swipesCountPerLevel.empty()) m->GenerateSwipeLimitLevels();
-    UICanvas::UpdateGameModeScreens(world);
+    s.onGameModeChanged.Raise();
 }
 
 // Lets an author measure the turn limits of levels that have none yet.
@@ -421,15 +418,12 @@ void LevelManager::LoadClassicLevel(World& world, int index) {
             index = 1;
             SetCurrentLevel(world, 1);
         } else {
-            UICanvas::GoToMenu(world);
+            s.onListEnded.Raise();
         }
     } else {
         SetCurrentLevel(world, index);
     }
-    ProgressAnalytics::NewProgressionEvent(ProgressAnalytics::ProgressionStatus::Start,
-                                           ProgressAnalytics::ApplicationVersion(), LevelText(index),
-                                           ModeName(s.currentGameMode));
-    FBEvents::LogLevelStartEvent(s.currentLevel, s.currentGameMode);
+    s.onLevelLoading.Raise(index);
     if (count == 0) {
         Log::Error("LevelManager: the Classic level list is empty; no level is loaded");
         return;
@@ -467,10 +461,7 @@ void LevelManager::LoadListLevel(World& world, int index) {
     if (tooLarge) index = first;
     SetCurrentLevel(world, index);
 
-    ProgressAnalytics::NewProgressionEvent(ProgressAnalytics::ProgressionStatus::Start,
-                                           ProgressAnalytics::ApplicationVersion(), LevelText(index),
-                                           ModeName(mode));
-    FBEvents::LogLevelStartEvent(s.currentLevel, mode);
+    s.onLevelLoading.Raise(index);
     if (count == 0) {
         Log::Error(std::string("LevelManager: the ") + ModeName(mode) +
                    " level list is empty; no level is loaded");
@@ -569,11 +560,11 @@ void LevelManager::FinishCurrent(World& world) {
         SaveProgress(world);
         RecordBestMoves(world);
     }
-    SendCompletionEvents(world);
+    s.onLevelCompleted.Raise();
     FinishHole::EmitHoleParticles(world);
     SurroundObject::PushObjects();
     StopFailCoroutine(world);
-    UICanvas::LevelFinished(world);
+    s.onFinishScreensDue.Raise();
     EndChallengeOrCountProgress(world);
 }
 
@@ -625,18 +616,6 @@ void LevelManager::RecordBestMoves(World& world) {
     if (board.wasSkipped) return;
     const BrickCutGame* game = BrickCutGame::Instance(world);
     BestMoves::Record(Of(world).currentLevel, board.MovesCount(), game ? game->optimum : -1);
-}
-
-void LevelManager::SendCompletionEvents(World& world) {
-    State& s = Of(world);
-    const std::string version = ProgressAnalytics::ApplicationVersion();
-    ProgressAnalytics::NewProgressionEvent(ProgressAnalytics::ProgressionStatus::Complete, version,
-                                           LevelText(s.currentLevel), ModeName(s.currentGameMode));
-    FBEvents::LogLevelCompleteEvent(s.currentLevel, s.currentGameMode);
-    FBEvents::LogAchieveLevelEvent(LevelText(s.currentLevel + 1), s.currentGameMode);
-    if (s.currentGameMode == GameMode::Classic)
-        ProgressAnalytics::NewDesignEvent("LevelCompletionTime:" + version + ":" + LevelText(s.currentLevel),
-                                          world.System<Board>().TimeSinceFirstMove());
 }
 
 // The finish screens have already been shown in the challenge's mode; only
@@ -882,7 +861,7 @@ void LevelManager::TripleReward(World& world) {
     s.canIncreaseReward = false;
     MoneyManager::AddCrystals(world, 2 * s.levelReward);
     s.levelReward *= 3;
-    if (UICanvas* ui = UICanvas::Instance(world)) ui->UpdateLevelRewardText();
+    s.onRewardChanged.Raise();
 }
 
 void LevelManager::Add100ToReward(World& world) {
@@ -891,7 +870,7 @@ void LevelManager::Add100ToReward(World& world) {
     s.canIncreaseReward = false;
     MoneyManager::AddCrystals(world, 100);
     s.levelReward += 100;
-    if (UICanvas* ui = UICanvas::Instance(world)) ui->UpdateLevelRewardText();
+    s.onRewardChanged.Raise();
 }
 
 // Special levels are offered in order until all are finished; turn and time

@@ -4,6 +4,7 @@
 // the bonus challenge cycle. One persistent instance holds the lists set in
 // content; the rest lives in the world's `State`, so that any scene can ask.
 #include "platform/core/Behaviour.h"
+#include "platform/core/Event.h"
 #include "platform/core/Ref.h"
 #include "platform/core/World.h"
 #include "platform/render/Animator.h"
@@ -86,6 +87,26 @@ class LevelManager : public Behaviour {
         // Guards the Classic skip over scenes that cannot be loaded: once every
         // scene of the list has been tried, there is nothing left to skip to.
         int classicSkips = 0;
+
+        // What the layers above hear, in the order they subscribed: the
+        // screens, then the analytics of services, both as the world makes
+        // this state.
+        // The persistent manager has been created.
+        Event<> onManagerCreated;
+        // A level of the current mode is about to load, under this number (a
+        // list past its end starts again at its first level).
+        Event<int> onLevelLoading;
+        // A Classic list ran past its end where content says to go to the menu.
+        Event<> onListEnded;
+        // The mode played has changed.
+        Event<> onGameModeChanged;
+        // The current level counts as completed: its reward and progress are
+        // stored, and the hole's particles have not been started yet.
+        Event<> onLevelCompleted;
+        // The completed level's finish screens are due, after its particles.
+        Event<> onFinishScreensDue;
+        // The reward of the level just played has grown.
+        Event<> onRewardChanged;
     };
     static State& Of(World& world);
 
@@ -187,7 +208,6 @@ class LevelManager : public Behaviour {
     static void LoadClassicLevel(World& world, int index);
     static void LoadListLevel(World& world, int index);
     static void CreditLevelReward(World& world);
-    static void SendCompletionEvents(World& world);
     static void EndChallengeOrCountProgress(World& world);
     static void ShowClassicGoal(World& world, int moves);
     static void ShowRemainingTurns(World& world, int moves);

@@ -9,6 +9,7 @@
 #include "screens/HomeScreen.h"
 #include "screens/HouseAdvertActions.h"
 #include "screens/LevelButton.h"
+#include "screens/LevelScreensListener.h"
 #include "screens/LevelSelectScreen.h"
 #include "screens/QuitConfirm.h"
 #include "screens/RateUsScreen.h"
@@ -29,6 +30,7 @@ void RegisterScreensBehaviours() {
     BehaviourRegistry::Add<QuitConfirm>("QuitConfirm");
     BehaviourRegistry::Add<RateUsScreen>("RateUsScreen");
     BehaviourRegistry::Add<TutorialCanvas>("TutorialCanvas");
+    LevelScreensListener::Register();
 
     // Whether the game has been asked to close (the quit confirm, or the back key with no screens).
     ScriptExtensions::AddDumpField(

@@ -6,6 +6,7 @@
 #include "services/FBEvents.h"
 #include "services/IAPManager.h"
 #include "services/IAPStoreScreen.h"
+#include "services/LevelAnalytics.h"
 #include "services/LocalServices.h"
 #include "services/NoIAPDisabler.h"
 #include "services/PurchaseButton.h"
@@ -29,4 +30,5 @@ void RegisterServicesBehaviours() {
     BehaviourRegistry::Add<IAPStoreScreen>("IAPStoreScreen");
     BehaviourRegistry::Add<RewardedIndicator>("RewardedIndicator");
     ServicesScript::Register();
+    LevelAnalytics::Register();
 }

@@ -7,6 +7,37 @@
 #include <algorithm>
 #include <atomic>
 
+namespace {
+struct NamedSetup {
+    std::string name;
+    std::function<void(World&, WorldSystem&)> step;
+};
+// Written at start, before any world runs; read as each world makes a system.
+std::vector<std::vector<NamedSetup>>& SetupTable() {
+    static std::vector<std::vector<NamedSetup>> table;
+    return table;
+}
+} // namespace
+
+void World::AddSetupToSlot(std::size_t slot, const std::string& name, SystemSetup step) {
+    auto& table = SetupTable();
+    if (slot >= table.size()) table.resize(slot + 1);
+    auto& steps = table[slot];
+    const auto same =
+        std::find_if(steps.begin(), steps.end(), [&](const NamedSetup& s) { return s.name == name; });
+    if (same != steps.end())
+        same->step = std::move(step);
+    else
+        steps.push_back({name, std::move(step)});
+}
+
+void World::RunSystemSetups(std::size_t slot, WorldSystem& system) const {
+    const auto& table = SetupTable();
+    if (slot >= table.size()) return;
+    for (const NamedSetup& setup : table[slot])
+        setup.step(const_cast<World&>(*this), system);
+}
+
 World::World(Time& time, SceneSource& scenes) : time_(time), scenes_(scenes), sequences_(time) {}
 
 std::size_t World::NextSystemSlot() {

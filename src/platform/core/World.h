@@ -37,8 +37,23 @@ class World {
         (std::is_default_constructible_v<T> || std::is_constructible_v<T, World&>)T& System() const {
         const std::size_t slot = SystemSlot<T>();
         if (slot >= systems_.size()) systems_.resize(slot + 1);
-        if (!systems_[slot]) systems_[slot] = MakeSystem<T>();
+        if (!systems_[slot]) {
+            systems_[slot] = MakeSystem<T>();
+            RunSystemSetups(slot, *systems_[slot]);
+        }
         return static_cast<T&>(*systems_[slot]);
+    }
+    // A step run on every world's system of kind T as the world makes it: how
+    // a layer above T subscribes to the events T raises without T knowing who
+    // hears them. Steps are added at start; a step added again under its name
+    // replaces the first, so registering twice does not hear twice. Steps run
+    // in the order they were first added.
+    template <class T>
+    requires std::is_base_of_v<WorldSystem, T>
+    static void AddSystemSetup(const std::string& name, std::function<void(World&, T&)> step) {
+        AddSetupToSlot(SystemSlot<T>(), name, [step = std::move(step)](World& world, WorldSystem& system) {
+            step(world, static_cast<T&>(system));
+        });
     }
     // Colliders and their queries. Physics is a library above this one; the
     // template lets callers that include it write `world.physics()`.
@@ -121,6 +136,9 @@ class World {
     void Compact();
     // One slot per system kind, numbered on first use in the process.
     static std::size_t NextSystemSlot();
+    using SystemSetup = std::function<void(World&, WorldSystem&)>;
+    static void AddSetupToSlot(std::size_t slot, const std::string& name, SystemSetup step);
+    void RunSystemSetups(std::size_t slot, WorldSystem& system) const;
     template <class T> std::unique_ptr<WorldSystem> MakeSystem() const {
         if constexpr (std::is_constructible_v<T, World&>)
             return std::make_unique<T>(const_cast<World&>(*this));
