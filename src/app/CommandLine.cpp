@@ -70,6 +70,11 @@ const std::map<std::string, Command>& SubCommands() {
           "sim LEVEL [--swipes SEQ] [--seed N] [--max-frames N] [--content DIR]\n"
           "  kerf sim --mode NAME --level N [--data-dir DIR] [--swipes SEQ] ...\n"
           "                                   play a level headless, print the board as JSON"}},
+        {"hint",
+         {RunHintCommand,
+          "hint LEVEL [--swipes SEQ] [--max-moves N] [--workers N] [--content DIR]\n"
+          "                                   the next swipe of a fewest-moves solution from the board the\n"
+          "                                   swipes reach, and the moves left"}},
         {"solve",
          {RunSolveCommand,
           "solve LEVEL [--max-moves N] [--workers N] [--stats] [--graph [--max-states N]] [--content DIR]\n"
