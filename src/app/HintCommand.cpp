@@ -68,6 +68,17 @@ void WriteNoHint(nlohmann::ordered_json& out, LevelRunner::Status status) {
     out["movesLeft"] = status == LevelRunner::Status::Complete ? nlohmann::ordered_json(0) : nullptr;
 }
 
+// The search starts from a board that swipes have reached, not from the
+// level's start as it does for `kerf solve`; a hint is shown only once its
+// solution has been played out on the board itself and won in its moves.
+bool AnswerHolds(LevelRunner& run, const Solver::Result& result) {
+    for (char c : result.swipes)
+        if (const auto d = LevelRunner::DirectionOf(c)) run.Swipe(*d);
+    const bool timedOut = !run.RunUntilRest(run.Frames() + kMaxFrames);
+    return run.CurrentStatus(timedOut) == LevelRunner::Status::Complete &&
+           run.board().MovesCount() == result.moves;
+}
+
 } // namespace
 
 int RunHintCommand(const Args& args) {
@@ -101,6 +112,12 @@ int RunHintCommand(const Args& args) {
         const Solver::Result result = Solver::Solve(run, options);
         if (!result.failure.empty()) {
             std::fprintf(stderr, "kerf hint: the search could not go on: %s\n", result.failure.c_str());
+            Prefs::Close();
+            return kExitSearchFailed;
+        }
+        if (result.solvable && !AnswerHolds(run, result)) {
+            std::fprintf(stderr, "kerf hint: the search's answer %s does not win from this board\n",
+                         result.swipes.c_str());
             Prefs::Close();
             return kExitSearchFailed;
         }

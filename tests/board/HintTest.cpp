@@ -34,8 +34,7 @@ json Hint(const std::string& file, const std::string& swipes) {
 // From the start and from every board on the way, the hint played leaves one
 // move fewer to the win, so that following hints alone wins in the optimum.
 // Walls, buttons, doors and keys, spikes. Saw levels are not in the sample yet:
-// from Sawmill 1 after D the search answers that R wins, where playing D, R
-// leaves the joined pair beside the hole.
+// see the next test.
 TEST(HintTest, FollowingTheHintsFromEveryBoardOnTheWayWinsInTheLevelsOptimum) {
     for (const char* level : {"Classic/005", "Classic/020", "ButtonsAndBoosters/003", "BonusSwipesLimit/002",
                               "BonusSwipesLimit/004"}) {
@@ -82,6 +81,26 @@ TEST(HintTest, ABoardWithNoWayToTheWinHasNoHint) {
     EXPECT_EQ(hint["status"], "playing");
     EXPECT_EQ(hint["hint"], nullptr);
     EXPECT_EQ(hint["movesLeft"], nullptr);
+}
+
+// From Sawmill 1 after D the search answers that R wins, where playing D, R
+// leaves the joined pair beside the hole: a board that has left the level's
+// start is put back in the search's worlds with its objects where they stood
+// at the start, so the pair travels to its cells from there, across a saw. The hint is
+// played out before it is given, so such an answer is refused, never shown.
+TEST(HintTest, AHintIsGivenOnlyWhenItsSolutionWinsFromTheBoard) {
+    const std::string file = Shipped("Classic/030");
+    const CommandRun run = Kerf("hint " + ShellQuote(file) + " --swipes D --workers 2");
+    if (run.exitCode == 6) {
+        EXPECT_NE(run.err.find("does not win from this board"), std::string::npos) << run.err;
+        return;
+    }
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const json hint = run.Json();
+    const CommandRun won =
+        Kerf("sim " + ShellQuote(file) + " --swipes D" + hint["swipes"].get<std::string>());
+    EXPECT_EQ(won.Json()["status"], "complete");
+    EXPECT_EQ(won.Json()["moves"], 1 + hint["movesLeft"].get<int>());
 }
 
 TEST(HintTest, BadArgumentsExitTwo) {
