@@ -24,10 +24,11 @@ void RateUsScreen::Fields(FieldVisitor& v) {
     v.Field("rateButton", rateButton);
     v.Field("laterButton", laterButton);
     v.Field("neverButton", neverButton);
+    v.Field("thanksButton", thanksButton);
 }
 
 std::vector<GameObject*> RateUsScreen::Controls() const {
-    return {rateButton.get(), laterButton.get(), neverButton.get()};
+    return {rateButton.get(), laterButton.get(), neverButton.get(), thanksButton.get()};
 }
 
 namespace {} // namespace
@@ -43,7 +44,9 @@ void RateUsScreen::OnCreate() {
     if (Prefs::HasKey(kShownKey)) alreadyShown = true;
     if (Slider* slider = starsSlider.get())
         slider->onValueChanged.AddListener([this](float stars) { OnStarsChanged(stars); }, this);
+    // Closing the thanks is for good, as never is: the player has rated.
     const std::function<void()> actions[] = {[this] { Rate(); }, [this] { HideRateScreen(false); },
+                                             [this] { HideRateScreen(true); },
                                              [this] { HideRateScreen(true); }};
     const std::vector<GameObject*> controls = Controls();
     for (std::size_t i = 0; i < controls.size(); ++i)

@@ -30,6 +30,8 @@ class RateUsScreen : public Behaviour {
     Ref<GameObject> rateButton;
     Ref<GameObject> laterButton;
     Ref<GameObject> neverButton;
+    // On the thanks: the way out once rated, so the prompt never stays over home.
+    Ref<GameObject> thanksButton;
     bool alreadyShown = false;
 
     static constexpr const char* kShownKey = "rateUsShown";

@@ -120,6 +120,38 @@ TEST_F(OverlayScreensTest, TheSkinOffersCloseAndTheRatingStarsTakeRealPresses) {
     EXPECT_TRUE(rating.thankYouWindow->ActiveInHierarchy());
 }
 
+// A rating below four stars leaves only the thanks over home: it must have
+// its own way out, by a press or by the back key, or home is held for good.
+TEST_F(OverlayScreensTest, TheThanksAfterARatingCloseForGoodAndHomeTakesSwipesAgain) {
+    const struct {
+        const char* name;
+        bool byPress;
+    } closings[] = {{"its ok", true}, {"the back key", false}};
+    for (const auto& c : closings) {
+        SCOPED_TRACE(c.name);
+        Prefs::DeleteKey(RateUsScreen::kShownKey);
+        ShowRatingPrompt();
+        RateUsScreen& rating = *RateUsScreen::Instance(engine.world());
+        Press(*rating.starsSlider->gameObject().Child(2));
+        ASSERT_EQ(rating.starsSlider->Value(), 3.0f);
+        Press(*rating.rateButton);
+        ASSERT_TRUE(rating.thankYouWindow->ActiveInHierarchy());
+        engine.RunFrames(60);
+        if (c.byPress) {
+            ASSERT_TRUE(rating.thanksButton);
+            Press(*rating.thanksButton);
+        } else {
+            EXPECT_TRUE(BackButton::Press(engine.world()));
+        }
+        engine.RunFrames(2);
+        EXPECT_FALSE(rating.root->ActiveInHierarchy());
+        EXPECT_TRUE(Prefs::HasKey(RateUsScreen::kShownKey)) << "rated: not asked again";
+        EXPECT_FALSE(Confirm().Shown());
+    }
+    Swipe({1, 0});
+    EXPECT_EQ(engine.world().System<Board>().MovesCount(), 1);
+}
+
 TEST_F(OverlayScreensTest, OnHomeTheBackKeyAsksBeforeQuittingAndAgainStays) {
     ASSERT_EQ(UICanvas::CurrentState(engine.world()), S::Home);
     EXPECT_TRUE(BackButton::Press(engine.world()));
