@@ -14,6 +14,10 @@
 #include "screens/QuitConfirm.h"
 #include "screens/RateUsScreen.h"
 #include "screens/ScriptExtensions.h"
+#include "screens/ServiceScreensListener.h"
+#include "screens/ServicesScript.h"
+#include "screens/SkinScreensListener.h"
+#include "screens/SkinsScript.h"
 #include "screens/TutorialCanvas.h"
 #include "screens/UICanvas.h"
 
@@ -31,8 +35,13 @@ void RegisterScreensBehaviours() {
     BehaviourRegistry::Add<RateUsScreen>("RateUsScreen");
     BehaviourRegistry::Add<TutorialCanvas>("TutorialCanvas");
     LevelScreensListener::Register();
+    SkinScreensListener::Register();
+    ServiceScreensListener::Register();
 
     // Whether the game has been asked to close (the quit confirm, or the back key with no screens).
     ScriptExtensions::AddDumpField(
         "quit", [](World&) { return Engine::HasCurrent() && Engine::Current().QuitRequested(); });
+    // After the screens' own fields, as the dump has always listed them: skins, then services.
+    SkinsScript::Register();
+    ServicesScript::Register();
 }

@@ -7,7 +7,7 @@
 #include "platform/core/World.h"
 #include "platform/storage/Prefs.h"
 #include "platform/storage/PrefsTransaction.h"
-#include "screens/UICanvas.h"
+#include "services/ServiceScreenRequests.h"
 #include "services/TimedAds.h"
 #include "skins/SkinManager.h"
 
@@ -136,7 +136,7 @@ bool IAPManager::GrantPayout(const PurchaseStore::Product& product, const Purcha
     if (payout.type == Type::Currency && payout.subtype == "Crystals") {
         if (product.id == kPremium && Prefs::HasKey("premiumgemsclaimed")) return false;
         MoneyManager::AddCrystals(world(), kmath::WholeSaturated(payout.quantity));
-        UICanvas::UpdateCrystalsCountText(world());
+        world().System<ServiceScreenRequests>().onCrystalsGranted.Raise();
         return true;
     }
     if (payout.type == Type::Item && payout.subtype == "LevelSkip") {

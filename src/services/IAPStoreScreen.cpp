@@ -1,9 +1,10 @@
 #include "services/IAPStoreScreen.h"
 
 #include "platform/core/FieldVisitor.h"
+#include "platform/core/World.h"
 #include "platform/services/PurchaseStore.h"
 #include "platform/ui/Button.h"
-#include "screens/UICanvas.h"
+#include "services/ServiceScreenRequests.h"
 
 void IAPStoreScreen::Fields(FieldVisitor& v) {
     v.Field("backButton", backButton);
@@ -13,11 +14,7 @@ void IAPStoreScreen::Fields(FieldVisitor& v) {
 void IAPStoreScreen::OnStart() {
     if (backButton)
         backButton->onClick.AddListener(
-            [this] {
-                if (UICanvas* canvas = UICanvas::Instance(world()))
-                    canvas->SetState(UICanvas::UIState::LastState);
-            },
-            this);
+            [this] { world().System<ServiceScreenRequests>().onPurchaseStoreClosed.Raise(); }, this);
     if (restoreButton)
         restoreButton->onClick.AddListener([] { PurchaseStore::Instance().RestorePurchases(); }, this);
 }

@@ -13,7 +13,6 @@
 #include "services/PurchaseDialog.h"
 #include "services/PurchaseListener.h"
 #include "services/RewardedIndicator.h"
-#include "services/ServicesScript.h"
 #include "services/TimedAds.h"
 
 void RegisterServicesBehaviours() {
@@ -29,6 +28,5 @@ void RegisterServicesBehaviours() {
     BehaviourRegistry::Add<PurchaseDialog>("PurchaseDialog");
     BehaviourRegistry::Add<IAPStoreScreen>("IAPStoreScreen");
     BehaviourRegistry::Add<RewardedIndicator>("RewardedIndicator");
-    ServicesScript::Register();
     LevelAnalytics::Register();
 }

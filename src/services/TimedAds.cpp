@@ -10,8 +10,8 @@
 #include "platform/core/Time.h"
 #include "platform/core/World.h"
 #include "platform/storage/Prefs.h"
-#include "screens/UICanvas.h"
 #include "services/FBEvents.h"
+#include "services/ServiceScreenRequests.h"
 #include "skins/SkinManager.h"
 #include "skins/SkinOfferScreen.h"
 #include "skins/StoreScreen.h"
@@ -309,7 +309,7 @@ void TimedAds::OnRewarded(const AdNetwork::Placement&) {
 
 void TimedAds::GrantByTag(World& world, const std::string& tag) {
     State& s = Of(world);
-    UICanvas* canvas = UICanvas::Instance(world);
+    ServiceScreenRequests& requests = world.System<ServiceScreenRequests>();
     if (tag == "rewarded_skinoffer") {
         const int offered = SkinManager::NextSpecialOfferSkin(world);
         if (offered >= 0) {
@@ -325,21 +325,21 @@ void TimedAds::GrantByTag(World& world, const std::string& tag) {
     } else if (tag == "triple_reward") {
         LevelManager::TripleReward(world);
     } else if (tag == "bonus_retry") {
-        if (canvas) canvas->RestartLevel();
+        requests.onBonusRetryGranted.Raise();
     } else if (tag == "add_turn_limit") {
-        if (canvas) canvas->AddMoreTurns();
+        requests.onTurnsGranted.Raise();
     } else if (tag == "rewarded_skiplevel") {
         world.System<Board>().SkipLevel();
     } else if (tag == "rewarded_sliceemall") {
         Connection::SliceAll(world);
     } else if (tag == "play_special_level") {
-        if (canvas) canvas->AcceptChallenge();
+        requests.onChallengeGranted.Raise();
     } else if (tag == "retry_level") {
         LevelManager::SelectLevel(world, s.rewardedParameter);
-        if (canvas) canvas->SetState(UICanvas::UIState::Home);
+        requests.onLevelRetryGranted.Raise();
     } else if (tag == "store_get250") {
         MoneyManager::AddCrystals(world, 250);
-        UICanvas::UpdateCrystalsCountText(world);
+        requests.onCrystalsGranted.Raise();
     } else if (tag == "rewarded_unlockmeshskin") {
         SkinManager::UnlockBrickByIndex(world, s.rewardedParameter);
         StoreScreen::ShowChestScreenStatic(world, s.rewardedParameter);

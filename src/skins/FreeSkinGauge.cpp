@@ -6,8 +6,8 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/Slider.h"
 #include "presentation/SoundManager.h"
-#include "screens/UICanvas.h"
 #include "skins/SkinManager.h"
+#include "skins/SkinScreenRequests.h"
 #include "skins/SkinStoreButton.h"
 
 #include <cmath>
@@ -107,7 +107,7 @@ Sequence FreeSkinGauge::GaugeSequence() {
     }
     ShowPercent(target, false);
     if (lastWin_.kind == Win::Kind::Nothing) co_return;
-    if (UICanvas* canvas = UICanvas::Instance(world())) canvas->SetExtraShitShown(true);
+    world().System<SkinScreenRequests>().onNewSkinShown.Raise();
     Show(finishMainSubScreen, false);
     Show(finishNewSkinSubScreen, true);
     SkinStoreButton* tile = freeskinButton.get();

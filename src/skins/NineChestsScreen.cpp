@@ -11,10 +11,10 @@
 #include "platform/ui/Slider.h"
 #include "presentation/CrossFadeExtensions.h"
 #include "presentation/LocalizationManager.h"
-#include "screens/UICanvas.h"
 #include "services/TimedAds.h"
 #include "skins/NineChestScreenButton.h"
 #include "skins/SkinManager.h"
+#include "skins/SkinScreenRequests.h"
 
 namespace {
 
@@ -87,7 +87,7 @@ void NineChestsScreen::ShowScreen() {
 }
 
 void NineChestsScreen::HideScreen() {
-    if (UICanvas* canvas = UICanvas::Instance(world())) canvas->SetState(UICanvas::UIState::Home);
+    world().System<SkinScreenRequests>().onHomeWanted.Raise();
 }
 
 void NineChestsScreen::UnlockSomething(NineChestScreenButton& card) {

@@ -6,9 +6,9 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
 #include "presentation/LocalizationManager.h"
-#include "screens/UICanvas.h"
 #include "services/TimedAds.h"
 #include "skins/SkinManager.h"
+#include "skins/SkinScreenRequests.h"
 
 SkinOfferScreen::State& SkinOfferScreen::Of(World& world) {
     return world.System<State>();
@@ -51,7 +51,7 @@ bool SkinOfferScreen::Enter(World& world) {
 }
 
 void SkinOfferScreen::SetUp() {
-    UICanvas::Of(world()).skinOfferCooldown = 5;
+    world().System<SkinScreenRequests>().onSkinOfferShown.Raise();
     if (Image* image = offeredSkinImage.get())
         image->sprite =
             SkinManager::GetBrickSkinByIndex(world(), SkinManager::NextSpecialOfferSkin(world())).uiSprite;
@@ -74,7 +74,7 @@ bool SkinOfferScreen::CloseShown() const {
 }
 
 void SkinOfferScreen::CloseSkinOffer() {
-    if (UICanvas* canvas = UICanvas::Instance(world())) canvas->SetState(UICanvas::UIState::Home);
+    world().System<SkinScreenRequests>().onHomeWanted.Raise();
 }
 
 void SkinOfferScreen::UnlockOfferedSkin() {

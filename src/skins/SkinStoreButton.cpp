@@ -10,9 +10,9 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
 #include "presentation/SoundManager.h"
-#include "screens/UICanvas.h"
 #include "services/TimedAds.h"
 #include "skins/SkinManager.h"
+#include "skins/SkinScreenRequests.h"
 
 #include <string>
 
@@ -229,7 +229,7 @@ void SkinStoreButton::BuyWithCrystals(int cost) {
         break;
     }
     UpdateButtonsAll(true);
-    UICanvas::UpdateCrystalsCountText(world());
+    world().System<SkinScreenRequests>().onCrystalsSpent.Raise();
 }
 
 void SkinStoreButton::OnClick() {
@@ -261,7 +261,7 @@ void SkinStoreButton::OnClick() {
         isInitialized = false;
         const BrickSkinProperties skin = SkinManager::GetBrickSkinByIndex(world(), index);
         if (skin.skinType == Type::Premium) {
-            if (UICanvas* canvas = UICanvas::Instance(world())) canvas->SetState(UICanvas::UIState::IAPStore);
+            world().System<SkinScreenRequests>().onPurchaseStoreWanted.Raise();
         } else if (skin.skinType == Type::MeshSkin) {
             TimedAds::ShowRewardedToUnlockSkin(world(), index);
         }

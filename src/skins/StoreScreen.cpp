@@ -17,9 +17,9 @@
 #include "platform/ui/RectTransform.h"
 #include "presentation/CrossFadeExtensions.h"
 #include "presentation/LocalizationManager.h"
-#include "screens/UICanvas.h"
 #include "services/TimedAds.h"
 #include "skins/SkinManager.h"
+#include "skins/SkinScreenRequests.h"
 #include "skins/SkinStoreButton.h"
 
 namespace {
@@ -230,8 +230,7 @@ Sequence StoreScreen::Hide() {
     FadeSlots(0, 0.25f);
     co_await RealSeconds(0.25);
     ShowObject(root.get(), false);
-    if (UICanvas* canvas = UICanvas::Instance(world()))
-        canvas->SetGameMode(static_cast<int>(LevelManager::CurrentGameMode(world())));
+    world().System<SkinScreenRequests>().onStoreHidden.Raise();
 }
 
 // ---- Tabs and pages -----------------------------------------------------------------------
@@ -407,7 +406,7 @@ void StoreScreen::UnlockRandomOnPage(bool spendCrystals) {
     if (spendCrystals && MoneyManager::Crystals(world()) < price) return;
     const PrefsTransaction together; // the crystals spent and the skin they bought land in one commit
     if (spendCrystals) MoneyManager::SetCrystals(world(), MoneyManager::Crystals(world()) - price);
-    UICanvas::UpdateCrystalsCountText(world());
+    world().System<SkinScreenRequests>().onCrystalsSpent.Raise();
     switch (currentTab) {
     case StoreTab::BricksTab:
         OnNewSkinOpened(world(), SkinManager::UnlockRandomBrickSkin(world(), currentPage));

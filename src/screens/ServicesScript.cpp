@@ -1,4 +1,4 @@
-#include "services/ServicesScript.h"
+#include "screens/ServicesScript.h"
 
 #include "platform/core/TextExcerpt.h"
 #include "platform/services/AppEventLog.h"
