@@ -100,7 +100,7 @@ WebGame::~WebGame() {
 void WebGame::Frame() {
     Engine& engine = *engine_;
     const CanvasWindowEvents events = window_->PumpEvents(engine.input(), engine.screen());
-    if (events.back) BackButton::Press();
+    if (events.back) BackButton::Press(engine.world());
     if (events.resized) renderer_->Invalidate();
     InputButtons::EndFrame();
     const Clock::time_point now = Clock::now();

@@ -4,8 +4,6 @@
 #pragma once
 #include <GLES3/gl3.h>
 
-#include <cstring>
-
 #ifndef GL_CLAMP_TO_BORDER
 #define GL_CLAMP_TO_BORDER 0x812D
 #endif
@@ -26,9 +24,6 @@ inline int epoxy_gl_version() {
     return 30;
 }
 inline bool epoxy_has_gl_extension(const char*) {
-    return false;
-}
-inline bool epoxy_is_desktop_gl() {
     return false;
 }
 
