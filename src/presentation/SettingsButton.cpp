@@ -31,6 +31,8 @@ void SettingsButton::ToggleSettings() {
 
 void SettingsButton::SetToggle(bool value) {
     state = value;
+    // Open, the panel is what the back key closes first, before home asks to quit.
+    if (Button* button = gameObject().Get<Button>()) button->backKey = value;
     if (value) {
         Open();
         return;

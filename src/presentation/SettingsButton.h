@@ -1,6 +1,7 @@
 #pragma once
 // The settings panel: a button that fades the sound, vibration and info
-// buttons in and out. Any screen change closes it.
+// buttons in and out. Any screen change closes it, and so does the back key
+// while it is open.
 #include "platform/core/Behaviour.h"
 #include "platform/core/Ref.h"
 

@@ -11,6 +11,7 @@
 #include "platform/storage/Prefs.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Slider.h"
+#include "presentation/SettingsButton.h"
 #include "screens/BackButton.h"
 #include "screens/QuitConfirm.h"
 #include "screens/RateUsScreen.h"
@@ -150,6 +151,23 @@ TEST_F(OverlayScreensTest, TheThanksAfterARatingCloseForGoodAndHomeTakesSwipesAg
     }
     Swipe({1, 0});
     EXPECT_EQ(engine.world().System<Board>().MovesCount(), 1);
+}
+
+// The settings panel open on home: the back key closes it first, and only
+// the next press asks before quitting.
+TEST_F(OverlayScreensTest, TheBackKeyClosesTheOpenSettingsBeforeAskingToQuit) {
+    SettingsButton* settings = engine.world().FindFirst<SettingsButton>();
+    ASSERT_TRUE(settings);
+    Press(settings->gameObject());
+    engine.RunFrames(30);
+    ASSERT_TRUE(settings->state);
+    EXPECT_TRUE(BackButton::Press(engine.world()));
+    engine.RunFrames(30);
+    EXPECT_FALSE(settings->state);
+    EXPECT_FALSE(Confirm().Shown());
+    EXPECT_TRUE(BackButton::Press(engine.world()));
+    engine.RunFrames(2);
+    EXPECT_TRUE(Confirm().Shown());
 }
 
 TEST_F(OverlayScreensTest, OnHomeTheBackKeyAsksBeforeQuittingAndAgainStays) {
