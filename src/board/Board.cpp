@@ -405,7 +405,7 @@ void Board::SetDoorsState(bool state) {
 
 void Board::UnlockDoors() {
     SetDoorsState(false);
-    SoundManager::PlaySound(SoundManager::Sound::PickUp);
+    SoundManager::PlaySound(world(), SoundManager::Sound::PickUp);
 }
 
 // ---- Group moves -----------------------------------------------------------------------

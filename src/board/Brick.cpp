@@ -236,7 +236,7 @@ void Brick::StopTravel(bool processButtons) {
 }
 
 void Brick::PlayStopEffects() {
-    SoundManager::PlaySound(SoundManager::Sound::Hit);
+    SoundManager::PlaySound(world(), SoundManager::Sound::Hit);
     if (!stretchOnStop) return;
     if (stretchSequence_) StopSequence(stretchSequence_);
     stretchSequence_ = StartSequence(StretchOnCollide(false));

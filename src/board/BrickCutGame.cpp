@@ -134,7 +134,7 @@ void BrickCutGame::OnSwipe(Vec2 direction) {
         swipeQueue.push_back(Brick::Direction::Down);
     else if (-x > std::abs(y))
         swipeQueue.push_back(Brick::Direction::Left);
-    SoundManager::OnSwipe();
+    SoundManager::OnSwipe(world());
 }
 
 void BrickCutGame::UpdateBrickParticles(int index) {

@@ -50,7 +50,7 @@ Sequence FinishHole::SetUp() {
     HideFloorUnder();
     MergePits();
     ShowPressPlates();
-    SoundManager::ResetHolePitch();
+    SoundManager::ResetHolePitch(world());
     while (!nextToFlip.empty()) {
         if (flipQueue >= 1) {
             FlipRing();
@@ -125,7 +125,7 @@ void FinishHole::LaunchPress() {
     }
     if (ParticleSystem* ps = brickParticles.get()) ps->Play();
     EmitCrystal();
-    SoundManager::PlaySound(SoundManager::Sound::HoleDrop);
+    SoundManager::PlaySound(world(), SoundManager::Sound::HoleDrop);
     flipQueue += 1;
 }
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 void Saw::OnSlice(const Vec3& where) {
-    SoundManager::PlaySound(SoundManager::Sound::Saw);
+    SoundManager::PlaySound(world(), SoundManager::Sound::Saw);
     BrickCutGame::SpawnParticles(world(), where);
     BrickCutGame::SawVibration();
     onSliced.Raise();

@@ -79,7 +79,7 @@ void SpikeCell::DisableSpikeCell() {
 void SpikeCell::OnTriggerContact(Collider& other) {
     if (!other.gameObject().CompareTag("Brick")) return;
     if (ParticleSystem* ps = particleSystem.get()) ps->Play();
-    SoundManager::PlaySound(SoundManager::Sound::HoleDrop);
+    SoundManager::PlaySound(world(), SoundManager::Sound::HoleDrop);
 }
 
 void SpikeCell::OnDestroy() {

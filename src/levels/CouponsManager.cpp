@@ -50,7 +50,7 @@ void CouponsManager::SetCoupons(World& world, int value) {
     State& s = Of(world);
     if (value > s.coupons) {
         s.lastCoupon = Time::GameTime();
-        SoundManager::PlaySound(SoundManager::Sound::PickUp);
+        SoundManager::PlaySound(world, SoundManager::Sound::PickUp);
     }
     s.coupons = value;
     s.onCouponsChanged.Raise();

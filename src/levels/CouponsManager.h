@@ -10,7 +10,7 @@
 
 class CouponsManager : public Behaviour {
   public:
-    // The design's static state, one per world.
+    // What lasts across scenes, one per world.
     struct State : WorldSystem {
         Ref<CouponsManager> instance;
         int coupons = 0;

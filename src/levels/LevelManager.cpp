@@ -402,7 +402,7 @@ void LevelManager::LoadLevel(World& world, int index) {
         LoadListLevel(world, index);
         break;
     }
-    PaletteManager::SetPalette(Wrap(s.currentLevel, 5));
+    PaletteManager::SetPalette(world, Wrap(s.currentLevel, 5));
 }
 
 void LevelManager::RequestLevelScene(const std::string& name) {

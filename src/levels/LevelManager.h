@@ -67,7 +67,7 @@ class LevelManager : public Behaviour {
     Ref<Animator> ingameStarsIndicatorAnimator;
 
     // ---- What lasts across scenes ---------------------------------------------
-    // The design's static state, one per world: two worlds play two games.
+    // What lasts across scenes, one per world: two worlds play two games.
     struct State : WorldSystem {
         Ref<LevelManager> instance;
         int currentLevel = 0;

@@ -7,7 +7,7 @@
 
 class MoneyManager : public Behaviour {
   public:
-    // The design's static state, one per world.
+    // What lasts across scenes, one per world.
     struct State : WorldSystem {
         Ref<MoneyManager> instance;
         // -1 until first read.

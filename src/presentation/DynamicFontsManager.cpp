@@ -11,12 +11,17 @@ void DynamicFontsManager::Fields(FieldVisitor& v) {
     v.Field("dMat", dMat);
 }
 
+DynamicFontsManager::State& DynamicFontsManager::Of(World& world) {
+    return world.System<State>();
+}
+
 void DynamicFontsManager::OnCreate() {
-    if (instance && instance.get() != this) {
+    State& s = Of(world());
+    if (s.instance && s.instance.get() != this) {
         world().Destroy(gameObject());
         return;
     }
-    instance = Ref<DynamicFontsManager>(this);
+    s.instance = Ref<DynamicFontsManager>(this);
     world().KeepAcrossLoads(gameObject());
     StartSequence(Animate());
 }

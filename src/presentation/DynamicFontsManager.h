@@ -2,13 +2,18 @@
 // Makes the outline of one font material breathe: its dilation swings
 // between 0.5 and 1.0 and back once a second, on game time.
 #include "platform/core/Behaviour.h"
+#include "platform/core/World.h"
 
 class Material;
 
 class DynamicFontsManager : public Behaviour {
   public:
     static constexpr const char* kUnderlayDilate = "_UnderlayDilate";
-    static inline Ref<DynamicFontsManager> instance;
+    // What lasts across scenes, one per world.
+    struct State : WorldSystem {
+        Ref<DynamicFontsManager> instance;
+    };
+    static State& Of(World& world);
 
     Material* dMat = nullptr;
 

@@ -15,8 +15,8 @@ void InfoButton::OnCreate() {
     if (Button* button = gameObject().Get<Button>()) button->onClick.AddListener([this] { Toggle(); }, this);
     // The version is the build's, so the text is its pattern filled in.
     if (Label* label = versionLabel.get())
-        label->SetText(LocalizationManager::Format(LocalizationManager::GetLocalizedString(label->text),
-                                                   {AppInfo::Version()}));
+        label->SetText(LocalizationManager::Format(
+            LocalizationManager::GetLocalizedString(world(), label->text), {AppInfo::Version()}));
 }
 
 void InfoButton::OnDestroy() {

@@ -23,6 +23,10 @@ bool ReadText(const fs::path& file, std::string& text) {
 }
 } // namespace
 
+LocalizationManager::State& LocalizationManager::Of(World& world) {
+    return world.System<State>();
+}
+
 void LocalizationManager::Fields(FieldVisitor& v) {
     v.Field("localizationSource", localizationSource);
 }
@@ -33,7 +37,7 @@ void LocalizationManager::OnCreate() {
     std::string text;
     const fs::path root = ContentLibrary::RootOf(world());
     if (!IsPlainFileName(localizationSource) ||
-        !ReadText(root / "locales" / (localizationSource + ".json"), text) || !LoadTable(text))
+        !ReadText(root / "locales" / (localizationSource + ".json"), text) || !LoadTable(world(), text))
         Log::Warning("Localisation table \"" + localizationSource + "\" cannot be read; texts read " +
                      kMissing);
 }
@@ -46,16 +50,18 @@ std::unique_ptr<LocaleDictionary> LocalizationManager::ParseTable(const std::str
     return table;
 }
 
-bool LocalizationManager::LoadTable(const std::string& jsonText) {
+bool LocalizationManager::LoadTable(World& world, const std::string& jsonText) {
+    State& s = Of(world);
     std::unique_ptr<LocaleDictionary> table = ParseTable(jsonText);
     if (!table) return false;
-    currentLocalization = std::move(table);
+    s.currentLocalization = std::move(table);
     return true;
 }
 
-std::string LocalizationManager::GetLocalizedString(const std::string& key) {
+std::string LocalizationManager::GetLocalizedString(World& world, const std::string& key) {
+    State& s = Of(world);
     std::string text;
-    if (currentLocalization && currentLocalization->TryGetValue(key, text)) return text;
+    if (s.currentLocalization && s.currentLocalization->TryGetValue(key, text)) return text;
     return kMissing;
 }
 
@@ -66,7 +72,8 @@ bool LocalizationManager::IsPlainFileName(const std::string& name) {
     return !fs::path(name).is_absolute();
 }
 
-bool LocalizationManager::LoadLocalsFile(const std::string& name) {
+bool LocalizationManager::LoadLocalsFile(World& world, const std::string& name) {
+    State& s = Of(world);
     const std::string& data = AppInfo::DataPath();
     // Without a data folder the path would start at the file system's root.
     if (data.empty()) return false;
@@ -83,11 +90,11 @@ bool LocalizationManager::LoadLocalsFile(const std::string& name) {
     std::unique_ptr<LocaleDictionary> loaded = ParseTable(text);
     if (!loaded) return false;
     // With no table yet, the file becomes the table.
-    if (!currentLocalization) currentLocalization = std::make_unique<LocaleDictionary>();
+    if (!s.currentLocalization) s.currentLocalization = std::make_unique<LocaleDictionary>();
     const int fileCount = loaded->Count();
-    const int tableCount = currentLocalization->Count();
+    const int tableCount = s.currentLocalization->Count();
     for (const auto& [key, value] : *loaded)
-        currentLocalization->Set(key, value);
+        s.currentLocalization->Set(key, value);
     return fileCount >= tableCount;
 }
 

@@ -9,5 +9,5 @@ void LocalizedText::OnCreate() {
 }
 
 void LocalizedText::UpdateText() {
-    if (text) text->SetText(LocalizationManager::GetLocalizedString(text->text));
+    if (text) text->SetText(LocalizationManager::GetLocalizedString(world(), text->text));
 }

@@ -8,7 +8,7 @@ void PaletteElement::Fields(FieldVisitor& v) {
 }
 
 void PaletteElement::OnCreate() {
-    PaletteManager::InitElement(*this);
+    PaletteManager::InitElement(world(), *this);
 }
 
 void PaletteElement::OnEnable() {
@@ -16,5 +16,5 @@ void PaletteElement::OnEnable() {
 }
 
 void PaletteElement::OnDestroy() {
-    PaletteManager::RemoveElement(*this);
+    PaletteManager::RemoveElement(world(), *this);
 }

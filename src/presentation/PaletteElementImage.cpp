@@ -9,5 +9,5 @@ void PaletteElementImage::OnCreate() {
 }
 
 void PaletteElementImage::UpdatePalette() {
-    if (image) image->color = PaletteManager::GetColor(colorIndex);
+    if (image) image->color = PaletteManager::GetColor(world(), colorIndex);
 }

@@ -9,5 +9,5 @@ void PaletteElementLabel::OnCreate() {
 }
 
 void PaletteElementLabel::UpdatePalette() {
-    if (tmp) tmp->color = PaletteManager::GetColor(colorIndex);
+    if (tmp) tmp->color = PaletteManager::GetColor(world(), colorIndex);
 }

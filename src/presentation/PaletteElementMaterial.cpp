@@ -10,5 +10,5 @@ void PaletteElementMaterial::Fields(FieldVisitor& v) {
 }
 
 void PaletteElementMaterial::UpdatePalette() {
-    if (material) material->color = PaletteManager::GetColor(colorIndex);
+    if (material) material->color = PaletteManager::GetColor(world(), colorIndex);
 }

@@ -14,6 +14,10 @@ std::size_t WrapIndex(int index, std::size_t count) {
 }
 } // namespace
 
+PaletteManager::State& PaletteManager::Of(World& world) {
+    return world.System<State>();
+}
+
 void PaletteManager::Fields(FieldVisitor& v) {
     std::vector<Rgba> flat;
     std::vector<int> sizes;
@@ -40,35 +44,40 @@ void PaletteManager::Fields(FieldVisitor& v) {
 }
 
 void PaletteManager::OnCreate() {
-    if (instance && instance.get() != this) {
+    State& s = Of(world());
+    if (s.instance && s.instance.get() != this) {
         world().Destroy(gameObject());
         return;
     }
-    instance = Ref<PaletteManager>(this);
+    s.instance = Ref<PaletteManager>(this);
     world().KeepAcrossLoads(gameObject());
 }
 
-void PaletteManager::SetPalette(int index) {
-    currentPalette = index;
+void PaletteManager::SetPalette(World& world, int index) {
+    State& s = Of(world);
+    s.currentPalette = index;
     // A copy: an element may register or leave while it recolours.
-    const std::vector<Ref<PaletteElement>> elements = allElements;
+    const std::vector<Ref<PaletteElement>> elements = s.allElements;
     for (const Ref<PaletteElement>& e : elements)
         if (e) e->UpdatePalette();
 }
 
-Rgba PaletteManager::GetColor(int index) {
+Rgba PaletteManager::GetColor(World& world, int index) {
+    State& s = Of(world);
     const Rgba white{1, 1, 1, 1};
-    if (!instance || instance->colors.empty()) return white;
-    const ColorBlock& block = instance->colors[WrapIndex(currentPalette, instance->colors.size())];
+    if (!s.instance || s.instance->colors.empty()) return white;
+    const ColorBlock& block = s.instance->colors[WrapIndex(s.currentPalette, s.instance->colors.size())];
     if (block.colors.empty()) return white;
     return block.colors[WrapIndex(index, block.colors.size())];
 }
 
-void PaletteManager::InitElement(PaletteElement& element) {
-    std::erase_if(allElements, [](const Ref<PaletteElement>& e) { return !e; });
-    allElements.push_back(Ref<PaletteElement>(&element));
+void PaletteManager::InitElement(World& world, PaletteElement& element) {
+    State& s = Of(world);
+    std::erase_if(s.allElements, [](const Ref<PaletteElement>& e) { return !e; });
+    s.allElements.push_back(Ref<PaletteElement>(&element));
 }
 
-void PaletteManager::RemoveElement(PaletteElement& element) {
-    std::erase_if(allElements, [&](const Ref<PaletteElement>& e) { return !e || e.get() == &element; });
+void PaletteManager::RemoveElement(World& world, PaletteElement& element) {
+    State& s = Of(world);
+    std::erase_if(s.allElements, [&](const Ref<PaletteElement>& e) { return !e || e.get() == &element; });
 }

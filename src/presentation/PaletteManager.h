@@ -3,6 +3,7 @@
 // number mod 5); every registered palette element then recolours itself
 // with the colour at its index in that palette.
 #include "platform/core/Behaviour.h"
+#include "platform/core/World.h"
 
 #include <vector>
 
@@ -14,9 +15,13 @@ class PaletteManager : public Behaviour {
         std::vector<Rgba> colors;
     };
 
-    static inline Ref<PaletteManager> instance;
-    static inline int currentPalette = 0;
-    static inline std::vector<Ref<PaletteElement>> allElements;
+    // What lasts across scenes, one per world.
+    struct State : WorldSystem {
+        Ref<PaletteManager> instance;
+        int currentPalette = 0;
+        std::vector<Ref<PaletteElement>> allElements;
+    };
+    static State& Of(World& world);
 
     std::vector<ColorBlock> colors;
 
@@ -25,10 +30,10 @@ class PaletteManager : public Behaviour {
     void Fields(FieldVisitor& v) override;
     void OnCreate() override;
 
-    static void SetPalette(int index);
+    static void SetPalette(World& world, int index);
     // White without a manager or palettes; otherwise the current palette's
     // colour, both indices wrapping.
-    static Rgba GetColor(int index);
-    static void InitElement(PaletteElement& element);
-    static void RemoveElement(PaletteElement& element);
+    static Rgba GetColor(World& world, int index);
+    static void InitElement(World& world, PaletteElement& element);
+    static void RemoveElement(World& world, PaletteElement& element);
 };

@@ -5,11 +5,6 @@
 #include "platform/core/Time.h"
 #include "platform/core/World.h"
 
-SoundManager* SoundManager::instance = nullptr;
-float SoundManager::lastSwipe = 0;
-float SoundManager::loopedTime = 0.25f;
-bool SoundManager::sliceSourceLooped = true;
-
 namespace {
 // Hits closer than this to a swipe or to the previous hit are one sound.
 constexpr float kHitSilence = 0.025f;
@@ -35,17 +30,23 @@ int Index(SoundManager::Sound sound) {
 }
 } // namespace
 
+SoundManager::State& SoundManager::Of(World& world) {
+    return world.System<State>();
+}
+
 void SoundManager::OnCreate() {
-    if (instance && instance != this) {
+    State& s = Of(world());
+    if (s.instance && s.instance.get() != this) {
         world().Destroy(gameObject());
         return;
     }
-    instance = this;
+    s.instance = this;
     world().KeepAcrossLoads(gameObject());
 }
 
 void SoundManager::OnDestroy() {
-    if (instance == this) instance = nullptr;
+    State& s = Of(world());
+    if (s.instance.get() == this) s.instance = nullptr;
 }
 
 void SoundManager::Fields(FieldVisitor& v) {
@@ -64,9 +65,10 @@ AudioSource* SoundManager::Source(int index) const {
     return sources[static_cast<std::size_t>(index)].get();
 }
 
-void SoundManager::PlaySound(Sound sound) {
-    if (!instance || instance->sources.empty()) return;
-    SoundManager& self = *instance;
+void SoundManager::PlaySound(World& world, Sound sound) {
+    State& s = Of(world);
+    if (!s.instance || s.instance->sources.empty()) return;
+    SoundManager& self = *s.instance.get();
     const int n = self.SourceCount();
     switch (sound) {
     case Sound::Hit:
@@ -91,10 +93,11 @@ void SoundManager::PlaySound(Sound sound) {
 }
 
 void SoundManager::PlayHit() {
+    State& s = Of(world());
     const float now = Time::GameTime();
-    if (!(lastSwipe < now - kHitSilence)) return;
+    if (!(s.lastSwipe < now - kHitSilence)) return;
     if (AudioSource* s = Source(Index(Sound::Hit))) s->Play();
-    lastSwipe = now;
+    s.lastSwipe = now;
 }
 
 void SoundManager::PlayHoleDrop() {
@@ -106,7 +109,8 @@ void SoundManager::PlayHoleDrop() {
 }
 
 void SoundManager::PlaySaw() {
-    if (!sliceSourceLooped) {
+    State& s = Of(world());
+    if (!s.sliceSourceLooped) {
         if (AudioSource* s = Source(Index(Sound::Saw))) s->Play();
         return;
     }
@@ -121,33 +125,38 @@ void SoundManager::PlaySawIdle() {
     s->Play();
 }
 
-void SoundManager::StopSound(Sound sound) {
-    if (!instance || instance->sources.empty()) return;
-    if (AudioSource* s = instance->Source(Index(sound) % instance->SourceCount())) s->Stop();
+void SoundManager::StopSound(World& world, Sound sound) {
+    State& s = Of(world);
+    if (!s.instance || s.instance->sources.empty()) return;
+    if (AudioSource* source = s.instance->Source(Index(sound) % s.instance->SourceCount())) source->Stop();
 }
 
-void SoundManager::ResetHolePitch() {
-    if (!instance || instance->sources.empty()) return;
-    if (AudioSource* s = instance->Source(Index(Sound::HoleDrop) % instance->SourceCount())) s->SetPitch(1);
+void SoundManager::ResetHolePitch(World& world) {
+    State& s = Of(world);
+    if (!s.instance || s.instance->sources.empty()) return;
+    if (AudioSource* source = s.instance->Source(Index(Sound::HoleDrop) % s.instance->SourceCount()))
+        source->SetPitch(1);
 }
 
-void SoundManager::OnSwipe() {
-    lastSwipe = Time::GameTime();
+void SoundManager::OnSwipe(World& world) {
+    State& s = Of(world);
+    s.lastSwipe = Time::GameTime();
 }
 
-void SoundManager::ChangeSawSound(AudioClipPtr clip, bool isLooped, float loopTime) {
-    if (!instance) return;
-    instance->StopSawVolumeSequence();
-    if (AudioSource* s = instance->Source(Index(Sound::Saw))) {
-        s->Stop();
-        s->SetClip(std::move(clip));
-        s->SetLoop(isLooped);
+void SoundManager::ChangeSawSound(World& world, AudioClipPtr clip, bool isLooped, float loopTime) {
+    State& s = Of(world);
+    if (!s.instance) return;
+    s.instance->StopSawVolumeSequence();
+    if (AudioSource* source = s.instance->Source(Index(Sound::Saw))) {
+        source->Stop();
+        source->SetClip(std::move(clip));
+        source->SetLoop(isLooped);
         // A looped saw runs all the time and is only ever turned up and down.
-        s->SetVolume(isLooped ? 0.0f : 1.0f);
-        if (isLooped) s->Play();
+        source->SetVolume(isLooped ? 0.0f : 1.0f);
+        if (isLooped) source->Play();
     }
-    sliceSourceLooped = isLooped;
-    loopedTime = loopTime;
+    s.sliceSourceLooped = isLooped;
+    s.loopedTime = loopTime;
 }
 
 void SoundManager::StopSawVolumeSequence() {
@@ -162,6 +171,7 @@ void SoundManager::RestartSawVolumeSequence() {
 }
 
 Sequence SoundManager::SawVolumeSequence() {
+    State& s = Of(world());
     // Ref, not pointer: the source may be destroyed while this waits.
     Ref<AudioSource> source(Source(Index(Sound::Saw)));
     const float step = Time::PhysicsStep();
@@ -173,7 +183,7 @@ Sequence SoundManager::SawVolumeSequence() {
         t += step;
     } while (t + kSawSlack < kSawMinSwell || (source && source->volume() < 1));
     // The hold counts real time so a slowed game does not stretch the buzz.
-    co_await RealSeconds(loopedTime);
+    co_await RealSeconds(s.loopedTime);
     while (source && source->volume() > 0) {
         source->SetVolume(SnapToEnds(source->volume() - kSawFadeRate * step));
         co_await NextPhysicsStep();

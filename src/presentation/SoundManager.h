@@ -6,6 +6,7 @@
 #include "platform/audio/AudioClip.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/Ref.h"
+#include "platform/core/World.h"
 
 #include <vector>
 
@@ -15,22 +16,26 @@ class SoundManager : public Behaviour {
   public:
     enum class Sound { Hit = 0, HoleDrop = 1, Finish = 2, Saw = 3, SawIdle = 4, PickUp = 5 };
 
-    static SoundManager* instance;
-    // Game time of the last swipe or the last hit that was heard.
-    static float lastSwipe;
-    // Seconds of real time a looped saw holds at full volume.
-    static float loopedTime;
-    // Whether the saw source plays a looping clip (volume sequence) or a one-shot.
-    static bool sliceSourceLooped;
+    // What lasts across scenes, one per world.
+    struct State : WorldSystem {
+        Ref<SoundManager> instance;
+        // Game time of the last swipe or the last hit that was heard.
+        float lastSwipe = 0;
+        // Seconds of real time a looped saw holds at full volume.
+        float loopedTime = 0.25f;
+        // Whether the saw source plays a looping clip (volume sequence) or a one-shot.
+        bool sliceSourceLooped = true;
+    };
+    static State& Of(World& world);
 
     std::vector<Ref<AudioSource>> sources;
     SequenceHandle sawSoundCoroutine = 0;
 
-    static void PlaySound(Sound sound);
-    static void StopSound(Sound sound);
-    static void ResetHolePitch();
-    static void OnSwipe();
-    static void ChangeSawSound(AudioClipPtr clip, bool isLooped, float loopTime);
+    static void PlaySound(World& world, Sound sound);
+    static void StopSound(World& world, Sound sound);
+    static void ResetHolePitch(World& world);
+    static void OnSwipe(World& world);
+    static void ChangeSawSound(World& world, AudioClipPtr clip, bool isLooped, float loopTime);
 
     void OnCreate() override;
     void OnDestroy() override;

@@ -23,12 +23,12 @@ using GameMode = LevelManager::GameMode;
 
 namespace {
 
-std::string Tr(const std::string& key) {
-    return LocalizationManager::GetLocalizedString(key);
+std::string Tr(World& world, const std::string& key) {
+    return LocalizationManager::GetLocalizedString(world, key);
 }
 
-std::string Format(const std::string& key, const std::vector<std::string>& args) {
-    return LocalizationManager::Format(Tr(key), args);
+std::string Format(World& world, const std::string& key, const std::vector<std::string>& args) {
+    return LocalizationManager::Format(Tr(world, key), args);
 }
 
 void SetText(const Ref<Label>& label, const std::string& text) {
@@ -165,12 +165,12 @@ void HomeScreen::Refresh() {
 void HomeScreen::ShowLevelTitle() {
     const GameMode mode = LevelManager::CurrentGameMode(world());
     if (LevelManager::IsChallengeMode(mode))
-        SetText(homeScreenLevelText, Tr("ingame_challenge"));
+        SetText(homeScreenLevelText, Tr(world(), "ingame_challenge"));
     else if (mode == GameMode::SpecialLevel)
-        SetText(homeScreenLevelText, Tr("ingame_special"));
+        SetText(homeScreenLevelText, Tr(world(), "ingame_special"));
     else
         SetText(homeScreenLevelText,
-                Tr("common_level") + " " + std::to_string(LevelManager::CurrentLevel(world())));
+                Tr(world(), "common_level") + " " + std::to_string(LevelManager::CurrentLevel(world())));
 }
 
 void HomeScreen::ShowModeProgress() {
@@ -256,23 +256,23 @@ Sequence HomeScreen::ObjectiveText() {
     switch (LevelManager::CurrentGameMode(world())) {
     case GameMode::Classic:
         SetText(objectiveText,
-                Tr(SlicingLevel() ? "home_objectives_slicetheshape" : "home_objectives_dropinhole"));
+                Tr(world(), SlicingLevel() ? "home_objectives_slicetheshape" : "home_objectives_dropinhole"));
         break;
     case GameMode::ButtonsAndBoosters:
-        SetText(objectiveText, Tr("home_objectives_buttons"));
+        SetText(objectiveText, Tr(world(), "home_objectives_buttons"));
         break;
     case GameMode::SwipeLimit:
-        SetText(objectiveText, Format("home_objectives_turnlimit",
+        SetText(objectiveText, Format(world(), "home_objectives_turnlimit",
                                       {std::to_string(LevelManager::CurrentSwipeLimit(world()))}));
         break;
     case GameMode::BonusSwipesLimit:
-        SetText(objectiveText, Format("home_objectives_challenge_turns", {limit, reward}));
+        SetText(objectiveText, Format(world(), "home_objectives_challenge_turns", {limit, reward}));
         break;
     case GameMode::BonusTimeLimit:
-        SetText(objectiveText, Format("home_objectives_challenge_time", {limit, reward}));
+        SetText(objectiveText, Format(world(), "home_objectives_challenge_time", {limit, reward}));
         break;
     case GameMode::SpecialLevel:
-        SetText(objectiveText, Tr("home_objectives_picture"));
+        SetText(objectiveText, Tr(world(), "home_objectives_picture"));
         break;
     default:
         break;
@@ -296,12 +296,12 @@ void HomeScreen::ShowChallengeScreen() {
                                     "home_challengetype_timelimit", "home_challengeunits_seconds"}
                             : Texts{"home_challenge_title", "home_challenge_completein",
                                     "home_challengetype_turnlimit", "home_challengeunits_steps"};
-    SetText(challengeTitleText, Tr(texts.title));
-    SetText(challengeCompleteInText, Tr(texts.completeIn));
-    SetText(challengeTypeText, Tr(texts.type));
-    SetText(challengeMeasureUnitsText, Tr(texts.units));
-    SetText(challengeSwipesLimitText,
-            special ? Tr("home_speciallevel_ads") : std::to_string(LevelManager::NextBonusLimit(world())));
+    SetText(challengeTitleText, Tr(world(), texts.title));
+    SetText(challengeCompleteInText, Tr(world(), texts.completeIn));
+    SetText(challengeTypeText, Tr(world(), texts.type));
+    SetText(challengeMeasureUnitsText, Tr(world(), texts.units));
+    SetText(challengeSwipesLimitText, special ? Tr(world(), "home_speciallevel_ads")
+                                              : std::to_string(LevelManager::NextBonusLimit(world())));
     Show(challengeAdsButton, special);
     Show(challengePlayButton, !special);
     SetText(challengeRewardText, std::to_string(LevelManager::BonusReward(world())));

@@ -188,7 +188,7 @@ void UICanvas::BuildCompliments() {
     s.compliments.clear();
     for (int i = 1; i <= 7; ++i)
         s.compliments.push_back(
-            LocalizationManager::GetLocalizedString("finish_compliments_" + std::to_string(i)));
+            LocalizationManager::GetLocalizedString(world(), "finish_compliments_" + std::to_string(i)));
 }
 
 void UICanvas::FillLevelBubbles() {
@@ -308,8 +308,8 @@ void UICanvas::EnterIngame() {
     const LevelManager::GameMode mode = LevelManager::CurrentGameMode(world());
     SetShown(restartButton, !LevelManager::IsChallengeMode(mode));
     SetText(levelText, LevelManager::IsChallengeMode(mode)
-                           ? LocalizationManager::GetLocalizedString("ingame_challenge")
-                           : LocalizationManager::GetLocalizedString("common_level") + " " +
+                           ? LocalizationManager::GetLocalizedString(world(), "ingame_challenge")
+                           : LocalizationManager::GetLocalizedString(world(), "common_level") + " " +
                                  std::to_string(LevelManager::CurrentLevel(world())));
     TimedAds::ResetRewardButtonTimer(world());
     MoveUnder(couponsIndicator, UIState::Ingame);
@@ -473,8 +473,8 @@ void UICanvas::EnterLevelFinished() {
         const int shown[3] = {2 * goal, goal, moves};
         for (std::size_t i = 0; i < levelGoalsTexts.size() && i < 3; ++i)
             SetText(LabelOf(levelGoalsTexts[i]), std::to_string(shown[i]));
-        SetText(movesCaptionText,
-                LocalizationManager::GetLocalizedString(moves == 1 ? "finish_move" : "finish_moves"));
+        SetText(movesCaptionText, LocalizationManager::GetLocalizedString(
+                                      world(), moves == 1 ? "finish_move" : "finish_moves"));
         if (finishScreenAnimator) {
             finishScreenAnimator->SetTrigger("reset");
             // A level finished without a move of the player's own (a skipped
@@ -519,12 +519,12 @@ void UICanvas::ShowBestMoves() {
     const bool shown = optimum >= 0 && moves > 0 && !board.wasSkipped;
     if (bestMovesText) bestMovesText->gameObject().SetActive(shown);
     if (!shown) return;
-    SetText(bestMovesText,
-            LocalizationManager::Format(LocalizationManager::GetLocalizedString(
-                                            moves == 1 ? "finish_move_best_is" : "finish_moves_best_is"),
-                                        {std::to_string(moves), std::to_string(optimum)}));
+    SetText(bestMovesText, LocalizationManager::Format(
+                               LocalizationManager::GetLocalizedString(
+                                   world(), moves == 1 ? "finish_move_best_is" : "finish_moves_best_is"),
+                               {std::to_string(moves), std::to_string(optimum)}));
     if (moves <= optimum)
-        SetText(complimentText, LocalizationManager::GetLocalizedString("finish_matched_best"));
+        SetText(complimentText, LocalizationManager::GetLocalizedString(world(), "finish_matched_best"));
 }
 
 void UICanvas::StartNextButtonLock() {
@@ -587,9 +587,9 @@ Sequence UICanvas::StatisticsText() {
     float x = 0;
     for (float t = 0; t < 5; t += Time::FrameTime()) {
         if (onlyXPlayersText)
-            onlyXPlayersText->SetText(
-                LocalizationManager::Format(LocalizationManager::GetLocalizedString("finish_only_x_passed"),
-                                            {std::to_string(static_cast<int>(x))}));
+            onlyXPlayersText->SetText(LocalizationManager::Format(
+                LocalizationManager::GetLocalizedString(world(), "finish_only_x_passed"),
+                {std::to_string(static_cast<int>(x))}));
         co_await NextFrame();
         x += (target - x) * 0.05f;
     }
@@ -697,7 +697,7 @@ const char* UICanvas::FailReasonKey(FailReason reason) {
 // The overlays are not states: the player is still in the level.
 Sequence UICanvas::TryAgain(bool bonus, FailReason reason) {
     SetText(bonus ? tryBonusAgainReasonText : tryAgainReasonText,
-            LocalizationManager::GetLocalizedString(FailReasonKey(reason)));
+            LocalizationManager::GetLocalizedString(world(), FailReasonKey(reason)));
     if (!bonus) {
         if (addTurnsAdsButton)
             addTurnsAdsButton->gameObject().SetActive(LevelManager::CurrentGameMode(world()) ==

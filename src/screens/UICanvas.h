@@ -98,7 +98,7 @@ class UICanvas : public Behaviour {
     Ref<GameObject> bonusFinishButtonsRoot;
 
     // ---- What lasts across scenes -----------------------------------------
-    // The design's static state, one per world.
+    // What lasts across scenes, one per world.
     struct State : WorldSystem {
         Ref<UICanvas> instance;
         UIState currentState = UIState::Home;

@@ -34,7 +34,7 @@ void AdBanner::Show(bool visible) {
     shown_ = visible;
     if (visible && text && !advertTexts.empty()) {
         const std::size_t i = static_cast<std::size_t>(next_) % advertTexts.size();
-        text->SetText(LocalizationManager::GetLocalizedString(advertTexts[i]));
+        text->SetText(LocalizationManager::GetLocalizedString(world(), advertTexts[i]));
         next_ = static_cast<int>((i + 1) % advertTexts.size());
     }
     if (strip) strip->SetActive(visible);

@@ -11,8 +11,8 @@
 #include <cmath>
 
 namespace {
-std::string Text(const std::string& key) {
-    return LocalizationManager::GetLocalizedString(key);
+std::string Text(World& world, const std::string& key) {
+    return LocalizationManager::GetLocalizedString(world, key);
 }
 
 template <class T> const T* At(const std::vector<T>& list, int i) {
@@ -87,10 +87,12 @@ void AdOverlay::ShowAdvert(LocalAdNetwork::Showing) {
     if (!followable_ && count > 0) current_ = next_ % count;
     next_ = current_ >= 0 ? (current_ + 1) % count : 0;
     if (panel) panel->SetActive(true);
-    if (const std::string* key = At(advertTitles, current_); key && titleText) titleText->SetText(Text(*key));
-    if (const std::string* key = At(advertBodies, current_); key && bodyText) bodyText->SetText(Text(*key));
+    if (const std::string* key = At(advertTitles, current_); key && titleText)
+        titleText->SetText(Text(world(), *key));
+    if (const std::string* key = At(advertBodies, current_); key && bodyText)
+        bodyText->SetText(Text(world(), *key));
     if (const std::string* key = At(advertActions, current_); key && callToActionText)
-        callToActionText->SetText(Text(*key));
+        callToActionText->SetText(Text(world(), *key));
     if (const std::string* sprite = At(advertPictures, current_); sprite && picture)
         picture->sprite = *sprite;
     if (const Rgba* color = At(advertColors, current_); color && card) card->color = *color;
@@ -115,10 +117,10 @@ void AdOverlay::UpdateCountdown(LocalAdNetwork::Showing showing) {
     std::string text;
     if (rewarded) {
         text = network.RewardEarned()
-                   ? Text("ads_reward_earned")
-                   : LocalizationManager::Format(Text("ads_reward_in"), {std::to_string(seconds)});
+                   ? Text(world(), "ads_reward_earned")
+                   : LocalizationManager::Format(Text(world(), "ads_reward_in"), {std::to_string(seconds)});
     } else if (seconds > 0) {
-        text = LocalizationManager::Format(Text("ads_skip_in"), {std::to_string(seconds)});
+        text = LocalizationManager::Format(Text(world(), "ads_skip_in"), {std::to_string(seconds)});
     }
     if (countdownText) countdownText->SetText(text);
     // The close control of an interstitial waits for the countdown. A rewarded

@@ -2,38 +2,44 @@
 
 #include "board/Board.h"
 #include "platform/core/World.h"
-#include "platform/engine/Engine.h"
+
+FBEvents::State& FBEvents::Of(World& world) {
+    return world.System<State>();
+}
 
 void FBEvents::OnCreate() {
+    State& s = Of(world());
     // A later copy stays inert and leaves the first one registered.
-    if (instance && instance.get() != this) return;
-    instance = Ref<FBEvents>(this);
+    if (s.instance && s.instance.get() != this) return;
+    s.instance = Ref<FBEvents>(this);
     if (!AppEventLog::IsInitialised()) AppEventLog::Initialise();
     world().KeepAcrossLoads(gameObject());
 }
 
 void FBEvents::OnDestroy() {
-    if (instance.get() == this) instance = nullptr;
+    State& s = Of(world());
+    if (s.instance.get() == this) s.instance = nullptr;
 }
 
-void FBEvents::LogLevelStartEvent(int level, LevelManager::GameMode gameMode) {
+void FBEvents::LogLevelStartEvent(World& world, int level, LevelManager::GameMode gameMode) {
     if (gameMode != LevelManager::GameMode::Classic) return;
-    SendLevelEvent("Level_Start", {{"Level", level}, {"Gamemode", LevelManager::ModeName(gameMode)}});
+    SendLevelEvent(world, "Level_Start", {{"Level", level}, {"Gamemode", LevelManager::ModeName(gameMode)}});
 }
 
-void FBEvents::LogLevelCompleteEvent(int level, LevelManager::GameMode gameMode) {
+void FBEvents::LogLevelCompleteEvent(World& world, int level, LevelManager::GameMode gameMode) {
     if (gameMode != LevelManager::GameMode::Classic) return;
     // Read now: by the time a waiting event is sent the next level may be on.
-    const Board& board = Engine::Current().world().System<Board>();
-    SendLevelEvent("Level_Complete", {{"Level", level},
-                                      {"Swipes", board.MovesCount()},
-                                      {"Time", board.TimeSinceFirstMove()},
-                                      {"Gamemode", LevelManager::ModeName(gameMode)}});
+    const Board& board = world.System<Board>();
+    SendLevelEvent(world, "Level_Complete",
+                   {{"Level", level},
+                    {"Swipes", board.MovesCount()},
+                    {"Time", board.TimeSinceFirstMove()},
+                    {"Gamemode", LevelManager::ModeName(gameMode)}});
 }
 
-void FBEvents::LogAchieveLevelEvent(const std::string& level, LevelManager::GameMode gameMode) {
+void FBEvents::LogAchieveLevelEvent(World& world, const std::string& level, LevelManager::GameMode gameMode) {
     if (gameMode != LevelManager::GameMode::Classic) return;
-    SendLevelEvent("fb_mobile_level_achieved",
+    SendLevelEvent(world, "fb_mobile_level_achieved",
                    {{"fb_level", level}, {"Gamemode", LevelManager::ModeName(gameMode)}});
 }
 
@@ -49,13 +55,14 @@ void FBEvents::LogRewardedAdOpen(const std::string& level, const std::string& ta
     SendAdEvent("fb_rewarded_ad_open", std::nullopt, {{"fb_level", level}, {"ad_type", tag}});
 }
 
-void FBEvents::SendLevelEvent(const std::string& name, AppEventLog::Params params) {
-    if (!instance) return;
+void FBEvents::SendLevelEvent(World& world, const std::string& name, AppEventLog::Params params) {
+    State& s = Of(world);
+    if (!s.instance) return;
     if (AppEventLog::IsInitialised()) {
         AppEventLog::LogEvent(name, std::nullopt, params);
         return;
     }
-    instance->StartSequence(instance->SendWhenReady(name, std::move(params)));
+    s.instance->StartSequence(s.instance->SendWhenReady(name, std::move(params)));
 }
 
 void FBEvents::SendAdEvent(const std::string& name, std::optional<float> value, AppEventLog::Params params) {

@@ -5,26 +5,31 @@
 // while it is not.
 #include "levels/LevelManager.h"
 #include "platform/core/Behaviour.h"
+#include "platform/core/World.h"
 #include "platform/services/AppEventLog.h"
 
 #include <string>
 
 class FBEvents : public Behaviour {
   public:
-    static inline Ref<FBEvents> instance;
+    // What lasts across scenes, one per world.
+    struct State : WorldSystem {
+        Ref<FBEvents> instance;
+    };
+    static State& Of(World& world);
 
     void OnCreate() override;
     void OnDestroy() override;
 
-    static void LogLevelStartEvent(int level, LevelManager::GameMode gameMode);
-    static void LogLevelCompleteEvent(int level, LevelManager::GameMode gameMode);
-    static void LogAchieveLevelEvent(const std::string& level, LevelManager::GameMode gameMode);
+    static void LogLevelStartEvent(World& world, int level, LevelManager::GameMode gameMode);
+    static void LogLevelCompleteEvent(World& world, int level, LevelManager::GameMode gameMode);
+    static void LogAchieveLevelEvent(World& world, const std::string& level, LevelManager::GameMode gameMode);
     static void LogAdImpression(const std::string& adtype);
     static void LogAdClickEvent(const std::string& adtype);
     static void LogRewardedAdOpen(const std::string& level, const std::string& tag);
 
   private:
-    static void SendLevelEvent(const std::string& name, AppEventLog::Params params);
+    static void SendLevelEvent(World& world, const std::string& name, AppEventLog::Params params);
     static void SendAdEvent(const std::string& name, std::optional<float> value, AppEventLog::Params params);
     Sequence SendWhenReady(std::string name, AppEventLog::Params params);
 };

@@ -61,6 +61,10 @@ void MakeNonInteractable(const Ref<Button>& button) {
 }
 } // namespace
 
+IAPManager::State& IAPManager::Of(World& world) {
+    return world.System<State>();
+}
+
 void IAPManager::Fields(FieldVisitor& v) {
     v.Field("listener", listener);
     v.Field("noAdsButton", noAdsButton);
@@ -68,11 +72,12 @@ void IAPManager::Fields(FieldVisitor& v) {
 }
 
 void IAPManager::OnCreate() {
-    if (instance && instance.get() != this) {
+    State& s = Of(world());
+    if (s.instance && s.instance.get() != this) {
         world().Destroy(gameObject());
         return;
     }
-    instance = Ref<IAPManager>(this);
+    s.instance = Ref<IAPManager>(this);
     if (listener) {
         listener->onPurchaseComplete.AddListener(
             [this](const PurchaseStore::Product& p) { OnPurchaseComplete(p); }, this);
@@ -82,7 +87,8 @@ void IAPManager::OnCreate() {
 }
 
 void IAPManager::OnStart() {
-    if (instance.get() == this) PayWhatWasBoughtButNotPaid();
+    State& s = Of(world());
+    if (s.instance.get() == this) PayWhatWasBoughtButNotPaid();
 }
 
 void IAPManager::PayWhatWasBoughtButNotPaid() {
@@ -101,9 +107,10 @@ void IAPManager::PayWhatWasBoughtButNotPaid() {
 }
 
 void IAPManager::OnDestroy() {
-    if (instance.get() != this) return;
+    State& s = Of(world());
+    if (s.instance.get() != this) return;
     if (listener) listener->onPurchaseComplete.RemoveListenersOf(this);
-    instance = nullptr;
+    s.instance = nullptr;
 }
 
 void IAPManager::OnPurchaseComplete(const PurchaseStore::Product& product) {

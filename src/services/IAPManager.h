@@ -8,13 +8,18 @@
 // start, once.
 #include "platform/core/Behaviour.h"
 #include "platform/core/Ref.h"
+#include "platform/core/World.h"
 #include "platform/services/PurchaseStore.h"
 #include "platform/ui/Button.h"
 #include "services/PurchaseListener.h"
 
 class IAPManager : public Behaviour {
   public:
-    static inline Ref<IAPManager> instance;
+    // What lasts across scenes, one per world.
+    struct State : WorldSystem {
+        Ref<IAPManager> instance;
+    };
+    static State& Of(World& world);
 
     Ref<PurchaseListener> listener;
     Ref<Button> noAdsButton;

@@ -21,7 +21,7 @@ void LevelAnalytics::SendLoading(World& world, int index) {
     ProgressAnalytics::NewProgressionEvent(ProgressAnalytics::ProgressionStatus::Start,
                                            ProgressAnalytics::ApplicationVersion(),
                                            LevelManager::LevelText(index), LevelManager::ModeName(mode));
-    FBEvents::LogLevelStartEvent(LevelManager::CurrentLevel(world), mode);
+    FBEvents::LogLevelStartEvent(world, LevelManager::CurrentLevel(world), mode);
 }
 
 void LevelAnalytics::SendCompletion(World& world) {
@@ -30,8 +30,8 @@ void LevelAnalytics::SendCompletion(World& world) {
     const std::string version = ProgressAnalytics::ApplicationVersion();
     ProgressAnalytics::NewProgressionEvent(ProgressAnalytics::ProgressionStatus::Complete, version,
                                            LevelManager::LevelText(level), LevelManager::ModeName(mode));
-    FBEvents::LogLevelCompleteEvent(level, mode);
-    FBEvents::LogAchieveLevelEvent(LevelManager::LevelText(level + 1), mode);
+    FBEvents::LogLevelCompleteEvent(world, level, mode);
+    FBEvents::LogAchieveLevelEvent(world, LevelManager::LevelText(level + 1), mode);
     if (mode == LevelManager::GameMode::Classic)
         ProgressAnalytics::NewDesignEvent("LevelCompletionTime:" + version + ":" +
                                               LevelManager::LevelText(level),

@@ -9,8 +9,8 @@
 #include <cmath>
 
 namespace {
-std::string Text(const std::string& key) {
-    return LocalizationManager::GetLocalizedString(key);
+std::string Text(World& world, const std::string& key) {
+    return LocalizationManager::GetLocalizedString(world, key);
 }
 
 void SetShown(const Ref<GameObject>& object, bool shown) {
@@ -18,16 +18,18 @@ void SetShown(const Ref<GameObject>& object, bool shown) {
 }
 
 // One line per payout that gave something.
-std::string GivenLines(const std::vector<PurchaseStore::Payout>& given) {
+std::string GivenLines(World& world, const std::vector<PurchaseStore::Payout>& given) {
     std::string granted;
     for (const PurchaseStore::Payout& p : given) {
         const int whole = static_cast<int>(std::trunc(p.quantity));
         std::string part;
         if (p.subtype == "Crystals") part = "+" + std::to_string(whole) + "§";
         if (p.subtype == "LevelSkip")
-            part = LocalizationManager::Format(Text("purchase_granted_skips"), {std::to_string(whole)});
-        if (p.subtype == "NoAds") part = Text("purchase_granted_noads");
-        if (p.subtype == "PremiumSkin" || p.subtype == "Legendary Skin") part = Text("purchase_granted_skin");
+            part =
+                LocalizationManager::Format(Text(world, "purchase_granted_skips"), {std::to_string(whole)});
+        if (p.subtype == "NoAds") part = Text(world, "purchase_granted_noads");
+        if (p.subtype == "PremiumSkin" || p.subtype == "Legendary Skin")
+            part = Text(world, "purchase_granted_skin");
         if (part.empty()) continue;
         granted += (granted.empty() ? "" : "\n") + part;
     }
@@ -52,7 +54,7 @@ void PurchaseDialog::OnStart() {
     if (okButton) okButton->onClick.AddListener([this] { ShowResult(""); }, this);
     // The game's grants say what a product gave; without them (the store on
     // its own) every payout counts.
-    if (IAPManager* iap = IAPManager::instance.get())
+    if (IAPManager* iap = IAPManager::Of(world()).instance.get())
         iap->onGranted.AddListener(
             [this](const PurchaseStore::Product&, const std::vector<PurchaseStore::Payout>& given) {
                 OnGranted(given);
@@ -63,12 +65,14 @@ void PurchaseDialog::OnStart() {
                                             this);
     store.restoreFinished.AddListener(
         [this] {
-            ShowResult(RestoreText(restored_));
+            ShowResult(RestoreText(world(), restored_));
             restored_.clear();
         },
         this);
     store.purchaseFailed.AddListener(
-        [this](const PurchaseStore::Product&, PurchaseStore::Failure f) { ShowResult(FailureText(f)); },
+        [this](const PurchaseStore::Product&, PurchaseStore::Failure f) {
+            ShowResult(FailureText(world(), f));
+        },
         this);
     ShowQuestion(nullptr);
     ShowResult("");
@@ -77,7 +81,7 @@ void PurchaseDialog::OnStart() {
 void PurchaseDialog::OnDestroy() {
     PurchaseStore::Instance().purchaseCompleted.RemoveListenersOf(this);
     PurchaseStore::Instance().restoreFinished.RemoveListenersOf(this);
-    if (IAPManager* iap = IAPManager::instance.get()) iap->onGranted.RemoveListenersOf(this);
+    if (IAPManager* iap = IAPManager::Of(world()).instance.get()) iap->onGranted.RemoveListenersOf(this);
     PurchaseStore::Instance().purchaseFailed.RemoveListenersOf(this);
     if (buyButton) buyButton->onClick.RemoveListenersOf(this);
     if (cancelButton) cancelButton->onClick.RemoveListenersOf(this);
@@ -97,8 +101,8 @@ void PurchaseDialog::ShowQuestion(const PurchaseStore::Product* pending) {
     ShowResult("");
     if (questionText)
         questionText->SetText(LocalizationManager::Format(
-            Text("purchase_question"),
-            {Text(pending->titleKey), PurchaseStore::Instance().LocalizedPriceText(pending->id)}));
+            Text(world(), "purchase_question"),
+            {Text(world(), pending->titleKey), PurchaseStore::Instance().LocalizedPriceText(pending->id)}));
 }
 
 void PurchaseDialog::ShowResult(const std::string& text) {
@@ -111,29 +115,30 @@ void PurchaseDialog::OnGranted(const std::vector<PurchaseStore::Payout>& given) 
     if (PurchaseStore::Instance().Restoring())
         restored_.insert(restored_.end(), given.begin(), given.end());
     else
-        ShowResult(ResultText(given));
+        ShowResult(ResultText(world(), given));
 }
 
-std::string PurchaseDialog::ResultText(const std::vector<PurchaseStore::Payout>& given) {
-    const std::string granted = GivenLines(given);
-    return Text("purchase_complete") + (granted.empty() ? "" : "\n" + granted);
+std::string PurchaseDialog::ResultText(World& world, const std::vector<PurchaseStore::Payout>& given) {
+    const std::string granted = GivenLines(world, given);
+    return Text(world, "purchase_complete") + (granted.empty() ? "" : "\n" + granted);
 }
 
-std::string PurchaseDialog::RestoreText(const std::vector<PurchaseStore::Payout>& given) {
-    const std::string granted = GivenLines(given);
-    return granted.empty() ? Text("purchase_restored_nothing") : Text("purchase_restored") + "\n" + granted;
+std::string PurchaseDialog::RestoreText(World& world, const std::vector<PurchaseStore::Payout>& given) {
+    const std::string granted = GivenLines(world, given);
+    return granted.empty() ? Text(world, "purchase_restored_nothing")
+                           : Text(world, "purchase_restored") + "\n" + granted;
 }
 
-std::string PurchaseDialog::FailureText(PurchaseStore::Failure failure) {
+std::string PurchaseDialog::FailureText(World& world, PurchaseStore::Failure failure) {
     switch (failure) {
     case PurchaseStore::Failure::Cancelled:
-        return Text("purchase_cancelled");
+        return Text(world, "purchase_cancelled");
     case PurchaseStore::Failure::PaymentDeclined:
-        return Text("purchase_declined");
+        return Text(world, "purchase_declined");
     case PurchaseStore::Failure::AlreadyOwned:
-        return Text("purchase_owned");
+        return Text(world, "purchase_owned");
     case PurchaseStore::Failure::Unavailable:
-        return Text("purchase_unavailable");
+        return Text(world, "purchase_unavailable");
     }
-    return Text("purchase_unavailable");
+    return Text(world, "purchase_unavailable");
 }

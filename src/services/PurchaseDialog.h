@@ -30,10 +30,10 @@ class PurchaseDialog : public Behaviour {
     // The text of the last answer, empty while none is shown.
     const std::string& ResultShown() const { return result_; }
     // "Purchase complete" and what the payouts gave.
-    static std::string ResultText(const std::vector<PurchaseStore::Payout>& given);
+    static std::string ResultText(World& world, const std::vector<PurchaseStore::Payout>& given);
     // What a restore gave, or that everything was the player's already.
-    static std::string RestoreText(const std::vector<PurchaseStore::Payout>& given);
-    static std::string FailureText(PurchaseStore::Failure failure);
+    static std::string RestoreText(World& world, const std::vector<PurchaseStore::Payout>& given);
+    static std::string FailureText(World& world, PurchaseStore::Failure failure);
 
   private:
     void OnGranted(const std::vector<PurchaseStore::Payout>& given);

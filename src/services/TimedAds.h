@@ -32,7 +32,7 @@ class TimedAds : public Behaviour {
     // The ad network's application key: 8 lowercase hexadecimal characters.
     std::string applicationKey;
 
-    // The design's static state, one per world.
+    // What lasts across scenes, one per world.
     struct State : WorldSystem {
         Ref<TimedAds> instance;
         int lastShot = 0;

@@ -127,7 +127,7 @@ Sequence FreeSkinGauge::GaugeSequence() {
         else
             tile->InitializeWithSaw(lastWin_.index, true);
     }
-    SoundManager::PlaySound(SoundManager::Sound::HoleDrop);
+    SoundManager::PlaySound(world(), SoundManager::Sound::HoleDrop);
     for (float t = 0; t < 0.2f; t += Time::PhysicsStep()) {
         scaleTowards(1.05f, 0.2f);
         co_await NextPhysicsStep();

@@ -30,7 +30,7 @@ class FreeSkinGauge : public Behaviour {
     // The gauge itself: not shown at all once no ordinary skin is left to win.
     Ref<GameObject> gauge;
 
-    // The design's static state, one per world.
+    // What lasts across scenes, one per world.
     struct State : WorldSystem {
         Ref<FreeSkinGauge> instance;
     };

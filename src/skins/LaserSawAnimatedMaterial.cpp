@@ -7,14 +7,19 @@ void LaserSawAnimatedMaterial::OnCreate() {
     StartSequence(Animate());
 }
 
+LaserSawAnimatedMaterial::State& LaserSawAnimatedMaterial::Of(World& world) {
+    return world.System<State>();
+}
+
 Sequence LaserSawAnimatedMaterial::Animate() {
     // Skins replace a saw's model within one frame and the old model goes
     // at its end; looking a frame after that lets the replacement take over
     // from it instead of finding it still there.
     co_await NextFrame();
     co_await NextFrame();
-    if (instance || textures.empty()) co_return;
-    instance = Ref<LaserSawAnimatedMaterial>(this);
+    State& s = Of(world());
+    if (s.instance || textures.empty()) co_return;
+    s.instance = Ref<LaserSawAnimatedMaterial>(this);
     for (std::size_t i = 0;;) {
         co_await RealSeconds(0.06);
         ++i;

@@ -4,6 +4,7 @@
 // animates, since they all share the material.
 #include "platform/core/Behaviour.h"
 #include "platform/core/Ref.h"
+#include "platform/core/World.h"
 
 #include <string>
 #include <vector>
@@ -12,7 +13,12 @@ class Material;
 
 class LaserSawAnimatedMaterial : public Behaviour {
   public:
-    static inline Ref<LaserSawAnimatedMaterial> instance;
+    // What lasts across scenes, one per world.
+    struct State : WorldSystem {
+        Ref<LaserSawAnimatedMaterial> instance;
+    };
+    static State& Of(World& world);
+
     Material* material = nullptr;
     std::vector<std::string> textures;
 

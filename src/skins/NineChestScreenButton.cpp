@@ -114,5 +114,5 @@ Sequence NineChestScreenButton::OnClickCoroutine() {
 }
 
 void NineChestScreenButton::SoundOnOpen() {
-    SoundManager::PlaySound(SoundManager::Sound::Hit);
+    SoundManager::PlaySound(world(), SoundManager::Sound::Hit);
 }

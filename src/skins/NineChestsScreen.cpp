@@ -66,8 +66,8 @@ void NineChestsScreen::ShowCoupons() {
     const int coupons = CouponsManager::Coupons(world());
     if (Slider* s = couponsSlider.get()) s->SetValue(static_cast<float>(coupons));
     if (Label* keys = keysLeftText.get())
-        keys->SetText(LocalizationManager::Format(LocalizationManager::GetLocalizedString("chests_keys_left"),
-                                                  {std::to_string(coupons)}));
+        keys->SetText(LocalizationManager::Format(
+            LocalizationManager::GetLocalizedString(world(), "chests_keys_left"), {std::to_string(coupons)}));
     if (Animator* a = couponsIndicatorAnimator.get()) a->SetInteger("state", coupons);
 }
 

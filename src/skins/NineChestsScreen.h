@@ -27,7 +27,7 @@ class NineChestsScreen : public Behaviour {
     float cardsOpened = 0;
     Ref<Animator> couponsIndicatorAnimator;
 
-    // The design's static state, one per world.
+    // What lasts across scenes, one per world.
     struct State : WorldSystem {
         Ref<NineChestsScreen> instance;
     };

@@ -649,5 +649,5 @@ void SkinManager::ApplySkins(World& world, bool ignoreSpecialRestriction) {
     if (trail.colored) board.UpdateParticlesColor(brick.particlesColor);
     if (!saw.sliceSound.empty())
         if (AudioClipPtr clip = AudioClip::Load(saw.sliceSound))
-            SoundManager::ChangeSawSound(clip, saw.soundLooped, saw.soundLoopTime);
+            SoundManager::ChangeSawSound(world, clip, saw.soundLooped, saw.soundLoopTime);
 }

@@ -39,7 +39,7 @@ class SkinManager : public Behaviour {
         }
     };
 
-    // The design's static state, one per world.
+    // What lasts across scenes, one per world.
     struct State : WorldSystem {
         Ref<SkinManager> instance;
         float freeSkinProgress = 0.5f;

@@ -58,7 +58,7 @@ void SkinOfferScreen::SetUp() {
     if (GameObject* close = CloseControl()) close->SetActive(false);
     if (GameObject* unlock = unlockButton.get()) unlock->SetActive(true);
     if (Label* l = closeOfferButton.get())
-        l->SetText(LocalizationManager::GetLocalizedString("specialoffer_miss"));
+        l->SetText(LocalizationManager::GetLocalizedString(world(), "specialoffer_miss"));
     StopSequence(closeTimer_);
     closeTimer_ = Invoke([this] { ShowCloseOfferButton(); }, 3.0);
     if (Animator* a = skinOfferAnimator.get()) a->SetTrigger("reset");
@@ -88,6 +88,6 @@ void SkinOfferScreen::OnSpecialOfferSkinUnlocked(World& world) {
     // Won: another advert would only play for nothing.
     if (GameObject* unlock = s->unlockButton.get()) unlock->SetActive(false);
     if (Label* l = s->closeOfferButton.get())
-        l->SetText(LocalizationManager::GetLocalizedString("specialoffer_proceed"));
+        l->SetText(LocalizationManager::GetLocalizedString(world, "specialoffer_proceed"));
     if (Animator* a = s->skinOfferAnimator.get()) a->SetTrigger("unlock");
 }

@@ -17,7 +17,7 @@ class SkinOfferScreen : public Behaviour {
     Ref<Label> closeOfferButton; // the label; its object is the control
     Ref<GameObject> unlockButton;
 
-    // The design's static state, one per world.
+    // What lasts across scenes, one per world.
     struct State : WorldSystem {
         Ref<SkinOfferScreen> instance;
     };

@@ -272,7 +272,7 @@ void SkinStoreButton::OnClick() {
             BuyWithCrystals(skin.cost);
         }
     }
-    SoundManager::PlaySound(SoundManager::Sound::Hit);
+    SoundManager::PlaySound(world(), SoundManager::Sound::Hit);
 }
 
 void SkinStoreButton::UpdateButtonsAll(bool reinitialize) {

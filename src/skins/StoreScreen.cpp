@@ -283,7 +283,7 @@ void StoreScreen::SetPage(int index, bool force) {
     if (index == currentPage && !force) return;
     if (index > lastPage) index = -adsOnlyPages;
     if (index < -adsOnlyPages) index = lastPage;
-    SetText(titleText, LocalizationManager::GetLocalizedString(TitleKey(currentTab, index)));
+    SetText(titleText, LocalizationManager::GetLocalizedString(world(), TitleKey(currentTab, index)));
     currentPage = index;
     UpdateLowerPanel();
     StopSequence(pageRoutine);
@@ -375,13 +375,13 @@ void StoreScreen::UpdateLowerPanel() {
             offerRandom(SkinManager::GetStillLockedBrickSkinsByPage(world(), currentPage) > 0);
             break;
         case Type::SpecialOffer:
-            ShowNote(LocalizationManager::GetLocalizedString("store_note_specialoffers"));
+            ShowNote(LocalizationManager::GetLocalizedString(world(), "store_note_specialoffers"));
             break;
         case Type::Empty:
-            ShowNote(LocalizationManager::GetLocalizedString("store_note_premium"));
+            ShowNote(LocalizationManager::GetLocalizedString(world(), "store_note_premium"));
             break;
         case Type::MeshSkin:
-            ShowNote(LocalizationManager::GetLocalizedString("store_note_meshskins"));
+            ShowNote(LocalizationManager::GetLocalizedString(world(), "store_note_meshskins"));
             break;
         case Type::Premium:
             break;

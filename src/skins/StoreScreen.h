@@ -60,7 +60,7 @@ class StoreScreen : public Behaviour {
     Ref<Button> backButton;
     Ref<GameObject> swipeDetector;
 
-    // The design's static state, one per world.
+    // What lasts across scenes, one per world.
     struct State : WorldSystem {
         Ref<StoreScreen> instance;
     };

@@ -49,18 +49,19 @@ TEST_F(BrickCutGameTest, SwipesWithinFortyFiveDegreesOfAnAxisQueueThatDirection)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         game.swipeQueue.clear();
-        SoundManager::lastSwipe = -1;
+        SoundManager::Of(engine.world()).lastSwipe = -1;
         game.OnSwipe(c.swipe);
         if (c.queued)
             EXPECT_THAT(game.swipeQueue, ElementsAre(*c.queued));
         else
             EXPECT_TRUE(game.swipeQueue.empty());
-        EXPECT_EQ(SoundManager::lastSwipe, Time::GameTime()) << "every swipe is heard as one";
+        EXPECT_EQ(SoundManager::Of(engine.world()).lastSwipe, Time::GameTime())
+            << "every swipe is heard as one";
     }
-    SoundManager::lastSwipe = -1;
+    SoundManager::Of(engine.world()).lastSwipe = -1;
     game.OnSwipe(Vec2(0, 0));
     EXPECT_TRUE(game.swipeQueue.empty());
-    EXPECT_EQ(SoundManager::lastSwipe, -1) << "no swipe at all";
+    EXPECT_EQ(SoundManager::Of(engine.world()).lastSwipe, -1) << "no swipe at all";
 }
 
 TEST_F(BrickCutGameTest, LevelDressingFollowsBoardSizeAndLevelNumber) {

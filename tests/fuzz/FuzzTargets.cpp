@@ -91,13 +91,14 @@ int SceneReader(const std::uint8_t* data, std::size_t size) {
 
 int LocalisationTable(const std::uint8_t* data, std::size_t size) {
     Quiet();
-    LocalizationManager::currentLocalization.reset();
-    if (LocalizationManager::LoadTable(Text(data, size))) {
-        (void)LocalizationManager::GetLocalizedString("");
-        (void)LocalizationManager::GetLocalizedString("common_level");
+    ContentLibrary library{""};
+    Time time;
+    World world{time, library};
+    if (LocalizationManager::LoadTable(world, Text(data, size))) {
+        (void)LocalizationManager::GetLocalizedString(world, "");
+        (void)LocalizationManager::GetLocalizedString(world, "common_level");
     }
     (void)LocalizationManager::Format(Text(data, size), {"a", "b"});
-    LocalizationManager::currentLocalization.reset();
     return 0;
 }
 

@@ -210,7 +210,7 @@ TEST_F(CatalogueTest, LoadLevelCorrectsTheIndexPerMode) {
         if (c.limit >= 0) {
             EXPECT_EQ(LevelManager::MovesOrTimeLimit(engine.world()), c.limit);
         }
-        EXPECT_EQ(PaletteManager::currentPalette, c.current % 5);
+        EXPECT_EQ(PaletteManager::Of(engine.world()).currentPalette, c.current % 5);
         EXPECT_TRUE(LevelManager::CanIncreaseReward(engine.world()));
     }
 }

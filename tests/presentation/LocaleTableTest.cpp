@@ -1,6 +1,7 @@
 // The shipped English table: every key the game's code asks for has a text,
 // the two arrays stay in step, and the format patterns carry their
 // placeholders.
+#include "platform/engine/Engine.h"
 #include "presentation/LocalizationManager.h"
 
 #include <gtest/gtest.h>
@@ -28,7 +29,8 @@ TEST(EnglishTable, ArraysStayInStepWithoutDuplicates) {
 }
 
 TEST(EnglishTable, EveryKeyTheCodeAsksForHasItsText) {
-    ASSERT_TRUE(LocalizationManager::LoadTable(ShippedTable().dump()));
+    Engine engine{EngineOptions{.contentRoot = "", .seed = 1}};
+    ASSERT_TRUE(LocalizationManager::LoadTable(engine.world(), ShippedTable().dump()));
     // Key and the placeholders its text must carry.
     const std::pair<const char*, int> keys[] = {
         {"common_level", 0},
@@ -67,13 +69,12 @@ TEST(EnglishTable, EveryKeyTheCodeAsksForHasItsText) {
         {"store_note_specialoffers", 0},
     };
     for (const auto& [key, placeholders] : keys) {
-        const std::string text = LocalizationManager::GetLocalizedString(key);
+        const std::string text = LocalizationManager::GetLocalizedString(engine.world(), key);
         EXPECT_NE(text, LocalizationManager::kMissing) << key;
         for (int i = 0; i < 3; ++i)
             EXPECT_EQ(text.find("{" + std::to_string(i) + "}") != std::string::npos, i < placeholders)
                 << key << ": " << text;
     }
-    LocalizationManager::currentLocalization.reset();
 }
 
 } // namespace

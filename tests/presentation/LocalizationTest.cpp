@@ -25,15 +25,14 @@ std::string Table(const nlohmann::json& keys, const nlohmann::json& values) {
 }
 
 struct Localization : ::testing::Test {
+    Engine engine{EngineOptions{.contentRoot = "", .seed = 1}};
     fs::path data = fs::temp_directory_path() / ("kerf-locals-" + std::to_string(::getpid()));
     Localization() {
-        LocalizationManager::currentLocalization.reset();
         fs::remove_all(data);
         fs::create_directories(data);
         AppInfo::SetDataPath(data.string());
     }
     ~Localization() override {
-        LocalizationManager::currentLocalization.reset();
         AppInfo::SetDataPath("");
         fs::remove_all(data);
     }
@@ -66,22 +65,24 @@ TEST_F(Localization, TableReadsParallelArrays) {
         {"without keys every key is missing", R"({"_values": ["1"]})", {{"a", "NO STRING"}}},
     };
     for (const Case& c : cases) {
-        LocalizationManager::currentLocalization.reset();
-        ASSERT_TRUE(LocalizationManager::LoadTable(c.json)) << c.what;
+        LocalizationManager::Of(engine.world()).currentLocalization.reset();
+        ASSERT_TRUE(LocalizationManager::LoadTable(engine.world(), c.json)) << c.what;
         for (const auto& [key, text] : c.expected)
-            EXPECT_EQ(LocalizationManager::GetLocalizedString(key), text) << c.what << ", key " << key;
+            EXPECT_EQ(LocalizationManager::GetLocalizedString(engine.world(), key), text)
+                << c.what << ", key " << key;
     }
 }
 
 TEST_F(Localization, ABrokenTableKeepsTheOneBefore) {
-    EXPECT_EQ(LocalizationManager::GetLocalizedString("a"), "NO STRING") << "before any table";
+    EXPECT_EQ(LocalizationManager::GetLocalizedString(engine.world(), "a"), "NO STRING")
+        << "before any table";
     for (const char* broken : {"{\"_keys\": [\"a\"", "[1, 2]", R"({"_keys": [1], "_values": ["x"]})",
                                R"({"_keys": "a", "_values": "1"})"})
-        EXPECT_FALSE(LocalizationManager::LoadTable(broken)) << broken;
-    EXPECT_EQ(LocalizationManager::GetLocalizedString("a"), "NO STRING");
-    ASSERT_TRUE(LocalizationManager::LoadTable(Table({"a"}, {"1"})));
-    EXPECT_FALSE(LocalizationManager::LoadTable("not json"));
-    EXPECT_EQ(LocalizationManager::GetLocalizedString("a"), "1");
+        EXPECT_FALSE(LocalizationManager::LoadTable(engine.world(), broken)) << broken;
+    EXPECT_EQ(LocalizationManager::GetLocalizedString(engine.world(), "a"), "NO STRING");
+    ASSERT_TRUE(LocalizationManager::LoadTable(engine.world(), Table({"a"}, {"1"})));
+    EXPECT_FALSE(LocalizationManager::LoadTable(engine.world(), "not json"));
+    EXPECT_EQ(LocalizationManager::GetLocalizedString(engine.world(), "a"), "1");
 }
 
 TEST_F(Localization, LocalsFileMergesAndComparesSizes) {
@@ -90,11 +91,11 @@ TEST_F(Localization, LocalsFileMergesAndComparesSizes) {
         keys.push_back("k" + std::to_string(i));
         values.push_back("table " + std::to_string(i));
     }
-    ASSERT_TRUE(LocalizationManager::LoadTable(Table(keys, values)));
+    ASSERT_TRUE(LocalizationManager::LoadTable(engine.world(), Table(keys, values)));
 
-    EXPECT_FALSE(LocalizationManager::LoadLocalsFile("absent"));
+    EXPECT_FALSE(LocalizationManager::LoadLocalsFile(engine.world(), "absent"));
     EXPECT_TRUE(fs::is_directory(data / "Locals")) << "the folder is made even when the file is missing";
-    EXPECT_EQ(LocalizationManager::currentLocalization->Count(), 12);
+    EXPECT_EQ(LocalizationManager::Of(engine.world()).currentLocalization->Count(), 12);
 
     // Ten entries: eight overwrite table texts, two are new.
     WriteLocals(data / "Locals" / "fr.json", 10, "k");
@@ -103,18 +104,19 @@ TEST_F(Localization, LocalsFileMergesAndComparesSizes) {
     file["_keys"][8] = "extra8";
     file["_keys"][9] = "extra9";
     std::ofstream(data / "Locals" / "fr.json") << file.dump();
-    EXPECT_FALSE(LocalizationManager::LoadLocalsFile("fr")) << "10 entries over a table of 12";
-    EXPECT_EQ(LocalizationManager::GetLocalizedString("k3"), "file 3");
-    EXPECT_EQ(LocalizationManager::GetLocalizedString("k9"), "table 9");
-    EXPECT_EQ(LocalizationManager::GetLocalizedString("extra9"), "file 9");
-    EXPECT_EQ(LocalizationManager::currentLocalization->Count(), 14);
+    EXPECT_FALSE(LocalizationManager::LoadLocalsFile(engine.world(), "fr"))
+        << "10 entries over a table of 12";
+    EXPECT_EQ(LocalizationManager::GetLocalizedString(engine.world(), "k3"), "file 3");
+    EXPECT_EQ(LocalizationManager::GetLocalizedString(engine.world(), "k9"), "table 9");
+    EXPECT_EQ(LocalizationManager::GetLocalizedString(engine.world(), "extra9"), "file 9");
+    EXPECT_EQ(LocalizationManager::Of(engine.world()).currentLocalization->Count(), 14);
 
     WriteLocals(data / "Locals" / "big.json", 14, "k");
-    EXPECT_TRUE(LocalizationManager::LoadLocalsFile("big")) << "as many entries as the table";
+    EXPECT_TRUE(LocalizationManager::LoadLocalsFile(engine.world(), "big")) << "as many entries as the table";
 }
 
 TEST_F(Localization, LocalsFileNameMustStayInItsFolder) {
-    ASSERT_TRUE(LocalizationManager::LoadTable(Table({"a"}, {"1"})));
+    ASSERT_TRUE(LocalizationManager::LoadTable(engine.world(), Table({"a"}, {"1"})));
     // Planted where each unsafe name would lead.
     WriteLocals(data / "outside.json", 3, "bad");
     WriteLocals(data / "Locals" / "sub" / "inner.json", 3, "bad");
@@ -123,17 +125,17 @@ TEST_F(Localization, LocalsFileNameMustStayInItsFolder) {
     for (const std::string& name : std::vector<std::string>{"../outside", "sub/inner", "sub\\inner",
                                                             absolute.string(), "..", "", "..hidden"}) {
         EXPECT_FALSE(LocalizationManager::IsPlainFileName(name)) << name;
-        EXPECT_FALSE(LocalizationManager::LoadLocalsFile(name)) << name;
+        EXPECT_FALSE(LocalizationManager::LoadLocalsFile(engine.world(), name)) << name;
     }
-    EXPECT_EQ(LocalizationManager::GetLocalizedString("bad0"), "NO STRING");
-    EXPECT_EQ(LocalizationManager::currentLocalization->Count(), 1);
+    EXPECT_EQ(LocalizationManager::GetLocalizedString(engine.world(), "bad0"), "NO STRING");
+    EXPECT_EQ(LocalizationManager::Of(engine.world()).currentLocalization->Count(), 1);
     EXPECT_TRUE(LocalizationManager::IsPlainFileName("en-GB.v2"));
 }
 
 TEST_F(Localization, LocalsFileWithoutATableBecomesTheTable) {
     WriteLocals(data / "Locals" / "de.json", 2, "k");
-    EXPECT_TRUE(LocalizationManager::LoadLocalsFile("de"));
-    EXPECT_EQ(LocalizationManager::GetLocalizedString("k1"), "file 1");
+    EXPECT_TRUE(LocalizationManager::LoadLocalsFile(engine.world(), "de"));
+    EXPECT_EQ(LocalizationManager::GetLocalizedString(engine.world(), "k1"), "file 1");
 }
 
 TEST(LocalizedFormat, FillsNumberedPlaceholders) {
@@ -197,7 +199,8 @@ TEST_F(LocalizedScene, LabelsShowTheirTextOnceAndForGood) {
 
 TEST_F(LocalizedScene, AMissingOrUnsafeSourceLeavesEveryTextMissing) {
     for (const char* source : {"absent", "../locales/xx"}) {
-        LocalizationManager::currentLocalization.reset();
+        engine.reset(); // a new game for each source
+        engine = std::make_unique<Engine>(EngineOptions{.contentRoot = content, .seed = 1});
         ASSERT_TRUE(Load(source).empty());
         EXPECT_EQ(Text("Play"), "NO STRING") << source;
     }
@@ -220,7 +223,7 @@ TEST(UnderlayDilation, AnimatesTheMaterialAndStaysSingle) {
     copy.Add<DynamicFontsManager>();
     const Ref<GameObject> copyRef(&copy);
     engine.RunFrames(2);
-    EXPECT_EQ(DynamicFontsManager::instance.get(), &first);
+    EXPECT_EQ(DynamicFontsManager::Of(engine.world()).instance.get(), &first);
     EXPECT_FALSE(copyRef) << "the later copy removes itself";
     const float t = static_cast<float>(engine.time().gameTime);
     EXPECT_NEAR(glow.GetFloat(DynamicFontsManager::kUnderlayDilate), DynamicFontsManager::UnderlayDilation(t),

@@ -20,10 +20,10 @@ const Rgba kWhite{1, 1, 1, 1};
 
 struct Palettes : ::testing::Test {
     Engine engine{EngineOptions{.contentRoot = "", .seed = 1, .headlessFrameTime = 1.0f / 60.0f}};
-    Palettes() { PaletteManager::currentPalette = 0; }
+    Palettes() { PaletteManager::Of(engine.world()).currentPalette = 0; }
     ~Palettes() override {
         engine.world().Clear();
-        PaletteManager::currentPalette = 0;
+        PaletteManager::Of(engine.world()).currentPalette = 0;
     }
     PaletteManager& Manager(std::vector<PaletteManager::ColorBlock> blocks) {
         auto& m = engine.world().CreateObject("Palette Manager").Add<PaletteManager>();
@@ -55,8 +55,8 @@ TEST_F(Palettes, LevelNumberPicksAPaletteAndIndicesWrap) {
         {5, 3, kGreen}, // palette 0, colour 3 mod 2 = 1
     };
     for (const Case& c : cases) {
-        PaletteManager::SetPalette(c.level % 5);
-        EXPECT_EQ(PaletteManager::GetColor(c.colorIndex), c.expected)
+        PaletteManager::SetPalette(engine.world(), c.level % 5);
+        EXPECT_EQ(PaletteManager::GetColor(engine.world(), c.colorIndex), c.expected)
             << "level " << c.level << ", index " << c.colorIndex;
     }
 }
@@ -71,7 +71,7 @@ TEST_F(Palettes, SetPaletteRecoloursImagesLabelsAndMaterials) {
     Material wall;
     engine.world().CreateObject("Wall tint").Add<PaletteElementMaterial>().material = &wall;
 
-    PaletteManager::SetPalette(1);
+    PaletteManager::SetPalette(engine.world(), 1);
     EXPECT_EQ(image.color, kGrey);
     EXPECT_EQ(label.color, kBlue);
     EXPECT_EQ(wall.color, kBlue);
@@ -82,15 +82,15 @@ TEST_F(Palettes, DisabledElementsStayRegisteredAndRecolourWhenEnabled) {
     Image& image = TintedImage(0);
     engine.RunFrames(1);
     image.gameObject().SetActive(false);
-    PaletteManager::SetPalette(1);
+    PaletteManager::SetPalette(engine.world(), 1);
     EXPECT_EQ(image.color, kBlue) << "a disabled element is recoloured too";
     image.color = kGrey;
     image.gameObject().SetActive(true);
     EXPECT_EQ(image.color, kBlue) << "and once more when enabled";
 
     engine.world().DestroyImmediate(image.gameObject());
-    PaletteManager::SetPalette(2);
-    for (const auto& e : PaletteManager::allElements)
+    PaletteManager::SetPalette(engine.world(), 2);
+    for (const auto& e : PaletteManager::Of(engine.world()).allElements)
         EXPECT_TRUE(e) << "a destroyed element leaves the list";
 }
 
@@ -98,7 +98,8 @@ TEST_F(Palettes, WithoutAManagerEverythingTurnsWhite) {
     Image& image = TintedImage(2, kRed);
     EXPECT_EQ(image.color, kWhite);
     Manager({});
-    EXPECT_EQ(PaletteManager::GetColor(0), kWhite) << "a manager without palettes gives white too";
+    EXPECT_EQ(PaletteManager::GetColor(engine.world(), 0), kWhite)
+        << "a manager without palettes gives white too";
 }
 
 TEST_F(Palettes, ContentListsPalettesAsFlatColoursWithSizes) {
@@ -109,8 +110,8 @@ TEST_F(Palettes, ContentListsPalettesAsFlatColoursWithSizes) {
             "colors": ["#ff0000", "#00ff00", "#0000ff", "#808080", "#000000"],
             "colorsPerPalette": [2, 0, 1]}}]}]})"));
     ASSERT_TRUE(engine.world().LoadSceneNow("First").empty());
-    ASSERT_TRUE(PaletteManager::instance);
-    const auto& blocks = PaletteManager::instance->colors;
+    ASSERT_TRUE(PaletteManager::Of(engine.world()).instance);
+    const auto& blocks = PaletteManager::Of(engine.world()).instance->colors;
     ASSERT_EQ(blocks.size(), 3u) << "an empty size is skipped; the colours left over make the last palette";
     EXPECT_EQ(blocks[0].colors.size(), 2u);
     EXPECT_EQ(blocks[1].colors.size(), 1u);

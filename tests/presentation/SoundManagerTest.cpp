@@ -35,10 +35,10 @@ struct SoundRules : ::testing::Test {
     }
     ~SoundRules() override {
         engine.world().Clear();
-        SoundManager::instance = nullptr;
-        SoundManager::lastSwipe = 0;
-        SoundManager::loopedTime = 0.25f;
-        SoundManager::sliceSourceLooped = true;
+        SoundManager::Of(engine.world()).instance = nullptr;
+        SoundManager::Of(engine.world()).lastSwipe = 0;
+        SoundManager::Of(engine.world()).loopedTime = 0.25f;
+        SoundManager::Of(engine.world()).sliceSourceLooped = true;
         AudioDevice::Install(nullptr);
     }
 
@@ -82,15 +82,15 @@ TEST_F(SoundRules, HitsCloseAfterASwipeOrAnotherHitAreSilent) {
     for (const Step& s : steps) {
         SetGameTime(s.time);
         if (s.swipe) {
-            SoundManager::OnSwipe();
-            EXPECT_FLOAT_EQ(SoundManager::lastSwipe, static_cast<float>(s.time));
+            SoundManager::OnSwipe(engine.world());
+            EXPECT_FLOAT_EQ(SoundManager::Of(engine.world()).lastSwipe, static_cast<float>(s.time));
             continue;
         }
-        SoundManager::PlaySound(Sound::Hit);
+        SoundManager::PlaySound(engine.world(), Sound::Hit);
         heard += s.heard;
         EXPECT_EQ(device->PlayCount("Hit"), heard) << "hit at " << s.time;
         if (s.heard) {
-            EXPECT_FLOAT_EQ(SoundManager::lastSwipe, static_cast<float>(s.time));
+            EXPECT_FLOAT_EQ(SoundManager::Of(engine.world()).lastSwipe, static_cast<float>(s.time));
         }
     }
 }
@@ -99,7 +99,7 @@ TEST_F(SoundRules, EachHoleDropRestartsHigherUntilTheNextLevelResetsIt) {
     MakeManager();
     for (int drop = 0; drop < 5; ++drop) {
         engine.RunFrames(3);
-        SoundManager::PlaySound(Sound::HoleDrop);
+        SoundManager::PlaySound(engine.world(), Sound::HoleDrop);
         const auto& played = device->Plays().back();
         EXPECT_EQ(played.clip, "HoleDrop");
         EXPECT_NEAR(played.pitch, 1.0f + 0.01f * drop, 1e-5f)
@@ -107,9 +107,9 @@ TEST_F(SoundRules, EachHoleDropRestartsHigherUntilTheNextLevelResetsIt) {
         EXPECT_NEAR(Source(1).time(), 0.0f, 1e-5f) << "each drop starts from the top";
     }
     EXPECT_NEAR(Source(1).pitch(), 1.05f, 1e-5f);
-    SoundManager::ResetHolePitch();
+    SoundManager::ResetHolePitch(engine.world());
     EXPECT_FLOAT_EQ(Source(1).pitch(), 1.0f);
-    SoundManager::PlaySound(Sound::HoleDrop);
+    SoundManager::PlaySound(engine.world(), Sound::HoleDrop);
     EXPECT_FLOAT_EQ(device->Plays().back().pitch, 1.0f);
 }
 
@@ -122,13 +122,13 @@ TEST_F(SoundRules, ALoopedSawSwellsHoldsInRealTimeAndFades) {
         SCOPED_TRACE(testing::Message() << "time scale " << c.timeScale);
         if (!manager) MakeManager();
         engine.time().timeScale = c.timeScale;
-        SoundManager::ChangeSawSound(Clip("Buzz"), true, 0.25f);
+        SoundManager::ChangeSawSound(engine.world(), Clip("Buzz"), true, 0.25f);
         EXPECT_TRUE(Source(3).IsPlaying()) << "a looped saw runs all the time";
         EXPECT_TRUE(Source(3).loop());
         EXPECT_FLOAT_EQ(Source(3).volume(), 0.0f);
         device->ClearRecord();
 
-        SoundManager::PlaySound(Sound::Saw);
+        SoundManager::PlaySound(engine.world(), Sound::Saw);
         engine.RunFrames(60);
         const auto v = SawVolumes();
         // 0.2 per step up to 1, ten steps of 0.1 down to 0.
@@ -155,15 +155,15 @@ TEST_F(SoundRules, ALoopedSawSwellsHoldsInRealTimeAndFades) {
 
 TEST_F(SoundRules, ANewCutRestartsTheSwellFromTheCurrentVolume) {
     MakeManager();
-    SoundManager::ChangeSawSound(Clip("Buzz"), true, 0.1f);
-    SoundManager::PlaySound(Sound::Saw);
+    SoundManager::ChangeSawSound(engine.world(), Clip("Buzz"), true, 0.1f);
+    SoundManager::PlaySound(engine.world(), Sound::Saw);
     // Into the fade: swell 5 steps, hold 0.1 s, then a few fade steps.
     engine.RunFrames(5 + 5 + 3);
     const float fading = Source(3).volume();
     ASSERT_GT(fading, 0.0f);
     ASSERT_LT(fading, 1.0f);
     device->ClearRecord();
-    SoundManager::PlaySound(Sound::Saw);
+    SoundManager::PlaySound(engine.world(), Sound::Saw);
     EXPECT_NEAR(Source(3).volume(), std::min(1.0f, fading + 0.2f), 1e-4f);
     engine.RunFrames(5);
     EXPECT_FLOAT_EQ(Source(3).volume(), 1.0f) << "continuous cutting keeps the sound up";
@@ -171,14 +171,14 @@ TEST_F(SoundRules, ANewCutRestartsTheSwellFromTheCurrentVolume) {
 
 TEST_F(SoundRules, AOneShotSawPlaysFromTheStartAtFullVolumeWithNoSequence) {
     MakeManager();
-    SoundManager::ChangeSawSound(Clip("Snip", 0.5f), false, 0.3f);
-    EXPECT_FALSE(SoundManager::sliceSourceLooped);
-    EXPECT_FLOAT_EQ(SoundManager::loopedTime, 0.3f);
+    SoundManager::ChangeSawSound(engine.world(), Clip("Snip", 0.5f), false, 0.3f);
+    EXPECT_FALSE(SoundManager::Of(engine.world()).sliceSourceLooped);
+    EXPECT_FLOAT_EQ(SoundManager::Of(engine.world()).loopedTime, 0.3f);
     EXPECT_FALSE(Source(3).IsPlaying());
     EXPECT_FALSE(Source(3).loop());
     device->ClearRecord();
     for (int cut = 0; cut < 2; ++cut) {
-        SoundManager::PlaySound(Sound::Saw);
+        SoundManager::PlaySound(engine.world(), Sound::Saw);
         EXPECT_NEAR(Source(3).time(), 0.0f, 1e-5f);
         engine.RunFrames(5);
     }
@@ -189,10 +189,10 @@ TEST_F(SoundRules, AOneShotSawPlaysFromTheStartAtFullVolumeWithNoSequence) {
 
 TEST_F(SoundRules, ChangingTheSawStopsARunningSwell) {
     MakeManager();
-    SoundManager::ChangeSawSound(Clip("Buzz"), true, 0.25f);
-    SoundManager::PlaySound(Sound::Saw);
+    SoundManager::ChangeSawSound(engine.world(), Clip("Buzz"), true, 0.25f);
+    SoundManager::PlaySound(engine.world(), Sound::Saw);
     engine.RunFrames(2);
-    SoundManager::ChangeSawSound(Clip("Hum2"), true, 0.25f);
+    SoundManager::ChangeSawSound(engine.world(), Clip("Hum2"), true, 0.25f);
     engine.RunFrames(30);
     EXPECT_FLOAT_EQ(Source(3).volume(), 0.0f);
     EXPECT_EQ(Source(3).clip()->name(), "Hum2");
@@ -200,14 +200,14 @@ TEST_F(SoundRules, ChangingTheSawStopsARunningSwell) {
 
 TEST_F(SoundRules, IdleSawStartsOnlyWhenSilentAndStopSoundStopsIt) {
     MakeManager();
-    SoundManager::PlaySound(Sound::SawIdle);
+    SoundManager::PlaySound(engine.world(), Sound::SawIdle);
     engine.RunFrames(10);
-    SoundManager::PlaySound(Sound::SawIdle);
+    SoundManager::PlaySound(engine.world(), Sound::SawIdle);
     EXPECT_EQ(device->PlayCount("SawIdle"), 1) << "a playing idle hum is left alone";
     EXPECT_GT(Source(4).time(), 0.1f);
-    SoundManager::StopSound(Sound::SawIdle);
+    SoundManager::StopSound(engine.world(), Sound::SawIdle);
     EXPECT_FALSE(Source(4).IsPlaying());
-    SoundManager::PlaySound(Sound::SawIdle);
+    SoundManager::PlaySound(engine.world(), Sound::SawIdle);
     EXPECT_EQ(device->PlayCount("SawIdle"), 2);
     EXPECT_NEAR(Source(4).time(), 0.0f, 1e-5f);
 }
@@ -226,7 +226,7 @@ TEST_F(SoundRules, FewerSourcesWrapWhereTheRulesSaySo) {
     };
     for (const Case& c : cases) {
         device->ClearRecord();
-        SoundManager::PlaySound(c.sound);
+        SoundManager::PlaySound(engine.world(), c.sound);
         if (c.plays && c.sound == Sound::SawIdle) {
             EXPECT_TRUE(device->Plays().empty());
         } else if (c.plays) {
@@ -235,7 +235,7 @@ TEST_F(SoundRules, FewerSourcesWrapWhereTheRulesSaySo) {
             EXPECT_TRUE(device->Plays().empty()) << static_cast<int>(c.sound);
         }
     }
-    SoundManager::StopSound(Sound::PickUp); // 5 mod 3 = 2
+    SoundManager::StopSound(engine.world(), Sound::PickUp); // 5 mod 3 = 2
     EXPECT_FALSE(Source(2).IsPlaying());
     EXPECT_TRUE(Source(1).IsPlaying());
 }
@@ -243,27 +243,28 @@ TEST_F(SoundRules, FewerSourcesWrapWhereTheRulesSaySo) {
 TEST_F(SoundRules, WithoutAManagerOrSourcesEverythingIsQuiet) {
     for (Sound s : {Sound::Hit, Sound::HoleDrop, Sound::Finish, Sound::Saw, Sound::SawIdle, Sound::PickUp}) {
         SetGameTime(100);
-        SoundManager::PlaySound(s);
-        SoundManager::StopSound(s);
+        SoundManager::PlaySound(engine.world(), s);
+        SoundManager::StopSound(engine.world(), s);
     }
-    SoundManager::ResetHolePitch();
-    SoundManager::ChangeSawSound(Clip("Buzz"), false, 1.0f);
-    EXPECT_TRUE(SoundManager::sliceSourceLooped) << "changing the saw needs the manager";
-    EXPECT_FLOAT_EQ(SoundManager::loopedTime, 0.25f);
+    SoundManager::ResetHolePitch(engine.world());
+    SoundManager::ChangeSawSound(engine.world(), Clip("Buzz"), false, 1.0f);
+    EXPECT_TRUE(SoundManager::Of(engine.world()).sliceSourceLooped) << "changing the saw needs the manager";
+    EXPECT_FLOAT_EQ(SoundManager::Of(engine.world()).loopedTime, 0.25f);
 
     MakeManager(0);
-    SoundManager::PlaySound(Sound::Hit);
-    SoundManager::PlaySound(Sound::Saw);
+    SoundManager::PlaySound(engine.world(), Sound::Hit);
+    SoundManager::PlaySound(engine.world(), Sound::Saw);
     engine.RunFrames(5);
     EXPECT_TRUE(device->Plays().empty());
-    EXPECT_FLOAT_EQ(SoundManager::lastSwipe, 0.0f) << "a skipped hit leaves the swipe time alone";
+    EXPECT_FLOAT_EQ(SoundManager::Of(engine.world()).lastSwipe, 0.0f)
+        << "a skipped hit leaves the swipe time alone";
 }
 
 TEST_F(SoundRules, TheFirstManagerStaysAndSurvivesSceneLoads) {
     SoundManager& first = MakeManager();
     GameObject& second = engine.world().CreateObject("Another Sound Manager");
     second.Add<SoundManager>();
-    EXPECT_EQ(SoundManager::instance, &first);
+    EXPECT_EQ(SoundManager::Of(engine.world()).instance, &first);
     Ref<GameObject> copy(&second);
     engine.RunFrames(1);
     EXPECT_FALSE(copy) << "the copy removes itself";
@@ -271,12 +272,12 @@ TEST_F(SoundRules, TheFirstManagerStaysAndSurvivesSceneLoads) {
     engine.content().AddScene("Next", nlohmann::json::parse(R"({"objects": [{"name": "Floor"}]})"));
     ASSERT_TRUE(engine.world().LoadSceneNow("Next").empty());
     ASSERT_NE(engine.world().FindByName("Sound Manager"), nullptr);
-    EXPECT_EQ(SoundManager::instance, &first);
-    SoundManager::PlaySound(Sound::Finish);
+    EXPECT_EQ(SoundManager::Of(engine.world()).instance, &first);
+    SoundManager::PlaySound(engine.world(), Sound::Finish);
     EXPECT_EQ(device->PlayCount("Finish"), 1);
 
     engine.world().DestroyImmediate(first.gameObject());
-    EXPECT_EQ(SoundManager::instance, nullptr);
+    EXPECT_EQ(SoundManager::Of(engine.world()).instance, nullptr);
 }
 
 } // namespace

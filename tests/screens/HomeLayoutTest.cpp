@@ -105,7 +105,7 @@ TEST_P(HomeLayoutTest, TheSettingsRowAndTheGearStayClearOfTitleObjectiveAndCups)
     settings.gameObject().SetActive(true);
     Label& title = *Home().homeScreenLevelText;
     // The longest title a level has.
-    title.SetText(LocalizationManager::GetLocalizedString("ingame_special"));
+    title.SetText(LocalizationManager::GetLocalizedString(engine.world(), "ingame_special"));
     const UiRect covered[] = {TextOnScreen(title), TextOnScreen(*Home().objectiveText),
                               OnScreen(Home().cupbar->gameObject())};
     for (GameObject* control : {&settings.gameObject(), &settings.soundButton->gameObject(),

@@ -515,7 +515,7 @@ TEST_F(UICanvasTest, TheCountersAndTheComplimentTakeTheAccentOfEachLevelsPalette
     for (int level : {5, 6}) {
         LevelManager::LoadLevel(engine.world(), level);
         WaitForLevel();
-        const Rgba accent = PaletteManager::GetColor(0);
+        const Rgba accent = PaletteManager::GetColor(engine.world(), 0);
         accents.push_back(accent);
         LevelManager* levels = LevelManager::Instance(engine.world());
         ASSERT_NE(levels, nullptr);

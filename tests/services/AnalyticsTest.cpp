@@ -154,9 +154,9 @@ TEST_F(AnalyticsTest, ALevelEventWaitsForTheServiceAndAdEventsAreDropped) {
 
 TEST_F(AnalyticsTest, WithoutTheInstanceLevelEventsAreNotSent) {
     Start();
-    FBEvents::instance = nullptr;
+    FBEvents::Of(engine.world()).instance = nullptr;
     Clear();
-    FBEvents::LogLevelStartEvent(3, GameMode::Classic);
+    FBEvents::LogLevelStartEvent(engine.world(), 3, GameMode::Classic);
     FBEvents::LogAdImpression("interstitial");
     EXPECT_EQ(Written(), (std::vector<std::string>{"fb_ad_impression"}));
 }

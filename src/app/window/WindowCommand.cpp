@@ -185,7 +185,7 @@ bool LoadOverlay(Engine& engine, const std::string& file) {
 void TellOnceThatProgressIsNotKept(World& world, bool& shown) {
     if (shown || Saves::Problem().empty()) return;
     shown = true;
-    std::string text = LocalizationManager::GetLocalizedString("notice_progress_not_saved");
+    std::string text = LocalizationManager::GetLocalizedString(world, "notice_progress_not_saved");
     // The table itself may be what could not be read; the player is told all the same.
     if (text == LocalizationManager::kMissing)
         text = "Progress cannot be saved on this device: what you play now is lost when Kerf closes.";
