@@ -8,8 +8,8 @@
 #include "platform/storage/Prefs.h"
 #include "platform/storage/PrefsTransaction.h"
 #include "services/ServiceScreenRequests.h"
+#include "services/SkinGrants.h"
 #include "services/TimedAds.h"
-#include "skins/SkinManager.h"
 
 #include <algorithm>
 #include <cmath>
@@ -152,12 +152,13 @@ bool IAPManager::GrantPayout(const PurchaseStore::Product& product, const Purcha
         return true;
     }
     if (payout.type == Type::Item && payout.subtype == "PremiumSkin") {
-        const bool owned = SkinManager::IsBrickSkinUnlocked(world(), SkinManager::PremiumSkinIndex(world()));
-        SkinManager::UnlockBrickByIndex(world(), SkinManager::PremiumSkinIndex(world()));
-        return !owned;
+        const SkinGrants& skins = world().System<SkinGrants>();
+        return skins.unlockPremium && skins.unlockPremium();
     }
-    if (payout.type == Type::Item && payout.subtype == "Legendary Skin")
-        return SkinManager::UnlockIAPBrickSkin(world(), product.id);
+    if (payout.type == Type::Item && payout.subtype == "Legendary Skin") {
+        const SkinGrants& skins = world().System<SkinGrants>();
+        return skins.unlockPurchasedSkin && skins.unlockPurchasedSkin(product.id);
+    }
     if (payout.type == Type::Other && payout.subtype == "NoAds") {
         const bool hadAds = TimedAds::Of(world()).adsEnabled;
         TimedAds::DisableAds(world());

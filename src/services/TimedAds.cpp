@@ -12,9 +12,7 @@
 #include "platform/storage/Prefs.h"
 #include "services/FBEvents.h"
 #include "services/ServiceScreenRequests.h"
-#include "skins/SkinManager.h"
-#include "skins/SkinOfferScreen.h"
-#include "skins/StoreScreen.h"
+#include "services/SkinGrants.h"
 
 #include <cmath>
 
@@ -310,16 +308,11 @@ void TimedAds::OnRewarded(const AdNetwork::Placement&) {
 void TimedAds::GrantByTag(World& world, const std::string& tag) {
     State& s = Of(world);
     ServiceScreenRequests& requests = world.System<ServiceScreenRequests>();
+    const SkinGrants& skins = world.System<SkinGrants>();
     if (tag == "rewarded_skinoffer") {
-        const int offered = SkinManager::NextSpecialOfferSkin(world);
-        if (offered >= 0) {
-            SkinManager::UnlockBrickByIndex(world, offered);
-            SkinManager::EquipBrickSkin(world, offered, false);
-            SkinOfferScreen::OnSpecialOfferSkinUnlocked(world);
-        }
+        if (skins.unlockSpecialOffer) skins.unlockSpecialOffer();
     } else if (tag == "rewarded_unlockrandom") {
-        StoreScreen::OnNewSkinOpened(
-            world, SkinManager::UnlockRandomBrickSkin(world, StoreScreen::CurrentPage(world)));
+        if (skins.unlockRandomOnPage) skins.unlockRandomOnPage();
     } else if (tag == "add100_reward") {
         LevelManager::Add100ToReward(world);
     } else if (tag == "triple_reward") {
@@ -341,8 +334,7 @@ void TimedAds::GrantByTag(World& world, const std::string& tag) {
         MoneyManager::AddCrystals(world, 250);
         requests.onCrystalsGranted.Raise();
     } else if (tag == "rewarded_unlockmeshskin") {
-        SkinManager::UnlockBrickByIndex(world, s.rewardedParameter);
-        StoreScreen::ShowChestScreenStatic(world, s.rewardedParameter);
+        if (skins.unlockMeshSkin) skins.unlockMeshSkin(s.rewardedParameter);
     }
     // "extra_coupons" is granted by the nine-chests screen's own one-shot
     // listener; an unknown tag grants nothing.

@@ -12,6 +12,7 @@
 #include "skins/SawSkinAnimatorBool.h"
 #include "skins/SawSkinAnimatorFloat.h"
 #include "skins/SkinCustomActions.h"
+#include "skins/SkinGrantsProvider.h"
 #include "skins/SkinManager.h"
 #include "skins/SkinOfferScreen.h"
 #include "skins/SkinRecord.h"
@@ -39,4 +40,5 @@ void RegisterSkinsBehaviours() {
     BehaviourRegistry::Add<NineChestScreenButton>("NineChestScreenButton");
     BehaviourRegistry::Add<FreeSkinGauge>("FreeSkinGauge");
     BehaviourRegistry::Add<SkinOfferScreen>("SkinOfferScreen");
+    SkinGrantsProvider::Register();
 }
