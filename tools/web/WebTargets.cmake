@@ -27,7 +27,7 @@ endforeach()
 # in place. Left out, and why:
 #   app/ install/ levelgen/  the window program (SDL, Xvfb, xdotool), an installed tree, the level
 #                   generator's solver runs: desktop programs
-#   content/ and every suite that runs the `kerf` binary (SimTest, RulesThroughSimTest, ScriptTest,
+#   content/ and every suite that runs the `kerf` binary (SimTest, RulesThroughSimTest, HintTest, ScriptTest,
 #                   ServicesScriptTest, SkinScriptTest, SettingsPanelTest): the browser build has no
 #                   command line; what they play is played by the same code in the other suites
 #   board/BoardSnapshotTest  the forked solver, which the browser build does not have
@@ -37,7 +37,7 @@ endforeach()
 #   platform/ScreenCoverTest, AudioTest  a GL context and a sound device, which node has not
 #   screens/RateUsScreenTest  records the desktop's URL opener program; the page opens a tab instead
 set(KERF_WEB_TEST_SUITES board levels platform presentation screens services skins monkey fuzz web)
-set(KERF_WEB_TEST_EXCLUDED board/BoardSnapshotTest.cpp board/TwoWorldsTest.cpp board/SimTest.cpp board/RulesThroughSimTest.cpp
+set(KERF_WEB_TEST_EXCLUDED board/BoardSnapshotTest.cpp board/TwoWorldsTest.cpp board/SimTest.cpp board/RulesThroughSimTest.cpp board/HintTest.cpp
   platform/PrefsTest.cpp platform/DataFolderLockTest.cpp platform/ScreenCoverTest.cpp platform/AudioTest.cpp
   presentation/SettingsPanelTest.cpp screens/ScriptTest.cpp screens/RateUsScreenTest.cpp
   services/ServicesScriptTest.cpp skins/SkinScriptTest.cpp)
