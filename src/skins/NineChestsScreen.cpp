@@ -5,6 +5,7 @@
 #include "platform/core/FieldVisitor.h"
 #include "platform/core/Random.h"
 #include "platform/render/Animator.h"
+#include "platform/storage/PrefsTransaction.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
@@ -91,6 +92,9 @@ void NineChestsScreen::HideScreen() {
 }
 
 void NineChestsScreen::UnlockSomething(NineChestScreenButton& card) {
+    // The coupon spent and the prize it opened land in one commit: a kill between them would keep the
+    // card paid for and its skin or crystals lost.
+    const PrefsTransaction together;
     CouponsManager::SetCoupons(world(), CouponsManager::Coupons(world()) - 1);
     if (CouponsManager::Coupons(world()) >= 0) {
         if (specialToUnlock >= 0 && Random::Value() < 0.01f * cardsOpened + 0.01f) {

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -52,7 +53,7 @@ class KillSweepTest : public ::testing::Test {
     CommandRun Script(const std::string& name, const fs::path& dataDir,
                       const std::string& prefix = "") const {
         return Kerf("script " + ShellQuote((root_ / name).string()) + " --data-dir " +
-                        ShellQuote(dataDir.string()),
+                        ShellQuote(dataDir.string()) + options_,
                     prefix);
     }
 
@@ -108,13 +109,17 @@ class KillSweepTest : public ::testing::Test {
         return j["owned"].get<std::vector<std::string>>();
     }
 
-    static void PutCrystals(const fs::path& dir, int crystals) {
+    static void PutInt(const fs::path& dir, const std::string& key, int value) {
         ASSERT_TRUE(Prefs::Open(dir.string()));
-        Prefs::SetInt("crystals", crystals);
+        Prefs::SetInt(key, value);
         Prefs::Close();
     }
 
+    static void PutCrystals(const fs::path& dir, int crystals) { PutInt(dir, "crystals", crystals); }
+
     fs::path root_;
+    // Added to every scripted run, e.g. " --seed 4".
+    std::string options_;
 };
 
 std::vector<int> Ids(const nlohmann::json& saved, const char* key) {
@@ -148,6 +153,106 @@ TEST_F(KillSweepTest, TheStoresRandomUnlockKeepsTheCrystalsOrTheSkinNeverNeither
     }
     EXPECT_GT(untouched, 0) << "no kill point fell before the spend";
     EXPECT_GT(bought, 0) << "no kill point fell after the spend";
+}
+
+// What the chests are about: the coupons left and what they opened. Absent keys read as a new game
+// reads them.
+struct Holdings {
+    int coupons = 0;
+    int crystals = 0;
+    std::vector<int> skins;
+    std::vector<int> newSkins;
+    bool operator==(const Holdings&) const = default;
+};
+
+std::string Describe(const Holdings& h) {
+    const auto list = [](const std::vector<int>& ids) { return nlohmann::json(ids).dump(); };
+    return "coupons " + std::to_string(h.coupons) + ", crystals " + std::to_string(h.crystals) + ", skins " +
+           list(h.skins) + ", new " + list(h.newSkins);
+}
+
+Holdings HoldingsOf(const nlohmann::json& saved) {
+    Holdings h;
+    h.coupons = saved.value("coupons", 0);
+    h.crystals = saved.value("crystals", 0);
+    h.skins = Ids(saved, "skins");
+    h.newSkins = saved.contains("newskins") ? Ids(saved, "newskins") : std::vector<int>{};
+    return h;
+}
+
+// The script taps the first `cards` cards of the chests the start opens to, each tap given a moment.
+std::string ChestsScript(int cards) {
+    std::string script = "frames 5\n";
+    for (int card = 1; card <= cards; ++card)
+        script += "tap UI Canvas/NineChestsScreen/Card " + std::to_string(card) + "/Face\nwait 1\n";
+    return script;
+}
+
+struct ChestsCase {
+    const char* prizes;
+    int seed;
+    // What the three cards open with this seed, checked on the run that is not killed so that a change
+    // to the draws shows up as a seed to choose again rather than as a sweep of nothing.
+    int normalSkins;
+    int specialSkins;
+    int crystalCards;
+};
+
+const ChestsCase kChestsCases[] = {
+    {"two normal skins and crystals", 4, 2, 0, 1},
+    {"the announced special skin and crystals", 7, 0, 1, 2},
+};
+
+// Each card's coupon and its prize are saved together: whatever the kill point, the save is the one
+// of a moment between two cards, never a coupon spent without its prize or a prize without its coupon.
+TEST_F(KillSweepTest, AChestKilledAnywhereKeepsItsCouponOrItsPrizeNeverNeither) {
+    constexpr int kCards = 3;
+    PutInt(Prepared(), "coupons", kCards);
+    for (const ChestsCase& c : kChestsCases) {
+        SCOPED_TRACE(std::string(c.prizes) + ", seed " + std::to_string(c.seed));
+        options_ = " --seed " + std::to_string(c.seed);
+        std::vector<Holdings> moments; // after 0, 1, ... cards
+        for (int cards = 0; cards <= kCards; ++cards) {
+            const std::string name = "chests-" + std::to_string(cards) + ".txt";
+            WriteScript(name, ChestsScript(cards));
+            const fs::path dir = Fresh("moment");
+            const CommandRun run = Script(name, dir);
+            ASSERT_EQ(run.exitCode, 0) << run.err;
+            moments.push_back(HoldingsOf(Saved(dir)));
+        }
+        int normal = 0, special = 0, crystalCards = 0;
+        for (int card = 1; card <= kCards; ++card) {
+            const Holdings& before = moments[card - 1];
+            const Holdings& after = moments[card];
+            SCOPED_TRACE("card " + std::to_string(card) + ": " + Describe(before) + " -> " + Describe(after));
+            ASSERT_EQ(after.coupons, before.coupons - 1) << "the card was not opened";
+            if (after.crystals > before.crystals) ++crystalCards;
+            if (after.skins.size() > before.skins.size())
+                ++(after.newSkins.size() > before.newSkins.size() ? normal : special);
+        }
+        ASSERT_EQ(normal, c.normalSkins) << "the seed no longer gives these prizes; choose another";
+        ASSERT_EQ(special, c.specialSkins) << "the seed no longer gives these prizes; choose another";
+        ASSERT_EQ(crystalCards, c.crystalCards) << "the seed no longer gives these prizes; choose another";
+
+        const std::string script = "chests-" + std::to_string(kCards) + ".txt";
+        const std::vector<KillPoint> points = KillPoints(script);
+        ASSERT_GT(points.size(), 10u);
+        std::vector<int> seen(moments.size());
+        for (const KillPoint& k : points) {
+            SCOPED_TRACE("killed at " + Describe(k));
+            const fs::path dir = Fresh("killed");
+            EXPECT_NE(KilledAt(k, script, dir).exitCode, 0) << "the run was not killed";
+            const Holdings saved = HoldingsOf(Saved(dir));
+            const auto moment = std::find(moments.begin(), moments.end(), saved);
+            if (moment == moments.end()) {
+                ADD_FAILURE() << "the save is of no moment between two cards: " << Describe(saved);
+                continue;
+            }
+            ++seen[static_cast<std::size_t>(moment - moments.begin())];
+        }
+        for (std::size_t cards = 0; cards < seen.size(); ++cards)
+            EXPECT_GT(seen[cards], 0) << "no kill point left the save as it was after " << cards << " cards";
+    }
 }
 
 // Either the purchase is not owned and nothing was paid, or it is owned and paid exactly once: a run
