@@ -8,20 +8,26 @@
 #include "platform/render/MeshRenderer.h"
 #include "skins/SkinManager.h"
 
+PremiumSkinCustomActions::State& PremiumSkinCustomActions::Of(World& world) {
+    return world.System<State>();
+}
+
 void PremiumSkinCustomActions::Initialize(Brick& brick) {
     GameObject* mesh = brick.MeshObject();
     if (!mesh) {
         RevertChanges();
         return;
     }
-    if (firstInstance) return;
-    firstInstance = Ref<PremiumSkinCustomActions>(this);
+    State& s = Of(world());
+    if (s.firstInstance) return;
+    s.firstInstance = Ref<PremiumSkinCustomActions>(this);
     const MeshRenderer* renderer = mesh->Get<MeshRenderer>();
-    material = renderer ? renderer->material : nullptr;
+    s.material = renderer ? renderer->material : nullptr;
     StartSequence(Animate());
 }
 
 Sequence PremiumSkinCustomActions::Animate() {
+    Material* material = Of(world()).material;
     if (!material || textures.empty()) co_return;
     for (;;) {
         if (world().System<Board>().MovingBricksCount() <= 0) {
@@ -41,7 +47,8 @@ void PremiumSkinCustomActions::RevertChanges() {
     StopAllSequences();
     // A reverted copy goes at the end of the frame; the copy replacing it in
     // this frame must find no animating one.
-    if (firstInstance == this) firstInstance = nullptr;
+    State& s = Of(world());
+    if (s.firstInstance == this) s.firstInstance = nullptr;
     SkinCustomActions::RevertChanges();
 }
 

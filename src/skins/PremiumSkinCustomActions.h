@@ -3,6 +3,7 @@
 // material cycles through the skin's textures. One copy (the first) animates
 // for the whole board; the others only mark their bricks.
 #include "platform/core/Ref.h"
+#include "platform/core/World.h"
 #include "skins/SkinCustomActions.h"
 
 #include <string>
@@ -13,8 +14,12 @@ class Material;
 class PremiumSkinCustomActions : public SkinCustomActions {
   public:
     std::vector<std::string> textures;
-    static inline Ref<PremiumSkinCustomActions> firstInstance;
-    static inline Material* material = nullptr;
+    // What lasts across scenes, one per world.
+    struct State : WorldSystem {
+        Ref<PremiumSkinCustomActions> firstInstance;
+        Material* material = nullptr;
+    };
+    static State& Of(World& world);
 
     void Initialize(Brick& brick) override;
     void RevertChanges() override;

@@ -561,7 +561,7 @@ bool SkinManager::UnlockIAPBrickSkin(World& world, const std::string& id) {
         const PrefsTransaction together;
         UnlockBrickByIndex(world, index);
         if (given) EquipBrickSkin(world, index, false);
-        SkinStoreButton::UpdateButtonsAll(false);
+        SkinStoreButton::UpdateButtonsAll(world, false);
         return given;
     }
     return false;
@@ -641,7 +641,7 @@ void SkinManager::ApplySkins(World& world, bool ignoreSpecialRestriction) {
         board.ApplyMeshSkinAll(m->defaultBrickSkin.mesh, true);
     board.UpdateCustomSkinActions(brick.customActions);
     const SawSkinProperties saw = GetCurrentSawSkin(world);
-    for (Saw* s : Engine::Current().world().FindAll<Saw>())
+    for (Saw* s : world.FindAll<Saw>())
         s->ApplySkin(saw);
     board.SetSliceSpeedMultiplier(saw.sliceSpeed);
     const TrailSkinProperties trail = GetCurrentTrailSkin(world);

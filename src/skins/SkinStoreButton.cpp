@@ -228,7 +228,7 @@ void SkinStoreButton::BuyWithCrystals(int cost) {
         SkinManager::SelectTrailSkin(world(), index, true);
         break;
     }
-    UpdateButtonsAll(true);
+    UpdateButtonsAll(world(), true);
     world().System<SkinScreenRequests>().onCrystalsSpent.Raise();
 }
 
@@ -242,7 +242,7 @@ void SkinStoreButton::OnClick() {
                 SkinManager::SelectSawSkin(world(), index, true);
             else
                 SkinManager::SelectTrailSkin(world(), index, true);
-            UpdateSelectedIndicatorAll();
+            UpdateSelectedIndicatorAll(world());
             UpdateNewSkinIndicator();
         } else {
             BuyWithCrystals(saw ? SkinManager::GetSawSkinByIndex(world(), index).cost
@@ -255,7 +255,7 @@ void SkinStoreButton::OnClick() {
             SkinManager::EquipBrickSkin(world(), index, true);
         else
             SkinManager::SelectBrickSkin(world(), index, true);
-        UpdateSelectedIndicatorAll();
+        UpdateSelectedIndicatorAll(world());
         UpdateNewSkinIndicator();
     } else {
         isInitialized = false;
@@ -275,9 +275,12 @@ void SkinStoreButton::OnClick() {
     SoundManager::PlaySound(world(), SoundManager::Sound::Hit);
 }
 
-void SkinStoreButton::UpdateButtonsAll(bool reinitialize) {
-    if (!Engine::HasCurrent()) return;
-    for (SkinStoreButton* b : Engine::Current().world().FindAll<SkinStoreButton>()) {
+SkinStoreButton::State& SkinStoreButton::Of(World& world) {
+    return world.System<State>();
+}
+
+void SkinStoreButton::UpdateButtonsAll(World& world, bool reinitialize) {
+    for (SkinStoreButton* b : world.FindAll<SkinStoreButton>()) {
         if (!b->isInitialized || reinitialize) {
             switch (b->type) {
             case ButtonType::Brick:
@@ -295,11 +298,10 @@ void SkinStoreButton::UpdateButtonsAll(bool reinitialize) {
         b->UpdateSkipsText();
         b->UpdateNewSkinIndicator();
     }
-    onButtonsUpdated.Raise();
+    Of(world).onButtonsUpdated.Raise();
 }
 
-void SkinStoreButton::UpdateSelectedIndicatorAll() {
-    if (!Engine::HasCurrent()) return;
-    for (SkinStoreButton* b : Engine::Current().world().FindAll<SkinStoreButton>())
+void SkinStoreButton::UpdateSelectedIndicatorAll(World& world) {
+    for (SkinStoreButton* b : world.FindAll<SkinStoreButton>())
         b->UpdateSelectedIndicator();
 }

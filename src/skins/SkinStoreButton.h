@@ -6,6 +6,7 @@
 #include "platform/core/Behaviour.h"
 #include "platform/core/Event.h"
 #include "platform/core/Ref.h"
+#include "platform/core/World.h"
 
 #include <array>
 
@@ -18,7 +19,12 @@ class SkinStoreButton : public Behaviour {
     enum class ButtonType { Brick = 0, Saw = 1, Trail = 2 };
 
     // Raised after every UpdateButtonsAll (the store's lower panel listens).
-    static inline Event<> onButtonsUpdated;
+    // What lasts across scenes, one per world.
+    struct State : WorldSystem {
+        // Raised after every store button was brought up to date.
+        Event<> onButtonsUpdated;
+    };
+    static State& Of(World& world);
 
     ButtonType type = ButtonType::Brick;
     Ref<GameObject> root;
@@ -50,8 +56,8 @@ class SkinStoreButton : public Behaviour {
     void UpdateSkipsText();
     void UpdateNewSkinIndicator();
     void UpdateSelectedIndicator();
-    static void UpdateSelectedIndicatorAll();
-    static void UpdateButtonsAll(bool reinitialize);
+    static void UpdateSelectedIndicatorAll(World& world);
+    static void UpdateButtonsAll(World& world, bool reinitialize);
 
     void Fields(FieldVisitor& v) override;
     void OnCreate() override;

@@ -110,7 +110,7 @@ void StoreScreen::OnCreate() {
     State& s = Of(world());
     s.instance = Ref<StoreScreen>(this);
     root = Ref<GameObject>(gameObject().Child(0));
-    SkinStoreButton::onButtonsUpdated.AddListener([this] { UpdateLowerPanel(); }, this);
+    SkinStoreButton::Of(world()).onButtonsUpdated.AddListener([this] { UpdateLowerPanel(); }, this);
     Listen(bricksTabButton, this, [this] { SetTab(0); });
     Listen(sawsTabButton, this, [this] { SetTab(1); });
     Listen(trailsTabButton, this, [this] { SetTab(2); });
@@ -125,7 +125,7 @@ void StoreScreen::OnCreate() {
 }
 
 void StoreScreen::OnDestroy() {
-    SkinStoreButton::onButtonsUpdated.RemoveListenersOf(this);
+    SkinStoreButton::Of(world()).onButtonsUpdated.RemoveListenersOf(this);
     for (const Ref<Button>* b : {&bricksTabButton, &sawsTabButton, &trailsTabButton, &unlockRandomButton,
                                  &backButton, &getCrystalsAdsButton, &equipButtonChestScreen})
         Unlisten(*b, this);
@@ -395,7 +395,7 @@ void StoreScreen::UpdateLowerPanel() {
 }
 
 void StoreScreen::UpdateButtons() {
-    SkinStoreButton::UpdateButtonsAll(false);
+    SkinStoreButton::UpdateButtonsAll(world(), false);
 }
 
 // ---- Random unlocks and the roulette ------------------------------------------------------
@@ -464,7 +464,7 @@ Sequence StoreScreen::Roulette(int index) {
         }
         ShowObject(indicator, false);
     }
-    SkinStoreButton::UpdateButtonsAll(true);
+    SkinStoreButton::UpdateButtonsAll(world(), true);
     rouletteRoutineRunning = false;
 }
 
@@ -487,7 +487,7 @@ void StoreScreen::ShowChestScreen(int index) {
             [this, index] {
                 SkinManager::EquipBrickSkin(world(), index, false);
                 ShowObject(chestScreen.get(), false);
-                SkinStoreButton::UpdateButtonsAll(false);
+                SkinStoreButton::UpdateButtonsAll(world(), false);
             },
             this);
     }

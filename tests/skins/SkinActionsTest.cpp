@@ -23,8 +23,6 @@ namespace {
 class SkinActionsTest : public SkinsFixture {
   protected:
     void SetUp() override {
-        PremiumSkinCustomActions::firstInstance = nullptr;
-        LaserSawAnimatedMaterial::Of(engine.world()).instance = nullptr;
         auto action = [](const char* type, json fields = json::object()) {
             return json{{"name", std::string(type)}, {"behaviours", {{{"type", type}, {"fields", fields}}}}};
         };

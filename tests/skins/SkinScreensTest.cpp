@@ -535,7 +535,7 @@ TEST_F(SkinScreensTest, TheDefaultBrickAndTrailShowTheirOwnTileWhenWorn) {
         // Another skin bought is worn; the default's tile then wears the default again.
         if (c.tab == 0) {
             SkinManager::UnlockBrickByIndex(engine.world(), 0);
-            SkinStoreButton::UpdateButtonsAll(true);
+            SkinStoreButton::UpdateButtonsAll(engine.world(), true);
         }
         Slot(c.tab == 0 ? 0 : 2).OnClick(); // bought (a trail) or selected (a brick)
         const int worn = c.tab == 0 ? SkinManager::ActiveBrickSkin(engine.world())
