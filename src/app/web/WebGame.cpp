@@ -142,7 +142,7 @@ void WebGame::ReportFirstPicture() {
 void WebGame::TellOnceThatProgressIsNotKept() {
     if (saveNoticeShown_ || Prefs::SaveProblem().empty()) return;
     saveNoticeShown_ = true;
-    std::string text = LocalizationManager::GetLocalizedString(world(), "notice_progress_not_saved");
+    std::string text = LocalizationManager::GetLocalizedString(engine_->world(), "notice_progress_not_saved");
     if (text == LocalizationManager::kMissing)
         text = "Progress cannot be saved in this browser: what you play now is lost when the page closes.";
     NoticeBanner::Show(engine_->world(), text);
