@@ -2,12 +2,14 @@
 
 #include "platform/render/ParticleSystem.h"
 
-Ref<ParticleSystem> FinishHoleParticles::particleSystem;
-
-void FinishHoleParticles::OnCreate() {
-    particleSystem = Ref<ParticleSystem>(gameObject().Get<ParticleSystem>());
+FinishHoleParticles::State& FinishHoleParticles::Of(World& world) {
+    return world.System<State>();
 }
 
-void FinishHoleParticles::EmitHoleParticles() {
-    if (ParticleSystem* ps = particleSystem.get()) ps->Play();
+void FinishHoleParticles::OnCreate() {
+    Of(world()).particleSystem = Ref<ParticleSystem>(gameObject().Get<ParticleSystem>());
+}
+
+void FinishHoleParticles::EmitHoleParticles(World& world) {
+    if (ParticleSystem* ps = Of(world).particleSystem.get()) ps->Play();
 }

@@ -3,12 +3,18 @@
 // can be started from anywhere; the last one created is the one played.
 #include "platform/core/Behaviour.h"
 #include "platform/core/Ref.h"
+#include "platform/core/World.h"
 
 class ParticleSystem;
 
 class FinishHoleParticles : public Behaviour {
   public:
-    static Ref<ParticleSystem> particleSystem;
-    static void EmitHoleParticles();
+    // What lasts across scenes, one per world.
+    struct State : WorldSystem {
+        Ref<ParticleSystem> particleSystem;
+    };
+    static State& Of(World& world);
+
+    static void EmitHoleParticles(World& world);
     void OnCreate() override;
 };

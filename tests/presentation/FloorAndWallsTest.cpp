@@ -159,11 +159,11 @@ TEST_F(Scene, HoleParticlesPlayTheLastRecordedEffect) {
     auto& ps = second.Add<ParticleSystem>();
     ps.burstCount = 7;
     second.Add<FinishHoleParticles>();
-    FinishHoleParticles::EmitHoleParticles();
+    FinishHoleParticles::EmitHoleParticles(world());
     EXPECT_EQ(ps.EmittedCount(), 7);
     EXPECT_EQ(first.Get<ParticleSystem>()->EmittedCount(), 0);
     world().DestroyImmediate(second);
-    FinishHoleParticles::EmitHoleParticles(); // the recorded one is gone: nothing happens
+    FinishHoleParticles::EmitHoleParticles(world()); // the recorded one is gone: nothing happens
     EXPECT_EQ(first.Get<ParticleSystem>()->EmittedCount(), 0);
 }
 
