@@ -52,7 +52,7 @@ void BrickCutGame::Initialize() {
     ShowBackground();
     UpdatePalette();
     FrameCamera();
-    SurroundObject::AddZOffset(SurroundOffset(playZoneSize.y));
+    SurroundObject::AddZOffset(world(), SurroundOffset(playZoneSize.y));
     board.ResetInitialization();
     board.InitializeBricks(playZoneSize.x, playZoneSize.y, animateAppearance);
     if (animateAppearance) AnimatedWall::ShowWalls(world());

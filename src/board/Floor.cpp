@@ -71,5 +71,5 @@ Sequence Floor::Regenerating() {
     co_await NextFrame();
     const Vec3 h = hole->gameObject().Position();
     FillFrom(Vec3(h.x, gameObject().Position().y, h.z));
-    FloorCell::InitCells();
+    FloorCell::InitCells(world());
 }

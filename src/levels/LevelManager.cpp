@@ -549,7 +549,7 @@ void LevelManager::FinishCurrent(World& world) {
     LevelManager* m = s.instance.get();
     if (!m) {
         FinishHole::EmitHoleParticles(world);
-        SurroundObject::PushObjects();
+        SurroundObject::PushObjects(world);
         return;
     }
     CreditLevelReward(world);
@@ -562,7 +562,7 @@ void LevelManager::FinishCurrent(World& world) {
     }
     s.onLevelCompleted.Raise();
     FinishHole::EmitHoleParticles(world);
-    SurroundObject::PushObjects();
+    SurroundObject::PushObjects(world);
     StopFailCoroutine(world);
     s.onFinishScreensDue.Raise();
     EndChallengeOrCountProgress(world);

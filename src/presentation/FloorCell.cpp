@@ -2,7 +2,7 @@
 
 #include "platform/core/FieldVisitor.h"
 #include "platform/core/Time.h"
-#include "platform/engine/Engine.h"
+#include "platform/core/World.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
 
@@ -55,8 +55,8 @@ void FloorCell::FindNearCells() {
     }
 }
 
-void FloorCell::InitCells() {
-    for (FloorCell* cell : Engine::Current().world().FindAll<FloorCell>())
+void FloorCell::InitCells(World& world) {
+    for (FloorCell* cell : world.FindAll<FloorCell>())
         cell->FindNearCells();
 }
 

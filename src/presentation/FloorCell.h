@@ -23,7 +23,7 @@ class FloorCell : public Behaviour {
     bool IsReady();
     // Found on first use when content did not list them.
     const std::vector<Ref<FloorCell>>& NearCells();
-    static void InitCells();
+    static void InitCells(World& world);
     void FindNearCells();
     // One frame's turn; true when the tile lies upside down.
     bool Rotate();

@@ -1,7 +1,7 @@
 #include "presentation/SurroundObject.h"
 
 #include "platform/core/Random.h"
-#include "platform/engine/Engine.h"
+#include "platform/core/World.h"
 #include "platform/physics/Rigidbody.h"
 
 void SurroundObject::OnCreate() {
@@ -16,15 +16,13 @@ void SurroundObject::Push() {
     body->AddTorqueImpulse(Vec3(0.0f, static_cast<float>(Random::Range(-20, 20)), 0.0f));
 }
 
-void SurroundObject::PushObjects() {
-    if (!Engine::HasCurrent()) return;
-    for (SurroundObject* s : Engine::Current().world().FindAll<SurroundObject>())
+void SurroundObject::PushObjects(World& world) {
+    for (SurroundObject* s : world.FindAll<SurroundObject>())
         s->Push();
 }
 
-void SurroundObject::AddZOffset(float distance) {
-    if (!Engine::HasCurrent()) return;
-    for (SurroundObject* s : Engine::Current().world().FindAll<SurroundObject>()) {
+void SurroundObject::AddZOffset(World& world, float distance) {
+    for (SurroundObject* s : world.FindAll<SurroundObject>()) {
         GameObject& o = s->gameObject();
         const Vec3 p = o.Position();
         o.SetPosition(p + Vec3(0, 0, p.z > 0 ? distance : -distance));

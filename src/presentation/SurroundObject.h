@@ -10,9 +10,9 @@ class SurroundObject : public Behaviour {
   public:
     Ref<Rigidbody> rb;
 
-    static void PushObjects();
+    static void PushObjects(World& world);
     // Positive distances move decorations away from the board's middle line.
-    static void AddZOffset(float distance);
+    static void AddZOffset(World& world, float distance);
 
     void OnCreate() override;
 

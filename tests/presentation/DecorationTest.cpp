@@ -23,17 +23,17 @@ TEST_F(Decor, ZOffsetMovesDecorationsAwayFromTheMiddleLine) {
     SurroundObject& north = Decoration({1, 0, 6});
     SurroundObject& south = Decoration({-2, 0, -6});
     SurroundObject& middle = Decoration({3, 0, 0});
-    SurroundObject::AddZOffset(1);
+    SurroundObject::AddZOffset(engine.world(), 1);
     EXPECT_EQ(north.gameObject().Position(), Vec3(1, 0, 7));
     EXPECT_EQ(south.gameObject().Position(), Vec3(-2, 0, -7));
     EXPECT_EQ(middle.gameObject().Position(), Vec3(3, 0, -1)) << "z = 0 counts as the south side";
-    SurroundObject::AddZOffset(-1);
+    SurroundObject::AddZOffset(engine.world(), -1);
     EXPECT_EQ(north.gameObject().Position(), Vec3(1, 0, 6));
 }
 
 TEST_F(Decor, PushingMakesBodiesDynamicAndThrowsThemUp) {
     SurroundObject& d = Decoration({0, 0, 5});
-    SurroundObject::PushObjects();
+    SurroundObject::PushObjects(engine.world());
     const Rigidbody* rb = d.gameObject().Get<Rigidbody>();
     EXPECT_FALSE(rb->isKinematic);
     EXPECT_FLOAT_EQ(rb->velocity.y, 22.0f);

@@ -75,7 +75,7 @@ TEST_F(Scene, NeighboursAreFoundForwardRightBackLeft) {
     for (int x = 0; x < 3; ++x)
         for (int z = 0; z < 3; ++z)
             grid[x][z] = &Tile(Vec3(x, 0, z));
-    FloorCell::InitCells();
+    FloorCell::InitCells(world());
     EXPECT_EQ(grid[0][0]->nearCells.size(), 2u);
     ASSERT_EQ(grid[1][1]->nearCells.size(), 4u);
     EXPECT_EQ(grid[1][1]->nearCells[0].get(), grid[1][2]);
