@@ -23,15 +23,6 @@ bool IsDirection(Board::Direction d) {
     return d >= Board::Direction::Up && d <= Board::Direction::Left;
 }
 
-// The members of a list that still exist, for walks that may change the list.
-template <class T> std::vector<T*> Snapshot(const std::vector<Ref<T>>& list) {
-    std::vector<T*> out;
-    out.reserve(list.size());
-    for (const auto& r : list)
-        if (T* t = r.get()) out.push_back(t);
-    return out;
-}
-
 const Vec2i& StepOf(Board::Direction d) {
     return Brick::directions[static_cast<std::size_t>(d)];
 }
@@ -250,7 +241,7 @@ void Board::MoveBricks(Direction direction, bool generateEvents) {
 bool Board::RunMovePass(Direction direction) {
     rawDirection = StepOf(direction);
     SortBricks();
-    const std::vector<Brick*> sorted = Snapshot(allBricks);
+    const std::vector<Brick*> sorted = LiveMembers(allBricks);
     for (Brick* b : sorted)
         if (b->blockGroupID == 0 && !b->isProcessed) b->CheckIfCanMove(direction);
     bool any = false;
@@ -277,7 +268,7 @@ void Board::CountMove() {
 void Board::VerifyBricks() {
     for (bool changed = true; changed;) {
         changed = false;
-        for (Brick* b : Snapshot(allBricks))
+        for (Brick* b : LiveMembers(allBricks))
             if (b->canMove && OccupancyAt(b->position) > 2) {
                 b->SetCanMove(false);
                 changed = true;
@@ -286,18 +277,18 @@ void Board::VerifyBricks() {
 }
 
 void Board::ResetProcessed(bool fullReset) {
-    for (Brick* b : Snapshot(allBricks))
+    for (Brick* b : LiveMembers(allBricks))
         if (fullReset || b->canMove) b->isProcessed = false;
 }
 
 void Board::ForceStop() {
-    for (Brick* b : Snapshot(allBricks))
+    for (Brick* b : LiveMembers(allBricks))
         b->SetEnabled(false);
 }
 
 void Board::Resume() {
     isInitialized = true;
-    for (Brick* b : Snapshot(allBricks))
+    for (Brick* b : LiveMembers(allBricks))
         b->SetEnabled(true);
 }
 
@@ -305,7 +296,7 @@ void Board::Resume() {
 
 void Board::ProcessFinished() {
     bool any = false;
-    for (Brick* b : Snapshot(allBricks))
+    for (Brick* b : LiveMembers(allBricks))
         if (b->blockGroupID == 0 &&
             std::find(finishPositions.begin(), finishPositions.end(), b->position) != finishPositions.end()) {
             b->isFinished = true;
@@ -314,7 +305,7 @@ void Board::ProcessFinished() {
     if (!any) return;
     UnmarkPartlyFinishedFigures();
     std::vector<Brick*> marked;
-    for (Brick* b : Snapshot(allBricks))
+    for (Brick* b : LiveMembers(allBricks))
         if (b->isFinished) marked.push_back(b);
     bool dropped = false;
     bool stopped = false;
@@ -335,9 +326,9 @@ void Board::ProcessCellsAfterLeaving(bool anyStopped) {
 void Board::UnmarkPartlyFinishedFigures() {
     for (bool changed = true; changed;) {
         changed = false;
-        for (Brick* b : Snapshot(allBricks)) {
+        for (Brick* b : LiveMembers(allBricks)) {
             if (!b->isFinished) continue;
-            const auto connected = Snapshot(b->connectedBricks);
+            const auto connected = LiveMembers(b->connectedBricks);
             if (std::any_of(connected.begin(), connected.end(),
                             [](const Brick* c) { return !c->isFinished; })) {
                 b->isFinished = false;
@@ -355,7 +346,7 @@ void Board::SkipLevel() {
     wasSkipped = true;
     const Vec3 holePosition = hole->gameObject().Position();
     int i = 0;
-    for (Brick* b : Snapshot(allBricks)) {
+    for (Brick* b : LiveMembers(allBricks)) {
         if (b->blockGroupID != 0) continue;
         AddOccupancy(b->position, -2);
         b->position = finishPositions.front();
@@ -379,10 +370,10 @@ void Board::SetSpikeState(const Vec3& worldPosition, bool state) {
 void Board::ProcessSpikeCells() {
     const Vec2i kept = rawDirection;
     rawDirection = Vec2i(0, 0);
-    for (Brick* b : Snapshot(allBricks))
+    for (Brick* b : LiveMembers(allBricks))
         if (!b->isProcessed) b->SetCanMove(HasCellState(b->position, FieldCellState::Spike));
     std::vector<Brick*> dying;
-    for (Brick* b : Snapshot(allBricks))
+    for (Brick* b : LiveMembers(allBricks))
         if (b->canMove) dying.push_back(b);
     bool stopped = false;
     for (Brick* b : dying) {
@@ -433,7 +424,7 @@ void Board::ProcessGroupOfID(int id, bool& anyMoved) {
         if (!IsDirection(tempDirection)) continue;
         rawDirection = StepOf(tempDirection);
         SortBricks();
-        const std::vector<Brick*> sorted = Snapshot(allBricks);
+        const std::vector<Brick*> sorted = LiveMembers(allBricks);
         for (Brick* b : sorted)
             if (b->blockGroupID == group->groupID && !b->isProcessed) b->CheckIfCanMove(tempDirection);
         const Vec3 nudge =
@@ -452,14 +443,14 @@ void Board::ProcessGroupOfID(int id, bool& anyMoved) {
 // ---- Skins ---------------------------------------------------------------------------------
 
 void Board::ApplyMeshSkinAll(const std::string& mesh, bool connectionsVisible) {
-    for (Brick* b : Snapshot(allBricks))
+    for (Brick* b : LiveMembers(allBricks))
         if (b->blockGroupID <= 0) b->ApplyMeshSkin(mesh);
     Connection::SetMeshVisible(world_, connectionsVisible);
 }
 
 void Board::ApplyTrailSkinAll(const TemplateRef& newParticles) {
     if (newParticles.empty()) return;
-    for (Brick* b : Snapshot(allBricks)) {
+    for (Brick* b : LiveMembers(allBricks)) {
         if (b->blockGroupID > 0) continue;
         ParticleSystem* old = b->gameObject().GetInChildren<ParticleSystem>();
         // A trail on the brick's own object has no parent of its own to go under.
@@ -476,7 +467,7 @@ void Board::UpdateParticlesColor(const Rgba& color) {
 }
 
 void Board::UpdateCustomSkinActions(const TemplateRef& actions) {
-    for (Brick* b : Snapshot(allBricks)) {
+    for (Brick* b : LiveMembers(allBricks)) {
         if (b->blockGroupID > 0) continue;
         b->onCustomActionsUpdated.Raise();
         GameObject* mesh = b->gameObject().Child(0);

@@ -46,15 +46,6 @@ void Remove(Brick::BrickList& list, const Brick* brick) {
     std::erase_if(list, [&](const Ref<Brick>& r) { return r.get() == brick || !r; });
 }
 
-// The members of a list that still exist, for walks that may change the list.
-template <class T> std::vector<T*> Snapshot(const std::vector<Ref<T>>& list) {
-    std::vector<T*> out;
-    out.reserve(list.size());
-    for (const auto& r : list)
-        if (T* t = r.get()) out.push_back(t);
-    return out;
-}
-
 Brick* BrickOf(Collider* collider) {
     return collider ? collider->gameObject().GetInParent<Brick>() : nullptr;
 }
@@ -132,7 +123,7 @@ Connection& Brick::ConnectTo(Brick& other) {
 Sequence Brick::InitializeAnimation() {
     float h = 100;
     const auto placeAll = [this](float height) {
-        for (Brick* b : Snapshot(board().allBricks)) {
+        for (Brick* b : LiveMembers(board().allBricks)) {
             const Vec3 p = b->gameObject().Position();
             b->gameObject().SetPosition(Vec3(p.x, height, p.z));
         }
@@ -201,7 +192,7 @@ void Brick::StepBack() {
 }
 
 void Brick::StopFigure() {
-    for (Brick* other : Snapshot(connectedBricks))
+    for (Brick* other : LiveMembers(connectedBricks))
         if (!other->isProcessed || other->canMove) other->SetCanMove(false);
 }
 
@@ -344,7 +335,7 @@ bool Brick::SetSlicingTime(float t) {
     if (t <= slicingTime) return false;
     if (!Contains(board().slicingBricks, this)) board().slicingBricks.emplace_back(this);
     slicingTime = t;
-    for (Brick* other : Snapshot(connectedBricks))
+    for (Brick* other : LiveMembers(connectedBricks))
         if (!Contains(board().slicingBricks, other)) other->SetSlicingTime(t);
     if (Brick* reached = ProbeBrickBehind(ProbeDirection())) {
         if (!Contains(connectedBricks, reached)) reached->SetSlicingTime(t);
@@ -417,7 +408,7 @@ void Brick::Finish(bool success) {
         board().onLevelFailed.Raise(Board::FailReason::BrickLost);
         board().isInitialized = false;
     }
-    for (SpikeCell* cell : Snapshot(board().activeSpikeCells))
+    for (SpikeCell* cell : LiveMembers(board().activeSpikeCells))
         if (board().GetPosRounded(cell->gameObject().Position()) == position) {
             cell->DisableSpikeCell();
             break;

@@ -3,6 +3,7 @@
 // object is destroyed, for state kept across frames (static board state,
 // fields set in content). Within one frame plain pointers are fine.
 #include <memory>
+#include <vector>
 
 class GameObject;
 class Behaviour;
@@ -24,3 +25,12 @@ template <class T> class Ref {
     std::weak_ptr<GameObject> owner_;
     T* target_ = nullptr;
 };
+
+// The members of a list that still exist, as plain pointers, for walks that may change the list.
+template <class T> std::vector<T*> LiveMembers(const std::vector<Ref<T>>& list) {
+    std::vector<T*> out;
+    out.reserve(list.size());
+    for (const auto& r : list)
+        if (T* t = r.get()) out.push_back(t);
+    return out;
+}
