@@ -36,13 +36,11 @@ void CouponsManager::OnDestroy() {
 }
 
 CouponsManager* CouponsManager::Instance(World& world) {
-    State& s = Of(world);
-    return s.instance.get();
+    return Of(world).instance.get();
 }
 
 int CouponsManager::Coupons(World& world) {
-    State& s = Of(world);
-    return s.coupons;
+    return Of(world).coupons;
 }
 
 // Only gaining a coupon starts the s.cooldown; spending them does not.

@@ -223,12 +223,10 @@ std::string LevelManager::LevelText(int index) {
 }
 
 LevelManager::GameMode LevelManager::CurrentGameMode(World& world) {
-    State& s = Of(world);
-    return s.currentGameMode;
+    return Of(world).currentGameMode;
 }
 LevelManager::GameMode LevelManager::LastGameMode(World& world) {
-    State& s = Of(world);
-    return s.lastGameMode;
+    return Of(world).lastGameMode;
 }
 
 void LevelManager::SetCurrentGameMode(World& world, GameMode mode) {
@@ -250,8 +248,7 @@ void LevelManager::GenerateSwipeLimitLevels() {
 }
 
 int LevelManager::CurrentLevel(World& world) {
-    State& s = Of(world);
-    return s.currentLevel;
+    return Of(world).currentLevel;
 }
 
 void LevelManager::SetCurrentLevel(World& world, int level) {
@@ -261,8 +258,7 @@ void LevelManager::SetCurrentLevel(World& world, int level) {
 }
 
 int LevelManager::LastFinished(World& world) {
-    State& s = Of(world);
-    return s.lastFinished;
+    return Of(world).lastFinished;
 }
 
 void LevelManager::SetLastFinished(World& world, int level) {
@@ -635,8 +631,7 @@ void LevelManager::EndChallengeOrCountProgress(World& world) {
 // ---- Limits and failure ----------------------------------------------------------------
 
 int LevelManager::MovesOrTimeLimit(World& world) {
-    State& s = Of(world);
-    return s.movesOrTimeLimit;
+    return Of(world).movesOrTimeLimit;
 }
 
 int LevelManager::CurrentSwipeLimit(World& world) {
@@ -794,20 +789,16 @@ void LevelManager::AddMoreTurns(World& world) {
 // ---- Rewards and challenges --------------------------------------------------------------
 
 int LevelManager::LevelReward(World& world) {
-    State& s = Of(world);
-    return s.levelReward;
+    return Of(world).levelReward;
 }
 void LevelManager::SetLevelReward(World& world, int reward) {
-    State& s = Of(world);
-    s.levelReward = reward;
+    Of(world).levelReward = reward;
 }
 bool LevelManager::CanIncreaseReward(World& world) {
-    State& s = Of(world);
-    return s.canIncreaseReward;
+    return Of(world).canIncreaseReward;
 }
 int LevelManager::BonusReward(World& world) {
-    State& s = Of(world);
-    return s.bonusReward;
+    return Of(world).bonusReward;
 }
 
 int LevelManager::BonusProgress(World& world) {
@@ -833,8 +824,7 @@ LevelManager::GameMode LevelManager::NextBonusMode(World& world) {
 }
 
 int LevelManager::NextBonusLevelNumber(World& world) {
-    State& s = Of(world);
-    return s.nextBonusLevelNumber;
+    return Of(world).nextBonusLevelNumber;
 }
 
 int LevelManager::NextBonusLimit(World& world) {
@@ -930,6 +920,5 @@ void LevelManager::DismissChallenge(World& world) {
 // ---- For tools and tests ---------------------------------------------------------------------
 
 int LevelManager::FinishedCount(World& world) {
-    State& s = Of(world);
-    return s.finishedCount;
+    return Of(world).finishedCount;
 }

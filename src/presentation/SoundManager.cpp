@@ -139,8 +139,7 @@ void SoundManager::ResetHolePitch(World& world) {
 }
 
 void SoundManager::OnSwipe(World& world) {
-    State& s = Of(world);
-    s.lastSwipe = Time::GameTime();
+    Of(world).lastSwipe = Time::GameTime();
 }
 
 void SoundManager::ChangeSawSound(World& world, AudioClipPtr clip, bool isLooped, float loopTime) {

@@ -46,8 +46,7 @@ HomeScreen::State& HomeScreen::Of(World& world) {
 }
 
 HomeScreen* HomeScreen::Instance(World& world) {
-    State& s = Of(world);
-    return s.instance.get();
+    return Of(world).instance.get();
 }
 
 void HomeScreen::Fields(FieldVisitor& v) {

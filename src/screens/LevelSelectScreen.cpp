@@ -19,8 +19,7 @@ LevelSelectScreen::State& LevelSelectScreen::Of(World& world) {
 }
 
 LevelSelectScreen* LevelSelectScreen::Instance(World& world) {
-    State& s = Of(world);
-    return s.instance.get();
+    return Of(world).instance.get();
 }
 
 void LevelSelectScreen::Fields(FieldVisitor& v) {

@@ -34,8 +34,7 @@ std::vector<GameObject*> RateUsScreen::Controls() const {
 namespace {} // namespace
 
 RateUsScreen* RateUsScreen::Instance(World& world) {
-    State& s = Of(world);
-    return s.instance.get();
+    return Of(world).instance.get();
 }
 
 void RateUsScreen::OnCreate() {

@@ -156,8 +156,7 @@ UICanvas::UIState UICanvas::CurrentState(World& world) {
     return Of(world).currentState;
 }
 bool UICanvas::StartedUp(World& world) {
-    State& s = Of(world);
-    return s.startedUp;
+    return Of(world).startedUp;
 }
 
 // One frame's wait lets every manager of the first scene start before the
@@ -738,14 +737,11 @@ void UICanvas::SkipBonusLevel() {
 // ---- Tools and tests ------------------------------------------------------
 
 int UICanvas::LevelFailedCount(World& world) {
-    State& s = Of(world);
-    return s.failedCount;
+    return Of(world).failedCount;
 }
 int UICanvas::LevelFinishedCount(World& world) {
-    State& s = Of(world);
-    return s.finishedCount;
+    return Of(world).finishedCount;
 }
 int UICanvas::GoToMenuCount(World& world) {
-    State& s = Of(world);
-    return s.menuCount;
+    return Of(world).menuCount;
 }

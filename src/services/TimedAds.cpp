@@ -111,13 +111,11 @@ void TimedAds::OnResume() {
 }
 
 TimedAds* TimedAds::Instance(World& world) {
-    State& s = Of(world);
-    return s.instance.get();
+    return Of(world).instance.get();
 }
 
 int TimedAds::SkipsCount(World& world) {
-    State& s = Of(world);
-    return s.skipsCount;
+    return Of(world).skipsCount;
 }
 
 void TimedAds::SetSkipsCount(World& world, int value) {

@@ -568,8 +568,7 @@ bool SkinManager::UnlockIAPBrickSkin(World& world, const std::string& id) {
 }
 
 void SkinManager::CheckForPremium(World& world) {
-    State& s = Of(world);
-    s.isPremiumUser = Prefs::HasKey("premium");
+    Of(world).isPremiumUser = Prefs::HasKey("premium");
 }
 
 void SkinManager::ActivatePremium(World& world) {
