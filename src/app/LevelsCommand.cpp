@@ -15,9 +15,12 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <map>
 #include <optional>
+#include <thread>
 
 namespace {
 
@@ -95,27 +98,61 @@ int ReportMissingScenes(const Catalogue& catalogue, World& world) {
 
 // Each level scene is played on its own, without the first scene's
 // managers, the way the solver plays any level.
-std::optional<int> SolveScene(const std::string& scene, const EngineOptions& options) {
+std::optional<int> SolveScene(const std::string& scene, const EngineOptions& options, int workers) {
     Engine engine(options);
     LevelRunner run(engine);
     ContentErrors errors;
     if (run.Load(scene, errors) != LevelRunner::LoadResult::Loaded) return std::nullopt;
     if (!run.RunUntilStarted(600)) return std::nullopt;
-    const Solver::Result result = Solver::Solve(run, Solver::Options{});
+    Solver::Options solve;
+    solve.workers = workers;
+    const Solver::Result result = Solver::Solve(run, solve);
     if (!result.failure.empty())
         std::fprintf(stderr, "kerf levels: %s: the search could not go on: %s\n", scene.c_str(),
                      result.failure.c_str());
     return result.solvable ? std::optional<int>(result.moves) : std::nullopt;
 }
 
-void AddOptimums(Catalogue& catalogue, const EngineOptions& options) {
+// The scenes to solve, each once: a scene two modes list is solved once.
+std::vector<std::string> DistinctScenes(const Catalogue& catalogue) {
+    std::vector<std::string> scenes;
+    for (const auto& [mode, levels] : catalogue)
+        for (const Level& l : levels)
+            if (std::find(scenes.begin(), scenes.end(), l.scene) == scenes.end()) scenes.push_back(l.scene);
+    return scenes;
+}
+
+// Levels are solved side by side, one per usable CPU, each with a single
+// search worker: most shipped levels are small, and for them a level's
+// search shared between threads spends more on handing boards over than on
+// playing swipes.
+std::map<std::string, std::optional<int>> SolveSideBySide(const std::vector<std::string>& scenes,
+                                                          const EngineOptions& options) {
+    std::vector<std::optional<int>> answers(scenes.size());
+    std::atomic<std::size_t> next{0};
+    auto solveTheRest = [&] {
+        for (std::size_t i = next++; i < scenes.size(); i = next++)
+            answers[i] = SolveScene(scenes[i], options, 1);
+    };
+    const int threads = std::min<int>(Solver::UsableCpus(), static_cast<int>(scenes.size()));
+    std::vector<std::thread> pool;
+    for (int t = 1; t < threads; ++t)
+        pool.emplace_back(solveTheRest);
+    solveTheRest();
+    for (std::thread& t : pool)
+        t.join();
     std::map<std::string, std::optional<int>> solved;
+    for (std::size_t i = 0; i < scenes.size(); ++i)
+        solved.emplace(scenes[i], answers[i]);
+    return solved;
+}
+
+void AddOptimums(Catalogue& catalogue, const EngineOptions& options) {
+    const std::map<std::string, std::optional<int>> solved =
+        SolveSideBySide(DistinctScenes(catalogue), options);
     for (auto& [mode, levels] : catalogue)
-        for (Level& l : levels) {
-            auto it = solved.find(l.scene);
-            if (it == solved.end()) it = solved.emplace(l.scene, SolveScene(l.scene, options)).first;
-            l.optimum = it->second;
-        }
+        for (Level& l : levels)
+            l.optimum = solved.at(l.scene);
 }
 
 // The number the game calls the level by: challenge modes count from 0.
