@@ -66,6 +66,8 @@ std::unique_ptr<WebGame> WebGame::Start(const std::string& dataFolder, long long
     // match the desktop's, and a phone's GPU has pixels enough at its device pixel ratio.
     GlRendererOptions renderOptions;
     renderOptions.msaaSamples = 0;
+    // The canvas is made with its drawing buffer preserved (CanvasWindow).
+    renderOptions.windowKeepsFrames = true;
     auto renderer = std::make_unique<GlRenderer>(options.contentRoot, renderOptions);
     if (!renderer->Valid()) {
         error = "the renderer cannot start: " + renderer->Error();

@@ -918,6 +918,7 @@ bool GlRenderer::WindowHoldsLastFrame() {
         windowStampRead_ = true;
         windowHeldLastFrame_ = false;
         if (stillLayer_ && !target_ && markToken_ != 0) {
+            if (options_.windowKeepsFrames) return windowHeldLastFrame_ = true;
             glReadBuffer(GL_BACK);
             windowHeldLastFrame_ = stillLayer_->HoldsMark(markToken_);
         }
@@ -1011,7 +1012,8 @@ void GlRenderer::MarkFrame() {
         return;
     }
     markToken_ = NextMarkToken();
-    stillLayer_->Mark(markToken_);
+    // Without a stamp there is no knowing the window still holds this frame: the next is drawn whole.
+    if (!options_.windowKeepsFrames && !stillLayer_->Mark(markToken_)) markToken_ = 0;
     lastUi_ = frameUi_;
     drawWholeNext_ = false;
 }

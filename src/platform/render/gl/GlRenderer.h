@@ -37,6 +37,10 @@ struct GlRendererOptions {
     // Keeps the picture of what stands still and draws only what moves over
     // it (frames drawn with one sample only).
     bool stillLayer = true;
+    // The window keeps what was drawn into it from one frame to the next (a
+    // page whose drawing buffer is preserved), so it needs no stamp read
+    // back to tell that it still holds the last frame.
+    bool windowKeepsFrames = false;
 };
 
 class FrameTarget;

@@ -209,38 +209,10 @@ void StillLayer::DrawRects(ShaderProgram& program, const std::vector<PixelRect>&
     glBindVertexArray(0);
 }
 
-void StillLayer::MarkByReadingBack(std::uint32_t token) {
-    std::array<std::uint8_t, kMarkPixels * 4> pixels{};
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, kMarkPixels, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
-    GLfloat clear[4];
-    glGetFloatv(GL_COLOR_CLEAR_VALUE, clear);
-    const GLboolean scissor = glIsEnabled(GL_SCISSOR_TEST);
-    GLint box[4];
-    glGetIntegerv(GL_SCISSOR_BOX, box);
-    glEnable(GL_SCISSOR_TEST);
-    for (int x = 0; x < kMarkPixels; ++x) {
-        float rgb[3];
-        for (int c = 0; c < 3; ++c) {
-            const int b = x * 3 + c;
-            const unsigned value =
-                (pixels[static_cast<std::size_t>(x * 4 + c)] & 0xFEu) | ((token >> b) & 1u);
-            rgb[c] = static_cast<float>(value) / 255.0f;
-        }
-        glScissor(x, 0, 1, 1);
-        glClearColor(rgb[0], rgb[1], rgb[2], 1.0f);
-        glClear(GL_COLOR_BUFFER_BIT);
-    }
-    glScissor(box[0], box[1], box[2], box[3]);
-    if (!scissor) glDisable(GL_SCISSOR_TEST);
-    glClearColor(clear[0], clear[1], clear[2], clear[3]);
-}
-
-void StillLayer::Mark(std::uint32_t token) {
-    if (!copy_->Valid()) return;
-    // Without logic operations (WebGL 2) the stamp's pixels are read, changed and written back: a
-    // wait for the frame's drawing that the desktop's logic operations spare.
-    if (!GlFeatures::OfCurrentContext().desktop) return MarkByReadingBack(token);
+bool StillLayer::Mark(std::uint32_t token) {
+    // The stamp is folded in by logic operations, which WebGL 2 lacks; a page keeps its frames
+    // instead (GlRendererOptions::windowKeepsFrames).
+    if (!copy_->Valid() || !GlFeatures::OfCurrentContext().desktop) return false;
     // The copy program reads texel (x, y) for pixel (x, y): fed the small
     // mark textures it writes the stamp's values, which the logic operations
     // then fold into the low bits of what the frame drew there.
@@ -279,6 +251,7 @@ void StillLayer::Mark(std::uint32_t token) {
     glDisable(GL_COLOR_LOGIC_OP);
     glDepthMask(GL_TRUE);
     glEnable(GL_DEPTH_TEST);
+    return true;
 }
 
 bool StillLayer::HoldsMark(std::uint32_t token) const {

@@ -52,8 +52,9 @@ class StillLayer {
     // Stamps `token` into the lowest bit of the colours of a few pixels in
     // the bound framebuffer's bottom left corner, a change no eye can see,
     // so a later frame can tell whether that framebuffer still holds this
-    // picture (a window's back buffer need not survive a swap).
-    void Mark(std::uint32_t token);
+    // picture (a window's back buffer need not survive a swap). False when
+    // this context cannot stamp (no logic operations).
+    bool Mark(std::uint32_t token);
     // Whether the bound read framebuffer carries the stamp of `token`.
     bool HoldsMark(std::uint32_t token) const;
     // Darkens, inside the rectangles, the still pixels the moving casters
@@ -66,7 +67,6 @@ class StillLayer {
     void Release();
     std::unique_ptr<ShaderProgram> copy_, shade_;
     void DrawMarkPass(unsigned op, unsigned texture);
-    void MarkByReadingBack(std::uint32_t token);
     // One draw of `program` over every pixel of the rectangles.
     void DrawRects(ShaderProgram& program, const std::vector<PixelRect>& rects);
     std::vector<PixelRect> InsideArea(const std::vector<PixelRect>& rects) const;
