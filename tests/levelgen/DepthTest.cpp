@@ -1,13 +1,14 @@
 // How deep a level is: the graph of boards the real board maps (`kerf solve
 // --graph`) against the quick model's, the figures read off it on a board
 // small enough to count by hand, and the rules the packs are held to.
-#include "tools/levelgen/DepthRules.h"
-#include "tools/levelgen/GridModel.h"
-#include "tools/levelgen/LevelDraft.h"
-#include "tools/levelgen/LevelFigures.h"
+#include "levelgen/DepthRules.h"
+#include "levelgen/GridModel.h"
+#include "levelgen/LevelDraft.h"
+#include "levelgen/LevelFigures.h"
+#include "levelgen/LevelGenerator.h"
+#include "levelgen/SwipeGraph.h"
 #include "tools/levelgen/LevelJudge.h"
 #include "tools/levelgen/RealSolver.h"
-#include "tools/levelgen/SwipeGraph.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -157,16 +158,17 @@ TEST(LevelJudge, TakesAwayWhatAChapterTeaches) {
     const LevelDraft d =
         Draft({"..k..", "#^_..", ".....", ".1...", "....O"}, {".....", ".....", ".....", ".....", "B...."},
               json{{"edges", json::array({json{{"kind", "door"}, {"x", 4}, {"y", 1}, {"side", "E"}}})}});
-    EXPECT_EQ(LevelJudge::KindsPresent(d), (std::vector<std::string>{"walls", "doors", "spikes", "groups"}));
-    const auto noKey = LevelJudge::WithoutTaught(d, "doors");
+    EXPECT_EQ(LevelGenerator::KindsPresent(d),
+              (std::vector<std::string>{"walls", "doors", "spikes", "groups"}));
+    const auto noKey = LevelGenerator::WithoutTaught(d, "doors");
     ASSERT_TRUE(noKey);
     EXPECT_EQ(noKey->FloorAt(3, 5), '.');
     EXPECT_EQ(noKey->Edges().size(), 1u) << "the doors stay, shut for good";
-    const auto walled = LevelJudge::WithoutTaught(d, "spikes");
+    const auto walled = LevelGenerator::WithoutTaught(d, "spikes");
     ASSERT_TRUE(walled);
     EXPECT_EQ(walled->FloorAt(2, 4), '#');
     EXPECT_EQ(walled->FloorAt(3, 4), '#');
-    EXPECT_FALSE(LevelJudge::WithoutTaught(d, "figures")) << "nothing to take away";
+    EXPECT_FALSE(LevelGenerator::WithoutTaught(d, "figures")) << "nothing to take away";
 }
 
 namespace {

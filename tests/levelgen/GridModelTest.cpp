@@ -1,10 +1,10 @@
 // The generator's quick model of the rules: small boards with known answers,
 // single swipes whose outcome the game's rules fix, and agreement with the
 // game's solver on every shipped level (whose optimum the solver proved).
-#include "tools/levelgen/GridModel.h"
-#include "tools/levelgen/LevelDraft.h"
-#include "tools/levelgen/LevelGenerator.h"
-#include "tools/levelgen/ModelSolver.h"
+#include "levelgen/GridModel.h"
+#include "levelgen/LevelDraft.h"
+#include "levelgen/LevelGenerator.h"
+#include "levelgen/ModelSolver.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>

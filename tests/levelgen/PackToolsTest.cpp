@@ -1,7 +1,7 @@
 // The pack plumbing of levelgen: the list sync's text surgery on a scene
 // file, the parameter reader, the level file writer and the list numbers.
-#include "tools/levelgen/GenParams.h"
-#include "tools/levelgen/LevelDraft.h"
+#include "levelgen/GenParams.h"
+#include "levelgen/LevelDraft.h"
 #include "tools/levelgen/PackCatalogue.h"
 #include "tools/levelgen/SceneListSync.h"
 

@@ -1,7 +1,7 @@
 #include "tools/levelgen/LevelCommands.h"
 
-#include "tools/levelgen/DepthRules.h"
-#include "tools/levelgen/LevelGenerator.h"
+#include "levelgen/DepthRules.h"
+#include "levelgen/LevelGenerator.h"
 #include "tools/levelgen/LevelJudge.h"
 #include "tools/levelgen/LevelProver.h"
 #include "tools/levelgen/PackBuilder.h"

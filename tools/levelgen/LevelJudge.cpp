@@ -1,9 +1,10 @@
 #include "tools/levelgen/LevelJudge.h"
 
 #include "board/BoardElement.h"
-#include "tools/levelgen/LevelGenerator.h"
+#include "levelgen/LevelGenerator.h"
+#include "levelgen/LevelLimits.h"
+#include "levelgen/SwipeGraph.h"
 #include "tools/levelgen/PackCatalogue.h"
-#include "tools/levelgen/SwipeGraph.h"
 
 #include <atomic>
 #include <fstream>
@@ -17,13 +18,6 @@ constexpr std::size_t kSolutionCap = 4000;
 
 std::atomic<int> judges{0};
 
-bool Any(const LevelDraft& d, const std::string& tiles) {
-    for (int y = 1; y <= d.Height(); ++y)
-        for (int x = 1; x <= d.Width(); ++x)
-            if (tiles.find(d.FloorAt(x, y)) != std::string::npos) return true;
-    return false;
-}
-
 } // namespace
 
 LevelJudge::LevelJudge(RealSolver solver, Options options) : solver_(std::move(solver)), options_(options) {
@@ -35,42 +29,6 @@ LevelJudge::LevelJudge(RealSolver solver, Options options) : solver_(std::move(s
 LevelJudge::~LevelJudge() {
     std::error_code ec;
     std::filesystem::remove_all(scratch_, ec);
-}
-
-std::vector<std::string> LevelJudge::KindsPresent(const LevelDraft& d) {
-    std::vector<std::string> kinds;
-    bool saws = false, doors = false;
-    for (const auto& e : d.Edges())
-        (e.door ? doors : saws) = true;
-    if (Any(d, "#")) kinds.push_back("walls");
-    if (saws) kinds.push_back("saws");
-    if (doors || Any(d, "k")) kinds.push_back("doors");
-    if (Any(d, "^_")) kinds.push_back("spikes");
-    if (Any(d, "LRUD")) kinds.push_back("buttons");
-    if (Any(d, "123456789")) kinds.push_back("groups");
-    return kinds;
-}
-
-std::optional<LevelDraft> LevelJudge::WithoutTaught(const LevelDraft& draft, const std::string& teaches) {
-    if (teaches == "saws" || teaches == "buttons") return LevelGenerator::Without(draft, teaches);
-    LevelDraft d = draft;
-    bool changed = false;
-    for (int y = 1; y <= d.Height(); ++y)
-        for (int x = 1; x <= d.Width(); ++x) {
-            using Kind = LevelFile::TileKind;
-            const char f = d.FloorAt(x, y);
-            const BoardElement* element = BoardElement::ForGlyph(f);
-            const Kind kind = element ? element->tile.kind : Kind::Floor;
-            // Doors that never open; spikes that never let a brick by; groups never pushed.
-            const char now = teaches == "doors" && kind == Kind::Key      ? BoardElement::GlyphOf(Kind::Floor)
-                             : teaches == "spikes" && kind == Kind::Spike ? BoardElement::GlyphOf(Kind::Wall)
-                             : teaches == "groups" && kind == Kind::GroupButton
-                                 ? BoardElement::GlyphOf(Kind::Floor)
-                                 : f;
-            if (now != f) d.SetFloor(x, y, now), changed = true;
-        }
-    if (!changed) return std::nullopt;
-    return d;
 }
 
 std::optional<RealSolver::Exploration> LevelJudge::Explore(const LevelDraft& draft, int maxMoves,
@@ -101,14 +59,14 @@ bool LevelJudge::Measure(LevelDraft& draft, const Setting& setting, std::string&
     const int optimum = level->proof.moves;
     const std::string solution = level->proof.swipes;
     const int limit = setting.limit > 0   ? setting.limit
-                      : setting.turnLimit ? PackCatalogue::TurnLimit(optimum)
+                      : setting.turnLimit ? LevelLimits::TurnLimit(optimum)
                                           : optimum + 2;
     const LevelFigures figures = LevelFigures::Measure(*graph, solution, optimum, limit);
     nlohmann::ordered_json measures = figures.ToJson();
 
     const auto solutions = graph->OptimalSolutions(kSolutionCap);
     nlohmann::ordered_json elements = nlohmann::ordered_json::object();
-    for (const std::string& kind : KindsPresent(draft)) {
+    for (const std::string& kind : LevelGenerator::KindsPresent(draft)) {
         const auto without = Explore(LevelGenerator::Without(draft, kind), optimum, why);
         if (!without) return false;
         const auto g = SwipeGraph::FromSolver(without->graph, error);
@@ -120,8 +78,8 @@ bool LevelJudge::Measure(LevelDraft& draft, const Setting& setting, std::string&
     measures["elements"] = std::move(elements);
     if (setting.first) measures["first"] = true;
     if (!setting.teaches.empty())
-        if (const auto taught = WithoutTaught(draft, setting.teaches)) {
-            const auto without = Explore(*taught, TaughtBound(setting.teaches, optimum), why);
+        if (const auto taught = LevelGenerator::WithoutTaught(draft, setting.teaches)) {
+            const auto without = Explore(*taught, LevelGenerator::TaughtBound(setting.teaches, optimum), why);
             if (!without) return false;
             const bool whole = without->graph.value("whole", true);
             // Not proved unsolvable counts as solvable.

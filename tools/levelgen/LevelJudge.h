@@ -4,8 +4,8 @@
 // graph, and takes each kind of element away in turn to see whether the
 // level changes. What it finds is written into the level as "measures",
 // where DepthRules and the shipped-level check read it.
-#include "tools/levelgen/LevelDraft.h"
-#include "tools/levelgen/LevelFigures.h"
+#include "levelgen/LevelDraft.h"
+#include "levelgen/LevelFigures.h"
 #include "tools/levelgen/RealSolver.h"
 
 #include <filesystem>
@@ -35,18 +35,6 @@ class LevelJudge {
     // True when the real board solves the level; the draft then carries the
     // proved optimum, the solver's solution and the measures.
     bool Measure(LevelDraft& draft, const Setting& setting, std::string& why);
-
-    // The element kinds on a board that can be taken away: walls saws doors spikes buttons groups.
-    static std::vector<std::string> KindsPresent(const LevelDraft& draft);
-    // The board without what a chapter teaches (saws, key, spikes, buttons, groups);
-    // nothing when there is no such board (figures, several bricks, ...).
-    static std::optional<LevelDraft> WithoutTaught(const LevelDraft& draft, const std::string& teaches);
-    // How far that board is searched for a win. A direction button only
-    // pushes as a swipe would, without counting it, so a level can always be
-    // won without one by swiping instead: what it must not be is won as fast.
-    static int TaughtBound(const std::string& teaches, int optimum) {
-        return teaches == "buttons" ? optimum : 2 * optimum + 6;
-    }
 
   private:
     std::optional<RealSolver::Exploration> Explore(const LevelDraft& draft, int maxMoves, std::string& why);

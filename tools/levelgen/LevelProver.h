@@ -2,7 +2,7 @@
 // Proves a draft with the game's solver: writes it to a scratch file, asks
 // `kerf solve` for the fewest swipes and keeps that optimum and solution on
 // the draft. What the quick model thought does not count here.
-#include "tools/levelgen/LevelDraft.h"
+#include "levelgen/LevelDraft.h"
 #include "tools/levelgen/RealSolver.h"
 
 #include <filesystem>

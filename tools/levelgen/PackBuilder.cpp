@@ -1,9 +1,9 @@
 #include "tools/levelgen/PackBuilder.h"
 
+#include "levelgen/DepthRules.h"
+#include "levelgen/LevelFigures.h"
+#include "levelgen/LevelGenerator.h"
 #include "platform/content/ContentLibrary.h"
-#include "tools/levelgen/DepthRules.h"
-#include "tools/levelgen/LevelFigures.h"
-#include "tools/levelgen/LevelGenerator.h"
 #include "tools/levelgen/PackCatalogue.h"
 
 #include <algorithm>

@@ -4,7 +4,7 @@
 // easiest first. Every level is proved by the game's solver and written
 // with its proved optimum and solution; the pack's folder is replaced as a
 // whole, numbered 001.json on, so the file order is the play order.
-#include "tools/levelgen/LevelDraft.h"
+#include "levelgen/LevelDraft.h"
 #include "tools/levelgen/LevelJudge.h"
 #include "tools/levelgen/RealSolver.h"
 

@@ -1,5 +1,7 @@
 #include "tools/levelgen/PackCatalogue.h"
 
+#include "levelgen/LevelLimits.h"
+
 #include <algorithm>
 #include <filesystem>
 
@@ -26,9 +28,9 @@ int PackCatalogue::NumberFor(Number number, int optimum) {
     case Number::Goal:
         return optimum;
     case Number::TurnLimit:
-        return TurnLimit(optimum);
+        return LevelLimits::TurnLimit(optimum);
     case Number::Seconds:
-        return Seconds(optimum);
+        return LevelLimits::Seconds(optimum);
     case Number::None:
         break;
     }

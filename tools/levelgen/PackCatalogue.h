@@ -3,7 +3,7 @@
 // level files in file-name order, and the rules that turn a level's proved
 // optimum into the number its mode's list carries (goal, turn limit or
 // seconds).
-#include "tools/levelgen/LevelDraft.h"
+#include "levelgen/LevelDraft.h"
 
 #include <string>
 #include <vector>
@@ -40,10 +40,5 @@ class PackCatalogue {
     static bool Read(const std::string& contentDir, std::vector<Pack>& packs, std::string& error);
     static bool ReadPack(const std::string& contentDir, const Mode& mode, Pack& pack, std::string& error);
 
-    // Turn limit of a turn-limited level: the optimum and some room for
-    // a mistake, growing with the length of the solution.
-    static int TurnLimit(int optimum) { return optimum + 1 + optimum / 5; }
-    // Seconds of a timed level: time to find the way as well as to swipe it.
-    static int Seconds(int optimum) { return 5 + 2 * optimum; }
     static int NumberFor(Number number, int optimum);
 };

@@ -1,8 +1,8 @@
 #include "tools/levelgen/PackSurvey.h"
 
+#include "levelgen/LevelFigures.h"
 #include "platform/content/ContentLibrary.h"
 #include "tools/levelgen/CurvePicture.h"
-#include "tools/levelgen/LevelFigures.h"
 #include "tools/levelgen/LevelJudge.h"
 
 #include <algorithm>

@@ -3,7 +3,7 @@
 // measure every level with the real board and records the figures in the
 // level files; `report` reads them back, prints each pack's figures and what
 // breaks the rules, and draws the curve of real difficulty.
-#include "tools/levelgen/DepthRules.h"
+#include "levelgen/DepthRules.h"
 #include "tools/levelgen/PackCatalogue.h"
 
 #include <iosfwd>

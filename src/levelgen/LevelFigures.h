@@ -4,7 +4,7 @@
 // wins, how many real decisions the shortest solution takes, how many
 // boards there are to get lost in, and whether a joined figure is cut on
 // the way. The rules of the packs are written against these figures.
-#include "tools/levelgen/SwipeGraph.h"
+#include "levelgen/SwipeGraph.h"
 
 #include <nlohmann/json.hpp>
 

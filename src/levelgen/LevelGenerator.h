@@ -4,9 +4,9 @@
 // the real solver can afford, not won by swiping at random, and every
 // required element actually mattering (taking it away changes the level).
 #include "board/LevelFile.h"
-#include "tools/levelgen/GenParams.h"
-#include "tools/levelgen/LevelDraft.h"
-#include "tools/levelgen/ModelSolver.h"
+#include "levelgen/GenParams.h"
+#include "levelgen/LevelDraft.h"
+#include "levelgen/ModelSolver.h"
 
 #include <iosfwd>
 #include <optional>
@@ -41,6 +41,18 @@ class LevelGenerator {
     bool DeepEnough(const LevelDraft& draft, const LevelFile& level, const ModelSolver::Result& r,
                     double& difficulty) const;
     static LevelDraft Without(const LevelDraft& draft, const std::string& kind);
+
+    // The element kinds on a board that can be taken away: walls saws doors spikes buttons groups.
+    static std::vector<std::string> KindsPresent(const LevelDraft& draft);
+    // The board without what a chapter teaches (saws, key, spikes, buttons, groups);
+    // nothing when there is no such board (figures, several bricks, ...).
+    static std::optional<LevelDraft> WithoutTaught(const LevelDraft& draft, const std::string& teaches);
+    // How far that board is searched for a win. A direction button only
+    // pushes as a swipe would, without counting it, so a level can always be
+    // won without one by swiping instead: what it must not be is won as fast.
+    static int TaughtBound(const std::string& teaches, int optimum) {
+        return teaches == "buttons" ? optimum : 2 * optimum + 6;
+    }
 
   private:
     std::optional<Candidate> Judge(LevelDraft draft) const;

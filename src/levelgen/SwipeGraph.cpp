@@ -1,4 +1,4 @@
-#include "tools/levelgen/SwipeGraph.h"
+#include "levelgen/SwipeGraph.h"
 
 #include <algorithm>
 #include <deque>

@@ -1,4 +1,4 @@
-#include "tools/levelgen/GenParams.h"
+#include "levelgen/GenParams.h"
 
 #include <charconv>
 #include <map>

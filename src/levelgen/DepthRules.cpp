@@ -1,6 +1,6 @@
-#include "tools/levelgen/DepthRules.h"
+#include "levelgen/DepthRules.h"
 
-#include "tools/levelgen/LevelFigures.h"
+#include "levelgen/LevelFigures.h"
 
 #include <algorithm>
 #include <cmath>

@@ -4,7 +4,7 @@
 // with the real board (`kerf solve --graph`); the quick model can map the
 // same shape, so the generator can pre-filter candidates by the very same
 // figures before the real board has the last word.
-#include "tools/levelgen/GridModel.h"
+#include "levelgen/GridModel.h"
 
 #include <nlohmann/json.hpp>
 

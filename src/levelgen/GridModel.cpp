@@ -1,4 +1,4 @@
-#include "tools/levelgen/GridModel.h"
+#include "levelgen/GridModel.h"
 
 #include <algorithm>
 

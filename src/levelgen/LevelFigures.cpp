@@ -1,4 +1,4 @@
-#include "tools/levelgen/LevelFigures.h"
+#include "levelgen/LevelFigures.h"
 
 #include <algorithm>
 #include <set>

@@ -1,4 +1,4 @@
-#include "tools/levelgen/CandidateDrawer.h"
+#include "levelgen/CandidateDrawer.h"
 
 #include "board/BoardElement.h"
 #include "board/Brick.h"

@@ -1,4 +1,4 @@
-#include "tools/levelgen/ModelSolver.h"
+#include "levelgen/ModelSolver.h"
 
 #include <array>
 #include <deque>

@@ -5,8 +5,8 @@
 // rules a level file must obey and the few that make a board fair to
 // judge: bricks start on plain floor, separate figures never touch (they
 // would join), and no join starts on a saw.
-#include "tools/levelgen/GenParams.h"
-#include "tools/levelgen/LevelDraft.h"
+#include "levelgen/GenParams.h"
+#include "levelgen/LevelDraft.h"
 
 #include <functional>
 #include <random>

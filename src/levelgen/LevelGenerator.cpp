@@ -1,12 +1,11 @@
-#include "tools/levelgen/LevelGenerator.h"
+#include "levelgen/LevelGenerator.h"
 
 #include "board/BoardElement.h"
-#include "tools/levelgen/CandidateDrawer.h"
-#include "tools/levelgen/DepthRules.h"
-#include "tools/levelgen/LevelFigures.h"
-#include "tools/levelgen/LevelJudge.h"
-#include "tools/levelgen/PackCatalogue.h"
-#include "tools/levelgen/SwipeGraph.h"
+#include "levelgen/CandidateDrawer.h"
+#include "levelgen/DepthRules.h"
+#include "levelgen/LevelFigures.h"
+#include "levelgen/LevelLimits.h"
+#include "levelgen/SwipeGraph.h"
 
 #include <algorithm>
 #include <atomic>
@@ -31,6 +30,13 @@ std::optional<Kind> FloorKindOf(const std::string& feature) {
 }
 bool IsDigit(char c) {
     return c >= '1' && c <= '9';
+}
+
+bool Any(const LevelDraft& d, const std::string& tiles) {
+    for (int y = 1; y <= d.Height(); ++y)
+        for (int x = 1; x <= d.Width(); ++x)
+            if (tiles.find(d.FloorAt(x, y)) != std::string::npos) return true;
+    return false;
 }
 
 } // namespace
@@ -69,6 +75,42 @@ LevelDraft LevelGenerator::Without(const LevelDraft& draft, const std::string& k
     return d;
 }
 
+std::vector<std::string> LevelGenerator::KindsPresent(const LevelDraft& d) {
+    std::vector<std::string> kinds;
+    bool saws = false, doors = false;
+    for (const auto& e : d.Edges())
+        (e.door ? doors : saws) = true;
+    if (Any(d, "#")) kinds.push_back("walls");
+    if (saws) kinds.push_back("saws");
+    if (doors || Any(d, "k")) kinds.push_back("doors");
+    if (Any(d, "^_")) kinds.push_back("spikes");
+    if (Any(d, "LRUD")) kinds.push_back("buttons");
+    if (Any(d, "123456789")) kinds.push_back("groups");
+    return kinds;
+}
+
+std::optional<LevelDraft> LevelGenerator::WithoutTaught(const LevelDraft& draft, const std::string& teaches) {
+    if (teaches == "saws" || teaches == "buttons") return Without(draft, teaches);
+    LevelDraft d = draft;
+    bool changed = false;
+    for (int y = 1; y <= d.Height(); ++y)
+        for (int x = 1; x <= d.Width(); ++x) {
+            using Kind = LevelFile::TileKind;
+            const char f = d.FloorAt(x, y);
+            const BoardElement* element = BoardElement::ForGlyph(f);
+            const Kind kind = element ? element->tile.kind : Kind::Floor;
+            // Doors that never open; spikes that never let a brick by; groups never pushed.
+            const char now = teaches == "doors" && kind == Kind::Key      ? BoardElement::GlyphOf(Kind::Floor)
+                             : teaches == "spikes" && kind == Kind::Spike ? BoardElement::GlyphOf(Kind::Wall)
+                             : teaches == "groups" && kind == Kind::GroupButton
+                                 ? BoardElement::GlyphOf(Kind::Floor)
+                                 : f;
+            if (now != f) d.SetFloor(x, y, now), changed = true;
+        }
+    if (!changed) return std::nullopt;
+    return d;
+}
+
 bool LevelGenerator::Matters(const LevelDraft& draft, const std::string& kind,
                              const ModelSolver::Result& base) {
     const auto without = Measure(Without(draft, kind), 20000, base.optimum + 3);
@@ -100,7 +142,7 @@ std::optional<LevelGenerator::Candidate> LevelGenerator::Judge(LevelDraft draft)
 bool LevelGenerator::DeepEnough(const LevelDraft& draft, const LevelFile& level, const ModelSolver::Result& r,
                                 double& difficulty) const {
     const int optimum = r.optimum;
-    const int limit = params_.turnLimit ? PackCatalogue::TurnLimit(optimum) : optimum + 2;
+    const int limit = params_.turnLimit ? LevelLimits::TurnLimit(optimum) : optimum + 2;
     const GridModel model(level);
     const SwipeGraph graph = SwipeGraph::FromModel(model, std::max(limit, optimum + 2) + 1, 4000);
     const auto solutions = graph.OptimalSolutions(2000);
@@ -108,7 +150,7 @@ bool LevelGenerator::DeepEnough(const LevelDraft& draft, const LevelFile& level,
     const LevelFigures f = LevelFigures::Measure(graph, solutions.front(), optimum, limit);
     nlohmann::ordered_json measures = f.ToJson();
     nlohmann::ordered_json elements = nlohmann::ordered_json::object();
-    for (const std::string& kind : LevelJudge::KindsPresent(draft)) {
+    for (const std::string& kind : KindsPresent(draft)) {
         std::string error;
         const auto without = LevelGenerator::Without(draft, kind).Check(error);
         if (!without) continue;
@@ -117,15 +159,14 @@ bool LevelGenerator::DeepEnough(const LevelDraft& draft, const LevelFile& level,
     }
     measures["elements"] = std::move(elements);
     if (!params_.teaches.empty()) {
-        const auto taught = LevelJudge::WithoutTaught(draft, params_.teaches);
+        const auto taught = WithoutTaught(draft, params_.teaches);
         std::string error;
         const auto without = taught ? taught->Check(error) : std::nullopt;
         if (!without) return false;
-        const SwipeGraph g = SwipeGraph::FromModel(GridModel(*without),
-                                                   LevelJudge::TaughtBound(params_.teaches, optimum), 20000);
+        const SwipeGraph g =
+            SwipeGraph::FromModel(GridModel(*without), TaughtBound(params_.teaches, optimum), 20000);
         const auto best = g.Optimum();
-        const bool solvable =
-            (best && *best <= LevelJudge::TaughtBound(params_.teaches, optimum)) || !g.Whole();
+        const bool solvable = (best && *best <= TaughtBound(params_.teaches, optimum)) || !g.Whole();
         measures["withoutNew"] = {{"kind", params_.teaches}, {"solvable", solvable}};
     }
     DepthRules::Place place;

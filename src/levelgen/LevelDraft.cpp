@@ -1,4 +1,4 @@
-#include "tools/levelgen/LevelDraft.h"
+#include "levelgen/LevelDraft.h"
 
 #include "platform/content/ContentLibrary.h"
 

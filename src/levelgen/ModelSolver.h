@@ -4,7 +4,7 @@
 // have to play before it proves that, how many boards are dead ends, and how
 // likely a player swiping at random is to stumble on a win. The generator
 // ranks candidates by these figures.
-#include "tools/levelgen/GridModel.h"
+#include "levelgen/GridModel.h"
 
 #include <string>
 
