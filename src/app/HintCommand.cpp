@@ -68,9 +68,10 @@ void WriteNoHint(nlohmann::ordered_json& out, LevelRunner::Status status) {
     out["movesLeft"] = status == LevelRunner::Status::Complete ? nlohmann::ordered_json(0) : nullptr;
 }
 
-// The search starts from a board that swipes have reached, not from the
-// level's start as it does for `kerf solve`; a hint is shown only once its
-// solution has been played out on the board itself and won in its moves.
+// A hint is shown only once its solution has been played out on the board
+// itself and won in its moves. The search answers for the board it is given
+// (its tests play every answer out from boards past the start), so this
+// guard is not expected to fire: it is a last check, never the mend.
 bool AnswerHolds(LevelRunner& run, const Solver::Result& result) {
     for (char c : result.swipes)
         if (const auto d = LevelRunner::DirectionOf(c)) run.Swipe(*d);

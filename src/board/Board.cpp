@@ -125,6 +125,12 @@ void Board::InitializeBricks(int width, int height, bool animated) {
         isInitialized = true;
 }
 
+void Board::RememberLevelRoots() {
+    levelRoots.clear();
+    for (GameObject* root : world_.Roots())
+        if (!root->IsKeptAcrossLoads() && !root->Get<Connection>()) levelRoots.emplace_back(root);
+}
+
 void Board::BuildGrid(int width, int height) {
     field.assign(static_cast<std::size_t>(height + 2),
                  std::vector<int>(static_cast<std::size_t>(width + 2), 2));

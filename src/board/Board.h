@@ -88,6 +88,11 @@ class Board : public WorldSystem {
     std::vector<Ref<Connection>> allConnections;
     // The spike cells still in the game (SpikeCell's registry).
     std::vector<Ref<SpikeCell>> activeSpikeCells;
+    // The level scene's own root objects as the level started, in the world's
+    // order: what a board snapshot names. Joints come and go with cuts, and
+    // objects made later (cut sparks) or kept across loads (screens,
+    // managers) are not the board's.
+    std::vector<Ref<GameObject>> levelRoots;
     // The play controller of the level being played (BrickCutGame's instance).
     Ref<BrickCutGame> game;
     // Pixels a finger must travel to swipe, worked out once per world, and
@@ -118,6 +123,7 @@ class Board : public WorldSystem {
     // ---- Building the board ---------------------------------------------------
     void ResetInitialization() { isInitialized = false; }
     void InitializeBricks(int width, int height, bool animated);
+    void RememberLevelRoots();
 
     // ---- Moves ----------------------------------------------------------------
     void MoveBricks(Direction direction, bool generateEvents);

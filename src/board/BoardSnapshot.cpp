@@ -24,7 +24,7 @@
 namespace {
 
 constexpr std::uint32_t kMagic = 0x5342424b; // "KBBS"
-constexpr std::uint32_t kVersion = 1;
+constexpr std::uint32_t kVersion = 2;
 // Collider ids at and above this name the j-th collider of the k-th
 // connection: kConnectionIds + k * kCollidersPerConnection + j.
 constexpr std::uint32_t kConnectionIds = 0x80000000u;
@@ -100,12 +100,6 @@ struct Reader {
         for (T& x : list)
             (*this)(x);
     }
-};
-
-struct MovedObject {
-    std::uint32_t object = 0;
-    Transform local;
-    template <class V> void Visit(V& v) { v(object), v(local); }
 };
 
 struct BrickRecord {
@@ -196,7 +190,10 @@ struct BoardSnapshot::State {
     std::vector<std::uint8_t> buttonToProcess, buttonPressed;
     // Objects.
     std::vector<std::uint8_t> active; // one bit per indexed object
-    std::vector<MovedObject> moved;   // objects whose transform is not the level's start one
+    // Every object's transform, not the changes since some board: the bytes
+    // go to worlds that stand at other boards (a worker's level is at its
+    // start, a search may begin past it).
+    std::vector<Transform> placements;
     std::vector<BrickRecord> bricks;
     std::vector<ConnectionRecord> connections;
     std::vector<std::uint8_t> spikeOpen, spikeDisabled;
@@ -213,7 +210,7 @@ struct BoardSnapshot::State {
         v(bricksCount), v(movesCount), v(nonPlayableBricks), v(droppingBricks);
         v(isInitialized), v(isMoveRepeating), v(isSkippingLevel), v(doorsState), v(buttonToProcess),
             v(buttonPressed);
-        v(active), v(moved), v(bricks), v(connections), v(spikeOpen), v(spikeDisabled), v(activeSpikes);
+        v(active), v(placements), v(bricks), v(connections), v(spikeOpen), v(spikeDisabled), v(activeSpikes);
         v(groupMoves), v(colliders), v(touching);
     }
 };
@@ -233,15 +230,18 @@ BoardSnapshot::BoardSnapshot(LevelRunner& run) : run_(run), game_(run.Game()) {
         setUpError_ = "the level is played with listeners on its turns besides its spike cells";
         return;
     }
-    for (GameObject* root : world.Roots()) {
-        if (root->Get<Connection>()) continue;
+    for (const Ref<GameObject>& ref : board().levelRoots) {
+        GameObject* root = ref.get();
+        if (!root) {
+            setUpError_ = "an object the level started with has been destroyed";
+            return;
+        }
         roots_.insert(root);
         CollectDepthFirst(*root, objects_);
     }
     objectRefs_.reserve(objects_.size());
     for (GameObject* o : objects_) {
         objectRefs_.emplace_back(o);
-        startTransforms_.push_back(LocalOf(*o));
         for (const auto& b : o->Behaviours())
             if (const auto* c = dynamic_cast<const Collider*>(b.get())) {
                 colliderIndex_.emplace(c, static_cast<std::uint32_t>(colliders_.size()));
@@ -363,8 +363,7 @@ std::optional<std::string> BoardSnapshot::Take(std::string& error) const {
         const GameObject* o = objectRefs_[i].get();
         if (!o) return error = "an object of the level has been destroyed", std::nullopt;
         if (o->ActiveSelf()) s.active[i / 8] |= static_cast<std::uint8_t>(1u << (i % 8));
-        const Transform now = LocalOf(*o);
-        if (!(now == startTransforms_[i])) s.moved.push_back({static_cast<std::uint32_t>(i), now});
+        s.placements.push_back(LocalOf(*o));
     }
 
     for (const Brick* b : bricks_) {
@@ -464,12 +463,11 @@ bool BoardSnapshot::Decode(std::string_view bytes, State& s, std::string& error)
               bricksOk(s.slicingBricks) && s.field.size() == board().field.size() * fieldColumns_ &&
               s.fieldStates.size() == s.field.size() && s.buttonToProcess.size() == customCells_ &&
               s.buttonPressed.size() == customCells_ && s.active.size() == (objects_.size() + 7) / 8 &&
-              s.spikeOpen.size() == spikes_.size() && s.spikeDisabled.size() == spikes_.size() &&
-              s.groupMoves.size() == groups_.size() && s.connections.size() < (1u << 24);
+              s.placements.size() == objects_.size() && s.spikeOpen.size() == spikes_.size() &&
+              s.spikeDisabled.size() == spikes_.size() && s.groupMoves.size() == groups_.size() &&
+              s.connections.size() < (1u << 24);
     for (const BrickRecord& b : s.bricks)
         ok = ok && bricksOk(b.connected);
-    for (const MovedObject& m : s.moved)
-        ok = ok && m.object < objects_.size();
     for (const ConnectionRecord& c : s.connections)
         ok = ok && c.brick1 < nb && c.brick2 < nb && c.brick1 != c.brick2;
     for (std::uint16_t i : s.activeSpikes)
@@ -514,7 +512,8 @@ bool BoardSnapshot::Restore(std::string_view bytes, std::string& error) {
 void BoardSnapshot::RemoveLooksSince() {
     World& world = run_.engine().world();
     for (GameObject* root : world.Roots())
-        if (!roots_.contains(root) && !root->Get<Connection>()) world.DestroyImmediate(*root);
+        if (!roots_.contains(root) && !root->IsKeptAcrossLoads() && !root->Get<Connection>())
+            world.DestroyImmediate(*root);
 }
 
 void BoardSnapshot::RestoreObjects(const State& s) {
@@ -522,12 +521,8 @@ void BoardSnapshot::RestoreObjects(const State& s) {
         const bool active = (s.active[i / 8] >> (i % 8)) & 1;
         if (objects_[i]->ActiveSelf() != active) objects_[i]->SetActive(active);
     }
-    std::size_t next = 0;
-    for (std::size_t i = 0; i < objects_.size(); ++i) {
-        const Transform& wanted =
-            next < s.moved.size() && s.moved[next].object == i ? s.moved[next++].local : startTransforms_[i];
-        if (!(LocalOf(*objects_[i]) == wanted)) SetLocal(*objects_[i], wanted);
-    }
+    for (std::size_t i = 0; i < objects_.size(); ++i)
+        if (!(LocalOf(*objects_[i]) == s.placements[i])) SetLocal(*objects_[i], s.placements[i]);
 }
 
 void BoardSnapshot::RestoreConnections(const State& s) {

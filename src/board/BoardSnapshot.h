@@ -5,6 +5,11 @@
 // solver keeps its states this way: a few worlds, each holding the same
 // level, take up any state from its bytes.
 //
+// The bytes hold whole values, never changes from some board: they go to
+// worlds that stand elsewhere (a worker's level at its start, while the
+// search may begin past it). Objects are named by their place under the
+// level roots the board remembered as the level started.
+//
 // What is captured, and why (everything the rules read or that feeds back
 // into them while bricks travel):
 // - the clocks and the physics accumulator: they say where the next physics
@@ -111,7 +116,6 @@ class BoardSnapshot {
     std::unordered_map<const Brick*, std::uint16_t> brickIndex_;
     std::vector<GameObject*> objects_;        // every object of the level but connections, depth first
     std::vector<Ref<GameObject>> objectRefs_; // the same, to see whether one has gone
-    std::vector<Placement> startTransforms_;
     std::unordered_set<const GameObject*> roots_;
     std::vector<const Collider*> colliders_;
     std::unordered_map<const Collider*, std::uint32_t> colliderIndex_;

@@ -60,6 +60,7 @@ void BrickCutGame::Initialize() {
     if (RandomMaterialTexture* floor = floorTextureChanger.get()) floor->SetTexture(board.LevelNumber());
     ListenToSwipes();
     StartSequence(InputCoroutine());
+    board.RememberLevelRoots();
     board.onLevelStarted.Raise();
 }
 

@@ -33,11 +33,10 @@ json Hint(const std::string& file, const std::string& swipes) {
 
 // From the start and from every board on the way, the hint played leaves one
 // move fewer to the win, so that following hints alone wins in the optimum.
-// Walls, buttons, doors and keys, spikes. Saw levels are not in the sample yet:
-// see the next test.
+// Walls, saws, buttons, doors and keys, spikes.
 TEST(HintTest, FollowingTheHintsFromEveryBoardOnTheWayWinsInTheLevelsOptimum) {
-    for (const char* level : {"Classic/005", "Classic/020", "ButtonsAndBoosters/003", "BonusSwipesLimit/002",
-                              "BonusSwipesLimit/004"}) {
+    for (const char* level : {"Classic/005", "Classic/020", "Classic/030", "ButtonsAndBoosters/003",
+                              "BonusSwipesLimit/002", "BonusSwipesLimit/004"}) {
         SCOPED_TRACE(level);
         const std::string file = Shipped(level);
         const int optimum = OptimumOf(file);
@@ -83,20 +82,16 @@ TEST(HintTest, ABoardWithNoWayToTheWinHasNoHint) {
     EXPECT_EQ(hint["movesLeft"], nullptr);
 }
 
-// From Sawmill 1 after D the search answers that R wins, where playing D, R
-// leaves the joined pair beside the hole: a board that has left the level's
-// start is put back in the search's worlds with its objects where they stood
-// at the start, so the pair travels to its cells from there, across a saw. The hint is
-// played out before it is given, so such an answer is refused, never shown.
-TEST(HintTest, AHintIsGivenOnlyWhenItsSolutionWinsFromTheBoard) {
+// From Sawmill 1 after D the search once answered that R wins, where playing
+// D, R leaves the joined pair beside the hole: the board was put back in the
+// search's worlds with its objects where they stood at the level's start, so
+// the pair travelled to its cells from there, across a saw.
+TEST(HintTest, FromABoardPastTheStartTheHintsSolutionWins) {
     const std::string file = Shipped("Classic/030");
     const CommandRun run = Kerf("hint " + ShellQuote(file) + " --swipes D --workers 2");
-    if (run.exitCode == 6) {
-        EXPECT_NE(run.err.find("does not win from this board"), std::string::npos) << run.err;
-        return;
-    }
     ASSERT_EQ(run.exitCode, 0) << run.err;
     const json hint = run.Json();
+    EXPECT_EQ(hint["movesLeft"], OptimumOf(file) - 1);
     const CommandRun won =
         Kerf("sim " + ShellQuote(file) + " --swipes D" + hint["swipes"].get<std::string>());
     EXPECT_EQ(won.Json()["status"], "complete");

@@ -117,3 +117,10 @@ Behaviour& GameObject::AddBehaviour(std::unique_ptr<Behaviour> behaviour) {
     world_.Register(b);
     return b;
 }
+
+bool GameObject::IsKeptAcrossLoads() const {
+    const GameObject* root = this;
+    while (root->parent_)
+        root = root->parent_;
+    return root->persistent_;
+}

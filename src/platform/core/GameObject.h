@@ -25,6 +25,8 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
 
     World& world() const { return world_; }
     bool IsDestroyed() const { return destroyed_; }
+    // Whether its root survives scene loads (the persistent managers, the screens).
+    bool IsKeptAcrossLoads() const;
     bool CompareTag(const std::string& t) const { return tag == t; }
 
     // Activation: an object is active in the hierarchy when it and every
