@@ -6,7 +6,7 @@ PREFIX ?= /usr/local
 
 FUZZ_BUILD ?= build-fuzz
 FUZZ_RUNS ?= 1000000
-FUZZ_TARGETS = level_file scene localisation skin_ids star_ratings prefs_values purchase_catalogue owned_purchases script
+FUZZ_TARGETS = level_file level_code scene localisation skin_ids star_ratings prefs_values purchase_catalogue owned_purchases script
 ASAN_BUILD ?= build-asan
 # Halt at the first fault; the one known leak (inside the system's D-Bus library, reached through the
 # display under Xvfb) is suppressed in tools/sanitizers/lsan.supp, where the reason is written down.

@@ -49,6 +49,11 @@ struct Command {
 
 const std::map<std::string, Command>& SubCommands() {
     static const std::map<std::string, Command> commands = {
+        {"code",
+         {RunCodeCommand,
+          "code LEVEL [--content DIR]\n"
+          "                                   the level's code: a short text that sim, solve and hint\n"
+          "                                   accept in place of the level"}},
         {"levels",
          {RunLevelsCommand,
           "levels [--json] [--no-optimum] [--content DIR] [--scene NAME]\n"
@@ -67,7 +72,7 @@ const std::map<std::string, Command>& SubCommands() {
           "                                   store open|close|tab N|page N"}},
         {"sim",
          {RunSimCommand,
-          "sim LEVEL [--swipes SEQ] [--seed N] [--max-frames N] [--content DIR]\n"
+          "sim LEVEL|CODE [--swipes SEQ] [--seed N] [--max-frames N] [--content DIR]\n"
           "  kerf sim --mode NAME --level N [--data-dir DIR] [--swipes SEQ] ...\n"
           "                                   play a level headless, print the board as JSON"}},
         {"hint",

@@ -2,6 +2,7 @@
 
 #include "board/Board.h"
 #include "board/BrickCutGame.h"
+#include "board/LevelCode.h"
 #include "board/LevelFile.h"
 #include "board/LevelSceneBuilder.h"
 #include "platform/engine/Engine.h"
@@ -58,8 +59,20 @@ LevelRunner::LoadResult LevelRunner::Load(const std::string& level, ContentError
         scene = file->SceneName();
         content.AddScene(scene, LevelSceneBuilder::BuildScene(*file));
     } else if (!engine_.world().CanLoadScene(level)) {
-        errors.push_back(ContentError{level, "", "is neither a level file nor a scene that can be loaded"});
-        return LoadResult::NotFound;
+        const LevelCode::Reading code = LevelCode::Decode(level);
+        if (!code.level) {
+            errors.push_back(ContentError{level, "",
+                                          "is neither a level file nor a scene that can be loaded, and as a "
+                                          "level code it " +
+                                              code.reason});
+            // Text that could never be a code was most likely a mistyped name or path.
+            const bool codeLike = code.refusal != LevelCode::Refusal::BadCharacter &&
+                                  code.refusal != LevelCode::Refusal::Empty &&
+                                  code.refusal != LevelCode::Refusal::TooLong;
+            return codeLike ? LoadResult::BadLevel : LoadResult::NotFound;
+        }
+        scene = code.level->SceneName();
+        content.AddScene(scene, LevelSceneBuilder::BuildScene(*code.level));
     }
     const ContentErrors loadErrors = engine_.world().LoadSceneNow(scene);
     if (!loadErrors.empty()) {

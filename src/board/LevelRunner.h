@@ -24,8 +24,8 @@ class LevelRunner {
     LevelRunner(const LevelRunner&) = delete;
     LevelRunner& operator=(const LevelRunner&) = delete;
 
-    // `level` is a level file path or a scene name. The levels under the
-    // content folder are made loadable by name as well.
+    // `level` is a level file path, a scene name or a level code. The levels
+    // under the content folder are made loadable by name as well.
     LoadResult Load(const std::string& level, ContentErrors& errors);
 
     // Runs frames until the board accepts moves (after the drop-in when the

@@ -242,6 +242,15 @@ void LevelSceneBuilder::AddLevelScenes(ContentLibrary& content, const std::files
         }});
 }
 
+std::optional<std::filesystem::path>
+LevelSceneBuilder::FindLevelFile(const std::filesystem::path& contentRoot, const std::string& scene) {
+    for (const char* folder : {"levels", "boards"}) {
+        LevelIndex index(contentRoot / folder);
+        if (const std::filesystem::path* path = index.Find(scene)) return *path;
+    }
+    return std::nullopt;
+}
+
 void LevelSceneBuilder::AddLevelScenes(ContentLibrary& content) {
     if (content.root().empty()) return;
     AddLevelScenes(content, content.root() / "levels");

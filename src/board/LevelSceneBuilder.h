@@ -9,6 +9,8 @@
 #include <nlohmann/json.hpp>
 
 #include <filesystem>
+#include <optional>
+#include <string>
 
 class ContentLibrary;
 
@@ -23,6 +25,11 @@ class LevelSceneBuilder {
     // The same for the levels under the content library's own root, and for
     // its boards folder (boards that are no level of any mode).
     static void AddLevelScenes(ContentLibrary& content);
+
+    // The level file under the content root's levels or boards that names
+    // that scene; nothing when none does.
+    static std::optional<std::filesystem::path> FindLevelFile(const std::filesystem::path& contentRoot,
+                                                              const std::string& scene);
 
     // World centre of a grid cell of a board of `size` inner cells.
     static Vec3 CellCentre(Vec2i cell, Vec2i size);

@@ -2,6 +2,7 @@
 
 #include "app/GameSetup.h"
 #include "app/ScriptRunner.h"
+#include "board/LevelCode.h"
 #include "board/LevelFile.h"
 #include "levels/LevelManager.h"
 #include "platform/content/ContentLibrary.h"
@@ -66,6 +67,25 @@ int LevelFileReader(const std::uint8_t* data, std::size_t size) {
     for (int y = 1; y <= level->Height(); ++y)
         for (int x = 1; x <= level->Width(); ++x)
             (void)level->BrickAt({x, y});
+    return 0;
+}
+
+// A pasted level code: read whole or refused with a reason, never half; what reads keeps the start rules
+// and has a code of its own that reads back to the same code.
+int LevelCodeReader(const std::uint8_t* data, std::size_t size) {
+    Quiet();
+    const LevelCode::Reading r = LevelCode::Decode(Text(data, size));
+    Require(r.level.has_value() == (r.refusal == LevelCode::Refusal::None));
+    Require(r.level.has_value() == r.reason.empty());
+    if (!r.level) return 0;
+    Require(LevelCode::BrokenStartRule(*r.level).empty());
+    std::string reason;
+    const auto code = LevelCode::Encode(*r.level, reason);
+    Require(code.has_value());
+    const LevelCode::Reading again = LevelCode::Decode(*code);
+    Require(again.level.has_value());
+    std::string twice;
+    Require(LevelCode::Encode(*again.level, twice) == code);
     return 0;
 }
 
@@ -247,6 +267,7 @@ int Script(const std::uint8_t* data, std::size_t size) {
 const std::vector<Named>& Targets() {
     static const std::vector<Named> targets = {
         {"level_file", LevelFileReader},
+        {"level_code", LevelCodeReader},
         {"scene", SceneReader},
         {"localisation", LocalisationTable},
         {"skin_ids", SkinIdList},
