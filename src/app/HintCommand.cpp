@@ -7,7 +7,7 @@
 #include "app/LevelLoad.h"
 #include "board/Board.h"
 #include "board/LevelRunner.h"
-#include "board/Solver.h"
+#include "board/HintSearch.h"
 #include "platform/content/ContentLocator.h"
 #include "platform/core/Log.h"
 #include "platform/engine/Engine.h"
@@ -68,18 +68,6 @@ void WriteNoHint(nlohmann::ordered_json& out, LevelRunner::Status status) {
     out["movesLeft"] = status == LevelRunner::Status::Complete ? nlohmann::ordered_json(0) : nullptr;
 }
 
-// A hint is shown only once its solution has been played out on the board
-// itself and won in its moves. The search answers for the board it is given
-// (its tests play every answer out from boards past the start), so this
-// guard is not expected to fire: it is a last check, never the mend.
-bool AnswerHolds(LevelRunner& run, const Solver::Result& result) {
-    for (char c : result.swipes)
-        if (const auto d = LevelRunner::DirectionOf(c)) run.Swipe(*d);
-    const bool timedOut = !run.RunUntilRest(run.Frames() + kMaxFrames);
-    return run.CurrentStatus(timedOut) == LevelRunner::Status::Complete &&
-           run.board().MovesCount() == result.moves;
-}
-
 } // namespace
 
 int RunHintCommand(const Args& args) {
@@ -107,25 +95,19 @@ int RunHintCommand(const Args& args) {
     if (status != LevelRunner::Status::Playing) {
         WriteNoHint(out, status);
     } else {
-        Solver::Options options;
-        options.maxMoves = made + o.movesAhead;
+        HintSearch::Options options;
+        options.movesAhead = o.movesAhead;
         options.workers = o.workers;
-        const Solver::Result result = Solver::Solve(run, options);
-        if (!result.failure.empty()) {
-            std::fprintf(stderr, "kerf hint: the search could not go on: %s\n", result.failure.c_str());
+        const HintSearch::Answer answer = HintSearch::From(run, options);
+        if (answer.kind == HintSearch::Answer::Kind::Unavailable) {
+            std::fprintf(stderr, "kerf hint: %s\n", answer.reason.c_str());
             Prefs::Close();
             return kExitSearchFailed;
         }
-        if (result.solvable && !AnswerHolds(run, result)) {
-            std::fprintf(stderr, "kerf hint: the search's answer %s does not win from this board\n",
-                         result.swipes.c_str());
-            Prefs::Close();
-            return kExitSearchFailed;
-        }
-        if (result.solvable && !result.swipes.empty()) {
-            out["hint"] = result.swipes.substr(0, 1);
-            out["movesLeft"] = result.moves - made;
-            out["swipes"] = result.swipes;
+        if (answer.kind == HintSearch::Answer::Kind::Move) {
+            out["hint"] = std::string(1, answer.swipe);
+            out["movesLeft"] = answer.movesLeft;
+            out["swipes"] = answer.swipes;
         } else {
             WriteNoHint(out, status);
         }

@@ -2,6 +2,7 @@
 
 #include "board/Board.h"
 #include "board/FinishHole.h"
+#include "board/LevelRunner.h"
 #include "board/SwipeDirection.h"
 #include "platform/content/Material.h"
 #include "platform/core/World.h"
@@ -116,6 +117,7 @@ Sequence BrickCutGame::InputCoroutine() {
         if (!swipeQueue.empty() && board.MovingBricksCount() == 0) {
             const Brick::Direction direction = swipeQueue.front();
             swipeQueue.pop_front();
+            playedSwipes.push_back(LevelRunner::SwipeLetter(direction));
             board.MoveBricks(direction, true);
         }
         co_await NextPhysicsStep();

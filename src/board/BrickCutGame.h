@@ -33,6 +33,11 @@ class BrickCutGame : public Behaviour {
     int optimum = -1;
     Ref<CamFOV> camFovScript;
     std::deque<Brick::Direction> swipeQueue;
+    // Every swipe played since the level was loaded, as letters (U R D L),
+    // those that moved nothing too: played again on the level's start in
+    // another world they make this board, which is how a hint is searched
+    // for beside the game. Whatever takes the board back takes its swipes.
+    std::string playedSwipes;
 
     Vec2i PlayZoneSize() const { return playZoneSize; }
 

@@ -127,6 +127,7 @@ class Worker {
 
   private:
     void Serve() {
+        const Vibration::Mute quiet;
         Engine engine(engineOptions_);
         engine.world().System<ParticleSimulation>().enabled = false;
         LevelRunner run(engine);
@@ -496,23 +497,12 @@ class Coordinator {
     int expandedBoards_ = 1;
 };
 
-// The solver's worlds vibrate nothing: the device is the process's, and a
-// search is no game being played. The setting comes back afterwards.
-class VibrationOff {
-  public:
-    VibrationOff() : was_(Vibration::IsEnabled()) { Vibration::SetEnabled(false); }
-    ~VibrationOff() { Vibration::SetEnabled(was_); }
-    VibrationOff(const VibrationOff&) = delete;
-    VibrationOff& operator=(const VibrationOff&) = delete;
-
-  private:
-    bool was_;
-};
-
 } // namespace
 
+// The solver's worlds vibrate nothing: the device is the process's, and a
+// search is no game being played. Each worker mutes its own thread.
 Solver::Result Solver::Solve(LevelRunner& run, const Options& options) {
-    const VibrationOff quiet;
+    const Vibration::Mute quiet;
     return Coordinator(run, options).Solve();
 }
 

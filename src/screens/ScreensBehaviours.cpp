@@ -6,6 +6,8 @@
 #include "screens/CanvasFit.h"
 #include "screens/Cupbar.h"
 #include "screens/FinishStars.h"
+#include "screens/HintButton.h"
+#include "screens/HintScript.h"
 #include "screens/HomeScreen.h"
 #include "screens/HouseAdvertActions.h"
 #include "screens/LevelButton.h"
@@ -27,6 +29,7 @@ void RegisterScreensBehaviours() {
     BehaviourRegistry::Add<CanvasFit>("CanvasFit");
     BehaviourRegistry::Add<FinishStars>("FinishStars");
     BehaviourRegistry::Add<Cupbar>("Cupbar");
+    BehaviourRegistry::Add<HintButton>("HintButton");
     BehaviourRegistry::Add<HomeScreen>("HomeScreen");
     BehaviourRegistry::Add<HouseAdvertActions>("HouseAdvertActions");
     BehaviourRegistry::Add<LevelButton>("LevelButton");
@@ -44,4 +47,5 @@ void RegisterScreensBehaviours() {
     // After the screens' own fields, as the dump has always listed them: skins, then services.
     SkinsScript::Register();
     ServicesScript::Register();
+    HintScript::Register();
 }

@@ -17,4 +17,6 @@ struct ServiceScreenRequests : WorldSystem {
     Event<> onTurnsGranted;
     Event<> onChallengeGranted;
     Event<> onLevelRetryGranted;
+    // The in-level hint was paid for: its swipe is shown.
+    Event<> onHintGranted;
 };

@@ -331,6 +331,8 @@ void TimedAds::GrantByTag(World& world, const std::string& tag) {
     } else if (tag == "store_get250") {
         MoneyManager::AddCrystals(world, 250);
         requests.onCrystalsGranted.Raise();
+    } else if (tag == "rewarded_hint") {
+        requests.onHintGranted.Raise();
     } else if (tag == "rewarded_unlockmeshskin") {
         if (skins.unlockMeshSkin) skins.unlockMeshSkin(s.rewardedParameter);
     }

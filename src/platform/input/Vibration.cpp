@@ -1,9 +1,12 @@
 #include "platform/input/Vibration.h"
 
 #include <algorithm>
+#include <atomic>
 
 namespace {
-bool gEnabled = true;
+// Read by every thread that plays a board, set by the game's own.
+std::atomic<bool> gEnabled = true;
+thread_local int tMutes = 0;
 Vibration::Backend gBackend;
 std::vector<int> gPulses;
 std::vector<Vibration::Pulse> gTimeline;
@@ -11,7 +14,7 @@ int gCancels = 0;
 } // namespace
 
 bool Vibration::IsEnabled() {
-    return gEnabled;
+    return tMutes == 0 && gEnabled;
 }
 void Vibration::SetEnabled(bool enabled) {
     gEnabled = enabled;
@@ -55,8 +58,15 @@ void Vibration::Cancel() {
     if (gBackend.stop) gBackend.stop();
 }
 
+Vibration::Mute::Mute() {
+    ++tMutes;
+}
+Vibration::Mute::~Mute() {
+    --tMutes;
+}
+
 void Vibration::TapVibrate(bool longTap) {
-    if (!gEnabled) return;
+    if (!IsEnabled()) return;
     Vibrate(longTap ? 100 : 40);
 }
 

@@ -23,8 +23,21 @@ class Vibration {
         std::function<void()> stop;
     };
 
+    // Off on a thread that holds a Mute, whatever the setting; the setting
+    // itself is the player's and only SetEnabled changes it.
     static bool IsEnabled();
     static void SetEnabled(bool enabled);
+
+    // While it lives, the thread that made it vibrates nothing: a search
+    // playing boards beside the game is no game being played, and the
+    // player's setting must not be turned off under the game for it.
+    class Mute {
+      public:
+        Mute();
+        ~Mute();
+        Mute(const Mute&) = delete;
+        Mute& operator=(const Mute&) = delete;
+    };
     static void Vibrate(int ms);
     // Alternating pause and pulse lengths in milliseconds, beginning with a
     // pause; `repeat` is the index to loop from, -1 for none.
