@@ -54,7 +54,8 @@ HintSearch::Answer Search(const HintSearch::Request& request) {
     if (!run.RunUntilStarted(kMaxFrames)) return Unavailable("the level does not start");
     for (char c : request.swipes)
         if (const auto d = LevelRunner::DirectionOf(c)) run.Swipe(*d);
-    if (!run.RunUntilRest(run.Frames() + kMaxFrames)) return Unavailable("the swipes played never come to rest");
+    if (!run.RunUntilRest(run.Frames() + kMaxFrames))
+        return Unavailable("the swipes played never come to rest");
     if (BoardState::Read(engine.world()).Key() != request.boardKey)
         return Unavailable("the swipes played make another board than the game shows");
     return HintSearch::From(run, request.options);

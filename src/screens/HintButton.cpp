@@ -108,7 +108,8 @@ void HintButton::Ask() {
     request.engine = engine.options();
     request.scene = world().SceneName();
     ContentErrors errors;
-    if (const auto document = engine.content().SceneDocument(request.scene, errors)) request.document = document->json;
+    if (const auto document = engine.content().SceneDocument(request.scene, errors))
+        request.document = document->json;
     request.swipes = game->playedSwipes;
     request.boardKey = BoardState::Read(world()).Key();
     askedGame_ = Ref<BrickCutGame>(game);

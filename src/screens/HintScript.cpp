@@ -30,14 +30,13 @@ nlohmann::json ShownHint(World& world) {
 } // namespace
 
 void HintScript::Register() {
-    ScriptExtensions::AddAction("hint", {.parse =
-                                             [](const std::vector<std::string>& words, std::string& error) {
-                                                 if (words.empty()) return true;
-                                                 error = "hint takes nothing after it";
-                                                 return false;
-                                             },
-                                         .run = [](World& world, const std::vector<std::string>&) {
-                                             AskForHint(world);
-                                         }});
+    ScriptExtensions::AddAction(
+        "hint", {.parse =
+                     [](const std::vector<std::string>& words, std::string& error) {
+                         if (words.empty()) return true;
+                         error = "hint takes nothing after it";
+                         return false;
+                     },
+                 .run = [](World& world, const std::vector<std::string>&) { AskForHint(world); }});
     ScriptExtensions::AddDumpField("hint", ShownHint);
 }

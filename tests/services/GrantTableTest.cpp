@@ -16,6 +16,7 @@
 #include "platform/services/PurchaseStore.h"
 #include "platform/storage/Prefs.h"
 #include "screens/UICanvas.h"
+#include "services/ServiceScreenRequests.h"
 #include "services/TimedAds.h"
 #include "skins/SkinManager.h"
 
@@ -190,6 +191,17 @@ TEST_F(GrantTableTest, EveryTagGrantsWhatItStandsFor) {
              EXPECT_EQ(oneShot, std::vector<std::string>{"extra_coupons"});
              EXPECT_EQ(MoneyManager::Crystals(engine.world()), before)
                  << "granted by the screen's listener only";
+         }},
+        {"rewarded_hint",
+         [&](auto&) {
+             before = 0;
+             engine.world().System<ServiceScreenRequests>().onHintGranted.AddListener([&] { ++before; },
+                                                                                      &before);
+         },
+         {},
+         [&](auto&) {
+             EXPECT_EQ(before, 1) << "the in-level hint hears that it was paid for";
+             engine.world().System<ServiceScreenRequests>().onHintGranted.RemoveListenersOf(&before);
          }},
         {"not_a_tag",
          [&](auto&) { before = MoneyManager::Crystals(engine.world()); },

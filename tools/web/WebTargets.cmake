@@ -27,17 +27,19 @@ endforeach()
 # in place. Left out, and why:
 #   app/ install/ levelgen/  the window program (SDL, Xvfb, xdotool), an installed tree, the level
 #                   generator's solver runs: desktop programs
-#   content/ and every suite that runs the `kerf` binary (SimTest, RulesThroughSimTest, HintTest, ScriptTest,
+#   content/ and every suite that runs the `kerf` binary (SimTest, RulesThroughSimTest, HintTest, ScriptTest, HintScriptTest,
 #                   ServicesScriptTest, SkinScriptTest, SettingsPanelTest): the browser build has no
 #                   command line; what they play is played by the same code in the other suites
 #   board/BoardSnapshotTest  the forked solver, which the browser build does not have
-#   board/TwoWorldsTest  two games on threads of their own: the browser build has no threads
+#   board/TwoWorldsTest, HintSearchTest  two games, or a game and its hint search, on threads of their
+#                   own: the browser build has no threads
 #   platform/PrefsTest, DataFolderLockTest  the SQLite file store and flock between forked processes;
 #                   the browser's store has its own suite in tests/web/
 #   platform/ScreenCoverTest, AudioTest  a GL context and a sound device, which node has not
 #   screens/RateUsScreenTest  records the desktop's URL opener program; the page opens a tab instead
 set(KERF_WEB_TEST_SUITES board levels platform presentation screens services skins monkey fuzz web)
 set(KERF_WEB_TEST_EXCLUDED board/BoardSnapshotTest.cpp board/TwoWorldsTest.cpp board/SimTest.cpp board/RulesThroughSimTest.cpp board/HintTest.cpp
+  board/HintSearchTest.cpp screens/HintScriptTest.cpp
   platform/PrefsTest.cpp platform/DataFolderLockTest.cpp platform/ScreenCoverTest.cpp platform/AudioTest.cpp
   presentation/SettingsPanelTest.cpp screens/ScriptTest.cpp screens/RateUsScreenTest.cpp
   services/ServicesScriptTest.cpp skins/SkinScriptTest.cpp)
