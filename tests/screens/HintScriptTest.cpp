@@ -70,7 +70,7 @@ const char* kMessage = "UI Canvas/Ingame/Hint/Hint Message/Text";
 TEST(HintScriptTest, FromEveryBoardOnTheBestPathTheHintLeavesOneMoveFewer) {
     const std::string dataDir = FreshDataDir();
     int finished = 0;
-    for (int level : {5, 12, 20}) {
+    for (int level : {5, 12, 20, 30}) {
         FinishClassic(dataDir, finished + 1, level - 1);
         finished = level;
         SCOPED_TRACE("Classic " + std::to_string(level));
