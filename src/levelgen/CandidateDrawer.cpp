@@ -49,7 +49,8 @@ LevelDraft CandidateDrawer::Draw() {
         if (auto base = LevelDraft::FromJson(params_.base, error)) draft_ = *base;
     }
     draft_.animateAppearance = params_.animate;
-    PlacePieces(Glyph(Kind::Wall), Pick(params_.walls), params_.wallSize);
+    const int composed = PlaceLayout(params_.layout);
+    PlacePieces(Glyph(Kind::Wall), std::max(0, Pick(params_.walls) - composed / 2), params_.wallSize);
     PlacePieces(Glyph(Kind::Hole), Pick(params_.holes), params_.holeSize);
     const int doors = Pick(params_.doors);
     if (doors > 0) PlaceTiles(Glyph(Kind::Key), 1);
@@ -65,6 +66,132 @@ LevelDraft CandidateDrawer::Draw() {
     PlaceEdges(false, Pick(params_.saws));
     PlaceEdges(true, doors);
     return draft_;
+}
+
+int CandidateDrawer::PlaceLayout(const std::string& layout) {
+    static const std::vector<std::string> kinds = {"corridor", "pockets", "room", "frame", "best"};
+    const std::string kind =
+        layout == "mixed" ? kinds[std::uniform_int_distribution<std::size_t>(0, kinds.size() - 1)(rng_)]
+                          : layout;
+    if (kind == "corridor") return PlaceCorridor();
+    if (kind == "pockets") return PlacePockets();
+    if (kind == "room") return PlaceRoom();
+    if (kind == "frame") return PlaceFrame();
+    if (kind == "best") return PlaceBestLayout();
+    return 0;
+}
+
+bool CandidateDrawer::SetWall(int x, int y) {
+    if (!PlainFloor(x, y)) return false;
+    draft_.SetFloor(x, y, Glyph(Kind::Wall));
+    return true;
+}
+
+// A wall across the board from one border with a gap or two: the bricks
+// must queue through the gaps, and a brick parked in one closes it.
+int CandidateDrawer::PlaceCorridor() {
+    const bool across = std::uniform_int_distribution<int>(0, 1)(rng_) == 1;
+    const int length = across ? draft_.Width() : draft_.Height();
+    const int line =
+        std::uniform_int_distribution<int>(2, (across ? draft_.Height() : draft_.Width()) - 1)(rng_);
+    const int gaps = std::uniform_int_distribution<int>(1, 2)(rng_);
+    std::vector<bool> open(static_cast<std::size_t>(length + 1), false);
+    for (int g = 0; g < gaps; ++g)
+        open[static_cast<std::size_t>(std::uniform_int_distribution<int>(1, length)(rng_))] = true;
+    const int from = std::uniform_int_distribution<int>(0, 1)(rng_) ? 1 : 2;
+    const int to = length - std::uniform_int_distribution<int>(0, 1)(rng_);
+    int laid = 0;
+    for (int i = from; i <= to; ++i)
+        if (!open[static_cast<std::size_t>(i)])
+            laid += (across ? SetWall(i, line) : SetWall(line, i)) ? 1 : 0;
+    return laid;
+}
+
+// Cups of three walls open to one side: a brick swiped into one stays
+// put while the others move on.
+int CandidateDrawer::PlacePockets() {
+    int laid = 0;
+    const int pockets = std::uniform_int_distribution<int>(1, 3)(rng_);
+    for (int p = 0; p < pockets; ++p) {
+        int x = 0, y = 0;
+        if (!PickCell(x, y, [&](int cx, int cy) { return PlainFloor(cx, cy); })) continue;
+        const int open = std::uniform_int_distribution<int>(0, 3)(rng_);
+        for (int d = 0; d < 4; ++d)
+            if (d != open) laid += SetWall(x + kDx[d], y + kDy[d]) ? 1 : 0;
+    }
+    return laid;
+}
+
+// A small room of walls with a door or two in its sides.
+int CandidateDrawer::PlaceRoom() {
+    const int w = std::uniform_int_distribution<int>(3, std::max(3, draft_.Width() - 2))(rng_);
+    const int h = std::uniform_int_distribution<int>(3, std::max(3, draft_.Height() - 3))(rng_);
+    const int x0 = std::uniform_int_distribution<int>(1, std::max(1, draft_.Width() - w + 1))(rng_);
+    const int y0 = std::uniform_int_distribution<int>(1, std::max(1, draft_.Height() - h + 1))(rng_);
+    std::vector<std::pair<int, int>> outline;
+    for (int x = x0; x < x0 + w; ++x)
+        outline.push_back({x, y0}), outline.push_back({x, y0 + h - 1});
+    for (int y = y0 + 1; y < y0 + h - 1; ++y)
+        outline.push_back({x0, y}), outline.push_back({x0 + w - 1, y});
+    std::shuffle(outline.begin(), outline.end(), rng_);
+    // Doors, and the rest broken up so the room is not a sealed box.
+    const std::size_t keep = outline.size() / 2 + 1;
+    int laid = 0;
+    for (std::size_t i = 0; i < std::min(keep, outline.size()); ++i)
+        laid += SetWall(outline[i].first, outline[i].second) ? 1 : 0;
+    return laid;
+}
+
+// Walls mirrored east to west: the board reads as one shape.
+int CandidateDrawer::PlaceFrame() {
+    int laid = 0;
+    const int pairs = std::uniform_int_distribution<int>(2, 4)(rng_);
+    for (int p = 0; p < pairs; ++p) {
+        int x = 0, y = 0;
+        if (!PickCell(x, y, [&](int cx, int cy) {
+                return PlainFloor(cx, cy) && PlainFloor(draft_.Width() + 1 - cx, cy);
+            }))
+            continue;
+        laid += SetWall(x, y) ? 1 : 0;
+        laid += SetWall(draft_.Width() + 1 - x, y) ? 1 : 0;
+    }
+    return laid;
+}
+
+// The walls of boards that made memorable levels, turned or mirrored at
+// random, with one wall moved a step.
+int CandidateDrawer::PlaceBestLayout() {
+    static const std::vector<std::vector<std::string>> layouts = {
+        {"......", "......", "..#.#.", "......", "......", "......"},
+        {".......", "....#.#", ".......", ".......", "#......", ".......", "......."},
+        {".......", ".......", ".......", ".......", ".......", "#......", "..#...."},
+        {"........#", "........#", "#....#...", ".....#...", ".....#...", ".........", "......##.",
+         ".......#.", "......##."},
+        {"#..#.#...", ".........", ".........", ".....#..#", ".......##", ".........", ".........",
+         ".........", ".........", "...##...."},
+    };
+    const auto& rows = layouts[std::uniform_int_distribution<std::size_t>(0, layouts.size() - 1)(rng_)];
+    const bool flipX = std::uniform_int_distribution<int>(0, 1)(rng_),
+               flipY = std::uniform_int_distribution<int>(0, 1)(rng_);
+    std::vector<std::pair<int, int>> cells;
+    const int h = static_cast<int>(rows.size());
+    for (int r = 0; r < h; ++r)
+        for (int c = 0; c < static_cast<int>(rows[static_cast<std::size_t>(r)].size()); ++c)
+            if (rows[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)] == '#') {
+                const int w = static_cast<int>(rows[static_cast<std::size_t>(r)].size());
+                const int x = flipX ? w - c : c + 1, y = flipY ? r + 1 : h - r;
+                // Scaled onto this board's size.
+                cells.push_back({1 + (x - 1) * draft_.Width() / w, 1 + (y - 1) * draft_.Height() / h});
+            }
+    if (!cells.empty()) {
+        auto& moved = cells[std::uniform_int_distribution<std::size_t>(0, cells.size() - 1)(rng_)];
+        const int d = std::uniform_int_distribution<int>(0, 3)(rng_);
+        moved = {moved.first + kDx[d], moved.second + kDy[d]};
+    }
+    int laid = 0;
+    for (auto [x, y] : cells)
+        laid += SetWall(x, y) ? 1 : 0;
+    return laid;
 }
 
 void CandidateDrawer::PlaceTiles(char tile, int count) {

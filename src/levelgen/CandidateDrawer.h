@@ -23,6 +23,14 @@ class CandidateDrawer {
     bool PlainFloor(int x, int y) const;
     bool TouchesOtherBrick(int x, int y, char brick, const std::vector<std::pair<int, int>>& own) const;
 
+    // The composed walls of the layout; how many wall cells it laid.
+    int PlaceLayout(const std::string& layout);
+    int PlaceCorridor();
+    int PlacePockets();
+    int PlaceRoom();
+    int PlaceFrame();
+    int PlaceBestLayout();
+    bool SetWall(int x, int y);
     void PlaceTiles(char tile, int count);
     void PlacePieces(char tile, int count, GenParams::Range size);
     std::vector<std::pair<int, int>> GrowShape(int size, const std::function<bool(int, int)>& allowed);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <sstream>
 
 namespace {
@@ -25,7 +26,8 @@ std::vector<std::string> DepthRules::Broken(const nlohmann::json& measures, cons
                                             int optimum, const Place& place) {
     std::vector<std::string> broken;
     if (!measures.is_object()) return {"no measures recorded"};
-    const LevelFigures f = LevelFigures::FromJson(measures);
+    LevelFigures f = LevelFigures::FromJson(measures);
+    f.optimum = optimum;
     if (!place.lesson) {
         if (!f.patternWins.empty())
             broken.push_back("pattern " + f.patternWins.front() + " wins within " + std::to_string(f.limit));
@@ -35,6 +37,8 @@ std::vector<std::string> DepthRules::Broken(const nlohmann::json& measures, cons
         const double most = place.chapterFirst ? kMaxChangingWinFirst : kMaxChangingWin;
         if (f.changingWin >= most)
             broken.push_back("random board-changing swipes win " + Percent(f.changingWin));
+        for (auto& b : BrokenHabits(f, place))
+            broken.push_back(std::move(b));
     }
     if (f.decisions < DecisionsNeeded(optimum))
         broken.push_back(std::to_string(f.decisions) + " real decisions, " +
@@ -57,23 +61,41 @@ std::vector<std::string> DepthRules::Broken(const nlohmann::json& measures, cons
     return broken;
 }
 
-std::vector<std::string> DepthRules::BrokenInPack(const std::vector<std::string>& solutions,
-                                                  const std::vector<double>& difficulty) {
+std::vector<std::string> DepthRules::BrokenHabits(const LevelFigures& f, const Place& place) {
     std::vector<std::string> broken;
-    for (std::size_t i = 0; i < solutions.size(); ++i)
-        for (std::size_t j = i + 1; j < solutions.size() && j <= i + kSolutionWindow; ++j)
-            if (!solutions[i].empty() &&
-                LevelFigures::Canonical(solutions[i]) == LevelFigures::Canonical(solutions[j]))
-                broken.push_back("levels " + std::to_string(i + 1) + " and " + std::to_string(j + 1) +
-                                 " share a solution (" + solutions[i] + ", " + solutions[j] + ")");
-    int run = 1;
-    for (std::size_t i = 1; i < difficulty.size(); ++i) {
-        const double a = difficulty[i - 1], b = difficulty[i];
-        run = std::abs(a - b) <= kPlateauBand * std::max(a, b) ? run + 1 : 1;
-        if (run == kMaxPlateau + 1)
-            broken.push_back("levels " + std::to_string(i + 2 - run) + " to " + std::to_string(i + 1) +
-                             " are within 10 % of each other");
+    // With one piece, dropping the most is only taking the win when it shows.
+    const bool pieces = f.startPieces > 1;
+    if (pieces && f.greedyWin >= kMaxGreedyWin)
+        broken.push_back("dropping the most wins " + Percent(f.greedyWin));
+    if (pieces && !f.greedyTrap) broken.push_back("dropping the most never leaves the shortest way");
+    if (f.optimalSolutions > kMaxOptimalSolutions)
+        broken.push_back(std::to_string(f.optimalSolutions) + " shortest solutions");
+    if (pieces && !f.blocker) broken.push_back("no brick holds another up on the way");
+    if (pieces && f.lonelySwipes > kMaxLonelySwipes)
+        broken.push_back(std::to_string(f.lonelySwipes) + " swipes with one figure left");
+    if (f.firstSwipeLoses) broken.push_back("a first swipe loses the level");
+    if (place.tense && f.losingSteps == 0 && f.worstCost < kTenseCost)
+        broken.push_back("no wrong swipe costs more than " + std::to_string(f.worstCost));
+    return broken;
+}
+
+std::vector<std::string> DepthRules::BrokenInPack(const std::vector<std::string>& solutions,
+                                                  const std::vector<double>& difficulty,
+                                                  const std::vector<bool>& opens) {
+    std::vector<std::string> broken;
+    std::map<std::string, std::size_t> first;
+    for (std::size_t i = 0; i < solutions.size(); ++i) {
+        if (solutions[i].empty()) continue;
+        const auto [at, fresh] = first.emplace(LevelFigures::Canonical(solutions[i]), i);
+        if (!fresh)
+            broken.push_back("levels " + std::to_string(at->second + 1) + " and " + std::to_string(i + 1) +
+                             " share a solution (" + solutions[at->second] + ", " + solutions[i] + ")");
     }
+    for (std::size_t i = 1; i < std::min(difficulty.size(), opens.size()); ++i)
+        if (!opens[i] && difficulty[i] < difficulty[i - 1])
+            broken.push_back("level " + std::to_string(i + 1) + " is easier than the one before (" +
+                             std::to_string(difficulty[i]) + " after " + std::to_string(difficulty[i - 1]) +
+                             ")");
     return broken;
 }
 

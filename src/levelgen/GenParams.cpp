@@ -1,5 +1,6 @@
 #include "levelgen/GenParams.h"
 
+#include <algorithm>
 #include <charconv>
 #include <map>
 #include <sstream>
@@ -82,9 +83,21 @@ bool GenParams::Set(const std::string& key, const std::string& value, std::strin
         if (!(in >> minDifficulty)) return error = "--min-difficulty takes a number", false;
         return true;
     }
-    if (key == "animate" || key == "first" || key == "turn-limit" || key == "depth") {
+    if (key == "animate" || key == "first" || key == "turn-limit" || key == "depth" || key == "tense") {
         const bool on = value == "true" || value == "1";
-        (key == "animate" ? animate : key == "first" ? first : key == "depth" ? depth : turnLimit) = on;
+        (key == "animate" ? animate
+         : key == "first" ? first
+         : key == "depth" ? depth
+         : key == "tense" ? tense
+                          : turnLimit) = on;
+        return true;
+    }
+    if (key == "layout") {
+        static const std::vector<std::string> layouts = {"scatter", "corridor", "pockets", "room",
+                                                         "frame",   "best",     "mixed"};
+        if (std::find(layouts.begin(), layouts.end(), value) == layouts.end())
+            return error = "--layout takes scatter, corridor, pockets, room, frame, best or mixed", false;
+        layout = value;
         return true;
     }
     if (key == "teaches") {
@@ -129,7 +142,9 @@ std::string GenParams::Keys() {
            "  --animate true|false   (a recipe may also give \"base\": a board to add to)\n"
            "  --optimum R --max-states N --max-random-win P --max-optimal-first N --min-difficulty D\n"
            "  --require walls,saws,doors,spikes,buttons,groups\n"
-           "  --first true|false --teaches KIND --turn-limit true|false --depth true|false\n"
+           "  --first true|false --teaches KIND --turn-limit true|false --depth true|false --tense "
+           "true|false\n"
+           "  --layout scatter|corridor|pockets|room|frame|best|mixed\n"
            "  --seed N --count N --attempts N\n"
            "  (R is a count or a range: 3 or 2-4)\n";
 }

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include <cstdint>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,11 @@ class GenParams {
     Range saws{0, 0}, doors{0, 0}, spikes{0, 0}, buttons{0, 0};
     Range groups{0, 0}, groupSize{1, 3}, groupSequence{1, 2};
     bool animate = false;
+    // How walls are laid out: "scatter" (pieces anywhere), or composed:
+    // "corridor", "pockets", "room", "frame" (mirror-symmetric), "best" (a
+    // mutation of a layout that made good levels), "mixed" (any of these).
+    // Composed layouts take the place of some scattered walls.
+    std::string layout = "scatter";
     // A board to start from instead of an empty one (a picture, say); the
     // counts then say what is added to it. Its size wins over width and height.
     nlohmann::json base;
@@ -41,8 +47,12 @@ class GenParams {
     bool first = false;
     std::string teaches;      // saws doors spikes buttons groups, or empty
     bool turnLimit = false;   // patterns get the turn limit instead of optimum + 2
+    bool tense = true;        // a wrong swipe must hurt somewhere (off in Classic's first chapters)
     bool depth = true;        // hold candidates to the depth rules at all
     double minDifficulty = 0; // real difficulty at least this (a challenge against the levels it follows)
+    // Solutions the catalogue already uses (LevelFigures::Canonical): a
+    // candidate solved the same way, also turned or mirrored, is not kept.
+    std::set<std::string> usedSolutions;
 
     // Search.
     std::uint64_t seed = 1;

@@ -146,7 +146,8 @@ bool LevelGenerator::DeepEnough(const LevelDraft& draft, const LevelFile& level,
     const GridModel model(level);
     const SwipeGraph graph = SwipeGraph::FromModel(model, std::max(limit, optimum + 2) + 1, 4000);
     const auto solutions = graph.OptimalSolutions(2000);
-    if (solutions.empty()) return false;
+    if (solutions.empty() || params_.usedSolutions.contains(LevelFigures::Canonical(solutions.front())))
+        return false;
     const LevelFigures f = LevelFigures::Measure(graph, solutions.front(), optimum, limit);
     nlohmann::ordered_json measures = f.ToJson();
     nlohmann::ordered_json elements = nlohmann::ordered_json::object();
@@ -171,6 +172,7 @@ bool LevelGenerator::DeepEnough(const LevelDraft& draft, const LevelFile& level,
     }
     DepthRules::Place place;
     place.chapterFirst = params_.first;
+    place.tense = params_.tense;
     if (!DepthRules::Broken(measures, solutions.front(), optimum, place).empty()) return false;
     difficulty = f.Difficulty();
     return true;
@@ -184,7 +186,8 @@ std::vector<LevelGenerator::Candidate> LevelGenerator::Generate(std::ostream& lo
     std::vector<Candidate> found;
     std::set<std::string> seen;
     const int enough = std::max(params_.count * 12, 24);
-    const unsigned workers = std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
+    // Four at most: each candidate the batch keeps goes on to solver processes of its own.
+    const unsigned workers = std::clamp(std::thread::hardware_concurrency(), 1u, 4u);
     int attempt = 0;
     while (attempt < params_.attempts && static_cast<int>(found.size()) < enough) {
         std::vector<LevelDraft> batch;

@@ -11,11 +11,11 @@
 
 namespace {
 
-constexpr int kFar = std::numeric_limits<int>::max() / 4;
 constexpr std::string_view kLetters = "URDL";
 
-// Sizes of the joined pieces of `n` bricks with these joins (pairs of brick indices).
-std::vector<int> FigureSizes(int n, const std::vector<std::pair<int, int>>& joins) {
+// The joined piece of each of `n` bricks with these joins (pairs of brick
+// indices), named by its lowest brick index.
+std::vector<int> Pieces(int n, const std::vector<std::pair<int, int>>& joins) {
     std::vector<int> root(static_cast<std::size_t>(n));
     std::iota(root.begin(), root.end(), 0);
     const std::function<int(int)> find = [&](int i) {
@@ -23,11 +23,19 @@ std::vector<int> FigureSizes(int n, const std::vector<std::pair<int, int>>& join
                    ? i
                    : root[static_cast<std::size_t>(i)] = find(root[static_cast<std::size_t>(i)]);
     };
-    for (auto [a, b] : joins)
-        root[static_cast<std::size_t>(find(a))] = find(b);
-    std::vector<int> count(static_cast<std::size_t>(n), 0);
+    for (auto [a, b] : joins) {
+        const int ra = find(a), rb = find(b);
+        root[static_cast<std::size_t>(std::max(ra, rb))] = std::min(ra, rb);
+    }
     for (int i = 0; i < n; ++i)
-        ++count[static_cast<std::size_t>(find(i))];
+        root[static_cast<std::size_t>(i)] = find(i);
+    return root;
+}
+
+std::vector<int> FigureSizes(const std::vector<int>& pieces) {
+    std::vector<int> count(pieces.size(), 0);
+    for (int p : pieces)
+        ++count[static_cast<std::size_t>(p)];
     std::vector<int> sizes;
     for (int c : count)
         if (c > 0) sizes.push_back(c);
@@ -59,16 +67,19 @@ std::optional<SwipeGraph> SwipeGraph::FromSolver(const nlohmann::json& graph, st
         board.expanded = b.value("expanded", false);
         if (board.kind == Kind::Playing) {
             std::map<std::pair<int, int>, int> index;
-            for (const auto& brick : b.value("bricks", nlohmann::json::array()))
-                index.emplace(std::make_pair(brick.at(0).get<int>(), brick.at(1).get<int>()),
+            std::vector<std::array<int, 2>> cells;
+            for (const auto& brick : b.value("bricks", nlohmann::json::array())) {
+                cells.push_back({brick.at(0).get<int>(), brick.at(1).get<int>()});
+                index.emplace(std::make_pair(cells.back()[0], cells.back()[1]),
                               static_cast<int>(index.size()));
+            }
             std::vector<std::pair<int, int>> joins;
             for (const auto& c : b.value("connections", nlohmann::json::array())) {
                 const auto a = index.find({c.at(0).at(0).get<int>(), c.at(0).at(1).get<int>()});
                 const auto d = index.find({c.at(1).at(0).get<int>(), c.at(1).at(1).get<int>()});
                 if (a != index.end() && d != index.end()) joins.emplace_back(a->second, d->second);
             }
-            board.figures = FigureSizes(static_cast<int>(index.size()), joins);
+            g.SetBricks(board, std::move(cells), joins);
         }
         g.boards_.push_back(std::move(board));
     }
@@ -89,7 +100,7 @@ SwipeGraph SwipeGraph::FromModel(const GridModel& model, int maxMoves, int maxSt
     SwipeGraph g;
     std::unordered_map<std::string, int> index;
     int won = kNone, failed = kNone, expanded = 0;
-    const auto figures = [](const GridModel::State& s) {
+    const auto joinsOf = [](const GridModel::State& s) {
         std::vector<std::pair<int, int>> joins;
         for (std::size_t i = 0; i < s.bricks.size(); ++i)
             for (std::size_t j = i + 1; j < s.bricks.size(); ++j) {
@@ -103,7 +114,7 @@ SwipeGraph SwipeGraph::FromModel(const GridModel& model, int maxMoves, int maxSt
                 if (side >= 0 && (a.links & (1u << side)))
                     joins.emplace_back(static_cast<int>(i), static_cast<int>(j));
             }
-        return FigureSizes(static_cast<int>(s.bricks.size()), joins);
+        return joins;
     };
     std::vector<GridModel::State> states;
     const auto add = [&](Kind kind, const GridModel::State* state, int cost) {
@@ -118,7 +129,12 @@ SwipeGraph SwipeGraph::FromModel(const GridModel& model, int maxMoves, int maxSt
         Board b;
         b.kind = kind;
         b.cost = cost;
-        if (state) b.figures = figures(*state);
+        if (state) {
+            std::vector<std::array<int, 2>> cells;
+            for (const auto& brick : state->bricks)
+                cells.push_back({brick.x, brick.y});
+            g.SetBricks(b, std::move(cells), joinsOf(*state));
+        }
         g.boards_.push_back(std::move(b));
         states.push_back(state ? *state : GridModel::State{});
         if (terminal)
@@ -164,6 +180,13 @@ SwipeGraph SwipeGraph::FromModel(const GridModel& model, int maxMoves, int maxSt
         }
     }
     return g;
+}
+
+void SwipeGraph::SetBricks(Board& board, std::vector<std::array<int, 2>> cells,
+                           const std::vector<std::pair<int, int>>& joins) {
+    board.pieceOf = Pieces(static_cast<int>(cells.size()), joins);
+    board.figures = FigureSizes(board.pieceOf);
+    board.cells = std::move(cells);
 }
 
 std::vector<int> SwipeGraph::CostToWin() const {
@@ -225,4 +248,30 @@ std::vector<std::string> SwipeGraph::OptimalSolutions(std::size_t cap) const {
     };
     walk(0, 0);
     return found;
+}
+
+std::vector<bool> SwipeGraph::Lost(const std::vector<int>& toWin) const {
+    // Boards that can still reach an unexpanded one: what lies beyond is unknown.
+    std::vector<std::vector<int>> incoming(boards_.size());
+    std::vector<bool> open(boards_.size(), false);
+    std::deque<int> queue;
+    for (int i = 0; i < Size(); ++i) {
+        if (At(i).kind == Kind::Playing && !At(i).expanded)
+            open[static_cast<std::size_t>(i)] = true, queue.push_back(i);
+        for (int t : At(i).next)
+            if (t != kNone) incoming[static_cast<std::size_t>(t)].push_back(i);
+    }
+    while (!queue.empty()) {
+        const int t = queue.front();
+        queue.pop_front();
+        for (int i : incoming[static_cast<std::size_t>(t)])
+            if (!open[static_cast<std::size_t>(i)] && At(i).kind == Kind::Playing)
+                open[static_cast<std::size_t>(i)] = true, queue.push_back(i);
+    }
+    std::vector<bool> lost(boards_.size(), false);
+    for (int i = 0; i < Size(); ++i) {
+        const auto k = static_cast<std::size_t>(i);
+        lost[k] = At(i).kind == Kind::Failed || (At(i).kind == Kind::Playing && toWin[k] >= kFar && !open[k]);
+    }
+    return lost;
 }

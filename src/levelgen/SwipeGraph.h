@@ -22,7 +22,9 @@ class SwipeGraph {
         Kind kind = Kind::Playing;
         int cost = 0; // fewest counted swipes from the start
         bool expanded = false;
-        std::vector<int> figures; // sizes of the joined pieces on the board, smallest first
+        std::vector<int> figures;              // sizes of the joined pieces on the board, smallest first
+        std::vector<std::array<int, 2>> cells; // each brick's cell (x, y)
+        std::vector<int> pieceOf;              // each brick's joined piece, as an index of its first brick
         std::array<int, 4> next{kNone, kNone, kNone, kNone}; // per swipe U R D L, when expanded
         std::array<bool, 4> counted{};
     };
@@ -44,11 +46,19 @@ class SwipeGraph {
     // Shortest solutions (fewest counted swipes, no swipe that leaves the
     // board as it is, no board twice), in the order U R D L; at most `cap`.
     std::vector<std::string> OptimalSolutions(std::size_t cap) const;
+    // Per board: the win is out of reach for good (failed, or no win and no
+    // unexpanded board reachable from it, so a cut graph never calls a board lost).
+    std::vector<bool> Lost(const std::vector<int>& toWin) const;
+    static bool Reachable(int cost) { return cost < kFar; }
 
     static int DirectionIndex(char letter);
     static char Letter(int direction);
 
   private:
+    static constexpr int kFar = 1 << 28;
+    void SetBricks(Board& board, std::vector<std::array<int, 2>> cells,
+                   const std::vector<std::pair<int, int>>& joins);
+
     std::vector<Board> boards_;
     bool whole_ = true;
 };

@@ -135,6 +135,81 @@ TEST(LevelFigures, SeesTheSawCutAFigure) {
     EXPECT_FALSE(LevelFigures::Measure(RealGraph(Corner()), "R", 1, 3).cutsJoin);
 }
 
+namespace {
+
+// A graph drawn by hand, in the solver's words. Two bricks, A west of B,
+// B against the east wall. From the start (0), U drops B at once but
+// leaves A stuck for good (1); R parks A against B (2), U then drops B and
+// lifts A (3), and R drops A. D and L do nothing at the start.
+SwipeGraph Parked() {
+    const auto playing = [](int cost, json bricks) {
+        return json{{"kind", "playing"},
+                    {"cost", cost},
+                    {"expanded", true},
+                    {"bricks", bricks},
+                    {"connections", json::array()}};
+    };
+    const json graph = {
+        {"whole", true},
+        {"boards", json::array({playing(0, {{1, 1, 0}, {3, 1, 0}}), playing(1, {{1, 5, 0}}),
+                                playing(1, {{2, 1, 0}, {3, 1, 0}}), playing(2, {{2, 5, 0}}),
+                                json{{"kind", "won"}, {"cost", 3}, {"expanded", false}}})},
+        {"swipes",
+         json::array({json{0, "U", 1, 1}, json{0, "R", 2, 1}, json{0, "D", 0, 0}, json{0, "L", 0, 0},
+                      json{1, "U", 1, 0}, json{1, "R", 1, 0}, json{1, "D", 1, 0}, json{1, "L", 1, 0},
+                      json{2, "U", 3, 1}, json{2, "R", 2, 0}, json{2, "D", 2, 0}, json{2, "L", 0, 1},
+                      json{3, "U", 3, 0}, json{3, "R", 4, 1}, json{3, "D", 3, 0}, json{3, "L", 3, 0}})}};
+    std::string error;
+    auto g = SwipeGraph::FromSolver(graph, error);
+    EXPECT_TRUE(g) << error;
+    return *g;
+}
+
+} // namespace
+
+// Worked by hand on Parked(): the drop-the-most habit swipes U at once and
+// is stuck for good; the one shortest way parks A against B first.
+TEST(LevelFigures, HabitsAndSlipsCountedByHandOnAParkedBrick) {
+    const SwipeGraph g = Parked();
+    ASSERT_EQ(g.Optimum(), 3);
+    EXPECT_EQ(LevelFigures::GreedyChoices(g, 0), std::vector<int>{1});
+    EXPECT_EQ(LevelFigures::GreedyChoices(g, 2), std::vector<int>{3}) << "L drops nothing";
+    const LevelFigures f = LevelFigures::Measure(g, "RUR", 3, 5);
+    EXPECT_DOUBLE_EQ(f.greedyWin, 0);
+    EXPECT_TRUE(f.greedyTrap);
+    EXPECT_TRUE(f.firstSwipeLoses);
+    EXPECT_EQ(f.losingSteps, 1);
+    EXPECT_EQ(f.worstCost, LevelFigures::kLoses);
+    EXPECT_EQ(f.optimalSolutions, 1);
+    EXPECT_TRUE(f.blocker) << "A rests against B, and B drops later";
+    EXPECT_EQ(f.lonelySwipes, 1) << "the last R, with A alone";
+    EXPECT_EQ(f.decisions, 1);
+    EXPECT_EQ(f.keyDecisions, 1);
+    EXPECT_DOUBLE_EQ(f.deadShare, 0.25);
+    EXPECT_EQ(f.startPieces, 2);
+    // From board 2 on, the habit wins: U drops B, R drops A.
+    const auto fromParked = LevelFigures::Path(g, "RUR");
+    EXPECT_EQ(fromParked, (std::vector<int>{0, 2, 3, 4}));
+}
+
+// A bound on the boards leaves some unexpanded: what lies past them is
+// unknown, so they are not lost and neither is a board that reaches them.
+TEST(SwipeGraph, ABoardPastTheBoundIsNotLost) {
+    const json graph = {
+        {"whole", false},
+        {"boards",
+         json::array({json{{"kind", "playing"}, {"cost", 0}, {"expanded", true}, {"bricks", {{1, 1, 0}}}},
+                      json{{"kind", "playing"}, {"cost", 1}, {"expanded", true}, {"bricks", {{1, 2, 0}}}},
+                      json{{"kind", "playing"}, {"cost", 2}, {"expanded", false}, {"bricks", {{1, 3, 0}}}},
+                      json{{"kind", "failed"}, {"cost", 1}, {"expanded", false}}})},
+        {"swipes", json::array({json{0, "U", 1, 1}, json{0, "R", 3, 1}, json{1, "U", 2, 1}})}};
+    std::string error;
+    const auto g = SwipeGraph::FromSolver(graph, error);
+    ASSERT_TRUE(g) << error;
+    const auto lost = g->Lost(g->CostToWin());
+    EXPECT_EQ(lost, (std::vector<bool>{false, false, false, true}));
+}
+
 TEST(LevelFigures, RotationsAndSymmetricSolutions) {
     struct Case {
         const char* swipes;
@@ -174,11 +249,25 @@ TEST(LevelJudge, TakesAwayWhatAChapterTeaches) {
 namespace {
 
 json Passing() {
-    return json{{"limit", 7},          {"patternWins", json::array()},
-                {"randomWin", 0.01},   {"changingWin", 0.1},
-                {"decisions", 4},      {"reachable", 40},
-                {"withinOptimum", 20}, {"cutsJoin", true},
-                {"whole", true},       {"elements", {{"walls", true}, {"saws", true}}}};
+    return json{{"limit", 7},
+                {"patternWins", json::array()},
+                {"randomWin", 0.01},
+                {"changingWin", 0.1},
+                {"decisions", 4},
+                {"reachable", 40},
+                {"withinOptimum", 20},
+                {"cutsJoin", true},
+                {"whole", true},
+                {"greedyWin", 0.01},
+                {"greedyTrap", true},
+                {"worstCost", 3},
+                {"losingSteps", 0},
+                {"firstSwipeLoses", false},
+                {"optimalSolutions", 2},
+                {"blocker", true},
+                {"lonelySwipes", 2},
+                {"startPieces", 2},
+                {"elements", {{"walls", true}, {"saws", true}}}};
 }
 
 struct RuleCase {
@@ -207,7 +296,26 @@ TEST(DepthRules, EachRuleCatchesItsFault) {
          set("withoutNew", json{{"kind", "doors"}, {"solvable", true}}),
          {false, true},
          "without its doors"},
+        {"dropping the most wins", set("greedyWin", 0.05), {}, "dropping the most wins"},
+        {"dropping the most is always right", set("greedyTrap", false), {}, "never leaves the shortest way"},
+        {"three shortest solutions", set("optimalSolutions", 3), {}, "3 shortest solutions"},
+        {"no brick held up", set("blocker", false), {}, "holds another up"},
+        {"a clean-up tour", set("lonelySwipes", 3), {}, "one figure left"},
+        {"a first swipe loses", set("firstSwipeLoses", true), {}, "first swipe loses"},
+        {"no slip costs", set("worstCost", 2), {}, "no wrong swipe costs more than 2"},
+        {"a slip that loses is tension",
+         [](json& m) { m["worstCost"] = LevelFigures::kLoses, m["losingSteps"] = 1; },
+         {},
+         nullptr},
+        {"early chapters may be calm", set("worstCost", 1), {false, false, false}, nullptr},
+        {"one piece: a maze, not a habit",
+         [](json& m) {
+             m["startPieces"] = 1, m["greedyWin"] = 0.5, m["blocker"] = false, m["lonelySwipes"] = 5;
+         },
+         {},
+         nullptr},
         {"a lesson may be a pattern", set("patternWins", json::array({"URDL"})), {true, false}, nullptr},
+        {"and greedy", set("greedyWin", 1.0), {true, false}, nullptr},
         {"but must have its boards", set("reachable", 3), {true, false}, "reachable boards"},
     };
     for (const RuleCase& c : cases) {
@@ -226,27 +334,32 @@ TEST(DepthRules, EachRuleCatchesItsFault) {
     EXPECT_EQ(DepthRules::DecisionsNeeded(4), 3);
 }
 
-TEST(DepthRules, PackSolutionsAndPlateaus) {
-    std::vector<std::string> solutions(12, "");
+TEST(DepthRules, PackSolutionsAndTheCurve) {
+    std::vector<std::string> solutions(30, "");
     for (std::size_t i = 0; i < solutions.size(); ++i)
         solutions[i] = std::string(i + 1, 'U') + "R";
     std::vector<double> rising;
     for (std::size_t i = 0; i < solutions.size(); ++i)
-        rising.push_back(10.0 * std::pow(1.25, i));
-    EXPECT_TRUE(DepthRules::BrokenInPack(solutions, rising).empty());
+        rising.push_back(10.0 + i);
+    const std::vector<bool> opens(solutions.size(), false);
+    EXPECT_TRUE(DepthRules::BrokenInPack(solutions, rising, opens).empty());
 
-    auto near = solutions;
-    near[10] = "LD"; // level 1's "UR" mirrored and turned, ten levels on
-    ASSERT_EQ(DepthRules::BrokenInPack(near, rising).size(), 1u);
-    near[10] = solutions[10], near[11] = "LD"; // eleven levels on: far enough
-    EXPECT_TRUE(DepthRules::BrokenInPack(near, rising).empty());
+    auto twice = solutions;
+    twice[25] = "LD"; // level 1's "UR" mirrored and turned, however far on
+    const auto broken = DepthRules::BrokenInPack(twice, rising, opens);
+    ASSERT_EQ(broken.size(), 1u);
+    EXPECT_THAT(broken.front(), HasSubstr("levels 1 and 26"));
+    twice[0] = ""; // a lesson's
+    EXPECT_TRUE(DepthRules::BrokenInPack(twice, rising, opens).empty());
 
-    auto flat = rising;
-    flat[4] = 30, flat[5] = 31, flat[6] = 32; // 5 to 7 within 10 % of each other: three in a row
-    EXPECT_TRUE(DepthRules::BrokenInPack(solutions, flat).empty());
-    flat[7] = 33; // a fourth
-    ASSERT_EQ(DepthRules::BrokenInPack(solutions, flat).size(), 1u);
-    EXPECT_THAT(DepthRules::BrokenInPack(solutions, flat).front(), HasSubstr("levels 5 to 8"));
+    auto dip = rising;
+    dip[12] = 5;
+    auto opener = opens;
+    ASSERT_EQ(DepthRules::BrokenInPack(solutions, dip, opens).size(), 1u);
+    EXPECT_THAT(DepthRules::BrokenInPack(solutions, dip, opens).front(), HasSubstr("level 13 is easier"));
+    opener[12] = true; // a chapter's first level may dip
+    EXPECT_TRUE(DepthRules::BrokenInPack(solutions, dip, opener).empty());
+    EXPECT_TRUE(DepthRules::BrokenInPack(solutions, dip, {}).empty()) << "no curve rule asked for";
     EXPECT_DOUBLE_EQ(DepthRules::Median({3, 1, 2}), 2);
     EXPECT_DOUBLE_EQ(DepthRules::Median({4, 1, 2, 3}), 2.5);
 }
@@ -265,7 +378,7 @@ TEST(LevelJudge, ShippedMeasuresAreWhatTheRealBoardMeasures) {
         const auto shipped = LevelDraft::Load(std::string(KERF_CONTENT_DIR) + "/levels/" + c.file, error);
         ASSERT_TRUE(shipped) << error;
         LevelDraft again = *shipped;
-        LevelJudge judge{RealSolver(KERF_BINARY), {2, 3000, 30}};
+        LevelJudge judge{RealSolver(KERF_BINARY), {2}};
         LevelJudge::Setting setting;
         setting.turnLimit = c.turnLimit;
         setting.first = shipped->measures.value("first", false);

@@ -48,35 +48,34 @@ bool CurvePicture::Write(const std::string& path, const std::vector<Series>& ser
     c.image.width = kWidth;
     c.image.height = static_cast<int>(series.size()) * kPanel + kTop;
     c.image.pixels.assign(static_cast<std::size_t>(c.image.width * c.image.height * 4), 255);
-    c.Text(kMargin, 4, "real difficulty per level (boards within the optimum x real decisions, log scale)",
-           0x333333);
-    double top = 1;
+    c.Text(
+        kMargin, 4,
+        "difficulty per level (thought swipes + key decisions, raised by dead boards, cut by greedy wins); "
+        "green: a chapter's first level",
+        0x333333);
+    double top = 10;
     for (const auto& s : series)
         for (double v : s.values)
             top = std::max(top, v);
-    const double logTop = std::log10(top + 1);
+    top = 10 * std::ceil(top / 10);
     for (std::size_t p = 0; p < series.size(); ++p) {
         const int y0 = kTop + static_cast<int>(p) * kPanel, y1 = y0 + kPanel - 30;
+        const auto height = [&](double v) { return y1 - (y1 - y0 - 20) * v / top; };
         c.Fill(kMargin, y0 + 20, kWidth - kMargin, y1 + 1, 0xf3f3f3);
-        for (double decade = 1; decade <= top * 10; decade *= 10) {
-            const int y = y1 - static_cast<int>((y1 - y0 - 20) * std::log10(decade + 1) / logTop);
-            if (y <= y0 + 20) continue;
+        for (double line = 10; line <= top; line += 10) {
+            const int y = static_cast<int>(height(line));
             c.Fill(kMargin, y, kWidth - kMargin, y + 1, 0xd0d0d0);
-            c.Text(4, y - 6, std::to_string(static_cast<long long>(decade)), 0x777777);
+            c.Text(4, y - 6, std::to_string(static_cast<long long>(line)), 0x777777);
         }
         c.Text(kMargin, y0 + 2, series[p].name, 0x222222);
         const auto& v = series[p].values;
         const double step = v.size() > 1 ? static_cast<double>(kWidth - 2 * kMargin) / (v.size() - 1) : 0;
         for (std::size_t i = 0; i < v.size(); ++i) {
-            const double x = kMargin + step * i;
-            const double y = y1 - (y1 - y0 - 20) * std::log10(v[i] + 1) / logTop;
-            if (i > 0) {
-                const double px = kMargin + step * (i - 1);
-                const double py = y1 - (y1 - y0 - 20) * std::log10(v[i - 1] + 1) / logTop;
-                c.Line(px, py, x, y, 0x2f6db5);
-            }
+            const double x = kMargin + step * i, y = height(v[i]);
+            if (i > 0) c.Line(kMargin + step * (i - 1), height(v[i - 1]), x, y, 0x2f6db5);
+            const bool opens = i < series[p].opens.size() && series[p].opens[i];
             c.Fill(static_cast<int>(x) - 2, static_cast<int>(y) - 2, static_cast<int>(x) + 3,
-                   static_cast<int>(y) + 3, 0xc0392b);
+                   static_cast<int>(y) + 3, opens ? 0x27ae60 : 0xc0392b);
         }
     }
     if (!ImageFile::SavePng(path, c.image)) return error = "cannot write " + path, false;

@@ -1,7 +1,7 @@
 #pragma once
-// Draws each pack's curve of real difficulty (boards within the optimum
-// times real decisions, on a log scale) as one panel per pack, in play
-// order, and writes it as a PNG.
+// Draws each pack's curve of difficulty (LevelFigures::Difficulty) as one
+// panel per pack, in play order, a chapter's first level marked, and writes
+// it as a PNG.
 #include <string>
 #include <vector>
 
@@ -10,6 +10,7 @@ class CurvePicture {
     struct Series {
         std::string name;
         std::vector<double> values;
+        std::vector<bool> opens; // per level: it opens a chapter
     };
     static bool Write(const std::string& path, const std::vector<Series>& series, std::string& error);
 };

@@ -57,6 +57,7 @@ bool Keep(const GenParams& params, LevelJudge& judge, LevelProver& prover, Level
     if (!judge.Measure(draft, setting, why)) return false;
     DepthRules::Place place;
     place.chapterFirst = params.first;
+    place.tense = params.tense;
     const auto broken = DepthRules::Broken(draft.measures, draft.solution, *draft.optimum, place);
     if (broken.empty()) return true;
     why = broken.front();
@@ -71,8 +72,8 @@ std::string LevelCommands::Usage() {
            "      draw each level with the quick model's figures (and the solver's with --prove)\n"
            "  levelgen generate [PARAMS] --out DIR [--prefix NAME] [--no-prove]\n"
            "      draw candidates, keep --count of them that the solver proves in the --optimum range\n"
-           "  levelgen pack RECIPE [--content DIR] [--kerf PATH]\n"
-           "      build the pack a recipe describes into content/levels/<folder>/\n"
+           "  levelgen pack RECIPE... [--content DIR] [--kerf PATH]\n"
+           "      build the packs the recipes describe into content/levels/<folder>/, in order\n"
            "  levelgen sync [--content DIR]\n"
            "      rewrite the level lists of content/scenes/Main.json from the packs\n"
            "  levelgen measure [FOLDER...] [--jobs N] [--workers N] [--content DIR]\n"
@@ -207,18 +208,22 @@ int LevelCommands::Generate(const std::vector<std::string>& args) {
 }
 
 int LevelCommands::Pack(const std::vector<std::string>& args) {
-    std::string recipe, content = DefaultContent(), kerf = RealSolver::DefaultBinary();
+    std::string content = DefaultContent(), kerf = RealSolver::DefaultBinary();
+    std::vector<std::string> recipes;
     for (std::size_t i = 0; i < args.size(); ++i) {
         if (args[i] == "--content" && FlagValue(args, i, content)) continue;
         if (args[i] == "--kerf" && FlagValue(args, i, kerf)) continue;
-        if (recipe.empty())
-            recipe = args[i];
-        else
-            return std::fprintf(stderr, "levelgen pack: one RECIPE only\n"), kUsage;
+        recipes.push_back(args[i]);
     }
-    if (recipe.empty()) return std::fprintf(stderr, "levelgen pack: name a RECIPE\n"), kUsage;
-    PackBuilder builder(content, RealSolver(kerf));
-    return builder.Build(recipe, std::cerr) ? kOk : kFailed;
+    if (recipes.empty()) return std::fprintf(stderr, "levelgen pack: name a RECIPE\n"), kUsage;
+    // Packs still to be rebuilt in this run do not hold their solutions against the earlier ones.
+    for (std::size_t i = 0; i < recipes.size(); ++i) {
+        PackBuilder builder(content, RealSolver(kerf));
+        if (!builder.Build(recipes[i], std::cerr,
+                           {recipes.begin() + static_cast<std::ptrdiff_t>(i + 1), recipes.end()}))
+            return kFailed;
+    }
+    return kOk;
 }
 
 int LevelCommands::Sync(const std::vector<std::string>& args) {

@@ -16,9 +16,9 @@
 class LevelJudge {
   public:
     struct Options {
-        int workers = 6;      // solver worker processes per exploration
-        int maxStates = 3000; // boards expanded per exploration
-        int maxMoves = 30;
+        int workers = 4;       // solver worker processes per exploration
+        int maxStates = 20000; // boards expanded per exploration: the deep levels' whole graph
+        int maxMoves = 40;
     };
     struct Setting {
         int limit = 0;          // counted swipes a pattern may take; 0: the optimum + 2

@@ -33,18 +33,25 @@ std::string Numbered(int n) {
 } // namespace
 
 PackBuilder::PackBuilder(std::string contentDir, RealSolver solver)
-    : content_(std::move(contentDir)), judge_(std::move(solver), LevelJudge::Options{6, 3000, 30}) {}
+    : content_(std::move(contentDir)), judge_(std::move(solver), LevelJudge::Options{}) {}
 
 bool PackBuilder::SolutionTooFamiliar(const std::string& solution) const {
-    // Batches are sorted after they are drawn, so look back twice the window.
-    const std::size_t from = solutions_.size() > 2 * DepthRules::kSolutionWindow
-                                 ? solutions_.size() - 2 * DepthRules::kSolutionWindow
-                                 : 0;
-    for (std::size_t i = from; i < solutions_.size(); ++i)
-        if (!solutions_[i].empty() &&
-            LevelFigures::Canonical(solutions_[i]) == LevelFigures::Canonical(solution))
-            return true;
+    const std::string canonical = LevelFigures::Canonical(solution);
+    if (elsewhere_.contains(canonical)) return true;
+    for (const std::string& s : solutions_)
+        if (!s.empty() && LevelFigures::Canonical(s) == canonical) return true;
     return false;
+}
+
+void PackBuilder::ReadOtherPacks(std::set<std::string> skipped, std::ostream& log) {
+    std::vector<PackCatalogue::Pack> packs;
+    std::string error;
+    if (!PackCatalogue::Read(content_, packs, error)) log << "levelgen: the other packs: " << error << "\n";
+    for (const auto& pack : packs)
+        if (!skipped.contains(pack.mode->folder))
+            for (const auto& level : pack.levels)
+                if (level.draft.optimum.value_or(0) > 1)
+                    elsewhere_.insert(LevelFigures::Canonical(level.draft.solution));
 }
 
 bool PackBuilder::Judge(LevelDraft& draft, const Chapter& chapter, std::string& why) {
@@ -52,6 +59,7 @@ bool PackBuilder::Judge(LevelDraft& draft, const Chapter& chapter, std::string& 
     setting.turnLimit = turnLimit_;
     DepthRules::Place place;
     place.chapterFirst = chapter.levels.empty();
+    place.tense = Tense(place.chapterFirst);
     if (place.chapterFirst) setting.teaches = chapter.teaches;
     setting.first = place.chapterFirst;
     if (!judge_.Measure(draft, setting, why)) return false;
@@ -65,23 +73,29 @@ bool PackBuilder::Judge(LevelDraft& draft, const Chapter& chapter, std::string& 
         return false;
     }
     if (!place.lesson && SolutionTooFamiliar(draft.solution))
-        return why = "its solution " + draft.solution + " is used nearby", false;
+        return why = "its solution " + draft.solution + " is used elsewhere in the catalogue", false;
     if (place.lesson) ++lessonsSeen_;
     solutions_.push_back(place.lesson ? std::string() : draft.solution);
     return true;
 }
 
-bool PackBuilder::Build(const std::string& recipePath, std::ostream& log) {
-    std::ifstream in(recipePath, std::ios::binary);
+json PackBuilder::ReadRecipe(const std::string& path, std::ostream& log) {
+    std::ifstream in(path, std::ios::binary);
     std::ostringstream text;
     text << in.rdbuf();
-    const ContentLibrary::Document doc = ContentLibrary::Parse(text.str(), recipePath);
+    const ContentLibrary::Document doc = ContentLibrary::Parse(text.str(), path);
     if (!doc.json || !doc.json->is_object()) {
-        log << recipePath << ": not a recipe ("
-            << (doc.errors.empty() ? "no JSON object" : doc.errors[0].reason) << ")\n";
-        return false;
+        log << path << ": not a recipe (" << (doc.errors.empty() ? "no JSON object" : doc.errors[0].reason)
+            << ")\n";
+        return json();
     }
-    const json& recipe = *doc.json;
+    return *doc.json;
+}
+
+bool PackBuilder::Build(const std::string& recipePath, std::ostream& log,
+                        const std::vector<std::string>& later) {
+    const json recipe = ReadRecipe(recipePath, log);
+    if (!recipe.is_object()) return false;
     const std::string mode = recipe.value("mode", "");
     const PackCatalogue::Mode* catalogued = PackCatalogue::FindMode(mode);
     if (!catalogued) {
@@ -91,6 +105,11 @@ bool PackBuilder::Build(const std::string& recipePath, std::ostream& log) {
     const std::string prefix = recipe.value("scenePrefix", mode + " ");
     turnLimit_ = catalogued->number == PackCatalogue::Number::TurnLimit;
     lessons_ = mode == "Classic";
+    std::set<std::string> skipped{catalogued->folder};
+    for (const std::string& path : later)
+        if (const auto* m = PackCatalogue::FindMode(ReadRecipe(path, log).value("mode", "")))
+            skipped.insert(m->folder);
+    ReadOtherPacks(std::move(skipped), log);
     std::vector<LevelDraft> pack;
     for (const json& c : recipe.value("chapters", json::array())) {
         Chapter chapter;
@@ -111,18 +130,22 @@ bool PackBuilder::Build(const std::string& recipePath, std::ostream& log) {
 bool PackBuilder::ReadChapter(const json& chapter, Chapter& out, std::ostream& log) {
     out.name = chapter.value("name", "");
     out.teaches = chapter.value("teaches", "");
+    ++chapters_;
     log << "-- chapter " << out.name << "\n";
     for (const json& level : chapter.value("levels", json::array()))
         if (!AddHandMade(level, out, log)) return false;
     auto g = chapter.find("generate");
     if (g == chapter.end()) return true;
-    // One batch or several; each batch follows the levels before it, easiest first.
+    // One batch or several; each batch follows the levels before it, easiest
+    // first. Classic's curve must not dip inside a chapter, so there the
+    // generated levels of the whole chapter are ordered together.
+    const std::size_t handMade = out.levels.size();
     const json batches = g->is_array() ? *g : json::array({*g});
     for (const json& batch : batches) {
         const std::size_t before = out.levels.size();
         if (!AddGenerated(batch, out, log)) return false;
         // Easiest first by real difficulty; a chapter's first level stays first.
-        const std::size_t from = before == 0 ? 1 : before;
+        const std::size_t from = std::max<std::size_t>(1, lessons_ ? handMade : before);
         if (from < out.levels.size())
             std::stable_sort(out.levels.begin() + static_cast<std::ptrdiff_t>(from), out.levels.end(),
                              [](const LevelDraft& a, const LevelDraft& b) {
@@ -165,6 +188,10 @@ bool PackBuilder::AddGenerated(const json& object, Chapter& out, std::ostream& l
     GenParams params;
     std::string error;
     params.turnLimit = turnLimit_;
+    params.tense = Tense(out.levels.empty());
+    params.usedSolutions = elsewhere_;
+    for (const std::string& s : solutions_)
+        if (!s.empty()) params.usedSolutions.insert(LevelFigures::Canonical(s));
     if (out.levels.empty()) params.first = true, params.teaches = out.teaches;
     // A batch may name its levels; the chapter names them otherwise.
     json generate = object;

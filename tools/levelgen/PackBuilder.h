@@ -19,7 +19,9 @@ class PackBuilder {
   public:
     PackBuilder(std::string contentDir, RealSolver solver);
 
-    bool Build(const std::string& recipePath, std::ostream& log);
+    // `later`: recipes of packs to be rebuilt after this one, whose
+    // solutions on disk are about to go and so do not count as used.
+    bool Build(const std::string& recipePath, std::ostream& log, const std::vector<std::string>& later = {});
 
     // How far one level's optimum may rise above the hardest of the five
     // before it; the shipped-level check holds the packs to the same rule.
@@ -43,6 +45,12 @@ class PackBuilder {
     // false with the reasons when it falls short.
     bool Judge(LevelDraft& draft, const Chapter& chapter, std::string& why);
     bool SolutionTooFamiliar(const std::string& solution) const;
+    // The solutions of the other packs on disk, so none is repeated anywhere.
+    void ReadOtherPacks(std::set<std::string> skipped, std::ostream& log);
+    static nlohmann::json ReadRecipe(const std::string& path, std::ostream& log);
+    // A wrong swipe must hurt past Classic's first two chapters, except on a
+    // chapter's first level, which shows its idea alone.
+    bool Tense(bool chapterFirst) const { return !chapterFirst && (!lessons_ || chapters_ > 2); }
 
     std::string content_;
     LevelJudge judge_;
@@ -50,5 +58,7 @@ class PackBuilder {
     bool lessons_ = false;               // Classic opens with one-swipe lessons
     std::vector<std::string> solutions_; // accepted so far, in the order added
     int lessonsSeen_ = 0;
-    std::set<std::string> boards_; // every board already in the pack, to keep them distinct
+    int chapters_ = 0;                // chapters read so far, this one included
+    std::set<std::string> elsewhere_; // canonical solutions of the other packs
+    std::set<std::string> boards_;    // every board already in the pack, to keep them distinct
 };

@@ -7,9 +7,11 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <iomanip>
+#include <map>
 #include <mutex>
 #include <ostream>
 #include <sstream>
@@ -42,6 +44,34 @@ std::string Fixed(double v, int digits) {
     return out.str();
 }
 
+// Spearman's rank correlation of the values with their order: +1 when each
+// level is harder than the one before.
+double Spearman(const std::vector<double>& values) {
+    const std::size_t n = values.size();
+    if (n < 2) return 0;
+    std::vector<std::size_t> order(n);
+    for (std::size_t i = 0; i < n; ++i)
+        order[i] = i;
+    std::stable_sort(order.begin(), order.end(),
+                     [&](std::size_t a, std::size_t b) { return values[a] < values[b]; });
+    std::vector<double> rank(n);
+    for (std::size_t i = 0; i < n;) {
+        std::size_t j = i;
+        while (j + 1 < n && values[order[j + 1]] == values[order[i]])
+            ++j;
+        for (std::size_t k = i; k <= j; ++k)
+            rank[order[k]] = (static_cast<double>(i) + static_cast<double>(j)) / 2;
+        i = j + 1;
+    }
+    double sxy = 0, sxx = 0, syy = 0;
+    const double mean = (static_cast<double>(n) - 1) / 2;
+    for (std::size_t i = 0; i < n; ++i) {
+        const double x = static_cast<double>(i) - mean, y = rank[i] - mean;
+        sxy += x * y, sxx += x * x, syy += y * y;
+    }
+    return syy > 0 ? sxy / std::sqrt(sxx * syy) : 0;
+}
+
 } // namespace
 
 bool PackSurvey::TurnLimited(const PackCatalogue::Mode& mode) {
@@ -54,13 +84,20 @@ std::vector<PackSurvey::Standing> PackSurvey::Standings(const std::string& recip
     std::vector<Standing> standings(levels.size());
     const json recipe = ReadRecipe(recipePath);
     std::size_t at = 0;
+    int chapters = 0;
     for (const json& chapter : recipe.value("chapters", json::array())) {
         if (at < standings.size()) {
             standings[at].place.chapterFirst = true;
             standings[at].teaches = chapter.value("teaches", "");
         }
-        at += chapter.value("levels", json::array()).size();
-        if (chapter.contains("generate")) at += static_cast<std::size_t>(CountOf(chapter["generate"]));
+        std::size_t end = at + chapter.value("levels", json::array()).size();
+        if (chapter.contains("generate")) end += static_cast<std::size_t>(CountOf(chapter["generate"]));
+        // Classic's first two chapters teach the moves, and a chapter's first
+        // level shows its idea alone: a slip may cost little there.
+        for (std::size_t i = at; i < std::min(end, standings.size()); ++i)
+            standings[i].place.tense = i != at && (mode != "Classic" || chapters >= 2);
+        at = end;
+        ++chapters;
     }
     // The one-swipe lessons that open Classic.
     if (mode == "Classic")
@@ -96,7 +133,7 @@ bool PackSurvey::Measure(const Options& options, std::ostream& log) {
         std::vector<std::thread> threads;
         for (int j = 0; j < std::max(1, options.jobs); ++j)
             threads.emplace_back([&] {
-                LevelJudge judge{RealSolver(RealSolver::DefaultBinary()), {options.workers, 3000, 30}};
+                LevelJudge judge{RealSolver(RealSolver::DefaultBinary()), {options.workers}};
                 for (std::size_t i; (i = next++) < pack.levels.size();) {
                     auto& level = pack.levels[i];
                     LevelJudge::Setting setting;
@@ -128,15 +165,19 @@ bool PackSurvey::Report(const Options& options, std::ostream& out) {
     std::map<std::string, std::vector<double>> difficultyOf;
     int broken = 0;
     out << "pack                levels  pattern-wins  random-win  changing-win  decisions/swipe  "
-           "boards(median)  "
-           "elements-matter  rule-breaks\n";
+           "boards(median)  elements-matter  greedy-win  greedy>5%  dead-share  tense  worst-cost(median)  "
+           "unique-optimum  optimum(median,max)  curve-spearman  rule-breaks\n";
+    std::map<std::string, std::string> usedBy; // canonical solution: where it is first used
     for (const auto& pack : packs) {
         const auto standings =
             Standings(options.recipes + "/" + pack.mode->folder + ".json", pack.mode->name, pack.levels);
         int patternLevels = 0, elementsTotal = 0, elementsMatter = 0, breaks = 0, decisions = 0, swipes = 0;
         double random = 0, changing = 0;
-        std::vector<double> boards, difficulty;
+        std::vector<double> boards, difficulty, worst, optima;
         std::vector<std::string> solutions, lines;
+        std::vector<bool> opens;
+        double greedy = 0, dead = 0;
+        int greedyLevels = 0, tense = 0, unique = 0;
         for (std::size_t i = 0; i < pack.levels.size(); ++i) {
             const LevelDraft& d = pack.levels[i].draft;
             const LevelFigures f = LevelFigures::FromJson(d.measures);
@@ -145,8 +186,26 @@ bool PackSurvey::Report(const Options& options, std::ostream& out) {
             random += f.randomWin, changing += f.changingWin;
             decisions += f.decisions, swipes += optimum;
             boards.push_back(f.reachable);
-            difficulty.push_back(f.Difficulty());
+            LevelFigures g = f;
+            g.optimum = optimum;
+            difficulty.push_back(g.Difficulty());
             solutions.push_back(standings[i].place.lesson ? std::string() : d.solution);
+            opens.push_back(standings[i].place.chapterFirst || standings[i].place.lesson);
+            greedy += f.greedyWin, dead += f.deadShare;
+            greedyLevels += f.greedyWin >= DepthRules::kMaxGreedyWin ? 1 : 0;
+            tense += f.losingSteps > 0 || f.worstCost >= DepthRules::kTenseCost ? 1 : 0;
+            unique += f.optimalSolutions == 1 ? 1 : 0;
+            worst.push_back(f.worstCost);
+            optima.push_back(optimum);
+            if (!standings[i].place.lesson) {
+                const std::string where = std::string(pack.mode->folder) + " " + std::to_string(i + 1);
+                const auto [first, fresh] = usedBy.emplace(LevelFigures::Canonical(d.solution), where);
+                if (!fresh && first->second.rfind(pack.mode->folder, 0) != 0) {
+                    lines.push_back("  " + pack.levels[i].path + ": the solution " + d.solution +
+                                    " is used by " + first->second);
+                    ++breaks;
+                }
+            }
             if (d.measures.contains("elements"))
                 for (const auto& [kind, matters] : d.measures["elements"].items())
                     ++elementsTotal, elementsMatter += matters.get<bool>() ? 1 : 0;
@@ -156,23 +215,31 @@ bool PackSurvey::Report(const Options& options, std::ostream& out) {
                 ++breaks;
             }
         }
-        for (const std::string& why : DepthRules::BrokenInPack(solutions, difficulty)) {
+        const bool curve = std::string(pack.mode->name) == "Classic";
+        for (const std::string& why :
+             DepthRules::BrokenInPack(solutions, difficulty, curve ? opens : std::vector<bool>{})) {
             lines.push_back("  " + std::string(pack.mode->folder) + ": " + why);
             ++breaks;
         }
         const double n = std::max<std::size_t>(1, pack.levels.size());
-        char row[256];
-        std::snprintf(row, sizeof row, "%-19s %6zu  %12d  %9s%%  %11s%%  %15s  %14s  %9d of %-4d  %11d\n",
-                      pack.mode->folder, pack.levels.size(), patternLevels,
-                      Fixed(100 * random / n, 1).c_str(), Fixed(100 * changing / n, 1).c_str(),
-                      Fixed(swipes ? double(decisions) / swipes : 0, 2).c_str(),
-                      Fixed(DepthRules::Median(boards), 0).c_str(), elementsMatter, elementsTotal, breaks);
+        char row[512];
+        std::snprintf(
+            row, sizeof row,
+            "%-19s %6zu  %12d  %9s%%  %11s%%  %15s  %14s  %9d of %-4d  %9s%%  %9d  %9s%%  %5d  %18s  "
+            "%14d  %9s,%-9s  %14s  %11d\n",
+            pack.mode->folder, pack.levels.size(), patternLevels, Fixed(100 * random / n, 1).c_str(),
+            Fixed(100 * changing / n, 1).c_str(), Fixed(swipes ? double(decisions) / swipes : 0, 2).c_str(),
+            Fixed(DepthRules::Median(boards), 0).c_str(), elementsMatter, elementsTotal,
+            Fixed(100 * greedy / n, 1).c_str(), greedyLevels, Fixed(100 * dead / n, 1).c_str(), tense,
+            Fixed(DepthRules::Median(worst), 0).c_str(), unique, Fixed(DepthRules::Median(optima), 0).c_str(),
+            Fixed(optima.empty() ? 0 : *std::max_element(optima.begin(), optima.end()), 0).c_str(),
+            Fixed(Spearman(difficulty), 2).c_str(), breaks);
         out << row;
         for (const auto& l : lines)
             out << l << "\n";
         broken += breaks;
         difficultyOf[pack.mode->name] = difficulty;
-        curves.push_back({pack.mode->folder, difficulty});
+        curves.push_back({pack.mode->folder, difficulty, opens});
     }
     // Challenges against the Classic levels they follow: one after every ten, from the twentieth.
     if (const auto classic = difficultyOf.find("Classic"); classic != difficultyOf.end())
