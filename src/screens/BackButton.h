@@ -1,5 +1,6 @@
 #pragma once
-// The back key (Esc, a gamepad's B) does what the top screen's own back,
+// The back key (Esc, a gamepad's B) first puts away a keyboard focus shown
+// over the board, so the arrows swipe again. Otherwise it does what the top screen's own back,
 // close or no-thanks control does (the control marked `backKey`), and
 // nothing on a screen that shows none, so it never replays a screen the
 // player has left. In a level with nothing laid over the board it goes

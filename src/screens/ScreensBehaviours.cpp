@@ -2,10 +2,12 @@
 
 #include "platform/core/BehaviourRegistry.h"
 #include "platform/engine/Engine.h"
+#include "platform/ui/Button.h"
 #include "screens/CanvasButton.h"
 #include "screens/CanvasFit.h"
 #include "screens/Cupbar.h"
 #include "screens/FinishStars.h"
+#include "screens/FocusNavigator.h"
 #include "screens/HintButton.h"
 #include "screens/HintScript.h"
 #include "screens/HomeScreen.h"
@@ -28,6 +30,7 @@ void RegisterScreensBehaviours() {
     BehaviourRegistry::Add<CanvasButton>("CanvasButton");
     BehaviourRegistry::Add<CanvasFit>("CanvasFit");
     BehaviourRegistry::Add<FinishStars>("FinishStars");
+    BehaviourRegistry::Add<FocusNavigator>("FocusNavigator");
     BehaviourRegistry::Add<Cupbar>("Cupbar");
     BehaviourRegistry::Add<HintButton>("HintButton");
     BehaviourRegistry::Add<HomeScreen>("HomeScreen");
@@ -44,6 +47,29 @@ void RegisterScreensBehaviours() {
     // Whether the game has been asked to close (the quit confirm, or the back key with no screens).
     ScriptExtensions::AddDumpField(
         "quit", [](World&) { return Engine::HasCurrent() && Engine::Current().QuitRequested(); });
+    // A key or pad button as the window reports it ("key Tab", "key Tab shift", "key Pad A").
+    ScriptExtensions::AddAction("key",
+                                {.parse =
+                                     [](const std::vector<std::string>& words, std::string& error) {
+                                         if (!words.empty() && words[0] != "shift") return true;
+                                         error = "key takes a key's name, and shift when it is held";
+                                         return false;
+                                     },
+                                 .run =
+                                     [](World&, const std::vector<std::string>& words) {
+                                         const bool shift = words.size() > 1 && words.back() == "shift";
+                                         std::string name = words[0];
+                                         for (std::size_t i = 1; i + (shift ? 1 : 0) < words.size(); ++i)
+                                             name += " " + words[i];
+                                         Engine::Current().input().PressKey({name, shift});
+                                     }});
+    // The focused control's name (null when the focus is put away).
+    ScriptExtensions::AddDumpField("focus", [](World& world) -> nlohmann::json {
+        const FocusNavigator* focus = FocusNavigator::Instance(world);
+        const Button* b = focus ? focus->Focused() : nullptr;
+        if (!b) return nullptr;
+        return b->gameObject().name;
+    });
     // After the screens' own fields, as the dump has always listed them: skins, then services.
     SkinsScript::Register();
     ServicesScript::Register();

@@ -1,5 +1,7 @@
-// A gamepad plays as the keys do. The pad is SDL's virtual one, plugged into
-// the real window, so the events take the path a connected pad's would.
+// A gamepad plays as the keys do: the window reports its buttons and stick
+// pushes as keys of its own, which the game then reads as the keyboard's.
+// The pad is SDL's virtual one, plugged into the real window, so the events
+// take the path a connected pad's would.
 #include "TestWindow.h"
 #include "VirtualDisplay.h"
 #include "platform/engine/Engine.h"
@@ -8,7 +10,8 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
-#include <cmath>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -51,50 +54,44 @@ struct Pad {
         SDL_JoystickSetVirtualAxis(joystick, SDL_CONTROLLER_AXIS_LEFTY, y);
         Pump();
     }
-    // Where the fingers the input steps put down went: one unit step per swipe.
-    std::vector<Vec2> Swipes() {
-        std::vector<std::shared_ptr<const Finger>> fingers;
-        const auto id = engine.input().onFingerDown.AddListener(
-            [&](std::shared_ptr<const Finger> f) { fingers.push_back(f); });
-        for (int i = 0; i < 20; ++i)
+    // The keys the input steps delivered since the last call.
+    std::vector<std::string> Keys() {
+        std::vector<std::string> out;
+        for (int i = 0; i < 20; ++i) {
             engine.input().Step();
-        engine.input().onFingerDown.RemoveListener(id);
-        std::vector<Vec2> out;
-        for (const auto& f : fingers) {
-            const Vec2 d = f->screenPosition - f->startScreenPosition;
-            if (glm::length(d) > 1) out.push_back(glm::normalize(d));
+            for (const KeyPress& k : engine.input().Keys())
+                out.push_back(k.name);
         }
         return out;
     }
     WindowEvents last;
 };
 
-::testing::AssertionResult Along(const std::vector<Vec2>& swipes, Vec2 direction) {
-    if (swipes.size() != 1) return ::testing::AssertionFailure() << swipes.size() << " swipes";
-    if (glm::length(swipes[0] - direction) > 1e-3f)
-        return ::testing::AssertionFailure() << "swiped " << swipes[0].x << "," << swipes[0].y;
-    return ::testing::AssertionSuccess();
-}
+using Keys = std::vector<std::string>;
 
-TEST(Gamepad, ArrowsAndTheStickSwipeBBacksOut) {
+TEST(Gamepad, ArrowsTheStickAAndTheShouldersArriveAsKeysBBacksOut) {
     RUN_WITH_A_DISPLAY();
     Pad pad;
     ASSERT_NO_FATAL_FAILURE(pad.Open());
     pad.Press(SDL_CONTROLLER_BUTTON_DPAD_RIGHT);
-    EXPECT_TRUE(Along(pad.Swipes(), Vec2(1, 0)));
+    EXPECT_EQ(pad.Keys(), Keys{"Pad Right"});
     pad.Press(SDL_CONTROLLER_BUTTON_DPAD_UP);
-    EXPECT_TRUE(Along(pad.Swipes(), Vec2(0, 1)));
-    // Pushed up (the stick's y runs downwards) swipes once, however long it is held.
+    EXPECT_EQ(pad.Keys(), Keys{"Pad Up"});
+    // Pushed up (the stick's y runs downwards) moves once, however long it is held.
     pad.Stick(0, -32000);
     pad.Stick(0, -30000);
-    EXPECT_TRUE(Along(pad.Swipes(), Vec2(0, 1)));
+    EXPECT_EQ(pad.Keys(), Keys{"Pad Up"});
     pad.Stick(0, 0);
     pad.Stick(-32000, 2000);
-    EXPECT_TRUE(Along(pad.Swipes(), Vec2(-1, 0))) << "again once it came back to rest";
+    EXPECT_EQ(pad.Keys(), Keys{"Pad Left"}) << "again once it came back to rest";
     pad.Stick(0, 0);
+    pad.Press(SDL_CONTROLLER_BUTTON_A);
+    pad.Press(SDL_CONTROLLER_BUTTON_RIGHTSHOULDER);
+    pad.Press(SDL_CONTROLLER_BUTTON_LEFTSHOULDER);
+    EXPECT_EQ(pad.Keys(), (Keys{"Pad A", "Pad RB", "Pad LB"}));
     pad.Press(SDL_CONTROLLER_BUTTON_B);
     EXPECT_TRUE(pad.last.back);
-    EXPECT_TRUE(pad.Swipes().empty());
+    EXPECT_TRUE(pad.Keys().empty()) << "B is the back key, not a key the game reads";
 }
 
 } // namespace

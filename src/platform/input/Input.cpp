@@ -15,7 +15,11 @@ void Input::TurnWheel(const Vec2& p, float notches) {
     queue_.push_back({Kind::Wheel, 0, p, notches});
 }
 
-void Input::InjectSwipe(const Vec2& direction, float length, const Vec2& center) {
+void Input::PressKey(const KeyPress& key) {
+    queue_.push_back({Kind::Key, 0, {}, 0, key});
+}
+
+int Input::InjectSwipe(const Vec2& direction, float length, const Vec2& center) {
     // Down in one frame, moved in the next, lifted in the one after: the
     // swipe detector sees a finger travel as a hand would.
     const int id = nextSyntheticId_++;
@@ -24,6 +28,7 @@ void Input::InjectSwipe(const Vec2& direction, float length, const Vec2& center)
     queue_.push_back({Kind::Move, id, center + direction * length});
     queue_.push_back({Kind::EndOfFrame, id, {}});
     queue_.push_back({Kind::Release, id, {}});
+    return id;
 }
 
 std::shared_ptr<Finger> Input::Find(int id) const {
@@ -37,6 +42,7 @@ void Input::Step() {
     // shared record still see it as up.
     std::erase_if(fingers_, [](const auto& f) { return !f->down; });
     wheelTurns_.clear();
+    keys_.clear();
     std::vector<std::shared_ptr<Finger>> pressed;
     std::size_t i = 0;
     for (; i < queue_.size(); ++i) {
@@ -45,7 +51,9 @@ void Input::Step() {
             ++i;
             break;
         }
-        if (e.kind == Kind::Wheel) {
+        if (e.kind == Kind::Key) {
+            keys_.push_back(e.key);
+        } else if (e.kind == Kind::Wheel) {
             wheelTurns_.push_back({e.position, e.notches});
         } else if (e.kind == Kind::Press) {
             auto f = std::make_shared<Finger>(Finger{e.id, e.position, e.position, true});

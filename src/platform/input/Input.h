@@ -7,6 +7,7 @@
 #include "platform/core/Math.h"
 
 #include <memory>
+#include <string>
 #include <vector>
 
 // A turn of the mouse wheel over a point: notches > 0 away from the player
@@ -14,6 +15,15 @@
 struct WheelTurn {
     Vec2 screenPosition{0.0f};
     float notches = 0;
+};
+
+// A key of the keyboard or a button of a gamepad, by the name the backend
+// gives it ("Up", "W", "Return", "Tab"; a pad's "Pad A", "Pad Up"...).
+// What it does is the game's to decide: the same arrow swipes on the board
+// and moves the focus on a menu.
+struct KeyPress {
+    std::string name;
+    bool shift = false;
 };
 
 struct Finger {
@@ -35,27 +45,32 @@ class Input {
     void MoveFinger(int id, const Vec2& position);
     void ReleaseFinger(int id);
     // A whole swipe from the screen centre in `direction` (unit vector),
-    // `length` pixels long, spread over the next frames.
-    void InjectSwipe(const Vec2& direction, float length, const Vec2& screenCenter);
+    // `length` pixels long, spread over the next frames. Returns its finger's id.
+    int InjectSwipe(const Vec2& direction, float length, const Vec2& screenCenter);
     void TurnWheel(const Vec2& position, float notches);
+    void PressKey(const KeyPress& key);
 
     // The input step: applies the raw events in order and notifies.
     void Step();
     const std::vector<std::shared_ptr<Finger>>& Fingers() const { return fingers_; }
     // The wheel turns of this frame.
     const std::vector<WheelTurn>& WheelTurns() const { return wheelTurns_; }
+    // The keys pressed for this frame, in the order they went down.
+    const std::vector<KeyPress>& Keys() const { return keys_; }
 
   private:
-    enum class Kind { Press, Move, Release, Wheel, EndOfFrame };
+    enum class Kind { Press, Move, Release, Wheel, Key, EndOfFrame };
     struct RawEvent {
         Kind kind;
         int id;
         Vec2 position;
         float notches = 0;
+        KeyPress key{};
     };
     std::shared_ptr<Finger> Find(int id) const;
     std::vector<RawEvent> queue_;
     std::vector<std::shared_ptr<Finger>> fingers_;
     std::vector<WheelTurn> wheelTurns_;
+    std::vector<KeyPress> keys_;
     int nextSyntheticId_ = 1000;
 };

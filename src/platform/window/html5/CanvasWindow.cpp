@@ -9,37 +9,43 @@
 #include <emscripten/html5.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstring>
+#include <string>
 #include <vector>
 
 namespace {
 // The same finger ids and keyboard swipe as the desktop window's.
 constexpr int kMouseFinger = 1;
 constexpr int kTouchFingerBase = 100;
-constexpr float kKeySwipeFraction = 0.2f;
 // CSS pixels a wheel notch scrolls in the browser's pixel mode.
 constexpr float kWheelPixelsPerNotch = 100.0f;
 
 // What arrived from the browser, in CSS pixels of the canvas (y down), replayed at the next pump.
 struct PageEvent {
-    enum class Kind { Press, Move, Release, Wheel, Swipe, Back, Submit, Jump };
+    enum class Kind { Press, Move, Release, Wheel, Key, Back, Submit, Jump };
     explicit PageEvent(Kind k, int f = 0, float px = 0, float py = 0, float n = 0)
         : kind(k), finger(f), x(px), y(py), notches(n) {}
     Kind kind;
     int finger;
     float x, y;
     float notches;
-    Vec2 direction{0, 0};
+    KeyPress key{};
 };
 
-bool KeySwipeDirection(const char* key, Vec2& direction) {
-    const std::string k = key;
-    if (k == "ArrowUp" || k == "w" || k == "W") return direction = Vec2(0, 1), true;
-    if (k == "ArrowDown" || k == "s" || k == "S") return direction = Vec2(0, -1), true;
-    if (k == "ArrowLeft" || k == "a" || k == "A") return direction = Vec2(-1, 0), true;
-    if (k == "ArrowRight" || k == "d" || k == "D") return direction = Vec2(1, 0), true;
-    return false;
+// The browser's name of a key the game plays with, as the desktop window names it ("Up", "W", "Return"),
+// or empty for a key that stays the browser's.
+std::string GameKeyName(const EmscriptenKeyboardEvent& e) {
+    if (e.ctrlKey || e.altKey || e.metaKey) return {};
+    const std::string k = e.key;
+    if (k.rfind("Arrow", 0) == 0 && k.size() > 5) return k.substr(5);
+    if (k == "Enter") return "Return";
+    if (k == " ") return "Space";
+    if (k == "Tab") return k;
+    if (k.size() == 1 && std::isalnum(static_cast<unsigned char>(k[0])))
+        return std::string(1, static_cast<char>(std::toupper(static_cast<unsigned char>(k[0]))));
+    return {};
 }
 } // namespace
 
@@ -124,21 +130,19 @@ EM_BOOL OnTouch(int type, const EmscriptenTouchEvent* e, void* data) {
 EM_BOOL OnKey(int, const EmscriptenKeyboardEvent* e, void* data) {
     if (e->repeat) return EM_FALSE;
     CanvasWindow::Impl& w = Of(data);
-    Vec2 direction;
     if (std::strcmp(e->key, "Escape") == 0) {
         w.events.emplace_back(PageEvent::Kind::Back);
         return EM_TRUE;
     }
-    if (std::strcmp(e->key, "Enter") == 0) return w.events.emplace_back(PageEvent::Kind::Submit), EM_TRUE;
-    if (std::strcmp(e->key, " ") == 0) return w.events.emplace_back(PageEvent::Kind::Jump), EM_TRUE;
-    if (KeySwipeDirection(e->key, direction) && !e->ctrlKey && !e->altKey && !e->metaKey) {
-        PageEvent swipe{PageEvent::Kind::Swipe};
-        swipe.direction = direction;
-        w.events.push_back(swipe);
-        return EM_TRUE;
-    }
+    if (std::strcmp(e->key, "Enter") == 0) w.events.emplace_back(PageEvent::Kind::Submit);
+    if (std::strcmp(e->key, " ") == 0) w.events.emplace_back(PageEvent::Kind::Jump);
+    const std::string name = GameKeyName(*e);
     // Everything else (F5, F11, the browser's shortcuts) stays the browser's.
-    return EM_FALSE;
+    if (name.empty()) return EM_FALSE;
+    PageEvent key{PageEvent::Kind::Key};
+    key.key = {name, e->shiftKey != 0};
+    w.events.push_back(key);
+    return EM_TRUE;
 }
 } // namespace
 
@@ -223,8 +227,6 @@ CanvasWindowEvents CanvasWindow::PumpEvents(Input& input, Screen& screen) {
     screen.width = impl_->width;
     screen.height = impl_->height;
     screen.dpi = static_cast<float>(96.0 * impl_->ratio);
-    const Vec2 drawable(static_cast<float>(impl_->width), static_cast<float>(impl_->height));
-    const float shorter = std::min(drawable.x, drawable.y);
     std::vector<PageEvent> events;
     events.swap(impl_->events);
     for (const PageEvent& e : events) {
@@ -242,8 +244,8 @@ CanvasWindowEvents CanvasWindow::PumpEvents(Input& input, Screen& screen) {
         case PageEvent::Kind::Wheel:
             input.TurnWheel(impl_->ToScreenPixels(e.x, e.y), e.notches);
             break;
-        case PageEvent::Kind::Swipe:
-            input.InjectSwipe(e.direction, shorter * kKeySwipeFraction, drawable * 0.5f);
+        case PageEvent::Kind::Key:
+            input.PressKey(e.key);
             break;
         case PageEvent::Kind::Back:
             InputButtons::Press("Cancel");

@@ -21,51 +21,28 @@ namespace {
 // Mouse button presses use this finger id; touches use their own ids above it.
 constexpr int kMouseFinger = 1;
 constexpr int kTouchFingerBase = 100;
-// A keyboard swipe spans a fifth of the shorter screen side, well beyond
-// the swipe detector's tenth.
-constexpr float kKeySwipeFraction = 0.2f;
-
-bool KeySwipeDirection(SDL_Keycode key, Vec2& direction) {
-    switch (key) {
-    case SDLK_UP:
-    case SDLK_w:
-        direction = Vec2(0, 1);
-        return true;
-    case SDLK_DOWN:
-    case SDLK_s:
-        direction = Vec2(0, -1);
-        return true;
-    case SDLK_LEFT:
-    case SDLK_a:
-        direction = Vec2(-1, 0);
-        return true;
-    case SDLK_RIGHT:
-    case SDLK_d:
-        direction = Vec2(1, 0);
-        return true;
-    default:
-        return false;
-    }
-}
-
-// A gamepad plays as the keys do: the pad's arrows or a push of the left
-// stick swipe, A confirms, B (or Back) backs out.
-bool PadSwipeDirection(Uint8 button, Vec2& direction) {
+// A gamepad reports its buttons as keys of its own, which the game reads as
+// the keyboard's: the pad's arrows or a push of the left stick move (a swipe
+// on the board, the focus on a menu), A presses, the shoulders step the focus,
+// B (or Back) backs out.
+const char* PadKeyName(Uint8 button) {
     switch (button) {
     case SDL_CONTROLLER_BUTTON_DPAD_UP:
-        direction = Vec2(0, 1);
-        return true;
+        return "Pad Up";
     case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
-        direction = Vec2(0, -1);
-        return true;
+        return "Pad Down";
     case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
-        direction = Vec2(-1, 0);
-        return true;
+        return "Pad Left";
     case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
-        direction = Vec2(1, 0);
-        return true;
+        return "Pad Right";
+    case SDL_CONTROLLER_BUTTON_A:
+        return "Pad A";
+    case SDL_CONTROLLER_BUTTON_LEFTSHOULDER:
+        return "Pad LB";
+    case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER:
+        return "Pad RB";
     default:
-        return false;
+        return nullptr;
     }
 }
 
@@ -94,8 +71,8 @@ struct Window::Impl {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
     }
 
-    // The stick's swipe, if this motion pushed it out from rest.
-    bool StickSwipe(Vec2& direction) {
+    // The stick's push, if this motion pushed it out from rest.
+    bool StickPush(Vec2& direction) {
         const int x = stickX, y = stickY;
         if (!stickArmed) {
             if (std::abs(x) < kStickRest && std::abs(y) < kStickRest) stickArmed = true;
@@ -353,18 +330,16 @@ WindowEvents Window::PumpEvents(Input& input, Screen& screen) {
             break;
         case SDL_KEYDOWN: {
             if (e.key.repeat) break;
-            Vec2 dir;
-            if (e.key.keysym.sym == SDLK_SPACE) InputButtons::Press("Jump");
-            if (e.key.keysym.sym == SDLK_RETURN) InputButtons::Press("Submit");
-            if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) {
+            const SDL_Keycode sym = e.key.keysym.sym;
+            if (sym == SDLK_SPACE) InputButtons::Press("Jump");
+            if (sym == SDLK_RETURN) InputButtons::Press("Submit");
+            if (sym == SDLK_ESCAPE || sym == SDLK_AC_BACK) {
                 InputButtons::Press("Cancel");
                 out.back = true;
-            }
-            if (e.key.keysym.sym == SDLK_F11)
+            } else if (sym == SDLK_F11) {
                 SetFullscreen(!IsFullscreen());
-            else if (KeySwipeDirection(e.key.keysym.sym, dir)) {
-                const float shorter = static_cast<float>(std::min(drawable.x, drawable.y));
-                input.InjectSwipe(dir, shorter * kKeySwipeFraction, Vec2(drawable) * 0.5f);
+            } else if (const char* name = SDL_GetKeyName(sym); name && *name) {
+                input.PressKey({name, (e.key.keysym.mod & KMOD_SHIFT) != 0});
             }
             break;
         }
@@ -372,16 +347,13 @@ WindowEvents Window::PumpEvents(Input& input, Screen& screen) {
             if (SDL_GameController* pad = SDL_GameControllerOpen(e.cdevice.which)) impl_->pads.push_back(pad);
             break;
         case SDL_CONTROLLERBUTTONDOWN: {
-            Vec2 dir;
-            if (PadSwipeDirection(e.cbutton.button, dir)) {
-                const float shorter = static_cast<float>(std::min(drawable.x, drawable.y));
-                input.InjectSwipe(dir, shorter * kKeySwipeFraction, Vec2(drawable) * 0.5f);
-            } else if (e.cbutton.button == SDL_CONTROLLER_BUTTON_A) {
-                InputButtons::Press("Submit");
-            } else if (e.cbutton.button == SDL_CONTROLLER_BUTTON_B ||
-                       e.cbutton.button == SDL_CONTROLLER_BUTTON_BACK) {
+            if (e.cbutton.button == SDL_CONTROLLER_BUTTON_A) InputButtons::Press("Submit");
+            if (e.cbutton.button == SDL_CONTROLLER_BUTTON_B ||
+                e.cbutton.button == SDL_CONTROLLER_BUTTON_BACK) {
                 InputButtons::Press("Cancel");
                 out.back = true;
+            } else if (const char* name = PadKeyName(e.cbutton.button)) {
+                input.PressKey({name});
             }
             break;
         }
@@ -393,10 +365,11 @@ WindowEvents Window::PumpEvents(Input& input, Screen& screen) {
             else
                 break;
             Vec2 dir;
-            if (impl_->StickSwipe(dir)) {
-                const float shorter = static_cast<float>(std::min(drawable.x, drawable.y));
-                input.InjectSwipe(dir, shorter * kKeySwipeFraction, Vec2(drawable) * 0.5f);
-            }
+            if (impl_->StickPush(dir))
+                input.PressKey({dir.x > 0   ? "Pad Right"
+                                : dir.x < 0 ? "Pad Left"
+                                : dir.y > 0 ? "Pad Up"
+                                            : "Pad Down"});
             break;
         }
         case SDL_MOUSEBUTTONDOWN:
