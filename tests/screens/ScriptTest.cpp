@@ -87,6 +87,20 @@ TEST(ScriptTest, TheFirstSceneShowsHomeOverTheFirstLevelAndTheFirstSwipeLeavesIt
     EXPECT_GT(finished["crystals"].get<int>(), 0);
 }
 
+// Keys by the names the window gives them, a pad's with their space, and Shift+Tab by a trailing "shift".
+TEST(ScriptTest, KeysMoveTheFocusThatTheDumpNames) {
+    const CommandRun run = Script("frames 5\ndump\nkey Tab\nframes 2\ndump\nkey Pad RB\nframes 2\ndump\n"
+                                  "key Tab shift\nframes 2\ndump\n");
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const auto dumps = Dumps(run);
+    ASSERT_EQ(dumps.size(), 4u) << run.out;
+    EXPECT_EQ(dumps[0]["focus"], nullptr) << "no focus until a key asks for it";
+    EXPECT_EQ(dumps[1]["focus"], "Settings");
+    EXPECT_EQ(dumps[2]["focus"], "Shop Button");
+    EXPECT_EQ(dumps[3]["focus"], "Settings");
+    EXPECT_EQ(Script("key\n").exitCode, 2);
+}
+
 TEST(ScriptTest, StandardInputIsReadWhenTheFileIsADash) {
     const std::string dataDir = FreshDataDir();
     const CommandRun run = Kerf("script - --data-dir " + ShellQuote(dataDir) + " < " +
