@@ -54,6 +54,11 @@ const std::map<std::string, Command>& SubCommands() {
           "code LEVEL [--content DIR]\n"
           "                                   the level's code: a short text that sim, solve and hint\n"
           "                                   accept in place of the level"}},
+        {"daily",
+         {RunDailyCommand,
+          "daily [--date YYYY-MM-DD] [--content DIR]\n"
+          "                                   the level file of that day's daily level (today's\n"
+          "                                   by default), made and proved as the game makes it"}},
         {"levels",
          {RunLevelsCommand,
           "levels [--json] [--no-optimum] [--content DIR] [--scene NAME]\n"

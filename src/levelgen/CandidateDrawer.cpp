@@ -5,6 +5,7 @@
 #include "platform/core/EnumNames.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace {
 
@@ -23,16 +24,33 @@ char Glyph(LevelFile::Tile tile) {
 
 } // namespace
 
-CandidateDrawer::CandidateDrawer(const GenParams& params, std::uint64_t seed) : params_(params), rng_(seed) {}
+CandidateDrawer::CandidateDrawer(const GenParams& params, std::uint64_t seed, Draws draws)
+    : params_(params), rng_(seed), draws_(draws) {}
+
+// The engine's numbers are fixed by its definition on every machine; what a
+// standard distribution makes of them is each library's own choice. Portable
+// draws take them by rejection instead, so that the same seed draws the same
+// boards under any library.
+template <class T> T CandidateDrawer::Uniform(T lo, T hi) {
+    if (draws_ == Draws::Library) return std::uniform_int_distribution<T>(lo, hi)(rng_);
+    const std::uint64_t range = static_cast<std::uint64_t>(hi) - static_cast<std::uint64_t>(lo) + 1;
+    if (range == 0) return static_cast<T>(rng_());
+    const std::uint64_t limit =
+        std::numeric_limits<std::uint64_t>::max() - std::numeric_limits<std::uint64_t>::max() % range;
+    std::uint64_t x = rng_();
+    while (x >= limit)
+        x = rng_();
+    return static_cast<T>(static_cast<std::uint64_t>(lo) + x % range);
+}
 
 int CandidateDrawer::Pick(GenParams::Range range) {
-    return std::uniform_int_distribution<int>(range.lo, range.hi)(rng_);
+    return Uniform<int>(range.lo, range.hi);
 }
 
 bool CandidateDrawer::PickCell(int& x, int& y, const std::function<bool(int, int)>& allowed) {
     for (int i = 0; i < kTries; ++i) {
-        x = std::uniform_int_distribution<int>(1, draft_.Width())(rng_);
-        y = std::uniform_int_distribution<int>(1, draft_.Height())(rng_);
+        x = Uniform<int>(1, draft_.Width());
+        y = Uniform<int>(1, draft_.Height());
         if (allowed(x, y)) return true;
     }
     return false;
@@ -227,7 +245,7 @@ std::vector<std::pair<int, int>> CandidateDrawer::GrowShape(int size,
                         options.push_back(cell);
                 }
             if (options.empty()) break;
-            cells.push_back(options[std::uniform_int_distribution<std::size_t>(0, options.size() - 1)(rng_)]);
+            cells.push_back(options[Uniform<std::size_t>(0, options.size() - 1)]);
         }
         if (static_cast<int>(cells.size()) == size) return cells;
     }
@@ -238,7 +256,7 @@ void CandidateDrawer::PlaceSpikes(int count) {
     for (int i = 0; i < count; ++i) {
         int x = 0, y = 0;
         if (PickCell(x, y, [&](int cx, int cy) { return PlainFloor(cx, cy); }))
-            draft_.SetFloor(x, y, Glyph({Kind::Spike, std::uniform_int_distribution<int>(0, 1)(rng_) == 1}));
+            draft_.SetFloor(x, y, Glyph({Kind::Spike, Uniform<int>(0, 1) == 1}));
     }
 }
 
@@ -248,8 +266,7 @@ void CandidateDrawer::PlaceDirectionButtons(int count) {
         if (PickCell(x, y, [&](int cx, int cy) { return PlainFloor(cx, cy); }))
             draft_.SetFloor(
                 x, y,
-                Glyph({Kind::DirectionButton, false,
-                       static_cast<Brick::Direction>(std::uniform_int_distribution<int>(0, 3)(rng_))}));
+                Glyph({Kind::DirectionButton, false, static_cast<Brick::Direction>(Uniform<int>(0, 3))}));
     }
 }
 
@@ -263,8 +280,7 @@ void CandidateDrawer::PlaceGroups(int count) {
         std::vector<std::string> sequence;
         const int steps = std::max(1, Pick(params_.groupSequence));
         for (int s = 0; s < steps; ++s)
-            sequence.push_back(
-                EnumName(static_cast<Brick::Direction>(std::uniform_int_distribution<int>(0, 3)(rng_))));
+            sequence.push_back(EnumName(static_cast<Brick::Direction>(Uniform<int>(0, 3))));
         draft_.Groups()[g] = sequence;
     }
 }
@@ -303,9 +319,9 @@ bool CandidateDrawer::EdgeAllowed(int x, int y, char side) const {
 void CandidateDrawer::PlaceEdges(bool door, int count) {
     for (int i = 0; i < count; ++i)
         for (int t = 0; t < kTries; ++t) {
-            const int x = std::uniform_int_distribution<int>(1, draft_.Width())(rng_);
-            const int y = std::uniform_int_distribution<int>(1, draft_.Height())(rng_);
-            const char side = std::uniform_int_distribution<int>(0, 1)(rng_) ? 'E' : 'N';
+            const int x = Uniform<int>(1, draft_.Width());
+            const int y = Uniform<int>(1, draft_.Height());
+            const char side = Uniform<int>(0, 1) ? 'E' : 'N';
             if (!EdgeAllowed(x, y, side)) continue;
             draft_.Edges().push_back({door, x, y, side, false});
             break;

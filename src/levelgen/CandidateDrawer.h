@@ -13,11 +13,15 @@
 
 class CandidateDrawer {
   public:
-    CandidateDrawer(const GenParams& params, std::uint64_t seed);
+    // Library draws are what the packs' seeds were grown with; portable ones
+    // draw the same boards from a seed whatever the standard library.
+    enum class Draws { Library, Portable };
+    CandidateDrawer(const GenParams& params, std::uint64_t seed, Draws draws = Draws::Library);
 
     LevelDraft Draw();
 
   private:
+    template <class T> T Uniform(T lo, T hi);
     int Pick(GenParams::Range range);
     bool PickCell(int& x, int& y, const std::function<bool(int, int)>& allowed);
     bool PlainFloor(int x, int y) const;
@@ -43,5 +47,6 @@ class CandidateDrawer {
 
     const GenParams& params_;
     std::mt19937_64 rng_;
+    Draws draws_;
     LevelDraft draft_;
 };

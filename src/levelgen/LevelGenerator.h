@@ -54,8 +54,10 @@ class LevelGenerator {
         return teaches == "buttons" ? optimum : 2 * optimum + 6;
     }
 
-  private:
+    // One drawn board measured against the parameters; nothing when it is not kept.
     std::optional<Candidate> Judge(LevelDraft draft) const;
+
+  private:
 
     const GenParams& params_;
 };
