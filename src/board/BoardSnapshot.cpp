@@ -217,16 +217,19 @@ struct BoardSnapshot::State {
 
 // ---- Indexing the level ------------------------------------------------------------
 
-BoardSnapshot::BoardSnapshot(LevelRunner& run) : run_(run), game_(run.Game()) {
-    World& world = run.engine().world();
+BoardSnapshot::BoardSnapshot(LevelRunner& run) : BoardSnapshot(run.engine().world(), &run) {}
+
+BoardSnapshot::BoardSnapshot(World& world) : BoardSnapshot(world, nullptr) {}
+
+BoardSnapshot::BoardSnapshot(World& world, LevelRunner* run)
+    : world_(world), run_(run), game_(world.System<Board>().game.get()) {
     if (!game_ || !board().IsInitialized()) {
         setUpError_ = "the level has no board built yet";
         return;
     }
     // Only the board's own cells listen to its turns when a level is played
     // alone; the level manager and the screens would be state outside it.
-    if (board().onNewTurn.ListenerCount() != board().activeSpikeCells.size() ||
-        board().onFirstMove.ListenerCount() != 0) {
+    if (run_ && !PlayedAlone()) {
         setUpError_ = "the level is played with listeners on its turns besides its spike cells";
         return;
     }
@@ -274,16 +277,47 @@ BoardSnapshot::BoardSnapshot(LevelRunner& run) : run_(run), game_(run.Game()) {
 BoardSnapshot::~BoardSnapshot() = default;
 
 Board& BoardSnapshot::board() const {
-    return run_.board();
+    return world_.System<Board>();
+}
+
+// Only the board's own cells listen to its turns when a level is played
+// alone; the level manager and the screens would be state outside it.
+bool BoardSnapshot::PlayedAlone() const {
+    return board().onNewTurn.ListenerCount() == board().activeSpikeCells.size() &&
+           board().onFirstMove.ListenerCount() == 0;
+}
+
+bool BoardSnapshot::StillPlayed() const {
+    if (run_) return run_->CurrentStatus(false) == LevelRunner::Status::Playing;
+    // A lost brick freezes the board; the last one in its hole ends the level.
+    return board().IsInitialized() && board().ActiveBricksCount() > 0;
+}
+
+bool BoardSnapshot::AtRest() const {
+    if (run_) return run_->AtRest() && board().movingBricks.empty();
+    // The live game's swipes still queued are dropped by a restore.
+    return board().MovingBricksCount() == 0;
+}
+
+// Whether an object belongs to the level's board: under a root the board
+// remembered, or a joint.
+bool BoardSnapshot::InLevel(const GameObject& o) const {
+    const GameObject* root = &o;
+    while (root->Parent())
+        root = root->Parent();
+    return roots_.contains(root) || root->Get<Connection>();
 }
 
 // ---- Taking ------------------------------------------------------------------------------
 
 bool BoardSnapshot::CheckSequences(std::string& error) const {
-    for (const auto& [handle, owner] : run_.engine().world().sequences().Running()) {
+    for (const auto& [handle, owner] : world_.sequences().Running()) {
         // The controller's input sequence is an endless loop that keeps
         // nothing of its own: the one at hand serves any board.
         if (owner == game_) continue;
+        // In the live game the screens, managers and coupons run their own;
+        // a restore into the same world leaves them be.
+        if (!run_ && owner && !InLevel(owner->gameObject())) continue;
         if (const auto* b = dynamic_cast<const Brick*>(owner)) {
             if (brickIndex_.contains(b) && (handle == b->stretchSequence_ || handle == b->followSequence_))
                 continue;
@@ -319,21 +353,14 @@ std::uint32_t BoardSnapshot::ColliderId(const Collider* c,
 
 std::optional<std::string> BoardSnapshot::Take(std::string& error) const {
     if (!setUpError_.empty()) return error = setUpError_, std::nullopt;
-    if (run_.CurrentStatus(false) != LevelRunner::Status::Playing)
-        return error = "the level is no longer being played", std::nullopt;
-    if (!run_.AtRest() || !board().movingBricks.empty())
-        return error = "bricks are still moving or swipes are waiting", std::nullopt;
-    if (board().onNewTurn.ListenerCount() != board().activeSpikeCells.size() ||
-        board().onFirstMove.ListenerCount() != 0)
+    if (!StillPlayed()) return error = "the level is no longer being played", std::nullopt;
+    if (!AtRest()) return error = "bricks are still moving or swipes are waiting", std::nullopt;
+    if (run_ && !PlayedAlone())
         return error = "something besides the spike cells listens to the turns", std::nullopt;
     if (!CheckSequences(error)) return std::nullopt;
 
-    Engine& engine = run_.engine();
     State s;
-    const Time& t = engine.time();
-    s.gameTime = t.gameTime, s.realTime = t.realTime, s.fixedTime = t.fixedTime;
-    s.accumulator = engine.PhysicsAccumulator(), s.frameCount = t.frameCount;
-    s.deltaTime = t.deltaTime, s.unscaledDeltaTime = t.unscaledDeltaTime;
+    if (run_) TakeClocks(s);
 
     s.moveDirection = static_cast<std::int32_t>(board().moveDirection);
     s.tempDirection = static_cast<std::int32_t>(board().tempDirection);
@@ -401,16 +428,21 @@ std::optional<std::string> BoardSnapshot::Take(std::string& error) const {
     for (const BlocksGroup* g : groups_)
         s.groupMoves.push_back(g->Moves());
 
-    const Physics::Memory memory = engine.world().physics().Remember();
-    std::unordered_map<const Collider*, std::uint32_t> placeOf;
+    const Physics::Memory memory = world_.physics().Remember();
+    // The live game's colliders outside the board (a coupon) are left out:
+    // a restore keeps theirs as they are then.
+    constexpr std::uint32_t kLeftOut = 0xffffffffu;
+    std::vector<std::uint32_t> placeOf(memory.colliders.size(), kLeftOut);
     for (std::size_t i = 0; i < memory.colliders.size(); ++i) {
         const Physics::Memory::Place& p = memory.colliders[i];
         ColliderPlace place;
         place.id = ColliderId(p.collider, connectionObjects);
-        if (place.id == 0xffffffffu)
+        if (place.id == kLeftOut && !run_ && !InLevel(p.collider->gameObject())) continue;
+        if (place.id == kLeftOut)
             return error = "a collider on \"" + p.collider->gameObject().name +
                            "\" came into the level after it started",
                    std::nullopt;
+        placeOf[i] = static_cast<std::uint32_t>(s.colliders.size());
         Vec3 nowMin, nowMax;
         p.collider->WorldBounds(nowMin, nowMax);
         place.flags = p.hasLast ? 1 : 0;
@@ -421,7 +453,7 @@ std::optional<std::string> BoardSnapshot::Take(std::string& error) const {
         s.colliders.push_back(place);
     }
     for (const auto& [a, b] : memory.touching)
-        s.touching.push_back({a, b});
+        if (placeOf[a] != kLeftOut && placeOf[b] != kLeftOut) s.touching.push_back({placeOf[a], placeOf[b]});
 
     Writer w;
     std::uint32_t magic = kMagic, version = kVersion;
@@ -494,23 +526,23 @@ bool BoardSnapshot::Restore(std::string_view bytes, std::string& error) {
     if (!Decode(bytes, s, error) || !CheckAgainstWorld(error)) return false;
     for (Brick* b : bricks_)
         b->StopAllSequences();
-    RemoveLooksSince();
+    if (run_) RemoveLooksSince();
     RestoreObjects(s);
     RestoreConnections(s);
     RestoreBricks(s);
     RestoreCells(s);
     if (game_) game_->swipeQueue.clear();
-    RestoreClocks(s);
+    if (run_) RestoreClocks(s);
     RestartSequences(s);
     if (!RestoreContacts(s, error)) return false;
-    run_.ForgetOutcome();
+    if (run_) run_->ForgetOutcome();
     return true;
 }
 
 // Objects made for looks since the level started (the sparks of a cut) go;
 // connections are put right separately.
 void BoardSnapshot::RemoveLooksSince() {
-    World& world = run_.engine().world();
+    World& world = world_;
     for (GameObject* root : world.Roots())
         if (!roots_.contains(root) && !root->IsKeptAcrossLoads() && !root->Get<Connection>())
             world.DestroyImmediate(*root);
@@ -526,7 +558,7 @@ void BoardSnapshot::RestoreObjects(const State& s) {
 }
 
 void BoardSnapshot::RestoreConnections(const State& s) {
-    World& world = run_.engine().world();
+    World& world = world_;
     // Connections standing now that join the same two bricks are kept.
     std::vector<Connection*> kept(s.connections.size(), nullptr);
     for (Connection* c : Live(board().allConnections)) {
@@ -602,7 +634,7 @@ void BoardSnapshot::RestoreBricks(const State& s) {
     if (board().doorsState != static_cast<bool>(s.doorsState)) {
         // The grid's door edges came back with the cell flags; the doors' looks follow.
         board().doorsState = s.doorsState;
-        for (GameObject* door : run_.engine().world().FindWithTag("Door"))
+        for (GameObject* door : world_.FindWithTag("Door"))
             if (Animator* animator = door->GetInChildren<Animator>())
                 animator->SetBool("isOpen", !board().doorsState);
     }
@@ -638,8 +670,16 @@ void BoardSnapshot::RestoreCells(const State& s) {
         groups_[i]->SetMoves(s.groupMoves[i]);
 }
 
+void BoardSnapshot::TakeClocks(State& s) const {
+    Engine& engine = run_->engine();
+    const Time& t = engine.time();
+    s.gameTime = t.gameTime, s.realTime = t.realTime, s.fixedTime = t.fixedTime;
+    s.accumulator = engine.PhysicsAccumulator(), s.frameCount = t.frameCount;
+    s.deltaTime = t.deltaTime, s.unscaledDeltaTime = t.unscaledDeltaTime;
+}
+
 void BoardSnapshot::RestoreClocks(const State& s) {
-    Engine& engine = run_.engine();
+    Engine& engine = run_->engine();
     Time& t = engine.time();
     t.gameTime = s.gameTime, t.realTime = s.realTime, t.fixedTime = s.fixedTime, t.frameCount = s.frameCount;
     t.deltaTime = s.deltaTime, t.unscaledDeltaTime = s.unscaledDeltaTime;
@@ -669,6 +709,21 @@ void BoardSnapshot::RestartSequences(const State& s) {
     }
 }
 
+// The live game's colliders that are not the board's keep where they were
+// last seen and the contacts they have among themselves.
+void BoardSnapshot::KeepCollidersOutsideTheBoard(Physics::Memory& memory) const {
+    const Physics::Memory now = world_.physics().Remember();
+    std::vector<std::uint32_t> placeOf(now.colliders.size(), 0xffffffffu);
+    for (std::size_t i = 0; i < now.colliders.size(); ++i)
+        if (!InLevel(now.colliders[i].collider->gameObject())) {
+            placeOf[i] = static_cast<std::uint32_t>(memory.colliders.size());
+            memory.colliders.push_back(now.colliders[i]);
+        }
+    for (const auto& [a, b] : now.touching)
+        if (placeOf[a] != 0xffffffffu && placeOf[b] != 0xffffffffu)
+            memory.touching.emplace_back(std::min(placeOf[a], placeOf[b]), std::max(placeOf[a], placeOf[b]));
+}
+
 bool BoardSnapshot::RestoreContacts(const State& s, std::string& error) {
     std::vector<std::vector<Collider*>> ofConnection;
     for (Connection* c : Live(board().allConnections))
@@ -691,7 +746,8 @@ bool BoardSnapshot::RestoreContacts(const State& s, std::string& error) {
     }
     for (const TouchingPair& p : s.touching)
         memory.touching.emplace_back(p.a, p.b);
-    if (!run_.engine().world().physics().Restore(memory))
+    if (!run_) KeepCollidersOutsideTheBoard(memory);
+    if (!world_.physics().Restore(memory))
         return error = "the level's colliders do not add up to the snapshot's", false;
     return true;
 }

@@ -44,6 +44,7 @@
 // this level before touching anything.
 #include "platform/core/Math.h"
 #include "platform/core/Ref.h"
+#include "platform/physics/Physics.h"
 
 #include <cstdint>
 #include <optional>
@@ -61,6 +62,7 @@ class Collider;
 class GameObject;
 class LevelRunner;
 class SpikeCell;
+class World;
 
 class BoardSnapshot {
   public:
@@ -68,6 +70,11 @@ class BoardSnapshot {
     // The bytes name objects by these indexes, so they move between any
     // worlds that loaded the same level and let it start.
     explicit BoardSnapshot(LevelRunner& run);
+    // The live game's board, put back into the same world it was taken in
+    // (undo): the clocks, the swipes' listeners, the screens and anything
+    // else outside the level's board are neither kept nor touched, and
+    // objects made since (a cut's sparks, a coupon) stay.
+    explicit BoardSnapshot(World& world);
     ~BoardSnapshot();
     BoardSnapshot(const BoardSnapshot&) = delete;
     BoardSnapshot& operator=(const BoardSnapshot&) = delete;
@@ -93,7 +100,14 @@ class BoardSnapshot {
 
   private:
     struct State;
+    BoardSnapshot(World& world, LevelRunner* run);
     Board& board() const;
+    bool PlayedAlone() const;
+    bool StillPlayed() const;
+    bool AtRest() const;
+    bool InLevel(const GameObject& o) const;
+    void TakeClocks(State& state) const;
+    void KeepCollidersOutsideTheBoard(Physics::Memory& memory) const;
     bool CheckSequences(std::string& error) const;
     static void RankSequences(State& state);
     bool Decode(std::string_view bytes, State& state, std::string& error) const;
@@ -108,7 +122,8 @@ class BoardSnapshot {
     bool RestoreContacts(const State& state, std::string& error);
     std::uint32_t ColliderId(const Collider* c, const std::vector<const GameObject*>& connections) const;
 
-    LevelRunner& run_;
+    World& world_;
+    LevelRunner* run_; // a search's level; none for the live game
     BrickCutGame* game_ = nullptr;
     std::string setUpError_;
     std::uint64_t fingerprint_ = 0;
