@@ -4,6 +4,7 @@
 #include "board/FinishHole.h"
 #include "board/LevelRunner.h"
 #include "board/SwipeDirection.h"
+#include "board/UndoHistory.h"
 #include "platform/content/Material.h"
 #include "platform/core/World.h"
 #include "platform/input/Vibration.h"
@@ -62,6 +63,7 @@ void BrickCutGame::Initialize() {
     ListenToSwipes();
     StartSequence(InputCoroutine());
     board.RememberLevelRoots();
+    UndoHistory::Of(world()).LevelStarted();
     board.onLevelStarted.Raise();
 }
 
@@ -114,11 +116,18 @@ Sequence BrickCutGame::InputCoroutine() {
         // would otherwise see the swipes made on the frozen board played.
         Board& board = world().System<Board>();
         if (!board.IsInitialized()) swipeQueue.clear();
-        if (!swipeQueue.empty() && board.MovingBricksCount() == 0) {
+        UndoHistory& history = UndoHistory::Of(world());
+        if (history.Pending() && board.MovingBricksCount() == 0) {
+            // Swipes made before the undo was asked for belong to the board it leaves.
+            swipeQueue.clear();
+            history.StepBack();
+        } else if (!swipeQueue.empty() && board.MovingBricksCount() == 0) {
             const Brick::Direction direction = swipeQueue.front();
             swipeQueue.pop_front();
+            history.BeforeSwipe();
             playedSwipes.push_back(LevelRunner::SwipeLetter(direction));
             board.MoveBricks(direction, true);
+            history.AfterSwipe();
         }
         co_await NextPhysicsStep();
     }

@@ -3,6 +3,7 @@
 #include "board/Board.h"
 #include "board/BrickCutGame.h"
 #include "board/FinishHole.h"
+#include "board/UndoHistory.h"
 #include "levels/BestMoves.h"
 #include "levels/MoneyManager.h"
 #include "platform/core/EnumNames.h"
@@ -153,6 +154,9 @@ void LevelManager::OnCreate() {
     board.onLevelFinished.AddListener([this] { FinishCurrent(world()); }, this);
     board.outcomePending = [this] { return FailCheckPending(world()) || CountdownRunning(world()); };
     board.levelNumber = [this] { return CurrentLevel(world()); };
+    UndoHistory& undo = UndoHistory::Of(world());
+    undo.offered = [this] { return OffersUndo(Of(world()).currentGameMode); };
+    undo.onUndone.AddListener([this] { OnNewMove(); }, this);
     s.onManagerCreated.Raise();
     GenerateNextBonusLevel(world());
 }
@@ -163,7 +167,9 @@ void LevelManager::OnDestroy() {
     board.onNewTurn.RemoveListenersOf(this);
     board.onFirstMove.RemoveListenersOf(this);
     board.onLevelFinished.RemoveListenersOf(this);
+    UndoHistory::Of(world()).onUndone.RemoveListenersOf(this);
     if (s.instance.get() != this) return;
+    UndoHistory::Of(world()).offered = nullptr;
     board.outcomePending = nullptr;
     board.levelNumber = nullptr;
     s.instance = nullptr;
@@ -209,6 +215,12 @@ int LevelManager::FirstLevelNumber(GameMode mode) {
 
 bool LevelManager::IsTimedMode(GameMode mode) {
     return mode == GameMode::TimeLimit || mode == GameMode::BonusTimeLimit;
+}
+
+// Undo would take back what a turn or time limit counts, and a challenge is
+// played for a wager.
+bool LevelManager::OffersUndo(GameMode mode) {
+    return mode == GameMode::Classic || mode == GameMode::Figures || mode == GameMode::ButtonsAndBoosters;
 }
 
 bool LevelManager::IsBonusMode(GameMode mode) {
@@ -534,6 +546,7 @@ void LevelManager::NextLevel(World& world) {
 
 void LevelManager::RestartLevel(World& world) {
     State& s = Of(world);
+    UndoHistory::Of(world).KeepBeforeRestart();
     LoadLevel(world, s.currentLevel);
 }
 

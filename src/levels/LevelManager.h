@@ -139,6 +139,7 @@ class LevelManager : public Behaviour {
     static int FirstLevelNumber(GameMode mode);
     // The modes played against a clock instead of a number of turns.
     static bool IsTimedMode(GameMode mode);
+    static bool OffersUndo(GameMode mode);
 
     // ---- Loading --------------------------------------------------------------
     static void SelectLevel(World& world, int index);

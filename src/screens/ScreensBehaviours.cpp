@@ -24,6 +24,8 @@
 #include "screens/SkinsScript.h"
 #include "screens/TutorialCanvas.h"
 #include "screens/UICanvas.h"
+#include "screens/UndoButton.h"
+#include "screens/UndoScript.h"
 
 void RegisterScreensBehaviours() {
     BehaviourRegistry::Add<UICanvas>("UICanvas");
@@ -40,6 +42,7 @@ void RegisterScreensBehaviours() {
     BehaviourRegistry::Add<QuitConfirm>("QuitConfirm");
     BehaviourRegistry::Add<RateUsScreen>("RateUsScreen");
     BehaviourRegistry::Add<TutorialCanvas>("TutorialCanvas");
+    BehaviourRegistry::Add<UndoButton>("UndoButton");
     LevelScreensListener::Register();
     SkinScreensListener::Register();
     ServiceScreensListener::Register();
@@ -74,4 +77,5 @@ void RegisterScreensBehaviours() {
     SkinsScript::Register();
     ServicesScript::Register();
     HintScript::Register();
+    UndoScript::Register();
 }

@@ -419,3 +419,24 @@ TEST(ScriptTest, ASkippedLevelShowsAndKeepsNoBestMoves) {
     const CommandRun prefs = Kerf("prefs --data-dir " + ShellQuote(dataDir));
     EXPECT_FALSE(prefs.Json().contains("bestmoves"));
 }
+
+// `undo` presses the in-level control and `dump` says how many steps are
+// left; with none left the line changes nothing and says so.
+TEST(ScriptTest, UndoStepsBackAndTheDumpCountsTheStepsLeft) {
+    const std::string next = "wait 3\ntap UI Canvas/LevelFinished/Main/Next Button\nwait 1\n";
+    const CommandRun run =
+        Script(SolutionLines("Classic", 1) + next + SolutionLines("Classic", 2) + next +
+               SolutionLines("Classic", 3) + next + "swipe L\nswipe U\ndump\nundo\ndump\nundo\nundo\ndump\n");
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const auto dumps = Dumps(run);
+    ASSERT_EQ(dumps.size(), 3u) << run.out;
+    EXPECT_EQ(dumps[0]["level"], 4);
+    EXPECT_EQ(dumps[0]["undo"], 2);
+    EXPECT_EQ(dumps[1]["undo"], 1);
+    const std::string goal = "UI Canvas/Ingame/Classic Panel/Classic Goal";
+    EXPECT_EQ(std::stoi(dumps[1]["labels"][goal].get<std::string>()),
+              std::stoi(dumps[0]["labels"][goal].get<std::string>()) + 1)
+        << "the move taken back is a move left again";
+    EXPECT_EQ(dumps[2]["undo"], 0);
+    EXPECT_THAT(run.err, HasSubstr("no move is left to take back"));
+}

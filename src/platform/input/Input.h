@@ -24,6 +24,8 @@ struct WheelTurn {
 struct KeyPress {
     std::string name;
     bool shift = false;
+    // Ctrl (or a Mac's Command) held: Ctrl+Z takes a move back, Z alone does not.
+    bool ctrl = false;
 };
 
 struct Finger {

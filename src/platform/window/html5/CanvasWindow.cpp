@@ -37,8 +37,11 @@ struct PageEvent {
 // The browser's name of a key the game plays with, as the desktop window names it ("Up", "W", "Return"),
 // or empty for a key that stays the browser's.
 std::string GameKeyName(const EmscriptenKeyboardEvent& e) {
-    if (e.ctrlKey || e.altKey || e.metaKey) return {};
     const std::string k = e.key;
+    // Of the browser's shortcuts the game takes only its own undo.
+    if ((e.ctrlKey || e.metaKey) && !e.altKey && (k == "z" || k == "Z")) return "Z";
+    if (e.ctrlKey || e.altKey || e.metaKey) return {};
+    if (k == "Backspace") return k;
     if (k.rfind("Arrow", 0) == 0 && k.size() > 5) return k.substr(5);
     if (k == "Enter") return "Return";
     if (k == " ") return "Space";
@@ -140,7 +143,7 @@ EM_BOOL OnKey(int, const EmscriptenKeyboardEvent* e, void* data) {
     // Everything else (F5, F11, the browser's shortcuts) stays the browser's.
     if (name.empty()) return EM_FALSE;
     PageEvent key{PageEvent::Kind::Key};
-    key.key = {name, e->shiftKey != 0};
+    key.key = {name, e->shiftKey != 0, e->ctrlKey || e->metaKey};
     w.events.push_back(key);
     return EM_TRUE;
 }

@@ -37,6 +37,8 @@ const char* PadKeyName(Uint8 button) {
         return "Pad Right";
     case SDL_CONTROLLER_BUTTON_A:
         return "Pad A";
+    case SDL_CONTROLLER_BUTTON_Y:
+        return "Pad Y";
     case SDL_CONTROLLER_BUTTON_LEFTSHOULDER:
         return "Pad LB";
     case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER:
@@ -339,7 +341,8 @@ WindowEvents Window::PumpEvents(Input& input, Screen& screen) {
             } else if (sym == SDLK_F11) {
                 SetFullscreen(!IsFullscreen());
             } else if (const char* name = SDL_GetKeyName(sym); name && *name) {
-                input.PressKey({name, (e.key.keysym.mod & KMOD_SHIFT) != 0});
+                input.PressKey({name, (e.key.keysym.mod & KMOD_SHIFT) != 0,
+                                (e.key.keysym.mod & (KMOD_CTRL | KMOD_GUI)) != 0});
             }
             break;
         }
