@@ -6,7 +6,6 @@
 #include "app/DailyMaker.h"
 #include "board/LevelCode.h"
 #include "platform/core/Log.h"
-#include "platform/storage/Prefs.h"
 
 #include <benchmark/benchmark.h>
 
@@ -31,7 +30,6 @@ void OnOneCore() {
 struct Quiet {
     Quiet() {
         Log::SetQuiet(true);
-        Prefs::OpenInMemory();
         OnOneCore();
     }
 };

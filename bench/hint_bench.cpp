@@ -11,7 +11,6 @@
 #include "board/LevelRunner.h"
 #include "platform/core/Log.h"
 #include "platform/engine/Engine.h"
-#include "platform/storage/Prefs.h"
 
 #include <benchmark/benchmark.h>
 #include <nlohmann/json.hpp>
@@ -69,7 +68,6 @@ std::string KeyAfter(const ShippedLevel& level, const std::string& swipes) {
 void HintAlongTheSolution(benchmark::State& state, const ShippedLevel& level) {
     RegisterGameBehaviours();
     Log::SetQuiet(true);
-    Prefs::OpenInMemory();
     std::vector<HintSearch::Request> requests;
     for (std::size_t k = 0; k < level.solution.size(); ++k) {
         HintSearch::Request r;

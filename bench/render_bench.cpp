@@ -16,7 +16,6 @@
 #include "platform/engine/Engine.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/gl/GlRenderer.h"
-#include "platform/storage/Prefs.h"
 #include "platform/window/sdl/Window.h"
 
 #include <benchmark/benchmark.h>
@@ -335,7 +334,6 @@ Memory ResidentInFreshProcess(int width, int height, bool playing) {
 
 int main(int argc, char** argv) {
     RegisterGameBehaviours();
-    Prefs::OpenInMemory();
     Log::SetQuiet(true);
     // `--memory-alone playing|bare`: one side of the memory comparison in
     // this process, for a heap profiler or a look at its mappings.
@@ -384,6 +382,5 @@ int main(int argc, char** argv) {
                     "(at their peaks %.1f and %.1f MB: %.1f above)\n",
                     playing.whileMb, bare.whileMb, playing.whileMb - bare.whileMb, playing.peakMb,
                     bare.peakMb, playing.peakMb - bare.peakMb);
-    Prefs::Close();
     return 0;
 }

@@ -9,7 +9,6 @@
 #include "board/LevelRunner.h"
 #include "platform/core/Log.h"
 #include "platform/engine/Engine.h"
-#include "platform/storage/Prefs.h"
 
 #include <benchmark/benchmark.h>
 
@@ -74,7 +73,6 @@ bool PlayToCompletion(Engine& engine, const ShippedLevel& level) {
 void BM_EveryShippedLevelTenTimes(benchmark::State& state) {
     RegisterGameBehaviours();
     Log::SetQuiet(true);
-    Prefs::OpenInMemory();
     const std::vector<ShippedLevel> levels = ShippedLevels();
     std::vector<double> resident;
     int incomplete = 0;
@@ -86,7 +84,6 @@ void BM_EveryShippedLevelTenTimes(benchmark::State& state) {
             resident.push_back(ResidentBytes());
         }
     }
-    Prefs::Close();
     const double first = resident.front();
     const double highest = *std::max_element(resident.begin() + 1, resident.end());
     const double growth = (highest - first) / first;

@@ -11,7 +11,6 @@
 #include "board/Solver.h"
 #include "platform/core/Log.h"
 #include "platform/engine/Engine.h"
-#include "platform/storage/Prefs.h"
 
 #include <benchmark/benchmark.h>
 
@@ -77,7 +76,6 @@ StartedLevel& Started(const char* levelJson) {
     level.engine.reset();
     RegisterGameBehaviours();
     Log::SetQuiet(true);
-    Prefs::OpenInMemory();
     level.engine = std::make_unique<Engine>();
     level.engine->content().AddScene(file->SceneName(), LevelSceneBuilder::BuildScene(*file));
     level.run = std::make_unique<LevelRunner>(*level.engine);
@@ -127,7 +125,6 @@ void BM_SolveShippedLevels(benchmark::State& state) {
     std::sort(files.begin(), files.end());
     RegisterGameBehaviours();
     Log::SetQuiet(true);
-    Prefs::OpenInMemory();
     Solver::Options options;
     options.workers = static_cast<int>(state.range(0));
     int swipes = 0, missed = 0;

@@ -4,7 +4,6 @@
 #include "app/DailyMaker.h"
 #include "platform/content/ContentLocator.h"
 #include "platform/core/Log.h"
-#include "platform/storage/Prefs.h"
 
 #include <cstdio>
 
@@ -39,9 +38,7 @@ int RunDailyCommand(const Args& args) {
         }
     }
     Log::SetQuiet(true);
-    Prefs::OpenInMemory();
     const DailyLevel::Made made = MakeDailyLevel(date);
-    Prefs::Close();
     if (!made.level) {
         std::fprintf(stderr, "kerf daily: %s\n", made.failure.c_str());
         return kExitBadContent;

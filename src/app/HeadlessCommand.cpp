@@ -5,7 +5,6 @@
 #include "platform/core/Log.h"
 #include "platform/engine/Engine.h"
 #include "platform/storage/DataFolder.h"
-#include "platform/storage/Prefs.h"
 
 #include <cstdio>
 
@@ -49,17 +48,16 @@ int RunHeadlessCommand(const Args& args) {
     options.seed = static_cast<std::uint64_t>(seed);
     if (!contentDir.empty()) options.contentRoot = contentDir;
     Engine engine(options);
+    saves->HandTo(engine.world());
     LevelSceneBuilder::AddLevelScenes(engine.content());
     const ContentErrors errors = engine.world().LoadSceneNow(scene);
     if (!errors.empty()) {
         std::fprintf(stderr, "kerf: scene \"%s\" cannot be loaded:\n%s", scene.c_str(),
                      ToString(errors).c_str());
-        Prefs::Close();
         return kExitBadContent;
     }
     engine.RunFrames(static_cast<int>(frames));
     engine.Quit();
     code = saves->Finish();
-    Prefs::Close();
     return code;
 }

@@ -11,7 +11,6 @@
 #include "platform/content/ContentLocator.h"
 #include "platform/core/Log.h"
 #include "platform/engine/Engine.h"
-#include "platform/storage/Prefs.h"
 
 #include <nlohmann/json.hpp>
 
@@ -79,7 +78,6 @@ int RunHintCommand(const Args& args) {
     }
     RegisterGameBehaviours();
     Log::SetQuiet(true);
-    Prefs::OpenInMemory();
     Engine engine;
     LevelRunner run(engine);
     if (const auto code = LoadLevelOrReport(run, o.level, "hint")) return *code;
@@ -101,7 +99,6 @@ int RunHintCommand(const Args& args) {
         const HintSearch::Answer answer = HintSearch::From(run, options);
         if (answer.kind == HintSearch::Answer::Kind::Unavailable) {
             std::fprintf(stderr, "kerf hint: %s\n", answer.reason.c_str());
-            Prefs::Close();
             return kExitSearchFailed;
         }
         if (answer.kind == HintSearch::Answer::Kind::Move) {
@@ -113,6 +110,5 @@ int RunHintCommand(const Args& args) {
         }
     }
     std::printf("%s\n", out.dump().c_str());
-    Prefs::Close();
     return kExitOk;
 }

@@ -1,7 +1,6 @@
 #include "app/LevelLoad.h"
 
 #include "app/CommandLine.h"
-#include "platform/storage/Prefs.h"
 
 #include <cstdio>
 
@@ -10,6 +9,5 @@ std::optional<int> LoadLevelOrReport(LevelRunner& run, const std::string& level,
     const LevelRunner::LoadResult loaded = run.Load(level, errors);
     if (loaded == LevelRunner::LoadResult::Loaded) return std::nullopt;
     std::fprintf(stderr, "kerf %s: %s", command, ToString(errors).c_str());
-    Prefs::Close();
     return loaded == LevelRunner::LoadResult::NotFound ? kExitUsage : kExitBadContent;
 }

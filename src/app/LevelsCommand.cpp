@@ -11,7 +11,6 @@
 #include "platform/core/EnumNames.h"
 #include "platform/core/Log.h"
 #include "platform/engine/Engine.h"
-#include "platform/storage/Prefs.h"
 
 #include <nlohmann/json.hpp>
 
@@ -217,7 +216,6 @@ int RunLevelsCommand(const Args& args) {
     Log::SetQuiet(true);
     RegisterGameBehaviours();
     // The catalogue is read as a fresh install sees it; no save is touched.
-    Prefs::OpenInMemory();
     EngineOptions options;
     if (!contentDir.empty()) options.contentRoot = contentDir;
     Catalogue catalogue;
@@ -231,7 +229,6 @@ int RunLevelsCommand(const Args& args) {
             std::fprintf(
                 stderr, "kerf: scene \"%s\" %s\n%s", scene.c_str(),
                 errors.empty() ? "holds no LevelManager" : "cannot be loaded:", ToString(errors).c_str());
-            Prefs::Close();
             return kExitBadContent;
         }
         catalogue = Read(*m);
@@ -242,6 +239,5 @@ int RunLevelsCommand(const Args& args) {
         PrintJson(catalogue, withOptimum);
     else
         PrintText(catalogue, withOptimum);
-    Prefs::Close();
     return missing ? kExitBadContent : kExitOk;
 }

@@ -28,18 +28,18 @@ int RunPrefsCommand(const Args& args) {
     Log::SetQuiet(true);
     // Only read: nothing is made, changed or repaired, and a game may be playing on the same folder.
     int code = kExitOk;
-    if (!Saves::OpenForReading(dataDir, "kerf prefs", code)) return code;
+    const std::unique_ptr<Prefs> prefs = Saves::OpenForReading(dataDir, "kerf prefs", code);
+    if (!prefs) return code;
     // Built as text: the values are JSON already, and a JSON object would
     // sort keys its own way rather than keep the store's order.
     std::string out = "{";
     bool first = true;
-    for (const Prefs::Entry& e : Prefs::Dump()) {
+    for (const Prefs::Entry& e : prefs->Dump()) {
         out += first ? "\n  " : ",\n  ";
         out += nlohmann::json(e.key).dump() + ": " + e.json;
         first = false;
     }
     out += first ? "}\n" : "\n}\n";
     std::fputs(out.c_str(), stdout);
-    Prefs::Close();
     return kExitOk;
 }

@@ -4,6 +4,7 @@
 #include "platform/services/PurchaseStore.h"
 #include "platform/storage/DataFolder.h"
 #include "platform/storage/Prefs.h"
+#include "platform/storage/WorldSaves.h"
 
 #include <cstdio>
 
@@ -13,11 +14,17 @@ void Say(const std::string& command, const std::string& text) {
 }
 } // namespace
 
-Saves::Saves(std::string folder, std::string command, std::unique_ptr<DataFolderLock> lock)
-    : folder_(std::move(folder)), command_(std::move(command)), lock_(std::move(lock)) {}
+Saves::Saves(std::string folder, std::string command, std::unique_ptr<DataFolderLock> lock,
+             std::shared_ptr<Prefs> prefs)
+    : folder_(std::move(folder)), command_(std::move(command)), lock_(std::move(lock)),
+      prefs_(std::move(prefs)) {}
 
 Saves::~Saves() {
-    Prefs::Close(); // before the lock goes: the last write is done when another process may begin
+    prefs_->Close(); // before the lock goes: the last write is done when another process may begin
+}
+
+void Saves::HandTo(const World& world) const {
+    WorldSaves::Of(world).Use(prefs_, folder_);
 }
 
 std::unique_ptr<Saves> Saves::OpenForWriting(const std::string& dataDirOption, const char* command, Kept kept,
@@ -35,32 +42,34 @@ std::unique_ptr<Saves> Saves::OpenForWriting(const std::string& dataDirOption, c
             return nullptr;
         }
     }
-    Prefs::Open(folder);
-    if (kept == Kept::Required && !Prefs::SaveProblem().empty()) {
-        Say(command, Prefs::SaveProblem());
-        Prefs::Close();
+    auto prefs = std::make_shared<Prefs>();
+    prefs->Open(folder);
+    if (kept == Kept::Required && !prefs->SaveProblem().empty()) {
+        Say(command, prefs->SaveProblem());
         exitCode = kExitSaveFailed;
         return nullptr;
     }
     exitCode = kExitOk;
-    return std::unique_ptr<Saves>(new Saves(folder, command, std::move(lock)));
+    return std::unique_ptr<Saves>(new Saves(folder, command, std::move(lock), std::move(prefs)));
 }
 
-bool Saves::OpenForReading(const std::string& dataDirOption, const char* command, int& exitCode) {
+std::unique_ptr<Prefs> Saves::OpenForReading(const std::string& dataDirOption, const char* command,
+                                             int& exitCode) {
     // The default folder is only looked at, never made, by a command that reads.
     const std::string folder = DataFolder::Locate(dataDirOption);
     std::string error;
-    if (!Prefs::OpenReadOnly(folder, error)) {
+    auto prefs = std::make_unique<Prefs>();
+    if (!prefs->OpenReadOnly(folder, error)) {
         Say(command, error);
         exitCode = kExitSaveFailed;
-        return false;
+        return nullptr;
     }
     exitCode = kExitOk;
-    return true;
+    return prefs;
 }
 
-std::string Saves::Problem() {
-    if (!Prefs::SaveProblem().empty()) return Prefs::SaveProblem();
+std::string Saves::Problem() const {
+    if (!prefs_->SaveProblem().empty()) return prefs_->SaveProblem();
     return PurchaseStore::Instance().SaveProblem();
 }
 

@@ -1,11 +1,15 @@
 #pragma once
 // What a command does with the player's saves. A command that writes takes its data folder's lock for
 // as long as it runs, so that no two processes write one folder, and opens the preferences store there;
-// a command that only reads opens the store read-only and needs no lock.
+// a command that only reads opens the store read-only and needs no lock. The store is handed to the one
+// world that plays the player's game; any other world keeps its own in memory.
 #include "platform/storage/DataFolderLock.h"
+#include "platform/storage/Prefs.h"
 
 #include <memory>
 #include <string>
+
+class World;
 
 class Saves {
   public:
@@ -18,14 +22,18 @@ class Saves {
     // failure says why on stderr as `command` and returns null with the exit code in `exitCode`.
     static std::unique_ptr<Saves> OpenForWriting(const std::string& dataDirOption, const char* command,
                                                  Kept kept, int& exitCode);
-    // Opens the store read-only; false (said on stderr, exit code set) when a store is there but cannot
+    // Opens the store read-only; null (said on stderr, exit code set) when a store is there but cannot
     // be read.
-    static bool OpenForReading(const std::string& dataDirOption, const char* command, int& exitCode);
+    static std::unique_ptr<Prefs> OpenForReading(const std::string& dataDirOption, const char* command,
+                                                 int& exitCode);
+
+    // The world whose game is the player's: it plays on this store and writes its files in this folder.
+    void HandTo(const World& world) const;
 
     // After the command's work: kExitOk, or kExitSaveFailed (said on stderr) when a value set was not kept.
     int Finish() const;
     // Empty while everything this run saved is kept (the preferences and the owned purchases); else why not.
-    static std::string Problem();
+    std::string Problem() const;
     ~Saves();
     Saves(const Saves&) = delete;
     Saves& operator=(const Saves&) = delete;
@@ -33,8 +41,10 @@ class Saves {
     const std::string& Folder() const { return folder_; }
 
   private:
-    Saves(std::string folder, std::string command, std::unique_ptr<DataFolderLock> lock);
+    Saves(std::string folder, std::string command, std::unique_ptr<DataFolderLock> lock,
+          std::shared_ptr<Prefs> prefs);
     std::string folder_;
     std::string command_;
     std::unique_ptr<DataFolderLock> lock_;
+    std::shared_ptr<Prefs> prefs_;
 };

@@ -11,7 +11,6 @@
 #include "platform/core/Log.h"
 #include "platform/engine/Engine.h"
 #include "platform/storage/DataFolder.h"
-#include "platform/storage/Prefs.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -98,6 +97,7 @@ int RunScriptCommand(const Args& args) {
         EngineOptions options;
         options.seed = static_cast<std::uint64_t>(o.seed);
         Engine engine(options);
+        saves->HandTo(engine.world());
         LevelSceneBuilder::AddLevelScenes(engine.content());
         const ContentErrors errors = engine.world().LoadSceneNow(kFirstScene);
         if (!errors.empty()) {
@@ -114,6 +114,5 @@ int RunScriptCommand(const Args& args) {
             if (code == kExitOk && !played) code = kExitUsage;
         }
     }
-    Prefs::Close();
     return code;
 }

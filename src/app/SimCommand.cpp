@@ -14,7 +14,6 @@
 #include "platform/core/Log.h"
 #include "platform/engine/Engine.h"
 #include "platform/storage/DataFolder.h"
-#include "platform/storage/Prefs.h"
 
 #include <nlohmann/json.hpp>
 
@@ -121,9 +120,7 @@ int RunSim(const SimOptions& o) {
     // A level file never touches the player's saves; a catalogue level
     // saves into the data folder it is given, and fails when it cannot.
     std::unique_ptr<Saves> saves;
-    if (o.mode.empty()) {
-        Prefs::OpenInMemory();
-    } else {
+    if (!o.mode.empty()) {
         int code = kExitOk;
         saves = Saves::OpenForWriting(o.dataDir, "kerf sim", Saves::Kept::Required, code);
         if (!saves) return code;
@@ -131,9 +128,9 @@ int RunSim(const SimOptions& o) {
     EngineOptions options;
     options.seed = static_cast<std::uint64_t>(o.seed);
     Engine engine(options);
+    if (saves) saves->HandTo(engine.world());
     std::string level = o.level;
     if (!o.mode.empty() && !StartCatalogueLevel(engine, o, level)) {
-        Prefs::Close();
         return kExitBadContent;
     }
     LevelRunner run(engine);
@@ -155,7 +152,6 @@ int RunSim(const SimOptions& o) {
     out["frames"] = run.Frames();
     std::printf("%s\n", out.dump().c_str());
     const int kept = saves ? saves->Finish() : kExitOk;
-    Prefs::Close();
     return kept;
 }
 

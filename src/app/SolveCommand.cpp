@@ -10,7 +10,6 @@
 #include "platform/content/ContentLocator.h"
 #include "platform/core/Log.h"
 #include "platform/engine/Engine.h"
-#include "platform/storage/Prefs.h"
 
 #include <nlohmann/json.hpp>
 
@@ -104,7 +103,6 @@ int RunSolveCommand(const Args& args) {
     }
     RegisterGameBehaviours();
     Log::SetQuiet(true);
-    Prefs::OpenInMemory();
     Engine engine;
     LevelRunner run(engine);
     if (const auto code = LoadLevelOrReport(run, level, "solve")) return *code;
@@ -117,7 +115,6 @@ int RunSolveCommand(const Args& args) {
         const std::chrono::duration<double> took = std::chrono::steady_clock::now() - started;
         if (!result.failure.empty()) {
             std::fprintf(stderr, "kerf solve: the search could not go on: %s\n", result.failure.c_str());
-            Prefs::Close();
             return kExitSearchFailed;
         }
         out["solvable"] = result.solvable;
@@ -136,6 +133,5 @@ int RunSolveCommand(const Args& args) {
         if (options.explore) WriteGraph(result.graph, out["graph"]);
     }
     std::printf("%s\n", out.dump().c_str());
-    Prefs::Close();
     return kExitOk;
 }

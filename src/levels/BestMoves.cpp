@@ -24,36 +24,36 @@ std::optional<BestMoves::Entry> EntryFrom(const nlohmann::json& j) {
 
 // A value that is not an object is damaged: it is set aside once and the
 // kept bests start again, rather than every finish failing to read it.
-nlohmann::json StoredObject() {
-    if (!Prefs::HasKey(BestMoves::kKey)) return nlohmann::json::object();
-    nlohmann::json j = nlohmann::json::parse(Prefs::GetString(BestMoves::kKey), nullptr, false);
+nlohmann::json StoredObject(Prefs& prefs) {
+    if (!prefs.HasKey(BestMoves::kKey)) return nlohmann::json::object();
+    nlohmann::json j = nlohmann::json::parse(prefs.GetString(BestMoves::kKey), nullptr, false);
     if (j.is_object()) return j;
-    Prefs::ReplaceDamagedValue(BestMoves::kKey, "best moves", "{}");
+    prefs.ReplaceDamagedValue(BestMoves::kKey, "best moves", "{}");
     return nlohmann::json::object();
 }
 
 } // namespace
 
-void BestMoves::Record(int level, int moves, int optimum) {
+void BestMoves::Record(Prefs& prefs, int level, int moves, int optimum) {
     if (level < 1 || moves < 0) return;
-    nlohmann::json all = StoredObject();
+    nlohmann::json all = StoredObject(prefs);
     const std::string key = std::to_string(level);
     Entry entry{moves, optimum < 0 ? -1 : optimum};
     if (all.contains(key))
         if (const auto kept = EntryFrom(all[key]); kept && kept->moves < moves) entry.moves = kept->moves;
     all[key] = {{"moves", entry.moves}, {"optimum", entry.optimum}};
-    Prefs::SetString(kKey, all.dump());
+    prefs.SetString(kKey, all.dump());
 }
 
-std::optional<BestMoves::Entry> BestMoves::Of(int level) {
-    if (!Prefs::HasKey(kKey)) return std::nullopt;
-    const nlohmann::json all = nlohmann::json::parse(Prefs::GetString(kKey), nullptr, false);
+std::optional<BestMoves::Entry> BestMoves::Of(Prefs& prefs, int level) {
+    if (!prefs.HasKey(kKey)) return std::nullopt;
+    const nlohmann::json all = nlohmann::json::parse(prefs.GetString(kKey), nullptr, false);
     const std::string key = std::to_string(level);
     if (!all.is_object() || !all.contains(key)) return std::nullopt;
     return EntryFrom(all[key]);
 }
 
-bool BestMoves::SolvedAtOptimum(int level) {
-    const auto e = Of(level);
+bool BestMoves::SolvedAtOptimum(Prefs& prefs, int level) {
+    const auto e = Of(prefs, level);
     return e && e->optimum >= 0 && e->moves <= e->optimum;
 }

@@ -5,6 +5,8 @@
 // a level solved at its best without reading every level file.
 #include <optional>
 
+class Prefs;
+
 class BestMoves {
   public:
     struct Entry {
@@ -16,7 +18,7 @@ class BestMoves {
 
     // A finish in fewer moves than the one kept replaces it; the optimum is
     // always the latest level file's.
-    static void Record(int level, int moves, int optimum);
-    static std::optional<Entry> Of(int level);
-    static bool SolvedAtOptimum(int level);
+    static void Record(Prefs& prefs, int level, int moves, int optimum);
+    static std::optional<Entry> Of(Prefs& prefs, int level);
+    static bool SolvedAtOptimum(Prefs& prefs, int level);
 };

@@ -3,7 +3,7 @@
 // its persistent managers is loaded, then the mode and level are chosen
 // through LevelManager, so the level comes with its turn or time limit, its
 // reward and its place in the stored progress. For headless tools (the
-// simulator) and tests; Prefs must be open before.
+// simulator) and tests; the progress goes to the world's own store.
 #include "levels/LevelManager.h"
 
 #include <string>

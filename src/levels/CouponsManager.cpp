@@ -27,7 +27,7 @@ void CouponsManager::OnCreate() {
     }
     s.instance = Ref<CouponsManager>(this);
     world().KeepAcrossLoads(gameObject());
-    if (Prefs::HasKey("coupons")) s.coupons = Prefs::GetInt("coupons", 0);
+    if (Prefs::Of(world()).HasKey("coupons")) s.coupons = Prefs::Of(world()).GetInt("coupons", 0);
     world().System<Board>().onLevelStarted.AddListener([this] { TrySpawnCoupon(world()); }, this);
 }
 
@@ -52,7 +52,7 @@ void CouponsManager::SetCoupons(World& world, int value) {
     }
     s.coupons = value;
     s.onCouponsChanged.Raise();
-    Prefs::SetInt("coupons", value);
+    Prefs::Of(world).SetInt("coupons", value);
 }
 
 void CouponsManager::TrySpawnCoupon(World& world) {

@@ -49,13 +49,13 @@ std::string ModeKey(const char* prefix, GameMode mode) {
 // first level) came from a damaged or edited store, and counting on from it would run out of int.
 constexpr int kMaxStoredLevel = 100'000;
 
-int ReadModeProgress(const char* prefix, GameMode mode) {
+int ReadModeProgress(Prefs& prefs, const char* prefix, GameMode mode) {
     const std::string key = ModeKey(prefix, mode);
     int stored = 0;
-    if (Prefs::HasKey(key))
-        stored = Prefs::GetInt(key, 0);
-    else if (mode == GameMode::Classic && Prefs::HasKey(prefix))
-        stored = Prefs::GetInt(prefix, 0);
+    if (prefs.HasKey(key))
+        stored = prefs.GetInt(key, 0);
+    else if (mode == GameMode::Classic && prefs.HasKey(prefix))
+        stored = prefs.GetInt(prefix, 0);
     return std::clamp(stored, 0, kMaxStoredLevel);
 }
 
@@ -245,8 +245,8 @@ void LevelManager::SetCurrentGameMode(World& world, GameMode mode) {
     State& s = Of(world);
     if (mode != s.lastGameMode && !IsBonusMode(s.currentGameMode)) s.lastGameMode = s.currentGameMode;
     s.currentGameMode = mode;
-    s.currentLevel = ReadModeProgress("currentLevel", mode);
-    s.lastFinished = ReadModeProgress("lastFinishedLevel", mode);
+    s.currentLevel = ReadModeProgress(Prefs::Of(world), "currentLevel", mode);
+    s.lastFinished = ReadModeProgress(Prefs::Of(world), "lastFinishedLevel", mode);
     LevelManager* m = s.instance.get();
     if (m && mode == GameMode::SwipeLimit && m->swipesCountPerLevel.empty()) m->GenerateSwipeLimitLevels();
     s.onGameModeChanged.Raise();
@@ -266,7 +266,7 @@ int LevelManager::CurrentLevel(World& world) {
 void LevelManager::SetCurrentLevel(World& world, int level) {
     State& s = Of(world);
     s.currentLevel = level;
-    Prefs::SetInt(ModeKey("currentLevel", s.currentGameMode), level);
+    Prefs::Of(world).SetInt(ModeKey("currentLevel", s.currentGameMode), level);
 }
 
 int LevelManager::LastFinished(World& world) {
@@ -276,7 +276,7 @@ int LevelManager::LastFinished(World& world) {
 void LevelManager::SetLastFinished(World& world, int level) {
     State& s = Of(world);
     s.lastFinished = std::max(s.lastFinished, level);
-    Prefs::SetInt(ModeKey("lastFinishedLevel", s.currentGameMode), s.lastFinished);
+    Prefs::Of(world).SetInt(ModeKey("lastFinishedLevel", s.currentGameMode), s.lastFinished);
 }
 
 int LevelManager::ClassicLevelsCount(World& world) {
@@ -297,8 +297,8 @@ void LevelManager::SetGameMode(World& world, GameMode mode, bool loadNext) {
     if (loadNext) NextNotFinished(world, false);
 }
 
-int LevelManager::GetLastFinishedForGameMode(GameMode mode) {
-    return std::clamp(Prefs::GetInt(ModeKey("lastFinishedLevel", mode), 0), 0, kMaxStoredLevel);
+int LevelManager::GetLastFinishedForGameMode(World& world, GameMode mode) {
+    return std::clamp(Prefs::Of(world).GetInt(ModeKey("lastFinishedLevel", mode), 0), 0, kMaxStoredLevel);
 }
 
 // Outside the list a level reads as locked.
@@ -328,8 +328,8 @@ void LevelManager::LoadProgress() {
 // it is kept aside under another key, and the stored Classic progress opens
 // the levels again.
 void LevelManager::ReadStoredStars() {
-    if (!Prefs::HasKey("levelprogress")) return;
-    const std::string text = Prefs::GetString("levelprogress");
+    if (!Prefs::Of(world()).HasKey("levelprogress")) return;
+    const std::string text = Prefs::Of(world()).GetString("levelprogress");
     const nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
     std::vector<int> parsed;
     bool ok = j.is_object() && j.contains("list") && j["list"].is_array();
@@ -343,8 +343,8 @@ void LevelManager::ReadStoredStars() {
         }
     if (!ok) {
         // Kept aside for whoever wants to look into it; the levels open again from the stored progress.
-        Prefs::ReplaceDamagedValue("levelprogress", "star list",
-                                   nlohmann::json({{"list", levelStars.list}}).dump());
+        Prefs::Of(world()).ReplaceDamagedValue("levelprogress", "star list",
+                                               nlohmann::json({{"list", levelStars.list}}).dump());
         return;
     }
     levelStars.list = std::move(parsed);
@@ -366,19 +366,20 @@ void LevelManager::SaveProgress(World& world) {
     State& s = Of(world);
     if (!s.instance) return;
     auto& held = s.instance->levelStars.list;
-    const std::string text = Prefs::UpdateString("levelprogress", "", [&](const std::string& stored) {
-        std::vector<int> merged = held;
-        const nlohmann::json j = nlohmann::json::parse(stored, nullptr, false);
-        if (j.is_object() && j.contains("list") && j["list"].is_array())
-            for (std::size_t p = 0; p < j["list"].size() && p < merged.size(); ++p) {
-                const nlohmann::json& e = j["list"][p];
-                // The level just finished keeps this game's rating, even a lower one.
-                if (!e.is_number_integer() || static_cast<int>(p) == s.currentLevel - 1) continue;
-                const long long other = e.get<long long>();
-                if (other > merged[p] && other <= 3) merged[p] = static_cast<int>(other);
-            }
-        return nlohmann::json({{"list", merged}}).dump();
-    });
+    const std::string text =
+        Prefs::Of(world).UpdateString("levelprogress", "", [&](const std::string& stored) {
+            std::vector<int> merged = held;
+            const nlohmann::json j = nlohmann::json::parse(stored, nullptr, false);
+            if (j.is_object() && j.contains("list") && j["list"].is_array())
+                for (std::size_t p = 0; p < j["list"].size() && p < merged.size(); ++p) {
+                    const nlohmann::json& e = j["list"][p];
+                    // The level just finished keeps this game's rating, even a lower one.
+                    if (!e.is_number_integer() || static_cast<int>(p) == s.currentLevel - 1) continue;
+                    const long long other = e.get<long long>();
+                    if (other > merged[p] && other <= 3) merged[p] = static_cast<int>(other);
+                }
+            return nlohmann::json({{"list", merged}}).dump();
+        });
     const nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
     if (j.is_object() && j.contains("list")) held = j["list"].get<std::vector<int>>();
 }
@@ -624,7 +625,8 @@ void LevelManager::RecordBestMoves(World& world) {
     const Board& board = world.System<Board>();
     if (board.wasSkipped) return;
     const BrickCutGame* game = BrickCutGame::Instance(world);
-    BestMoves::Record(Of(world).currentLevel, board.MovesCount(), game ? game->optimum : -1);
+    BestMoves::Record(Prefs::Of(world), Of(world).currentLevel, board.MovesCount(),
+                      game ? game->optimum : -1);
 }
 
 // The finish screens have already been shown in the challenge's mode; only
@@ -816,14 +818,14 @@ int LevelManager::BonusReward(World& world) {
 
 int LevelManager::BonusProgress(World& world) {
     State& s = Of(world);
-    if (s.bonusProgress < -10) s.bonusProgress = Prefs::GetInt("bonusprogress", -10);
+    if (s.bonusProgress < -10) s.bonusProgress = Prefs::Of(world).GetInt("bonusprogress", -10);
     return s.bonusProgress;
 }
 
 void LevelManager::SetBonusProgress(World& world, int progress) {
     State& s = Of(world);
     s.bonusProgress = progress;
-    Prefs::SetInt("bonusprogress", progress);
+    Prefs::Of(world).SetInt("bonusprogress", progress);
 }
 
 bool LevelManager::BonusAvailable(World& world) {
@@ -882,7 +884,7 @@ void LevelManager::GenerateNextBonusLevel(World& world) {
     State& s = Of(world);
     LevelManager* m = s.instance.get();
     if (!m) return;
-    const int k = GetLastFinishedForGameMode(GameMode::SpecialLevel);
+    const int k = GetLastFinishedForGameMode(world, GameMode::SpecialLevel);
     if (k < Count(m->specialLevelScenes) && Random::Value() < 0.33f) {
         m->nextBonusMode = GameMode::SpecialLevel;
         s.nextBonusLevelNumber = k + 1;

@@ -129,7 +129,7 @@ class LevelManager : public Behaviour {
     static int SwipeLimitLevelsCount(World& world);
     static int ButtonsAndBoostersLevelsCount(World& world);
     static void SetGameMode(World& world, GameMode mode, bool loadNext);
-    static int GetLastFinishedForGameMode(GameMode mode);
+    static int GetLastFinishedForGameMode(World& world, GameMode mode);
     static int GetLevelProgressionState(World& world, int index);
     static int GetGoalForLevel(World& world, int index);
     static const char* ModeName(GameMode mode);

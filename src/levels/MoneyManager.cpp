@@ -24,7 +24,7 @@ MoneyManager* MoneyManager::Instance(World& world) {
 
 int MoneyManager::Crystals(World& world) {
     State& s = Of(world);
-    if (s.crystals < 0) s.crystals = Prefs::GetInt("crystals", 0);
+    if (s.crystals < 0) s.crystals = Prefs::Of(world).GetInt("crystals", 0);
     return s.crystals;
 }
 
@@ -36,6 +36,6 @@ void MoneyManager::SetCrystals(World& world, int value) {
 
 void MoneyManager::AddCrystals(World& world, long long change) {
     const int held = Crystals(world);
-    Of(world).crystals =
-        Prefs::UpdateInt("crystals", held, [&](int stored) { return kmath::AddSaturated(stored, change); });
+    Of(world).crystals = Prefs::Of(world).UpdateInt(
+        "crystals", held, [&](int stored) { return kmath::AddSaturated(stored, change); });
 }

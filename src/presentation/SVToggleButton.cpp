@@ -8,7 +8,7 @@
 void SVToggleButton::OnCreate() {
     FindImage();
     BindButton();
-    SetState(!key.empty() && Prefs::HasKey(key) ? Prefs::GetInt(key) > 0 : true);
+    SetState(!key.empty() && Prefs::Of(world()).HasKey(key) ? Prefs::Of(world()).GetInt(key) > 0 : true);
 }
 
 void SVToggleButton::Toggle() {
@@ -19,7 +19,7 @@ void SVToggleButton::SetState(bool s) {
     state = s;
     ShowSprite(s ? spriteOn : spriteOff);
     // A toggle without a key is a content slip; it still works, unsaved.
-    if (!key.empty()) Prefs::SetInt(key, s ? 1 : 0);
+    if (!key.empty()) Prefs::Of(world()).SetInt(key, s ? 1 : 0);
 }
 
 void SVToggleButton::FindImage() {

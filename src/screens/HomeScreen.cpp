@@ -188,7 +188,7 @@ void HomeScreen::ShowModeProgress() {
          buttonsAndBoostersModeCheck, buttonsAndBoostersModeProgressText},
     };
     for (const ModeRow& row : rows) {
-        const int finished = LevelManager::GetLastFinishedForGameMode(row.mode);
+        const int finished = LevelManager::GetLastFinishedForGameMode(world(), row.mode);
         const bool complete = finished >= row.count;
         Show(row.check, complete);
         if (Label* text = row.text.get()) {
@@ -201,16 +201,17 @@ void HomeScreen::ShowModeProgress() {
 // The turn-limit mode opens after 10 Classic levels and the buttons mode
 // after 20; the marker points at an opened mode until it is played.
 void HomeScreen::ShowModeButtonsAndMarker() {
-    const int classic = LevelManager::GetLastFinishedForGameMode(GameMode::Classic);
+    const int classic = LevelManager::GetLastFinishedForGameMode(world(), GameMode::Classic);
     Show(turnLimitButton, classic > 9);
     Show(buttonsAndBoostersButton, classic > 19);
     const GameMode mode = LevelManager::CurrentGameMode(world());
     const bool newTurnLimit = classic >= 10 &&
-                              LevelManager::GetLastFinishedForGameMode(GameMode::SwipeLimit) <= 0 &&
+                              LevelManager::GetLastFinishedForGameMode(world(), GameMode::SwipeLimit) <= 0 &&
                               mode != GameMode::SwipeLimit;
-    const bool newButtons = classic >= 20 &&
-                            LevelManager::GetLastFinishedForGameMode(GameMode::ButtonsAndBoosters) <= 0 &&
-                            mode != GameMode::ButtonsAndBoosters;
+    const bool newButtons =
+        classic >= 20 &&
+        LevelManager::GetLastFinishedForGameMode(world(), GameMode::ButtonsAndBoosters) <= 0 &&
+        mode != GameMode::ButtonsAndBoosters;
     Show(newGameModeIndicator, newTurnLimit || newButtons);
 }
 

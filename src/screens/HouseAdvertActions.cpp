@@ -47,7 +47,7 @@ bool HouseAdvertActions::IsOpen(World& world, const std::string& target) {
     if (target == "challenge") return LevelManager::BonusAvailable(world);
     GameMode mode = GameMode::Classic;
     if (!ModeOf(target, mode)) return false;
-    const int classic = LevelManager::GetLastFinishedForGameMode(GameMode::Classic);
+    const int classic = LevelManager::GetLastFinishedForGameMode(world, GameMode::Classic);
     switch (mode) {
     case GameMode::SwipeLimit:
         return classic > 9;

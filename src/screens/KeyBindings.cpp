@@ -103,8 +103,9 @@ bool KeyBindings::Bind(Action action, const std::string& key) {
 // damaged: it is set aside once and the keys start again from their defaults.
 void KeyBindings::Load() {
     loaded_ = true;
-    if (!Prefs::HasKey(kKey)) return;
-    const nlohmann::json j = nlohmann::json::parse(Prefs::GetString(kKey), nullptr, false);
+    Prefs& prefs = Prefs::Of(world_);
+    if (!prefs.HasKey(kKey)) return;
+    const nlohmann::json j = nlohmann::json::parse(prefs.GetString(kKey), nullptr, false);
     decltype(keys_) read = keys_;
     bool sound = j.is_object();
     for (std::size_t i = 0; sound && i < read.size(); ++i) {
@@ -118,7 +119,7 @@ void KeyBindings::Load() {
     for (std::size_t i = 0; sound && i < read.size(); ++i)
         sound = std::count(read.begin(), read.end(), read[i]) == 1;
     if (!sound) {
-        Prefs::ReplaceDamagedValue(kKey, "key bindings", "{}");
+        prefs.ReplaceDamagedValue(kKey, "key bindings", "{}");
         return;
     }
     keys_ = std::move(read);
@@ -128,5 +129,5 @@ void KeyBindings::Save() const {
     nlohmann::json j = nlohmann::json::object();
     for (std::size_t i = 0; i < keys_.size(); ++i)
         j[SavedName(kRemappable[i])] = keys_[i];
-    Prefs::SetString(kKey, j.dump());
+    Prefs::Of(world_).SetString(kKey, j.dump());
 }

@@ -22,6 +22,7 @@ class KeyBindings : public WorldSystem {
                                                        Action::Press};
     static constexpr const char* kKey = "keys";
 
+    explicit KeyBindings(World& world) : world_(world) {}
     static KeyBindings& Of(World& world);
 
     // What the key does, if anything.
@@ -42,6 +43,7 @@ class KeyBindings : public WorldSystem {
   private:
     void Load();
     void Save() const;
+    World& world_;
     std::array<std::string, kRemappable.size()> keys_{"W", "D", "S", "A", "Space"};
     bool loaded_ = false;
 };

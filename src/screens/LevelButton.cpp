@@ -4,6 +4,7 @@
 #include "levels/LevelManager.h"
 #include "platform/core/FieldVisitor.h"
 #include "platform/render/Animator.h"
+#include "platform/storage/Prefs.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/UiFade.h"
 #include "screens/UICanvas.h"
@@ -55,7 +56,7 @@ void LevelButton::Initialize(int level) {
     Show(playIcon, s == 0);
     Show(smile, s == 3);
     Show(retryIcon, s == 1 || s == 2);
-    Show(bestMark, s > 0 && BestMoves::SolvedAtOptimum(level));
+    Show(bestMark, s > 0 && BestMoves::SolvedAtOptimum(Prefs::Of(world()), level));
     if (Animator* a = animator.get()) a->SetFloat("stars_normalized", std::clamp(s * 0.25f, 0.0f, 1.0f));
     if (Button* button = gameObject().Get<Button>()) button->SetInteractable(s >= 0);
 }

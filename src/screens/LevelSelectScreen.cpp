@@ -50,7 +50,7 @@ void LevelSelectScreen::OnDestroy() {
 }
 
 int LevelSelectScreen::FirstOpenLevel(World& world) {
-    return std::min(LevelManager::GetLastFinishedForGameMode(LevelManager::GameMode::Classic) + 1,
+    return std::min(LevelManager::GetLastFinishedForGameMode(world, LevelManager::GameMode::Classic) + 1,
                     std::max(1, LevelManager::ClassicLevelsCount(world)));
 }
 

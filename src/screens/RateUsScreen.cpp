@@ -40,7 +40,7 @@ RateUsScreen* RateUsScreen::Instance(World& world) {
 void RateUsScreen::OnCreate() {
     State& s = Of(world());
     if (!s.instance) s.instance = this;
-    if (Prefs::HasKey(kShownKey)) alreadyShown = true;
+    if (Prefs::Of(world()).HasKey(kShownKey)) alreadyShown = true;
     if (Slider* slider = starsSlider.get())
         slider->onValueChanged.AddListener([this](float stars) { OnStarsChanged(stars); }, this);
     // Closing the thanks is for good, as never is: the player has rated.
@@ -94,5 +94,5 @@ void RateUsScreen::Rate() {
 void RateUsScreen::HideRateScreen(bool neverShow) {
     if (GameObject* prompt = root.get()) prompt->SetActive(false);
     alreadyShown = true;
-    if (neverShow) Prefs::SetInt(kShownKey, 1);
+    if (neverShow) Prefs::Of(world()).SetInt(kShownKey, 1);
 }

@@ -29,20 +29,20 @@ std::string PaidText(const std::vector<std::string>& ids) {
 
 // Absent in saves from before the record was kept, and unknowable when damaged: either way whatever
 // the purchase store owns counts as paid, so nothing owned then is paid again.
-std::vector<std::string> ReadPaid() {
+std::vector<std::string> ReadPaid(Prefs& prefs) {
     const std::vector<std::string>& owned = PurchaseStore::Instance().Owned();
-    if (!Prefs::HasKey(kPaidKey)) {
-        Prefs::SetString(kPaidKey, PaidText(owned));
+    if (!prefs.HasKey(kPaidKey)) {
+        prefs.SetString(kPaidKey, PaidText(owned));
         return owned;
     }
-    const nlohmann::json j = nlohmann::json::parse(Prefs::GetString(kPaidKey), nullptr, false);
+    const nlohmann::json j = nlohmann::json::parse(prefs.GetString(kPaidKey), nullptr, false);
     std::vector<std::string> ids;
     if (j.is_object() && j.contains("products") && j["products"].is_array()) {
         for (const auto& id : j["products"])
             if (id.is_string()) ids.push_back(id);
         if (ids.size() == j["products"].size()) return ids;
     }
-    Prefs::ReplaceDamagedValue(kPaidKey, "record of paid purchases", PaidText(owned));
+    prefs.ReplaceDamagedValue(kPaidKey, "record of paid purchases", PaidText(owned));
     return owned;
 }
 
@@ -94,7 +94,7 @@ void IAPManager::OnStart() {
 void IAPManager::PayWhatWasBoughtButNotPaid() {
     PurchaseStore& store = PurchaseStore::Instance();
     if (!store.IsInitialised()) return;
-    const std::vector<std::string> paid = ReadPaid();
+    const std::vector<std::string> paid = ReadPaid(Prefs::Of(world()));
     store.AdoptOwned(paid);
     const std::vector<std::string> owned = store.Owned();
     for (const std::string& id : owned)
@@ -114,7 +114,8 @@ void IAPManager::OnDestroy() {
 }
 
 void IAPManager::OnPurchaseComplete(const PurchaseStore::Product& product) {
-    const PrefsTransaction together; // the payouts and the note that they were paid, or none of them
+    const PrefsTransaction together(
+        Prefs::Of(world())); // the payouts and the note that they were paid, or none of them
     Log::Info(product.id);
     std::vector<PurchaseStore::Payout> given;
     for (const PurchaseStore::Payout& payout : product.payouts) {
@@ -125,23 +126,23 @@ void IAPManager::OnPurchaseComplete(const PurchaseStore::Product& product) {
     if (product.id == kPremium) {
         MakeNonInteractable(noAdsButton);
         MakeNonInteractable(premiumPackButton);
-        Prefs::SetInt("premiumgemsclaimed", 1);
+        Prefs::Of(world()).SetInt("premiumgemsclaimed", 1);
     }
     if (!product.consumable) NotePaid(product.id);
     onGranted.Raise(product, given);
 }
 
 void IAPManager::NotePaid(const std::string& id) {
-    std::vector<std::string> paid = ReadPaid();
+    std::vector<std::string> paid = ReadPaid(Prefs::Of(world()));
     if (Contains(paid, id)) return;
     paid.push_back(id);
-    Prefs::SetString(kPaidKey, PaidText(paid));
+    Prefs::Of(world()).SetString(kPaidKey, PaidText(paid));
 }
 
 bool IAPManager::GrantPayout(const PurchaseStore::Product& product, const PurchaseStore::Payout& payout) {
     using Type = PurchaseStore::Payout::Type;
     if (payout.type == Type::Currency && payout.subtype == "Crystals") {
-        if (product.id == kPremium && Prefs::HasKey("premiumgemsclaimed")) return false;
+        if (product.id == kPremium && Prefs::Of(world()).HasKey("premiumgemsclaimed")) return false;
         MoneyManager::AddCrystals(world(), kmath::WholeSaturated(payout.quantity));
         world().System<ServiceScreenRequests>().onCrystalsGranted.Raise();
         return true;

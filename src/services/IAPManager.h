@@ -38,7 +38,7 @@ class IAPManager : public Behaviour {
 
   private:
     void PayWhatWasBoughtButNotPaid();
-    static void NotePaid(const std::string& id);
+    void NotePaid(const std::string& id);
     // False when the payout gave nothing (crystals claimed once, a skin owned).
     bool GrantPayout(const PurchaseStore::Product& product, const PurchaseStore::Payout& payout);
 };

@@ -47,8 +47,8 @@ void TimedAds::OnCreate() {
     world().KeepAcrossLoads(gameObject());
     s.cooldownSeconds = cooldown;
     s.lastShot = firstCooldown - s.cooldownSeconds;
-    if (Prefs::HasKey("skipsCount")) {
-        s.skipsCount = Prefs::GetInt("skipsCount", 0);
+    if (Prefs::Of(world()).HasKey("skipsCount")) {
+        s.skipsCount = Prefs::Of(world()).GetInt("skipsCount", 0);
     } else {
         SetSkipsCount(world(), 0);
     }
@@ -121,17 +121,17 @@ int TimedAds::SkipsCount(World& world) {
 void TimedAds::SetSkipsCount(World& world, int value) {
     State& s = Of(world);
     s.skipsCount = value;
-    Prefs::SetInt("skipsCount", value);
+    Prefs::Of(world).SetInt("skipsCount", value);
 }
 
 void TimedAds::CheckAdsEnabled(World& world) {
     State& s = Of(world);
-    s.adsEnabled = !Prefs::HasKey("noads");
+    s.adsEnabled = !Prefs::Of(world).HasKey("noads");
     if (!s.adsEnabled) SetBannerState(world, false);
 }
 
 void TimedAds::DisableAds(World& world) {
-    Prefs::SetInt("noads", 1);
+    Prefs::Of(world).SetInt("noads", 1);
     CheckAdsEnabled(world);
 }
 
@@ -269,7 +269,7 @@ void TimedAds::OnRewardedOpened(const AdNetwork::Placement&) {
     State& s = Of(world());
     FBEvents::LogAdImpression(s.currentRV);
     const int level = LevelManager::CurrentGameMode(world()) != LevelManager::GameMode::Classic
-                          ? LevelManager::GetLastFinishedForGameMode(LevelManager::GameMode::Classic)
+                          ? LevelManager::GetLastFinishedForGameMode(world(), LevelManager::GameMode::Classic)
                           : LevelManager::CurrentLevel(world());
     FBEvents::LogRewardedAdOpen(LevelManager::LevelText(level), s.currentRV);
 }

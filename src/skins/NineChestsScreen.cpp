@@ -94,7 +94,7 @@ void NineChestsScreen::HideScreen() {
 void NineChestsScreen::UnlockSomething(NineChestScreenButton& card) {
     // The coupon spent and the prize it opened land in one commit: a kill between them would keep the
     // card paid for and its skin or crystals lost.
-    const PrefsTransaction together;
+    const PrefsTransaction together(Prefs::Of(world()));
     CouponsManager::SetCoupons(world(), CouponsManager::Coupons(world()) - 1);
     if (CouponsManager::Coupons(world()) >= 0) {
         if (specialToUnlock >= 0 && Random::Value() < 0.01f * cardsOpened + 0.01f) {

@@ -108,16 +108,16 @@ int PickOne(const std::vector<int>& ids) {
     return ids[static_cast<std::size_t>(Random::Range(0, static_cast<int>(ids.size())))];
 }
 
-void ReadList(const char* key, SkinManager::SkinsInfo& info) {
-    if (!Prefs::HasKey(key)) return;
+void ReadList(Prefs& prefs, const char* key, SkinManager::SkinsInfo& info) {
+    if (!prefs.HasKey(key)) return;
     // A damaged list is kept aside under another key and replaced by the defaults at once, so it is
     // copied once, not at every start until the next save.
-    if (!SkinManager::SkinsInfo::FromText(Prefs::GetString(key), info))
-        Prefs::ReplaceDamagedValue(key, "skin list", info.ToText());
+    if (!SkinManager::SkinsInfo::FromText(prefs.GetString(key), info))
+        prefs.ReplaceDamagedValue(key, "skin list", info.ToText());
 }
 
-void ReadInt(const char* key, int& value) {
-    if (Prefs::HasKey(key)) value = Prefs::GetInt(key, value);
+void ReadInt(Prefs& prefs, const char* key, int& value) {
+    if (prefs.HasKey(key)) value = prefs.GetInt(key, value);
 }
 
 } // namespace
@@ -319,25 +319,26 @@ void SkinManager::LoadSkins(World& world) {
     State& s = Of(world);
     SkinManager* m = M(world);
     if (!m) return;
-    ReadInt("lastnonspecialskin", m->lastNonSpecialSkin);
-    if (Prefs::HasKey("skins")) {
-        ReadList("skins", m->unlockedBrickSkins);
-        ReadInt("skinselected", m->activeBrickSkin);
-        ReadInt("meshskinselected", m->activeMeshSkin);
+    Prefs& prefs = Prefs::Of(world);
+    ReadInt(prefs, "lastnonspecialskin", m->lastNonSpecialSkin);
+    if (prefs.HasKey("skins")) {
+        ReadList(prefs, "skins", m->unlockedBrickSkins);
+        ReadInt(prefs, "skinselected", m->activeBrickSkin);
+        ReadInt(prefs, "meshskinselected", m->activeMeshSkin);
     }
-    if (Prefs::HasKey("freeskinprogress"))
-        s.freeSkinProgress = Prefs::GetFloat("freeskinprogress", s.freeSkinProgress);
-    ReadList("newskins", m->newBrickSkins);
-    if (Prefs::HasKey("sawskins")) {
-        ReadList("sawskins", m->unlockedSawSkins);
-        ReadInt("sawskinselected", m->activeSawSkin);
+    if (prefs.HasKey("freeskinprogress"))
+        s.freeSkinProgress = prefs.GetFloat("freeskinprogress", s.freeSkinProgress);
+    ReadList(prefs, "newskins", m->newBrickSkins);
+    if (prefs.HasKey("sawskins")) {
+        ReadList(prefs, "sawskins", m->unlockedSawSkins);
+        ReadInt(prefs, "sawskinselected", m->activeSawSkin);
     }
-    ReadList("newsawskins", m->newSawSkins);
-    if (Prefs::HasKey("trailskins")) {
-        ReadList("trailskins", m->unlockedTrailSkins);
-        ReadInt("trailskinselected", m->activeTrailSkin);
+    ReadList(prefs, "newsawskins", m->newSawSkins);
+    if (prefs.HasKey("trailskins")) {
+        ReadList(prefs, "trailskins", m->unlockedTrailSkins);
+        ReadInt(prefs, "trailskinselected", m->activeTrailSkin);
     }
-    ReadList("newtrailskins", m->newTrailSkins);
+    ReadList(prefs, "newtrailskins", m->newTrailSkins);
     if (GetBrickSkinByIndex(world, m->lastNonSpecialSkin).skinType ==
         BrickSkinProperties::SkinType::SpecialSkin)
         m->lastNonSpecialSkin = 0;
@@ -347,25 +348,27 @@ void SkinManager::SaveSkins(World& world) {
     State& s = Of(world);
     const SkinManager* m = M(world);
     if (!m) return;
-    const PrefsTransaction together; // a kill keeps the whole state of one moment, never half of two
-    Prefs::SetString("skins", m->unlockedBrickSkins.ToText());
-    Prefs::SetInt("skinselected", m->activeBrickSkin);
-    Prefs::SetInt("meshskinselected", m->activeMeshSkin);
-    Prefs::SetFloat("freeskinprogress", s.freeSkinProgress);
-    Prefs::SetString("newskins", m->newBrickSkins.ToText());
-    Prefs::SetInt("lastnonspecialskin", m->lastNonSpecialSkin);
-    Prefs::SetString("sawskins", m->unlockedSawSkins.ToText());
-    Prefs::SetInt("sawskinselected", m->activeSawSkin);
-    Prefs::SetString("newsawskins", m->newSawSkins.ToText());
-    Prefs::SetString("trailskins", m->unlockedTrailSkins.ToText());
-    Prefs::SetInt("trailskinselected", m->activeTrailSkin);
-    Prefs::SetString("newtrailskins", m->newTrailSkins.ToText());
+    Prefs& prefs = Prefs::Of(world);
+    const PrefsTransaction together(prefs); // a kill keeps the whole state of one moment, never half of two
+    prefs.SetString("skins", m->unlockedBrickSkins.ToText());
+    prefs.SetInt("skinselected", m->activeBrickSkin);
+    prefs.SetInt("meshskinselected", m->activeMeshSkin);
+    prefs.SetFloat("freeskinprogress", s.freeSkinProgress);
+    prefs.SetString("newskins", m->newBrickSkins.ToText());
+    prefs.SetInt("lastnonspecialskin", m->lastNonSpecialSkin);
+    prefs.SetString("sawskins", m->unlockedSawSkins.ToText());
+    prefs.SetInt("sawskinselected", m->activeSawSkin);
+    prefs.SetString("newsawskins", m->newSawSkins.ToText());
+    prefs.SetString("trailskins", m->unlockedTrailSkins.ToText());
+    prefs.SetInt("trailskinselected", m->activeTrailSkin);
+    prefs.SetString("newtrailskins", m->newTrailSkins.ToText());
 }
 
 void SkinManager::CheckOrderVersion(World& world) {
     SkinManager* m = M(world);
     if (!m) return;
-    const int stored = Prefs::HasKey("lastskinsversion") ? Prefs::GetInt("lastskinsversion", -1) : -1;
+    const int stored =
+        Prefs::Of(world).HasKey("lastskinsversion") ? Prefs::Of(world).GetInt("lastskinsversion", -1) : -1;
     if (stored == 0) {
         SkinsInfo converted{{-1}};
         m->newBrickSkins.ids.clear();
@@ -391,7 +394,7 @@ void SkinManager::CheckOrderVersion(World& world) {
     if (!m->unlockedBrickSkins.Contains(m->activeBrickSkin)) m->activeBrickSkin = -1;
     if (!m->unlockedSawSkins.Contains(m->activeSawSkin)) m->activeSawSkin = 0;
     if (!m->unlockedTrailSkins.Contains(m->activeTrailSkin)) m->activeTrailSkin = -1;
-    Prefs::SetInt("lastskinsversion", skinsOrderVersion);
+    Prefs::Of(world).SetInt("lastskinsversion", skinsOrderVersion);
 }
 
 // ---- Queries of the rules ---------------------------------------------------------------
@@ -534,7 +537,7 @@ int SkinManager::GenerateSpecialOfferID(World& world) {
 }
 
 int SkinManager::TryUnlockFreeSkin(World& world) {
-    const PrefsTransaction together; // the gauge and the skin it paid for
+    const PrefsTransaction together(Prefs::Of(world)); // the gauge and the skin it paid for
     const int unlocked = AdvanceFreeSkinGauge(world);
     SaveSkins(world);
     return unlocked;
@@ -558,7 +561,7 @@ bool SkinManager::UnlockIAPBrickSkin(World& world, const std::string& id) {
         // A restore reports skins the player owns already: the one worn stays
         // worn, and a skin owned before does not take its place.
         const bool given = !IsBrickSkinUnlocked(world, index);
-        const PrefsTransaction together;
+        const PrefsTransaction together(Prefs::Of(world));
         UnlockBrickByIndex(world, index);
         if (given) EquipBrickSkin(world, index, false);
         SkinStoreButton::UpdateButtonsAll(world, false);
@@ -568,11 +571,11 @@ bool SkinManager::UnlockIAPBrickSkin(World& world, const std::string& id) {
 }
 
 void SkinManager::CheckForPremium(World& world) {
-    Of(world).isPremiumUser = Prefs::HasKey("premium");
+    Of(world).isPremiumUser = Prefs::Of(world).HasKey("premium");
 }
 
 void SkinManager::ActivatePremium(World& world) {
-    Prefs::SetInt("premium", 1);
+    Prefs::Of(world).SetInt("premium", 1);
     CheckForPremium(world);
 }
 

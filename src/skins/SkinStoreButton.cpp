@@ -211,7 +211,8 @@ void SkinStoreButton::UpdateSelectedIndicator() {
 
 void SkinStoreButton::BuyWithCrystals(int cost) {
     if (cost <= 0 || MoneyManager::Crystals(world()) < cost) return;
-    const PrefsTransaction together; // the crystals spent and the skin they bought land in one commit
+    const PrefsTransaction together(
+        Prefs::Of(world())); // the crystals spent and the skin they bought land in one commit
     MoneyManager::SetCrystals(world(), MoneyManager::Crystals(world()) - cost);
     const int index = attachedSkinIndex;
     switch (type) {

@@ -404,7 +404,8 @@ void StoreScreen::UnlockRandomOnPage(bool spendCrystals) {
     const int price = CostOnPage();
     if (price < 0) return;
     if (spendCrystals && MoneyManager::Crystals(world()) < price) return;
-    const PrefsTransaction together; // the crystals spent and the skin they bought land in one commit
+    const PrefsTransaction together(
+        Prefs::Of(world())); // the crystals spent and the skin they bought land in one commit
     if (spendCrystals) MoneyManager::SetCrystals(world(), MoneyManager::Crystals(world()) - price);
     world().System<SkinScreenRequests>().onCrystalsSpent.Raise();
     switch (currentTab) {

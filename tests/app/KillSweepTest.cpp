@@ -110,9 +110,9 @@ class KillSweepTest : public ::testing::Test {
     }
 
     static void PutInt(const fs::path& dir, const std::string& key, int value) {
-        ASSERT_TRUE(Prefs::Open(dir.string()));
-        Prefs::SetInt(key, value);
-        Prefs::Close();
+        Prefs prefs;
+        ASSERT_TRUE(prefs.Open(dir.string()));
+        prefs.SetInt(key, value);
     }
 
     static void PutCrystals(const fs::path& dir, int crystals) { PutInt(dir, "crystals", crystals); }

@@ -39,11 +39,10 @@ struct LevelSelectWindow {
 
     void Open(int finishedLevels) {
         RegisterGameBehaviours();
-        Prefs::OpenInMemory();
         LocalAdNetwork::Local().Reset();
         UiEvents::Reset();
         Log::SetQuiet(true);
-        Prefs::SetInt("lastFinishedLevelClassic", finishedLevels);
+        Prefs::Of(engine.world()).SetInt("lastFinishedLevelClassic", finishedLevels);
         std::string error;
         window = OpenTestWindow(270, 480, error);
         ASSERT_TRUE(window) << error;
@@ -62,7 +61,6 @@ struct LevelSelectWindow {
     ~LevelSelectWindow() {
         engine.world().Clear();
         UiEvents::Reset();
-        Prefs::Close();
     }
     void Run(int frames) {
         for (int i = 0; i < frames; ++i)

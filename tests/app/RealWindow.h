@@ -65,10 +65,10 @@ struct GameUnderMouse {
         : dataDir(std::filesystem::temp_directory_path() /
                   ("kerf-" + name + "-" + std::to_string(::getpid()))) {
         std::filesystem::remove_all(dataDir);
-        if (!Prefs::Open(dataDir.string())) return;
-        Prefs::SetInt("lastFinishedLevelClassic", 12);
-        Prefs::SetString("levelprogress", R"({"list":[3,3,3,3,3,3,3,3,3,3,3,3,0]})");
-        Prefs::Close();
+        Prefs prefs;
+        if (!prefs.Open(dataDir.string())) return;
+        prefs.SetInt("lastFinishedLevelClassic", 12);
+        prefs.SetString("levelprogress", R"({"list":[3,3,3,3,3,3,3,3,3,3,3,3,0]})");
         pid = Shell(KerfBinary() + " --seed 1 --size 450x800 --data-dir " + ShellQuote(dataDir) +
                     " >/dev/null 2>&1 & echo $!");
         // Without its newline, so that "kill -0 <pid> && ..." is one command line.

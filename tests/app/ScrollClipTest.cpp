@@ -11,7 +11,6 @@
 #include "platform/core/Log.h"
 #include "platform/engine/Engine.h"
 #include "platform/render/gl/GlRenderer.h"
-#include "platform/storage/Prefs.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
@@ -37,7 +36,6 @@ struct ClipStage {
     GameObject* content = nullptr;
 
     void Open() {
-        Prefs::OpenInMemory();
         Log::SetQuiet(true);
         std::string error;
         window = OpenTestWindow(300, 400, error);
@@ -47,7 +45,6 @@ struct ClipStage {
         window->PumpEvents(engine.input(), engine.screen());
         Build(engine.world());
     }
-    ~ClipStage() { Prefs::Close(); }
 
     GameObject& Box(const char* name, GameObject& parent, Rgba color) {
         GameObject& o = engine.world().CreateObject(name, &parent);
@@ -176,7 +173,6 @@ double DifferingShare(const Bitmap& a, const Bitmap& b, int tolerance) {
 TEST(ScrollClip, AFrameDrawnOverTheLastClipsTheListAsAWholeFrameDoes) {
     RUN_WITH_A_DISPLAY();
     RegisterGameBehaviours();
-    Prefs::OpenInMemory();
     Log::SetQuiet(true);
     std::string error;
     std::unique_ptr<Window> window = OpenTestWindow(300, 400, error);
@@ -237,7 +233,6 @@ TEST(ScrollClip, AFrameDrawnOverTheLastClipsTheListAsAWholeFrameDoes) {
         EXPECT_EQ(DifferingShare(over, renderer.CaptureImage(), 1), 0.0);
     }
     EXPECT_GT(incremental, 0) << "the move was drawn over the last frame";
-    Prefs::Close();
 }
 
 } // namespace

@@ -11,7 +11,6 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/gl/GlRenderer.h"
-#include "platform/storage/Prefs.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/RectTransform.h"
@@ -60,7 +59,6 @@ struct Stage {
 
     void Open() {
         RegisterGameBehaviours();
-        Prefs::OpenInMemory();
         Log::SetQuiet(true);
         std::string error;
         window = OpenTestWindow(300, 400, error);
@@ -80,7 +78,6 @@ struct Stage {
         errors = engine.world().LoadSceneNow(level->SceneName());
         ASSERT_TRUE(errors.empty()) << ToString(errors);
     }
-    ~Stage() { Prefs::Close(); }
 
     // Steps `frames` frames, each drawn through the layer; returns how many
     // of them redrew it.

@@ -1,5 +1,7 @@
 // Two whole games, managers and screens included, in one process: each world
-// keeps its own mode, level, crystals and screens while the other one plays.
+// keeps its own mode, level, crystals and screens while the other one plays,
+// and each its own save store, so the one that was not handed the player's
+// saves writes nothing into them.
 #include "app/GameSetup.h"
 #include "board/Board.h"
 #include "board/LevelRunner.h"
@@ -9,18 +11,49 @@
 #include "platform/core/Log.h"
 #include "platform/engine/Engine.h"
 #include "platform/storage/Prefs.h"
+#include "platform/storage/WorldSaves.h"
 #include "screens/UICanvas.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <cstdlib>
+#include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
 using GameMode = LevelManager::GameMode;
 using UIState = UICanvas::UIState;
+namespace fs = std::filesystem;
+
+// A data folder of the test's own, gone with it.
+struct TempFolder {
+    TempFolder() {
+        std::string pattern = (fs::temp_directory_path() / "kerf-two-games-XXXXXX").string();
+        if (mkdtemp(pattern.data())) path = pattern;
+    }
+    ~TempFolder() {
+        std::error_code ec;
+        fs::remove_all(path, ec);
+    }
+    fs::path path;
+};
+
+std::vector<std::string> Keys(Prefs& prefs) {
+    std::vector<std::string> keys;
+    for (const Prefs::Entry& e : prefs.Dump())
+        keys.push_back(e.key);
+    return keys;
+}
+
+bool Has(const std::vector<std::string>& keys, const std::string& key) {
+    return std::find(keys.begin(), keys.end(), key) != keys.end();
+}
 
 struct Game {
     explicit Game(std::uint64_t seed)
@@ -44,11 +77,22 @@ class TwoGamesTest : public ::testing::Test {
     TwoGamesTest() {
         RegisterGameBehaviours();
         Log::SetQuiet(true);
-        Prefs::OpenInMemory();
     }
-    ~TwoGamesTest() override {
-        Prefs::Close();
-        Log::SetQuiet(false);
+    ~TwoGamesTest() override { Log::SetQuiet(false); }
+
+    // Classic level 1 won in its one move while a turn level plays one of its five.
+    void WinClassicBesideOneTurn() {
+        classic.Start(GameMode::Classic, 1);
+        turns.Start(GameMode::SwipeLimit, 2);
+        SideBySide(600,
+                   [&] { return classic.run.board().IsInitialized() && turns.run.board().IsInitialized(); });
+        ASSERT_TRUE(classic.run.board().IsInitialized());
+        ASSERT_TRUE(turns.run.board().IsInitialized());
+        classic.run.Swipe(Brick::Direction::Right);
+        turns.run.Swipe(Brick::Direction::Left);
+        SideBySide(600, [&] { return classic.run.CurrentStatus(false) == LevelRunner::Status::Complete; });
+        // The finish screen comes a moment after the won board is seen.
+        SideBySide(120);
     }
 
     // A frame of one game, then a frame of the other, until `done` or `frames` ran.
@@ -66,17 +110,8 @@ class TwoGamesTest : public ::testing::Test {
 } // namespace
 
 TEST_F(TwoGamesTest, TwoWorldsPlayTwoLevelsSideBySideWithoutSeeingEachOther) {
-    classic.Start(GameMode::Classic, 1);
-    turns.Start(GameMode::SwipeLimit, 2);
-    SideBySide(600, [&] { return classic.run.board().IsInitialized() && turns.run.board().IsInitialized(); });
-    ASSERT_TRUE(classic.run.board().IsInitialized());
-    ASSERT_TRUE(turns.run.board().IsInitialized());
-
-    classic.run.Swipe(Brick::Direction::Right); // the one move that wins Classic level 1
-    turns.run.Swipe(Brick::Direction::Left);    // one move of five, and nothing won
-    SideBySide(600, [&] { return classic.run.CurrentStatus(false) == LevelRunner::Status::Complete; });
-    // The finish screen comes a moment after the won board is seen.
-    SideBySide(120);
+    WinClassicBesideOneTurn();
+    if (HasFatalFailure()) return;
 
     EXPECT_EQ(classic.run.CurrentStatus(false), LevelRunner::Status::Complete);
     EXPECT_EQ(turns.run.CurrentStatus(false), LevelRunner::Status::Playing);
@@ -101,4 +136,38 @@ TEST_F(TwoGamesTest, TwoWorldsPlayTwoLevelsSideBySideWithoutSeeingEachOther) {
     EXPECT_EQ(UICanvas::LevelFinishedCount(classic.world()), 1);
     EXPECT_EQ(UICanvas::LevelFinishedCount(turns.world()), 0);
     EXPECT_NE(UICanvas::Instance(classic.world()), UICanvas::Instance(turns.world()));
+}
+
+TEST_F(TwoGamesTest, EachGameKeepsItsCrystalsAndProgressInItsOwnStore) {
+    // The Classic game plays on the player's saves; the turn game, as a hint or a second game would, on
+    // none handed to it.
+    const TempFolder folder;
+    ASSERT_FALSE(folder.path.empty());
+    auto saves = std::make_shared<Prefs>();
+    ASSERT_TRUE(saves->Open(folder.path.string()));
+    WorldSaves::Of(classic.world()).Use(saves, folder.path.string());
+    WinClassicBesideOneTurn();
+    if (HasFatalFailure()) return;
+    ASSERT_EQ(classic.run.CurrentStatus(false), LevelRunner::Status::Complete);
+
+    Prefs& classicStore = Prefs::Of(classic.world());
+    Prefs& turnsStore = Prefs::Of(turns.world());
+    ASSERT_EQ(&classicStore, saves.get());
+    EXPECT_NE(&turnsStore, &classicStore);
+    EXPECT_EQ(classicStore.GetInt("crystals", -1), 80);
+    EXPECT_EQ(classicStore.GetInt("lastFinishedLevelClassic", -1), 1);
+    EXPECT_EQ(turnsStore.GetInt("currentLevelSwipeLimit", -1), 2);
+    EXPECT_EQ(turnsStore.GetInt("crystals", 0), 0) << "the other game's reward is not in this store";
+    EXPECT_FALSE(turnsStore.HasKey("lastFinishedLevelClassic"));
+
+    // What reached the player's file is the Classic game's alone.
+    saves->Close();
+    Prefs reopened;
+    ASSERT_TRUE(reopened.Open(folder.path.string()));
+    const std::vector<std::string> kept = Keys(reopened);
+    EXPECT_EQ(reopened.GetInt("crystals", -1), 80);
+    EXPECT_EQ(reopened.GetInt("lastFinishedLevelClassic", -1), 1);
+    EXPECT_FALSE(Has(kept, "currentLevelSwipeLimit")) << "the turn game wrote into the player's saves";
+    EXPECT_FALSE(Has(kept, "lastFinishedLevelSwipeLimit"));
+    EXPECT_EQ(turnsStore.SaveProblem(), "") << "a store in memory keeps quiet";
 }

@@ -11,7 +11,6 @@
 #include "board/Solver.h"
 #include "levels/LevelManager.h"
 #include "platform/engine/Engine.h"
-#include "platform/storage/Prefs.h"
 #include "screens/UICanvas.h"
 
 #include <gtest/gtest.h>
@@ -60,14 +59,8 @@ void PrintTo(const SnapshotCase& c, std::ostream* out) {
 
 class BoardSnapshotTest : public ::testing::Test {
   protected:
-    BoardSnapshotTest() {
-        RegisterGameBehaviours();
-        Prefs::OpenInMemory();
-    }
-    ~BoardSnapshotTest() override {
-        engine.world().Clear();
-        Prefs::Close();
-    }
+    BoardSnapshotTest() { RegisterGameBehaviours(); }
+    ~BoardSnapshotTest() override { engine.world().Clear(); }
 
     void Start(const std::string& level) {
         ContentErrors errors;

@@ -12,7 +12,6 @@
 #include "platform/core/Log.h"
 #include "platform/engine/Engine.h"
 #include "platform/input/Vibration.h"
-#include "platform/storage/Prefs.h"
 
 #include <gtest/gtest.h>
 
@@ -36,9 +35,7 @@ class HintSearchTest : public ::testing::Test {
     HintSearchTest() {
         RegisterGameBehaviours();
         Log::SetQuiet(true);
-        Prefs::OpenInMemory();
     }
-    ~HintSearchTest() override { Prefs::Close(); }
 
     EngineOptions Options() const { return EngineOptions{.contentRoot = KERF_CONTENT_DIR}; }
 

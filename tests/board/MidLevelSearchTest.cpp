@@ -8,7 +8,6 @@
 #include "board/LevelRunner.h"
 #include "board/Solver.h"
 #include "platform/engine/Engine.h"
-#include "platform/storage/Prefs.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -38,9 +37,7 @@ class MidLevelSearchTest : public ::testing::TestWithParam<const char*> {
   protected:
     MidLevelSearchTest() {
         RegisterGameBehaviours();
-        Prefs::OpenInMemory();
     }
-    ~MidLevelSearchTest() override { Prefs::Close(); }
 
     // A fresh world that has played `swipes` from the level's start.
     static void PlayFromStart(LevelRunner& run, const std::string& file, const std::string& swipes) {

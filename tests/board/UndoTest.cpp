@@ -9,7 +9,6 @@
 #include "board/LevelRunner.h"
 #include "board/UndoHistory.h"
 #include "platform/engine/Engine.h"
-#include "platform/storage/Prefs.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -46,14 +45,8 @@ void PrintTo(const UndoCase& c, std::ostream* out) {
 
 class UndoTest : public ::testing::Test {
   protected:
-    UndoTest() {
-        RegisterGameBehaviours();
-        Prefs::OpenInMemory();
-    }
-    ~UndoTest() override {
-        engine.world().Clear();
-        Prefs::Close();
-    }
+    UndoTest() { RegisterGameBehaviours(); }
+    ~UndoTest() override { engine.world().Clear(); }
 
     void Start(const std::string& level) {
         ContentErrors errors;

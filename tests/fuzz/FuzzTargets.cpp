@@ -11,6 +11,7 @@
 #include "platform/core/World.h"
 #include "platform/services/PurchaseStore.h"
 #include "platform/storage/Prefs.h"
+#include "platform/storage/WorldSaves.h"
 #include "presentation/LocalizationManager.h"
 #include "skins/SkinManager.h"
 
@@ -19,6 +20,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <sstream>
 #include <string_view>
 
@@ -35,13 +37,10 @@ void Require(bool holds) {
 }
 
 // One in-memory store for every run: opening one costs more than the run itself. Each run leaves it empty.
-void FreshMemoryStore() {
-    static const bool opened = [] {
-        Prefs::OpenInMemory();
-        return true;
-    }();
-    (void)opened;
-    Prefs::DeleteAll();
+const std::shared_ptr<Prefs>& FreshMemoryStore() {
+    static const std::shared_ptr<Prefs> store = std::make_shared<Prefs>();
+    store->DeleteAll();
+    return store;
 }
 
 // The log is quiet while fuzzing: millions of runs, most of them bad content by design.
@@ -138,17 +137,18 @@ int StarRatings(const std::uint8_t* data, std::size_t size) {
     Quiet();
     const std::string text = Text(data, size);
     const std::size_t newline = text.find('\n');
-    FreshMemoryStore();
+    const std::shared_ptr<Prefs>& store = FreshMemoryStore();
     if (newline != std::string::npos) {
         int lastFinished = 0;
         const std::string number = text.substr(0, std::min<std::size_t>(newline, 11));
         lastFinished = std::atoi(number.c_str());
-        Prefs::SetInt("lastFinishedLevelClassic", lastFinished);
+        store->SetInt("lastFinishedLevelClassic", lastFinished);
     }
-    Prefs::SetString("levelprogress", newline == std::string::npos ? text : text.substr(newline + 1));
+    store->SetString("levelprogress", newline == std::string::npos ? text : text.substr(newline + 1));
     ContentLibrary library{""};
     Time time;
     World world{time, library};
+    WorldSaves::Of(world).Use(store, "");
     // The manager's own start-up is not what is read here: its holder stays inactive.
     GameObject& holder = world.CreateObject("LevelManager");
     holder.SetActive(false);
@@ -170,34 +170,34 @@ int PrefsValues(const std::uint8_t* data, std::size_t size) {
     const std::size_t split = std::min(text.find('\0'), text.size());
     const std::string key = text.substr(0, split);
     const std::string value = split < text.size() ? text.substr(split + 1) : std::string();
-    FreshMemoryStore();
+    Prefs& prefs = *FreshMemoryStore();
     switch (data[0] % 3) {
     case 0:
-        Prefs::SetString(key, value);
-        Require(Prefs::GetString(key, "\x01") == value);
+        prefs.SetString(key, value);
+        Require(prefs.GetString(key, "\x01") == value);
         break;
     case 1: {
         int number = 0;
         std::memcpy(&number, value.data(), std::min(value.size(), sizeof number));
-        Prefs::SetInt(key, number);
-        Require(Prefs::GetInt(key, number ^ 1) == number);
-        Require(Prefs::UpdateInt(key, 0, [](int stored) { return stored / 2; }) == number / 2);
+        prefs.SetInt(key, number);
+        Require(prefs.GetInt(key, number ^ 1) == number);
+        Require(prefs.UpdateInt(key, 0, [](int stored) { return stored / 2; }) == number / 2);
         break;
     }
     default: {
         float number = 0;
         std::memcpy(&number, value.data(), std::min(value.size(), sizeof number));
-        Prefs::SetFloat(key, number);
-        const float back = Prefs::GetFloat(key, 0.5f);
+        prefs.SetFloat(key, number);
+        const float back = prefs.GetFloat(key, 0.5f);
         Require(std::isnan(number) ? std::isnan(back) : back == number);
         break;
     }
     }
-    Require(Prefs::HasKey(key));
-    for (const Prefs::Entry& e : Prefs::Dump())
+    Require(prefs.HasKey(key));
+    for (const Prefs::Entry& e : prefs.Dump())
         Require(nlohmann::json::accept(e.json));
-    Prefs::DeleteKey(key);
-    Require(!Prefs::HasKey(key));
+    prefs.DeleteKey(key);
+    Require(!prefs.HasKey(key));
     return 0;
 }
 

@@ -9,7 +9,6 @@
 #include "levelgen/CandidateDrawer.h"
 #include "levelgen/DepthRules.h"
 #include "platform/core/Log.h"
-#include "platform/storage/Prefs.h"
 #include "tools/levelgen/LevelJudge.h"
 #include "tools/levelgen/RealSolver.h"
 
@@ -23,11 +22,7 @@ namespace {
 
 class DailyLevelTest : public testing::Test {
   protected:
-    void SetUp() override {
-        Log::SetQuiet(true);
-        Prefs::OpenInMemory();
-    }
-    void TearDown() override { Prefs::Close(); }
+    void SetUp() override { Log::SetQuiet(true); }
 };
 
 std::string MadeText(Date date) {

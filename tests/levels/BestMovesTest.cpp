@@ -8,8 +8,7 @@ namespace {
 
 class BestMovesTest : public ::testing::Test {
   protected:
-    BestMovesTest() { Prefs::OpenInMemory(); }
-    ~BestMovesTest() override { Prefs::Close(); }
+    Prefs prefs;
 };
 
 } // namespace
@@ -27,24 +26,25 @@ TEST_F(BestMovesTest, TheFewestMovesStayAndTheLatestOptimumReplacesTheKeptOne) {
         {2, 6, -1, 2, false}, // a level without a proven optimum is never marked
     };
     for (const Case& c : cases) {
-        Prefs::DeleteAll();
-        BestMoves::Record(7, c.firstMoves, 3);
-        BestMoves::Record(7, c.secondMoves, c.secondOptimum);
-        const auto kept = BestMoves::Of(7);
+        prefs.DeleteAll();
+        BestMoves::Record(prefs, 7, c.firstMoves, 3);
+        BestMoves::Record(prefs, 7, c.secondMoves, c.secondOptimum);
+        const auto kept = BestMoves::Of(prefs, 7);
         ASSERT_TRUE(kept.has_value());
         EXPECT_EQ(kept->moves, c.keptMoves) << c.firstMoves << " then " << c.secondMoves;
         EXPECT_EQ(kept->optimum, c.secondOptimum);
-        EXPECT_EQ(BestMoves::SolvedAtOptimum(7), c.atOptimum) << c.firstMoves << " then " << c.secondMoves;
-        EXPECT_FALSE(BestMoves::Of(8).has_value()) << "levels are kept apart";
+        EXPECT_EQ(BestMoves::SolvedAtOptimum(prefs, 7), c.atOptimum)
+            << c.firstMoves << " then " << c.secondMoves;
+        EXPECT_FALSE(BestMoves::Of(prefs, 8).has_value()) << "levels are kept apart";
     }
 }
 
 TEST_F(BestMovesTest, ADamagedValueIsSetAsideAndTheNextFinishIsKept) {
     for (const char* damaged : {"not json", "[1,2]", "{\"7\": {\"moves\": -4, \"optimum\": 3}}"}) {
-        Prefs::DeleteAll();
-        Prefs::SetString(BestMoves::kKey, damaged);
-        EXPECT_FALSE(BestMoves::SolvedAtOptimum(7)) << damaged;
-        BestMoves::Record(7, 3, 3);
-        EXPECT_TRUE(BestMoves::SolvedAtOptimum(7)) << damaged;
+        prefs.DeleteAll();
+        prefs.SetString(BestMoves::kKey, damaged);
+        EXPECT_FALSE(BestMoves::SolvedAtOptimum(prefs, 7)) << damaged;
+        BestMoves::Record(prefs, 7, 3, 3);
+        EXPECT_TRUE(BestMoves::SolvedAtOptimum(prefs, 7)) << damaged;
     }
 }

@@ -18,8 +18,8 @@ namespace {
 
 using GameMode = LevelManager::GameMode;
 
-std::vector<int> StoredStars() {
-    const auto j = nlohmann::json::parse(Prefs::GetString("levelprogress", "{}"), nullptr, false);
+std::vector<int> StoredStars(Prefs& prefs) {
+    const auto j = nlohmann::json::parse(prefs.GetString("levelprogress", "{}"), nullptr, false);
     return j.contains("list") ? j["list"].get<std::vector<int>>() : std::vector<int>{};
 }
 
@@ -79,11 +79,11 @@ TEST_F(CatalogueTest, FreshInstallStartsAtClassicLevelOne) {
     // The screens' start-up loads the first unfinished level.
     EXPECT_EQ(LoadedScene(), "Classic 1");
     EXPECT_EQ(LevelManager::CurrentLevel(engine.world()), 1);
-    EXPECT_EQ(Prefs::GetInt("currentLevelClassic", -1), 1);
+    EXPECT_EQ(prefs().GetInt("currentLevelClassic", -1), 1);
     EXPECT_EQ(LevelManager::LevelReward(engine.world()), 80);
     // Nothing is stored merely by starting.
-    EXPECT_FALSE(Prefs::HasKey("lastFinishedLevelClassic"));
-    EXPECT_FALSE(Prefs::HasKey("levelprogress"));
+    EXPECT_FALSE(prefs().HasKey("lastFinishedLevelClassic"));
+    EXPECT_FALSE(prefs().HasKey("levelprogress"));
 }
 
 TEST_F(CatalogueTest, SavedProgressIsReadPerModeWithTheLegacyClassicPair) {
@@ -120,9 +120,9 @@ TEST_F(CatalogueTest, SavedProgressIsReadPerModeWithTheLegacyClassicPair) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Prefs::DeleteAll();
+        prefs().DeleteAll();
         for (const auto& [key, value] : c.stored)
-            Prefs::SetInt(key, value);
+            prefs().SetInt(key, value);
         NewGame();
         StartCatalogue();
         LevelManager::SetGameMode(engine.world(), c.mode, false);
@@ -132,13 +132,13 @@ TEST_F(CatalogueTest, SavedProgressIsReadPerModeWithTheLegacyClassicPair) {
 }
 
 TEST_F(CatalogueTest, LegacyPairOpensClassicLevelsButNotTheModeQuery) {
-    Prefs::SetInt("currentLevel", 3);
-    Prefs::SetInt("lastFinishedLevel", 2);
+    prefs().SetInt("currentLevel", 3);
+    prefs().SetInt("lastFinishedLevel", 2);
     StartCatalogue();
     // Levels up to the first unfinished one open.
     EXPECT_EQ(Manager().levelStars.list, (std::vector<int>{0, 0, 0}));
     // The per-mode query never falls back to the plain key.
-    EXPECT_EQ(LevelManager::GetLastFinishedForGameMode(GameMode::Classic), 0);
+    EXPECT_EQ(LevelManager::GetLastFinishedForGameMode(engine.world(), GameMode::Classic), 0);
     LevelManager::NextNotFinished(engine.world(), false);
     EXPECT_EQ(LoadedScene(), "Classic 3");
 }
@@ -167,11 +167,11 @@ TEST_F(CatalogueTest, LastFinishedNeverLowersAndAlwaysWrites) {
     LevelManager::SetLastFinished(engine.world(), 9);
     LevelManager::SetLastFinished(engine.world(), 5);
     EXPECT_EQ(LevelManager::LastFinished(engine.world()), 9);
-    EXPECT_EQ(Prefs::GetInt("lastFinishedLevelClassic"), 9);
+    EXPECT_EQ(prefs().GetInt("lastFinishedLevelClassic"), 9);
     // A store changed behind its back is written again with the held value.
-    Prefs::SetInt("lastFinishedLevelClassic", 1);
+    prefs().SetInt("lastFinishedLevelClassic", 1);
     LevelManager::SetLastFinished(engine.world(), 2);
-    EXPECT_EQ(Prefs::GetInt("lastFinishedLevelClassic"), 9);
+    EXPECT_EQ(prefs().GetInt("lastFinishedLevelClassic"), 9);
 }
 
 TEST_F(CatalogueTest, LoadLevelCorrectsTheIndexPerMode) {
@@ -205,7 +205,7 @@ TEST_F(CatalogueTest, LoadLevelCorrectsTheIndexPerMode) {
         LevelManager::LoadLevel(engine.world(), c.index);
         EXPECT_EQ(LoadedScene(), c.scene);
         EXPECT_EQ(LevelManager::CurrentLevel(engine.world()), c.current);
-        EXPECT_EQ(Prefs::GetInt(std::string("currentLevel") + LevelManager::ModeName(c.mode), -99),
+        EXPECT_EQ(prefs().GetInt(std::string("currentLevel") + LevelManager::ModeName(c.mode), -99),
                   c.current);
         if (c.limit >= 0) {
             EXPECT_EQ(LevelManager::MovesOrTimeLimit(engine.world()), c.limit);
@@ -302,19 +302,19 @@ TEST_F(CatalogueTest, MalformedStarsAreDroppedAndProgressReopensLevels) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.stored);
         LogCapture log;
-        Prefs::DeleteAll();
-        Prefs::SetString("levelprogress", c.stored);
-        Prefs::SetInt("lastFinishedLevelClassic", 1);
+        prefs().DeleteAll();
+        prefs().SetString("levelprogress", c.stored);
+        prefs().SetInt("lastFinishedLevelClassic", 1);
         NewGame();
         StartCatalogue();
         EXPECT_EQ(Manager().levelStars.list, c.stars);
         // A damaged list is kept under another key, once, and replaced by the list rebuilt from progress.
         std::vector<std::string> copies;
-        for (const Prefs::Entry& e : Prefs::Dump())
-            if (e.key.starts_with("levelprogress.corrupt-")) copies.push_back(Prefs::GetString(e.key));
+        for (const Prefs::Entry& e : prefs().Dump())
+            if (e.key.starts_with("levelprogress.corrupt-")) copies.push_back(prefs().GetString(e.key));
         EXPECT_EQ(copies, c.damaged ? std::vector<std::string>{c.stored} : std::vector<std::string>{});
         if (c.damaged) {
-            EXPECT_EQ(Prefs::GetString("levelprogress"), R"({"list":[]})") << "as if none was stored";
+            EXPECT_EQ(prefs().GetString("levelprogress"), R"({"list":[]})") << "as if none was stored";
         }
     }
 }
@@ -338,7 +338,7 @@ TEST_F(CatalogueTest, FinishingTheLastButOneOpensTheLast) {
     FinishClassic(1, 4);
     FinishClassic(2, 4);
     EXPECT_EQ(LevelManager::GetLevelProgressionState(engine.world(), 3), 0);
-    EXPECT_EQ(StoredStars(), (std::vector<int>{3, 3, 0}));
+    EXPECT_EQ(StoredStars(prefs()), (std::vector<int>{3, 3, 0}));
     const int before = MoneyManager::Crystals(engine.world());
     FinishClassic(3, 4);
     EXPECT_EQ(MoneyManager::Crystals(engine.world()) - before, 80);
@@ -393,14 +393,14 @@ TEST_F(CatalogueTest, CompletionStoresStarsAndPaysByMoves) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("stored " + std::to_string(c.storedStars) + ", moves " + std::to_string(c.moves));
-        Prefs::DeleteAll();
-        Prefs::SetString("levelprogress", "{\"list\":[" + std::to_string(c.storedStars) + ",-1,-1]}");
+        prefs().DeleteAll();
+        prefs().SetString("levelprogress", "{\"list\":[" + std::to_string(c.storedStars) + ",-1,-1]}");
         NewGame();
         StartCatalogue();
         FinishClassic(1, c.moves);
         EXPECT_EQ(MoneyManager::Crystals(engine.world()), c.crystals);
-        EXPECT_EQ(Prefs::GetInt("crystals"), c.crystals);
-        EXPECT_EQ(StoredStars(), (std::vector<int>{c.stars, 0, -1}));
+        EXPECT_EQ(prefs().GetInt("crystals"), c.crystals);
+        EXPECT_EQ(StoredStars(prefs()), (std::vector<int>{c.stars, 0, -1}));
         EXPECT_EQ(LevelManager::LastFinished(engine.world()), 1);
         EXPECT_EQ(UICanvas::LevelFinishedCount(engine.world()), 1);
     }
@@ -433,7 +433,7 @@ TEST_F(CatalogueTest, FinishWithoutManagersOnlyRecordsTheCompletion) {
     LevelManager::FinishCurrent(engine.world());
     EXPECT_EQ(LevelManager::FinishedCount(engine.world()), 1);
     EXPECT_EQ(UICanvas::LevelFinishedCount(engine.world()), 0);
-    EXPECT_TRUE(Prefs::Dump().empty());
+    EXPECT_TRUE(prefs().Dump().empty());
 }
 
 TEST_F(CatalogueTest, ASecondCopyOfTheManagersRemovesItself) {

@@ -94,23 +94,23 @@ TEST_F(CouponsTest, GainingACouponStartsTheCooldownAndSpendingDoesNot) {
     CouponsManager::Of(engine.world()).coupons = 2;
     CouponsManager::SetCoupons(engine.world(), 1);
     EXPECT_EQ(CouponsManager::Of(engine.world()).lastCoupon, 0);
-    EXPECT_EQ(Prefs::GetInt("coupons", -1), 1);
+    EXPECT_EQ(prefs().GetInt("coupons", -1), 1);
     CouponsManager::Of(engine.world()).coupons = 2;
     CouponsManager::SetCoupons(engine.world(), 3);
     EXPECT_EQ(CouponsManager::Of(engine.world()).lastCoupon, 40);
-    EXPECT_EQ(Prefs::GetInt("coupons", -1), 3);
+    EXPECT_EQ(prefs().GetInt("coupons", -1), 3);
 }
 
 TEST_F(CouponsTest, StoredCountersAreReadBack) {
-    Prefs::SetInt("coupons", 2);
+    prefs().SetInt("coupons", 2);
     StartCatalogue();
     EXPECT_EQ(CouponsManager::Coupons(engine.world()), 2);
     // Crystals are read on first use; writing 0 on a fresh install stores it.
     EXPECT_EQ(MoneyManager::Crystals(engine.world()), 0);
-    EXPECT_FALSE(Prefs::HasKey("crystals"));
+    EXPECT_FALSE(prefs().HasKey("crystals"));
     MoneyManager::SetCrystals(engine.world(), 0);
-    EXPECT_TRUE(Prefs::HasKey("crystals"));
-    EXPECT_EQ(Prefs::GetInt("crystals", -1), 0);
+    EXPECT_TRUE(prefs().HasKey("crystals"));
+    EXPECT_EQ(prefs().GetInt("crystals", -1), 0);
 }
 
 TEST_F(CouponsTest, ABrickCollectsACouponOnceAndItFliesAway) {
@@ -135,7 +135,7 @@ TEST_F(CouponsTest, ABrickCollectsACouponOnceAndItFliesAway) {
         engine.RunFrames(1);
     }
     EXPECT_EQ(CouponsManager::Coupons(engine.world()), 1);
-    EXPECT_EQ(Prefs::GetInt("coupons"), 1);
+    EXPECT_EQ(prefs().GetInt("coupons"), 1);
     EXPECT_GT(CouponsManager::Of(engine.world()).lastCoupon, 100.0f)
         << "the cooldown starts when the coupon is gained";
     engine.RunFrames(120);

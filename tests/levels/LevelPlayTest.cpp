@@ -45,14 +45,10 @@ class LevelPlayTest : public ::testing::Test {
   protected:
     LevelPlayTest() {
         RegisterGameBehaviours();
-        Prefs::OpenInMemory();
         LevelSceneBuilder::AddLevelScenes(engine.content(), std::string(KERF_TEST_DATA) + "/levels");
         engine.content().AddScene("Play Catalogue", PlayCatalogue());
     }
-    ~LevelPlayTest() override {
-        engine.world().Clear();
-        Prefs::Close();
-    }
+    ~LevelPlayTest() override { engine.world().Clear(); }
 
     // Chooses the level through the catalogue, then plays `swipes` on it.
     LevelRunner::Status Play(GameMode mode, int level, std::initializer_list<Dir> swipes) {
@@ -81,7 +77,7 @@ TEST_F(LevelPlayTest, TheLastAllowedTurnClearingTheBoardWins) {
     EXPECT_EQ(Play(GameMode::SwipeLimit, 1, {Dir::Down, Dir::Left}), LevelRunner::Status::Complete);
     EXPECT_EQ(UICanvas::LevelFailedCount(engine.world()), 0);
     EXPECT_EQ(LevelManager::LastFinished(engine.world()), 1);
-    EXPECT_EQ(Prefs::GetInt("lastFinishedLevelSwipeLimit"), 1);
+    EXPECT_EQ(Prefs::Of(engine.world()).GetInt("lastFinishedLevelSwipeLimit"), 1);
 }
 
 TEST_F(LevelPlayTest, TheLastAllowedTurnLeavingBricksFailsOnceTheyRest) {
@@ -94,7 +90,7 @@ TEST_F(LevelPlayTest, AClassicLevelPlayedToTheGoalStoresThreeStarsAndPays) {
     EXPECT_EQ(Play(GameMode::Classic, 1, {Dir::Down, Dir::Left}), LevelRunner::Status::Complete);
     EXPECT_EQ(LevelManager::GetLevelProgressionState(engine.world(), 1), 3);
     EXPECT_EQ(MoneyManager::Crystals(engine.world()), 80);
-    EXPECT_EQ(Prefs::GetString("levelprogress"), "{\"list\":[3]}");
+    EXPECT_EQ(Prefs::Of(engine.world()).GetString("levelprogress"), "{\"list\":[3]}");
 }
 
 TEST_F(LevelPlayTest, TheShippedFirstSceneHoldsTheManagersAndPlaysItsFirstLevel) {

@@ -9,7 +9,6 @@
 #include "platform/services/AppEventLog.h"
 #include "platform/services/LocalAdNetwork.h"
 #include "platform/services/ProgressEventLog.h"
-#include "platform/storage/Prefs.h"
 #include "screens/UICanvas.h"
 #include "services/TimedAds.h"
 
@@ -18,7 +17,6 @@
 
 LevelsFixture::LevelsFixture() {
     RegisterGameBehaviours();
-    Prefs::OpenInMemory();
     ProgressEventLog::Reset();
     AppEventLog::Reset();
     LocalAdNetwork::Local().Reset();
@@ -29,7 +27,6 @@ LevelsFixture::LevelsFixture() {
 
 LevelsFixture::~LevelsFixture() {
     engine.world().Clear();
-    Prefs::Close();
 }
 
 void LevelsFixture::StartCatalogue(const std::function<void(nlohmann::json&)>& edit, bool runStartUp) {

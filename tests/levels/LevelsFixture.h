@@ -47,4 +47,6 @@ class LevelsFixture : public ::testing::Test {
     FreshEngine fresh{
         EngineOptions{.contentRoot = KERF_TEST_DATA, .seed = 5, .headlessFrameTime = 1.0f / 60.0f}};
     Engine& engine = fresh.engine();
+    // The save every game of the test plays on.
+    Prefs& prefs() { return fresh.prefs(); }
 };

@@ -20,8 +20,8 @@ class RewardsTest : public LevelsFixture {
     // A player with a full gauge and `crystals` crystals, offered the
     // challenge `mode` level `number`, as the challenge screen shows it.
     void OfferChallenge(GameMode mode, int number, int crystals) {
-        Prefs::SetInt("bonusprogress", 10);
-        Prefs::SetInt("crystals", crystals);
+        prefs().SetInt("bonusprogress", 10);
+        prefs().SetInt("crystals", crystals);
         StartCatalogue();
         Manager().nextBonusMode = mode;
         LevelManager::Of(engine.world()).nextBonusLevelNumber = number;
@@ -43,7 +43,7 @@ TEST_F(RewardsTest, BoostsApplyOncePerLoad) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Prefs::DeleteAll();
+        prefs().DeleteAll();
         NewGame();
         StartCatalogue();
         FinishClassic(1, 4); // 80 credited at completion
@@ -51,7 +51,7 @@ TEST_F(RewardsTest, BoostsApplyOncePerLoad) {
         c.first(engine.world());
         c.second(engine.world());
         EXPECT_EQ(MoneyManager::Crystals(engine.world()), c.crystals);
-        EXPECT_EQ(Prefs::GetInt("crystals"), c.crystals);
+        EXPECT_EQ(prefs().GetInt("crystals"), c.crystals);
         EXPECT_EQ(LevelManager::LevelReward(engine.world()), c.reward);
         EXPECT_FALSE(LevelManager::CanIncreaseReward(engine.world()));
     }
@@ -61,7 +61,7 @@ TEST_F(RewardsTest, BoostsApplyOncePerLoad) {
 }
 
 TEST_F(RewardsTest, LoadSetsTheRewardFromTheStoredRating) {
-    Prefs::SetString("levelprogress", "{\"list\":[1,2,3]}");
+    prefs().SetString("levelprogress", "{\"list\":[1,2,3]}");
     StartCatalogue();
     struct Case {
         int level, reward;
@@ -80,11 +80,11 @@ TEST_F(RewardsTest, LoadSetsTheRewardFromTheStoredRating) {
 // value the game knows, and counting on from them saturates: nothing wraps round.
 TEST_F(RewardsTest, StoredValuesAtTheEndsOfAnIntNeitherWrapNorOverflow) {
     constexpr int kTop = std::numeric_limits<int>::max(), kBottom = std::numeric_limits<int>::min();
-    Prefs::SetInt("crystals", kTop - 10);
-    Prefs::SetInt("bonusprogress", kTop);
-    Prefs::SetInt("lastFinishedLevelClassic", kBottom);
-    Prefs::SetInt("currentLevelSwipeLimit", kTop);
-    Prefs::SetString("levelprogress", "{\"list\":[2147483647,-2147483648,99999999999999]}");
+    prefs().SetInt("crystals", kTop - 10);
+    prefs().SetInt("bonusprogress", kTop);
+    prefs().SetInt("lastFinishedLevelClassic", kBottom);
+    prefs().SetInt("currentLevelSwipeLimit", kTop);
+    prefs().SetString("levelprogress", "{\"list\":[2147483647,-2147483648,99999999999999]}");
     StartCatalogue();
     EXPECT_EQ(LevelManager::LastFinished(engine.world()), 0);
     LevelManager::LoadLevel(engine.world(), 1);
@@ -93,8 +93,8 @@ TEST_F(RewardsTest, StoredValuesAtTheEndsOfAnIntNeitherWrapNorOverflow) {
     EXPECT_EQ(LevelManager::LevelReward(engine.world()), 0) << "below locked is locked";
     FinishClassic(1, 4);
     EXPECT_EQ(MoneyManager::Crystals(engine.world()), kTop);
-    EXPECT_EQ(Prefs::GetInt("crystals"), kTop);
-    EXPECT_EQ(Prefs::GetInt("bonusprogress"), kTop);
+    EXPECT_EQ(prefs().GetInt("crystals"), kTop);
+    EXPECT_EQ(prefs().GetInt("bonusprogress"), kTop);
     LevelManager::SetGameMode(engine.world(), GameMode::SwipeLimit, false);
     EXPECT_LE(LevelManager::CurrentLevel(engine.world()), 100'000);
 }
@@ -112,7 +112,7 @@ TEST_F(RewardsTest, GaugeStartsAtMinusTenAndCountsNormalLevels) {
     StartCatalogue();
     EXPECT_EQ(LevelManager::BonusProgress(engine.world()), -10);
     FinishClassic(1, 4);
-    EXPECT_EQ(Prefs::GetInt("bonusprogress", 99), -9);
+    EXPECT_EQ(prefs().GetInt("bonusprogress", 99), -9);
     // Twenty normal completions on a fresh install bring the first challenge.
     for (int i = 0; i < 18; ++i)
         FinishClassic(1, 4);
@@ -134,7 +134,7 @@ TEST_F(RewardsTest, ChallengeRewardAndWagerFollowTheCrystalsHeld) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(LevelManager::ModeName(c.mode)) + " with " + std::to_string(c.crystals));
-        Prefs::DeleteAll();
+        prefs().DeleteAll();
         NewGame();
         OfferChallenge(c.mode, 0, c.crystals);
         EXPECT_EQ(LevelManager::BonusReward(engine.world()), c.reward);
@@ -149,8 +149,8 @@ TEST_F(RewardsTest, SpecialChallengesComeInOrderUntilAllAreFinished) {
     };
     for (const Case c : {Case{0, true}, Case{2, true}, Case{3, false}}) {
         SCOPED_TRACE("finished " + std::to_string(c.finished));
-        Prefs::DeleteAll();
-        Prefs::SetInt("lastFinishedLevelSpecialLevel", c.finished);
+        prefs().DeleteAll();
+        prefs().SetInt("lastFinishedLevelSpecialLevel", c.finished);
         NewGame();
         StartCatalogue();
         std::set<GameMode> drawn;
@@ -190,7 +190,7 @@ TEST_F(RewardsTest, AcceptedChallengePaysAndReturnsToTheEarlierMode) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(LevelManager::ModeName(c.challenge));
-        Prefs::DeleteAll();
+        prefs().DeleteAll();
         NewGame();
         OfferChallenge(c.challenge, c.number, 1000);
         LevelManager::SetGameMode(engine.world(), c.from, false);
@@ -200,7 +200,7 @@ TEST_F(RewardsTest, AcceptedChallengePaysAndReturnsToTheEarlierMode) {
         EXPECT_EQ(MoneyManager::Crystals(engine.world()), c.crystalsAfterWager);
         // Accepting resets the gauge in memory only.
         EXPECT_EQ(LevelManager::BonusProgress(engine.world()), 0);
-        EXPECT_EQ(Prefs::GetInt("bonusprogress"), 10);
+        EXPECT_EQ(prefs().GetInt("bonusprogress"), 10);
         // A second press of the control does nothing.
         LevelManager::StartBonusLevel(engine.world());
         EXPECT_EQ(MoneyManager::Crystals(engine.world()), c.crystalsAfterWager);
@@ -209,8 +209,8 @@ TEST_F(RewardsTest, AcceptedChallengePaysAndReturnsToTheEarlierMode) {
         EXPECT_EQ(UICanvas::LevelFinishedCount(engine.world()), 1);
         EXPECT_EQ(MoneyManager::Crystals(engine.world()), c.crystalsAfterWin);
         EXPECT_EQ(LevelManager::CurrentGameMode(engine.world()), c.from);
-        EXPECT_EQ(Prefs::GetInt("bonusprogress", 99), 0);
-        EXPECT_EQ(LevelManager::GetLastFinishedForGameMode(c.challenge), c.number);
+        EXPECT_EQ(prefs().GetInt("bonusprogress", 99), 0);
+        EXPECT_EQ(LevelManager::GetLastFinishedForGameMode(engine.world(), c.challenge), c.number);
     }
 }
 
@@ -248,9 +248,9 @@ TEST_F(RewardsTest, DecliningResetsTheGaugeInMemoryOnly) {
     ASSERT_TRUE(LevelManager::BonusAvailable(engine.world()));
     LevelManager::DismissChallenge(engine.world());
     EXPECT_FALSE(LevelManager::BonusAvailable(engine.world()));
-    EXPECT_EQ(Prefs::GetInt("bonusprogress"), 10);
+    EXPECT_EQ(prefs().GetInt("bonusprogress"), 10);
     EXPECT_EQ(MoneyManager::Crystals(engine.world()), 1000);
     // The next completed level writes the new value.
     FinishClassic(1, 4);
-    EXPECT_EQ(Prefs::GetInt("bonusprogress"), 1);
+    EXPECT_EQ(prefs().GetInt("bonusprogress"), 1);
 }

@@ -19,6 +19,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/services/UrlOpener.h"
 #include "platform/storage/Prefs.h"
+#include "platform/storage/WorldSaves.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -80,8 +81,8 @@ class BoardWatch : public Behaviour {
     }
 };
 
-void CheckSavedValuesRead() {
-    for (const Prefs::Entry& e : Prefs::Dump()) {
+void CheckSavedValuesRead(Prefs& prefs) {
+    for (const Prefs::Entry& e : prefs.Dump()) {
         Check(nlohmann::json::accept(e.json), "saved value " + e.key + " is JSON");
         if (e.key == "levelprogress") {
             const auto outer = nlohmann::json::parse(e.json);
@@ -133,9 +134,11 @@ TEST(Monkey, RandomPlayKeepsTheBoardAndTheSavesSound) {
     UrlOpener::SetProgram("/bin/true"); // a tap on "rate" opens nothing
     RegisterGameBehaviours();
     BehaviourRegistry::Add<BoardWatch>("BoardWatch");
-    ASSERT_TRUE(Prefs::Open(dataDir.string()));
+    auto prefs = std::make_shared<Prefs>();
+    ASSERT_TRUE(prefs->Open(dataDir.string()));
     {
         Engine engine(EngineOptions{.seed = 3});
+        WorldSaves::Of(engine.world()).Use(prefs, dataDir.string());
         LevelSceneBuilder::AddLevelScenes(engine.content());
         ASSERT_TRUE(engine.world().LoadSceneNow("Main").empty());
         GameObject& watch = engine.world().CreateObject("Board Watch");
@@ -156,7 +159,7 @@ TEST(Monkey, RandomPlayKeepsTheBoardAndTheSavesSound) {
             std::string error;
             ASSERT_TRUE(runner.Parse(in, error)) << line << ": " << error;
             ASSERT_TRUE(runner.Run(engine, error)) << line << ": " << error;
-            CheckSavedValuesRead();
+            CheckSavedValuesRead(*prefs);
         }
         RecordProperty("swipes", swipes);
         RecordProperty("taps", taps);
@@ -168,7 +171,7 @@ TEST(Monkey, RandomPlayKeepsTheBoardAndTheSavesSound) {
         if (std::getenv("KERF_MONKEY_DUMP")) std::printf("%s\n", ScriptRunner::Dump(engine).dump().c_str());
         engine.Quit();
     }
-    Prefs::Close();
+    prefs->Close();
     Log::SetSink({});
     if (!Broken().empty() || !errors.empty()) {
         const fs::path file =
@@ -184,9 +187,9 @@ TEST(Monkey, RandomPlayKeepsTheBoardAndTheSavesSound) {
     for (const std::string& e : errors)
         ADD_FAILURE() << "logged an error: " << e;
     // The saves survive the run and open as a store.
-    ASSERT_TRUE(Prefs::Open(dataDir.string()));
-    CheckSavedValuesRead();
-    Prefs::Close();
+    Prefs reopened;
+    ASSERT_TRUE(reopened.Open(dataDir.string()));
+    CheckSavedValuesRead(reopened);
     fs::remove_all(dataDir);
 }
 

@@ -42,21 +42,21 @@ void WriteBytes(const fs::path& file, const std::string& bytes) {
     std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
 }
 
-void Set(const std::string& key, const Value& value) {
+void Set(Prefs& prefs, const std::string& key, const Value& value) {
     if (const int* i = std::get_if<int>(&value))
-        Prefs::SetInt(key, *i);
+        prefs.SetInt(key, *i);
     else if (const float* f = std::get_if<float>(&value))
-        Prefs::SetFloat(key, *f);
+        prefs.SetFloat(key, *f);
     else
-        Prefs::SetString(key, std::get<std::string>(value));
+        prefs.SetString(key, std::get<std::string>(value));
 }
 
 // Reads the key back with the getter of the value's own type and a fallback that can never match.
-Value Get(const std::string& key, const Value& like) {
-    if (std::holds_alternative<int>(like)) return Prefs::GetInt(key, std::get<int>(like) ^ 0x5a5a);
-    if (std::holds_alternative<float>(like)) return Prefs::GetFloat(key, -123.25f);
-    return Prefs::GetString(key, "\x01"
-                                 "fallback");
+Value Get(Prefs& prefs, const std::string& key, const Value& like) {
+    if (std::holds_alternative<int>(like)) return prefs.GetInt(key, std::get<int>(like) ^ 0x5a5a);
+    if (std::holds_alternative<float>(like)) return prefs.GetFloat(key, -123.25f);
+    return prefs.GetString(key, "\x01"
+                                "fallback");
 }
 
 // Runs SQL on a file directly, to make stores this game never writes itself.
@@ -80,7 +80,7 @@ class PrefsFileTest : public ::testing::Test {
         Log::SetSink([this](const char* level, const std::string& line) { log_.emplace_back(level, line); });
     }
     void TearDown() override {
-        Prefs::Close();
+        prefs.Close();
         Log::SetSink({});
         std::error_code ec;
         fs::remove_all(dir_, ec);
@@ -89,8 +89,8 @@ class PrefsFileTest : public ::testing::Test {
     fs::path StoreFile() const { return dir_ / "prefs.sqlite"; }
 
     bool Reopen() {
-        Prefs::Close();
-        return Prefs::Open(dir_.string());
+        prefs.Close();
+        return prefs.Open(dir_.string());
     }
 
     std::vector<std::string> Lines(const std::string& level) const {
@@ -111,6 +111,7 @@ class PrefsFileTest : public ::testing::Test {
         return kept;
     }
 
+    Prefs prefs;
     fs::path dir_;
     std::vector<std::pair<std::string, std::string>> log_;
 };
@@ -132,38 +133,39 @@ TEST_F(PrefsFileTest, ValuesSurviveCloseAndReopen) {
         {"utf8", std::string("\xc3\xa9t\xc3\xa9 \xe2\x9c\x93")},
         {"embeddedNul", std::string("a\0b", 3)},
     };
-    ASSERT_TRUE(Prefs::Open(dir_.string()));
+    ASSERT_TRUE(prefs.Open(dir_.string()));
     for (const auto& [key, value] : values)
-        Set(key, value);
+        Set(prefs, key, value);
     ASSERT_TRUE(Reopen());
     for (const auto& [key, value] : values) {
-        EXPECT_TRUE(Prefs::HasKey(key)) << key;
-        EXPECT_EQ(Get(key, value), value) << key;
+        EXPECT_TRUE(prefs.HasKey(key)) << key;
+        EXPECT_EQ(Get(prefs, key, value), value) << key;
     }
     EXPECT_TRUE(log_.empty());
 }
 
 TEST_F(PrefsFileTest, NanFloatSurvivesReopen) {
-    ASSERT_TRUE(Prefs::Open(dir_.string()));
-    Prefs::SetFloat("nan", std::numeric_limits<float>::quiet_NaN());
+    ASSERT_TRUE(prefs.Open(dir_.string()));
+    prefs.SetFloat("nan", std::numeric_limits<float>::quiet_NaN());
     ASSERT_TRUE(Reopen());
-    EXPECT_TRUE(std::isnan(Prefs::GetFloat("nan", 1.0f)));
+    EXPECT_TRUE(std::isnan(prefs.GetFloat("nan", 1.0f)));
 }
 
 TEST_F(PrefsFileTest, OverwriteKeepsOneValuePerKey) {
-    ASSERT_TRUE(Prefs::Open(dir_.string()));
+    ASSERT_TRUE(prefs.Open(dir_.string()));
     for (int i = 0; i < 5; ++i)
-        Prefs::SetInt("crystals", i);
-    Prefs::SetString("crystals", "now a string");
+        prefs.SetInt("crystals", i);
+    prefs.SetString("crystals", "now a string");
     ASSERT_TRUE(Reopen());
-    const auto entries = Prefs::Dump();
+    const auto entries = prefs.Dump();
     ASSERT_EQ(entries.size(), 1u);
     EXPECT_EQ(entries[0].type, "string");
-    EXPECT_EQ(Prefs::GetString("crystals"), "now a string");
+    EXPECT_EQ(prefs.GetString("crystals"), "now a string");
 }
 
 // A getter answers only for a key stored with its own type; anything else, or nothing, is the fallback.
 TEST(PrefsTypes, ReadOfAnotherTypeOrMissingKeyGivesFallback) {
+    Prefs prefs;
     struct Case {
         const char* name;
         Value stored;
@@ -177,83 +179,86 @@ TEST(PrefsTypes, ReadOfAnotherTypeOrMissingKeyGivesFallback) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Prefs::OpenInMemory();
-        if (c.present) Set("key", c.stored);
-        EXPECT_EQ(Prefs::HasKey("key"), c.present);
+        prefs.OpenInMemory();
+        if (c.present) Set(prefs, "key", c.stored);
+        EXPECT_EQ(prefs.HasKey("key"), c.present);
         const bool isInt = c.present && std::holds_alternative<int>(c.stored);
         const bool isFloat = c.present && std::holds_alternative<float>(c.stored);
         const bool isString = c.present && std::holds_alternative<std::string>(c.stored);
-        EXPECT_EQ(Prefs::GetInt("key", -9), isInt ? 42 : -9);
-        EXPECT_EQ(Prefs::GetFloat("key", -9.5f), isFloat ? 1.5f : -9.5f);
-        EXPECT_EQ(Prefs::GetString("key", "fb"), isString ? "12" : "fb");
-        EXPECT_EQ(Prefs::GetInt("key"), isInt ? 42 : 0); // the default fallbacks
-        EXPECT_EQ(Prefs::GetFloat("key"), isFloat ? 1.5f : 0.0f);
-        EXPECT_EQ(Prefs::GetString("key"), isString ? "12" : "");
+        EXPECT_EQ(prefs.GetInt("key", -9), isInt ? 42 : -9);
+        EXPECT_EQ(prefs.GetFloat("key", -9.5f), isFloat ? 1.5f : -9.5f);
+        EXPECT_EQ(prefs.GetString("key", "fb"), isString ? "12" : "fb");
+        EXPECT_EQ(prefs.GetInt("key"), isInt ? 42 : 0); // the default fallbacks
+        EXPECT_EQ(prefs.GetFloat("key"), isFloat ? 1.5f : 0.0f);
+        EXPECT_EQ(prefs.GetString("key"), isString ? "12" : "");
     }
-    Prefs::Close();
+    prefs.Close();
 }
 
 // Another program may have put a number in the store that no int holds; it must not wrap into range.
 TEST_F(PrefsFileTest, StoredNumberOutsideTheIntRangeReadsAsTheFallback) {
-    ASSERT_TRUE(Prefs::Open(dir_.string()));
-    Prefs::Close();
+    ASSERT_TRUE(prefs.Open(dir_.string()));
+    prefs.Close();
     RunSql(StoreFile(), "INSERT INTO prefs VALUES ('wide', 'int', 4294967301), ('low', 'int', -2147483649), "
                         "('max', 'int', 2147483647);");
-    ASSERT_TRUE(Prefs::Open(dir_.string()));
-    EXPECT_EQ(Prefs::GetInt("wide", -7), -7);
-    EXPECT_EQ(Prefs::GetInt("low", -7), -7);
-    EXPECT_EQ(Prefs::GetInt("max", -7), INT_MAX);
+    ASSERT_TRUE(prefs.Open(dir_.string()));
+    EXPECT_EQ(prefs.GetInt("wide", -7), -7);
+    EXPECT_EQ(prefs.GetInt("low", -7), -7);
+    EXPECT_EQ(prefs.GetInt("max", -7), INT_MAX);
 }
 
 TEST(PrefsTypes, SettingAnotherTypeReplacesTheType) {
-    Prefs::OpenInMemory();
-    Prefs::SetFloat("k", 2.5f);
-    Prefs::SetInt("k", 3);
-    EXPECT_EQ(Prefs::GetInt("k", 0), 3);
-    EXPECT_EQ(Prefs::GetFloat("k", -1.0f), -1.0f);
-    Prefs::Close();
+    Prefs prefs;
+    prefs.OpenInMemory();
+    prefs.SetFloat("k", 2.5f);
+    prefs.SetInt("k", 3);
+    EXPECT_EQ(prefs.GetInt("k", 0), 3);
+    EXPECT_EQ(prefs.GetFloat("k", -1.0f), -1.0f);
+    prefs.Close();
 }
 
 TEST(PrefsInMemory, ForgetsOnCloseAndServesBeforeAnyOpen) {
-    Prefs::Close();
-    Prefs::SetInt("premium", 1); // no store opened yet: the call still lands somewhere
-    EXPECT_EQ(Prefs::GetInt("premium", 0), 1);
-    Prefs::Close();
-    Prefs::OpenInMemory();
-    EXPECT_FALSE(Prefs::HasKey("premium"));
-    Prefs::Close();
+    Prefs prefs;
+    prefs.Close();
+    prefs.SetInt("premium", 1); // no store opened yet: the call still lands somewhere
+    EXPECT_EQ(prefs.GetInt("premium", 0), 1);
+    prefs.Close();
+    prefs.OpenInMemory();
+    EXPECT_FALSE(prefs.HasKey("premium"));
+    prefs.Close();
 }
 
 TEST_F(PrefsFileTest, DeletesAreCommittedLikeWrites) {
-    ASSERT_TRUE(Prefs::Open(dir_.string()));
-    Prefs::SetInt("noads", 1);
-    Prefs::SetInt("skipsCount", 3);
-    Prefs::SetString("skins", "[-1]");
-    Prefs::DeleteKey("noads");
-    Prefs::DeleteKey("never set");
+    ASSERT_TRUE(prefs.Open(dir_.string()));
+    prefs.SetInt("noads", 1);
+    prefs.SetInt("skipsCount", 3);
+    prefs.SetString("skins", "[-1]");
+    prefs.DeleteKey("noads");
+    prefs.DeleteKey("never set");
     ASSERT_TRUE(Reopen());
-    EXPECT_FALSE(Prefs::HasKey("noads"));
-    EXPECT_EQ(Prefs::GetInt("noads", 5), 5);
-    EXPECT_EQ(Prefs::GetInt("skipsCount"), 3);
-    EXPECT_TRUE(Prefs::HasKey("skins"));
+    EXPECT_FALSE(prefs.HasKey("noads"));
+    EXPECT_EQ(prefs.GetInt("noads", 5), 5);
+    EXPECT_EQ(prefs.GetInt("skipsCount"), 3);
+    EXPECT_TRUE(prefs.HasKey("skins"));
 
-    Prefs::DeleteAll();
+    prefs.DeleteAll();
     ASSERT_TRUE(Reopen());
-    EXPECT_TRUE(Prefs::Dump().empty());
-    Prefs::SetInt("afterDeleteAll", 1); // the store still takes writes
+    EXPECT_TRUE(prefs.Dump().empty());
+    prefs.SetInt("afterDeleteAll", 1); // the store still takes writes
     ASSERT_TRUE(Reopen());
-    EXPECT_EQ(Prefs::GetInt("afterDeleteAll"), 1);
+    EXPECT_EQ(prefs.GetInt("afterDeleteAll"), 1);
 }
 
 TEST(PrefsDump, ListsEveryKeyInOrderAsJsonText) {
-    Prefs::OpenInMemory();
-    Prefs::SetString("c", "say \"hi\"\n");
-    Prefs::SetInt("a", -3);
-    Prefs::SetFloat("b", 0.1f);
-    Prefs::SetFloat("d", std::numeric_limits<float>::quiet_NaN());
-    Prefs::SetString("e", "\xff bad utf8");
-    const auto entries = Prefs::Dump();
-    Prefs::Close();
+    Prefs prefs;
+    prefs.OpenInMemory();
+    prefs.SetString("c", "say \"hi\"\n");
+    prefs.SetInt("a", -3);
+    prefs.SetFloat("b", 0.1f);
+    prefs.SetFloat("d", std::numeric_limits<float>::quiet_NaN());
+    prefs.SetString("e", "\xff bad utf8");
+    const auto entries = prefs.Dump();
+    prefs.Close();
 
     struct Expected {
         const char* key;
@@ -298,8 +303,7 @@ void MakeGarbage(const fs::path& store) {
 void MakeTruncated(const fs::path& store) {
     // Enough values to spread over many pages, so losing the second half loses pages the root still
     // points to. One transaction keeps the setup quick.
-    ASSERT_TRUE(Prefs::Open(store.parent_path().string()));
-    Prefs::Close();
+    ASSERT_TRUE(Prefs().Open(store.parent_path().string()));
     RunSql(store, "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 399) "
                   "INSERT INTO prefs SELECT 'key' || i, 'string', hex(randomblob(100)) FROM n;");
     fs::resize_file(store, fs::file_size(store) / 2);
@@ -330,7 +334,7 @@ TEST_P(PrefsDamagedFileTest, IsKeptAsideReportedOnceAndReplaced) {
     const std::string original = ReadBytes(StoreFile());
     log_.clear();
 
-    EXPECT_TRUE(Prefs::Open(dir_.string()));
+    EXPECT_TRUE(prefs.Open(dir_.string()));
 
     const auto kept = KeptFiles();
     ASSERT_EQ(kept.size(), 1u);
@@ -344,10 +348,10 @@ TEST_P(PrefsDamagedFileTest, IsKeptAsideReportedOnceAndReplaced) {
     EXPECT_NE(warnings[0].find(kept[0].string()), std::string::npos) << warnings[0];
     EXPECT_TRUE(Lines("error").empty());
 
-    EXPECT_TRUE(Prefs::Dump().empty());
-    Prefs::SetInt("crystals", 77);
+    EXPECT_TRUE(prefs.Dump().empty());
+    prefs.SetInt("crystals", 77);
     EXPECT_TRUE(Reopen());
-    EXPECT_EQ(Prefs::GetInt("crystals"), 77);
+    EXPECT_EQ(prefs.GetInt("crystals"), 77);
     EXPECT_EQ(Lines("warning").size(), 1u);
     EXPECT_EQ(KeptFiles().size(), 1u);
 }
@@ -364,18 +368,18 @@ INSTANTIATE_TEST_SUITE_P(Damages, PrefsDamagedFileTest,
 
 TEST_F(PrefsFileTest, EmptyFileIsANewStoreNotADamagedOne) {
     WriteBytes(StoreFile(), "");
-    EXPECT_TRUE(Prefs::Open(dir_.string()));
-    Prefs::SetInt("k", 1);
+    EXPECT_TRUE(prefs.Open(dir_.string()));
+    prefs.SetInt("k", 1);
     EXPECT_TRUE(KeptFiles().empty());
     EXPECT_TRUE(log_.empty());
 }
 
 TEST_F(PrefsFileTest, SecondDamageInTheSameSecondKeepsBothFiles) {
     WriteBytes(StoreFile(), std::string(3000, 'x'));
-    ASSERT_TRUE(Prefs::Open(dir_.string()));
-    Prefs::Close();
+    ASSERT_TRUE(prefs.Open(dir_.string()));
+    prefs.Close();
     WriteBytes(StoreFile(), std::string(3000, 'y'));
-    ASSERT_TRUE(Prefs::Open(dir_.string()));
+    ASSERT_TRUE(prefs.Open(dir_.string()));
 
     std::vector<std::string> contents;
     for (const auto& file : KeptFiles())
@@ -388,18 +392,18 @@ TEST_F(PrefsFileTest, SecondDamageInTheSameSecondKeepsBothFiles) {
 TEST_F(PrefsFileTest, FolderThatCannotHoldAStoreFallsBackToMemory) {
     const fs::path notAFolder = dir_ / "plain-file";
     WriteBytes(notAFolder, "occupied");
-    EXPECT_FALSE(Prefs::Open(notAFolder.string()));
+    EXPECT_FALSE(prefs.Open(notAFolder.string()));
     EXPECT_EQ(Lines("error").size(), 1u);
     EXPECT_EQ(ReadBytes(notAFolder), "occupied");
-    Prefs::SetInt("crystals", 5);
-    EXPECT_EQ(Prefs::GetInt("crystals"), 5);
+    prefs.SetInt("crystals", 5);
+    EXPECT_EQ(prefs.GetInt("crystals"), 5);
 }
 
 // Damage done by someone else while the store is open is found by the next call, which then lands on the
 // fresh store that replaces the damaged one.
 TEST_F(PrefsFileTest, SetterLandsWhenTheOpenStoreIsFoundDamaged) {
-    ASSERT_TRUE(Prefs::Open(dir_.string()));
-    Prefs::SetInt("before", 1);
+    ASSERT_TRUE(prefs.Open(dir_.string()));
+    prefs.SetInt("before", 1);
     ASSERT_TRUE(Reopen()); // closing moved every page into the main file
     {
         // The table's first page overwritten in place; a commit elsewhere makes our connection read it again.
@@ -408,77 +412,78 @@ TEST_F(PrefsFileTest, SetterLandsWhenTheOpenStoreIsFoundDamaged) {
         file << std::string(4096, '\x5a');
     }
     RunSql(StoreFile(), "PRAGMA user_version = 5;");
-    Prefs::SetInt("crystals", 450);
+    prefs.SetInt("crystals", 450);
     ASSERT_TRUE(Reopen());
-    EXPECT_EQ(Prefs::GetInt("crystals", -1), 450);
+    EXPECT_EQ(prefs.GetInt("crystals", -1), 450);
     EXPECT_EQ(KeptFiles().size(), 1u);
 }
 
 TEST_F(PrefsFileTest, ASaveProblemIsHeldUntilTheNextOpen) {
     struct Case {
         const char* name;
-        bool (*open)(const fs::path& dir);
+        bool (*open)(Prefs& prefs, const fs::path& dir);
         bool problem;
     };
     const Case cases[] = {
-        {"a writable folder", [](const fs::path& dir) { return Prefs::Open(dir.string()); }, false},
+        {"a writable folder", [](Prefs& prefs, const fs::path& dir) { return prefs.Open(dir.string()); },
+         false},
         {"a plain file as the folder",
-         [](const fs::path& dir) {
+         [](Prefs& prefs, const fs::path& dir) {
              WriteBytes(dir / "plain-file", "occupied");
-             return Prefs::Open((dir / "plain-file").string());
+             return prefs.Open((dir / "plain-file").string());
          },
          true},
         {"a folder where the store goes",
-         [](const fs::path& dir) {
+         [](Prefs& prefs, const fs::path& dir) {
              fs::create_directories(dir / "nested" / "prefs.sqlite");
-             return Prefs::Open((dir / "nested").string());
+             return prefs.Open((dir / "nested").string());
          },
          true},
         {"a store opened to read only",
-         [](const fs::path& dir) {
+         [](Prefs& prefs, const fs::path& dir) {
              std::string error;
-             return Prefs::OpenReadOnly(dir.string(), error);
+             return prefs.OpenReadOnly(dir.string(), error);
          },
          true}, // its first write fails
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        c.open(dir_);
-        Prefs::SetInt("crystals", 10);
-        EXPECT_EQ(!Prefs::SaveProblem().empty(), c.problem) << Prefs::SaveProblem();
-        Prefs::Close();
+        c.open(prefs, dir_);
+        prefs.SetInt("crystals", 10);
+        EXPECT_EQ(!prefs.SaveProblem().empty(), c.problem) << prefs.SaveProblem();
+        prefs.Close();
     }
-    Prefs::OpenInMemory(); // chosen on purpose: nothing is promised, nothing is reported
-    Prefs::SetInt("crystals", 10);
-    EXPECT_TRUE(Prefs::SaveProblem().empty());
+    prefs.OpenInMemory(); // chosen on purpose: nothing is promised, nothing is reported
+    prefs.SetInt("crystals", 10);
+    EXPECT_TRUE(prefs.SaveProblem().empty());
 }
 
 TEST_F(PrefsFileTest, ReadOnlyOpenChangesNothing) {
     // No store yet: an empty answer, and no folder or file made for it.
     std::string error;
-    EXPECT_TRUE(Prefs::OpenReadOnly((dir_ / "never-played").string(), error)) << error;
-    EXPECT_TRUE(Prefs::Dump().empty());
+    EXPECT_TRUE(prefs.OpenReadOnly((dir_ / "never-played").string(), error)) << error;
+    EXPECT_TRUE(prefs.Dump().empty());
     EXPECT_FALSE(fs::exists(dir_ / "never-played"));
 
     // A store another connection keeps open for writing is read as it stands.
-    ASSERT_TRUE(Prefs::Open(dir_.string()));
-    Prefs::SetInt("crystals", 120);
-    Prefs::Close();
+    ASSERT_TRUE(prefs.Open(dir_.string()));
+    prefs.SetInt("crystals", 120);
+    prefs.Close();
     sqlite3* writer = nullptr;
     ASSERT_EQ(sqlite3_open(StoreFile().c_str(), &writer), SQLITE_OK);
     ASSERT_EQ(
         sqlite3_exec(writer, "INSERT INTO prefs VALUES ('coupons', 'int', 2)", nullptr, nullptr, nullptr),
         SQLITE_OK);
-    ASSERT_TRUE(Prefs::OpenReadOnly(dir_.string(), error)) << error;
-    EXPECT_EQ(Prefs::GetInt("crystals"), 120);
-    EXPECT_EQ(Prefs::GetInt("coupons"), 2);
-    Prefs::Close();
+    ASSERT_TRUE(prefs.OpenReadOnly(dir_.string(), error)) << error;
+    EXPECT_EQ(prefs.GetInt("crystals"), 120);
+    EXPECT_EQ(prefs.GetInt("coupons"), 2);
+    prefs.Close();
     sqlite3_close(writer);
 
     // A damaged store is reported, and left where and as it is: repairs are for the game.
     MakeGarbage(StoreFile());
     const std::string damaged = ReadBytes(StoreFile());
-    EXPECT_FALSE(Prefs::OpenReadOnly(dir_.string(), error));
+    EXPECT_FALSE(prefs.OpenReadOnly(dir_.string(), error));
     EXPECT_NE(error.find(StoreFile().string()), std::string::npos) << error;
     EXPECT_EQ(ReadBytes(StoreFile()), damaged);
     EXPECT_TRUE(KeptFiles().empty());
@@ -486,23 +491,23 @@ TEST_F(PrefsFileTest, ReadOnlyOpenChangesNothing) {
 
 // Each writer adds one at a time from its own process; a read and a write apart would lose some.
 TEST_F(PrefsFileTest, UpdatesFromTwoProcessesAddUpInOneTransactionEach) {
-    ASSERT_TRUE(Prefs::Open(dir_.string()));
-    Prefs::SetInt("crystals", 0);
-    Prefs::SetString("log", "");
-    Prefs::Close();
+    ASSERT_TRUE(prefs.Open(dir_.string()));
+    prefs.SetInt("crystals", 0);
+    prefs.SetString("log", "");
+    prefs.Close();
     constexpr int kEach = 60;
     pid_t children[2];
     for (pid_t& child : children) {
         child = fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
-            Prefs::Open(dir_.string());
+            prefs.Open(dir_.string());
             for (int i = 0; i < kEach; ++i) {
-                Prefs::UpdateInt("crystals", 0, [](int stored) { return stored + 1; });
-                Prefs::UpdateString("log", "", [](const std::string& stored) { return stored + "x"; });
+                prefs.UpdateInt("crystals", 0, [](int stored) { return stored + 1; });
+                prefs.UpdateString("log", "", [](const std::string& stored) { return stored + "x"; });
             }
-            Prefs::Close();
-            _exit(Prefs::SaveProblem().empty() ? 0 : 1);
+            prefs.Close();
+            _exit(prefs.SaveProblem().empty() ? 0 : 1);
         }
     }
     for (pid_t child : children) {
@@ -510,12 +515,12 @@ TEST_F(PrefsFileTest, UpdatesFromTwoProcessesAddUpInOneTransactionEach) {
         waitpid(child, &status, 0);
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
     }
-    ASSERT_TRUE(Prefs::Open(dir_.string()));
-    EXPECT_EQ(Prefs::GetInt("crystals"), 2 * kEach);
-    EXPECT_EQ(Prefs::GetString("log"), std::string(2 * kEach, 'x'));
+    ASSERT_TRUE(prefs.Open(dir_.string()));
+    EXPECT_EQ(prefs.GetInt("crystals"), 2 * kEach);
+    EXPECT_EQ(prefs.GetString("log"), std::string(2 * kEach, 'x'));
     // The value goes in as the change gives it, and the change sees the fallback on a missing key.
-    EXPECT_EQ(Prefs::UpdateInt("fresh", 7, [](int stored) { return stored * 3; }), 21);
-    EXPECT_EQ(Prefs::GetInt("fresh"), 21);
+    EXPECT_EQ(prefs.UpdateInt("fresh", 7, [](int stored) { return stored * 3; }), 21);
+    EXPECT_EQ(prefs.GetInt("fresh"), 21);
 }
 
 // Reads the child's reports of committed values until the deadline (or the first report, when asked),
@@ -539,9 +544,10 @@ int DrainReports(int fd, std::chrono::steady_clock::time_point deadline, std::st
 }
 
 [[noreturn]] void WriteCounterForever(const std::string& dir, int reportFd) {
-    Prefs::Open(dir);
+    Prefs prefs;
+    prefs.Open(dir);
     for (int i = 1;; ++i) {
-        Prefs::SetInt("counter", i);
+        prefs.SetInt("counter", i);
         if (write(reportFd, &i, sizeof i) != static_cast<ssize_t>(sizeof i)) _exit(1);
     }
 }
@@ -549,11 +555,12 @@ int DrainReports(int fd, std::chrono::steady_clock::time_point deadline, std::st
 // The writer carries on from what the store holds; each step commits three values in order and then
 // reports the step, so a kill can fall between any two of them.
 [[noreturn]] void WriteStepsForever(const std::string& dir, int reportFd) {
-    Prefs::Open(dir);
-    for (int i = Prefs::GetInt("counter", 0) + 1;; ++i) {
-        Prefs::SetInt("counter", i);
-        Prefs::SetString("text", "step " + std::to_string(i));
-        Prefs::UpdateInt("sum", 0, [](int stored) { return stored + 1; });
+    Prefs prefs;
+    prefs.Open(dir);
+    for (int i = prefs.GetInt("counter", 0) + 1;; ++i) {
+        prefs.SetInt("counter", i);
+        prefs.SetString("text", "step " + std::to_string(i));
+        prefs.UpdateInt("sum", 0, [](int stored) { return stored + 1; });
         if (write(reportFd, &i, sizeof i) != static_cast<ssize_t>(sizeof i)) _exit(1);
     }
 }
@@ -566,7 +573,7 @@ TEST_F(PrefsFileTest, AThousandKillsLoseNothingCommittedAndLeaveAReadableStore) 
     std::mt19937 random(20261224);
     int last = 0, lastText = 0, lastSum = 0;
     for (int round = 0; round < rounds; ++round) {
-        Prefs::Close(); // no connection may cross the fork
+        prefs.Close(); // no connection may cross the fork
         int fds[2];
         ASSERT_EQ(pipe(fds), 0);
         const pid_t child = fork();
@@ -586,16 +593,16 @@ TEST_F(PrefsFileTest, AThousandKillsLoseNothingCommittedAndLeaveAReadableStore) 
             DrainReports(fds[0], std::chrono::steady_clock::now() + std::chrono::seconds(1), pending, last);
         close(fds[0]);
 
-        ASSERT_TRUE(Prefs::Open(dir_.string())) << "round " << round;
-        const int counter = Prefs::GetInt("counter", 0);
+        ASSERT_TRUE(prefs.Open(dir_.string())) << "round " << round;
+        const int counter = prefs.GetInt("counter", 0);
         ASSERT_GE(counter, last) << "round " << round << ": a reported step was lost";
         ASSERT_LE(counter, last + 1) << "round " << round;
         // Values land in the order they were set and never go back: the text and the sum may trail the
         // counter (a kill between them), never lead it.
-        const std::string text = Prefs::GetString("text", "step 0");
+        const std::string text = prefs.GetString("text", "step 0");
         const int textStep = std::atoi(text.c_str() + 5);
         ASSERT_TRUE(textStep <= counter && textStep >= lastText) << "round " << round << ": " << text;
-        const int sum = Prefs::GetInt("sum", 0);
+        const int sum = prefs.GetInt("sum", 0);
         ASSERT_TRUE(sum <= textStep && sum >= lastSum) << "round " << round << ": sum " << sum;
         lastText = textStep;
         lastSum = sum;
@@ -610,7 +617,7 @@ TEST_F(PrefsFileTest, KilledWriterLosesNoCommittedValue) {
     using namespace std::chrono_literals;
     for (int round = 0; round < 4; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
-        Prefs::Close(); // no connection may cross the fork
+        prefs.Close(); // no connection may cross the fork
         int fds[2];
         ASSERT_EQ(pipe(fds), 0);
         const pid_t child = fork();
@@ -634,8 +641,8 @@ TEST_F(PrefsFileTest, KilledWriterLosesNoCommittedValue) {
         close(fds[0]);
         ASSERT_GT(last, 0) << "the writer never reported a commit";
 
-        ASSERT_TRUE(Prefs::Open(dir_.string()));
-        const int stored = Prefs::GetInt("counter", -1);
+        ASSERT_TRUE(prefs.Open(dir_.string()));
+        const int stored = prefs.GetInt("counter", -1);
         EXPECT_GE(stored, last);
         EXPECT_LE(stored, last + 1); // it may have committed one more before it could report it
         EXPECT_TRUE(KeptFiles().empty());
@@ -649,21 +656,21 @@ TEST_F(PrefsFileTest, AGroupLandsWholeOrNotAtAll) {
         SCOPED_TRACE(finish ? "group ended" : "killed inside the group");
         fs::remove_all(dir_);
         fs::create_directories(dir_);
-        Prefs::Close(); // no connection may cross the fork
+        prefs.Close(); // no connection may cross the fork
         int ready[2];
         ASSERT_EQ(pipe(ready), 0);
         const pid_t child = fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
             close(ready[0]);
-            Prefs::Open(dir_.string());
-            Prefs::SetInt("crystals", 1000);
+            prefs.Open(dir_.string());
+            prefs.SetInt("crystals", 1000);
             {
-                PrefsTransaction spend;
-                Prefs::UpdateInt("crystals", 0, [](int held) { return held - 500; });
+                PrefsTransaction spend(prefs);
+                prefs.UpdateInt("crystals", 0, [](int held) { return held - 500; });
                 {
-                    PrefsTransaction nested; // joins the outer group, commits nothing of its own
-                    Prefs::SetString("skins", "{\"ids\":[-1,3]}");
+                    PrefsTransaction nested(prefs); // joins the outer group, commits nothing of its own
+                    prefs.SetString("skins", "{\"ids\":[-1,3]}");
                 }
                 if (!finish) {
                     if (write(ready[1], "k", 1) != 1) _exit(2);
@@ -679,20 +686,20 @@ TEST_F(PrefsFileTest, AGroupLandsWholeOrNotAtAll) {
         close(ready[0]);
         kill(child, SIGKILL);
         waitpid(child, nullptr, 0);
-        ASSERT_TRUE(Prefs::Open(dir_.string()));
-        EXPECT_EQ(Prefs::GetInt("crystals"), finish ? 500 : 1000);
-        EXPECT_EQ(Prefs::HasKey("skins"), finish);
+        ASSERT_TRUE(prefs.Open(dir_.string()));
+        EXPECT_EQ(prefs.GetInt("crystals"), finish ? 500 : 1000);
+        EXPECT_EQ(prefs.HasKey("skins"), finish);
         EXPECT_TRUE(KeptFiles().empty());
     }
 }
 
 TEST_F(PrefsFileTest, InsideAGroupReadsSeeItsValuesAndOthersDoNot) {
-    ASSERT_TRUE(Prefs::Open(dir_.string()));
-    Prefs::SetInt("crystals", 100);
-    PrefsTransaction group;
-    Prefs::SetInt("crystals", 40);
-    EXPECT_EQ(Prefs::UpdateInt("crystals", 0, [](int held) { return held + 2; }), 42);
-    EXPECT_EQ(Prefs::GetInt("crystals"), 42);
+    ASSERT_TRUE(prefs.Open(dir_.string()));
+    prefs.SetInt("crystals", 100);
+    PrefsTransaction group(prefs);
+    prefs.SetInt("crystals", 40);
+    EXPECT_EQ(prefs.UpdateInt("crystals", 0, [](int held) { return held + 2; }), 42);
+    EXPECT_EQ(prefs.GetInt("crystals"), 42);
     // Another connection (a `kerf prefs` beside the game) still sees the value before the group.
     sqlite3* other = nullptr;
     ASSERT_EQ(sqlite3_open_v2(StoreFile().c_str(), &other, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
@@ -707,18 +714,18 @@ TEST_F(PrefsFileTest, InsideAGroupReadsSeeItsValuesAndOthersDoNot) {
 }
 
 TEST_F(PrefsFileTest, ADamagedValueIsCopiedAsItIsReplaced) {
-    ASSERT_TRUE(Prefs::Open(dir_.string()));
-    Prefs::SetString("levelprogress", "{\"list\":[3,");
-    const std::string first = Prefs::ReplaceDamagedValue("levelprogress", "star list", "{\"list\":[]}");
+    ASSERT_TRUE(prefs.Open(dir_.string()));
+    prefs.SetString("levelprogress", "{\"list\":[3,");
+    const std::string first = prefs.ReplaceDamagedValue("levelprogress", "star list", "{\"list\":[]}");
     EXPECT_TRUE(first.starts_with("levelprogress.corrupt-")) << first;
-    EXPECT_EQ(Prefs::GetString(first), "{\"list\":[3,");
-    EXPECT_EQ(Prefs::GetString("levelprogress"), "{\"list\":[]}");
-    Prefs::SetString("levelprogress", "[]");
-    const std::string second = Prefs::ReplaceDamagedValue("levelprogress", "star list", "{\"list\":[]}");
+    EXPECT_EQ(prefs.GetString(first), "{\"list\":[3,");
+    EXPECT_EQ(prefs.GetString("levelprogress"), "{\"list\":[]}");
+    prefs.SetString("levelprogress", "[]");
+    const std::string second = prefs.ReplaceDamagedValue("levelprogress", "star list", "{\"list\":[]}");
     EXPECT_NE(first, second) << "a second copy in the same second keeps the first";
-    EXPECT_EQ(Prefs::GetString(second), "[]");
+    EXPECT_EQ(prefs.GetString(second), "[]");
     ASSERT_TRUE(Reopen());
-    EXPECT_EQ(Prefs::GetString(first), "{\"list\":[3,");
+    EXPECT_EQ(prefs.GetString(first), "{\"list\":[3,");
     ASSERT_EQ(Lines("warning").size(), 2u);
     EXPECT_NE(Lines("warning")[0].find(first), std::string::npos) << Lines("warning")[0];
 }

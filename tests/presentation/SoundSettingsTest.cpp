@@ -26,7 +26,6 @@ struct SettingsFixture : ::testing::Test {
     NullAudioDevice* device = nullptr;
 
     SettingsFixture() {
-        Prefs::OpenInMemory();
         auto d = std::make_unique<NullAudioDevice>();
         device = d.get();
         AudioDevice::Install(std::move(d));
@@ -36,7 +35,6 @@ struct SettingsFixture : ::testing::Test {
         AudioListener::SetVolume(1);
         Vibration::SetEnabled(true);
         AudioDevice::Install(nullptr);
-        Prefs::Close();
     }
     World& world() { return engine.world(); }
 
@@ -77,10 +75,10 @@ TEST_F(Toggles, AStoredSettingTakesEffectWhenTheToggleIsCreated) {
     };
     for (const Case& c : {Case{std::nullopt, true}, Case{1, true}, Case{0, false}, Case{5, true}}) {
         SCOPED_TRACE(c.stored ? std::to_string(*c.stored) : "absent");
-        Prefs::DeleteAll();
+        Prefs::Of(engine.world()).DeleteAll();
         if (c.stored) {
-            Prefs::SetInt("sound", *c.stored);
-            Prefs::SetInt("vibration", *c.stored);
+            Prefs::Of(engine.world()).SetInt("sound", *c.stored);
+            Prefs::Of(engine.world()).SetInt("vibration", *c.stored);
         }
         // Start from the opposite, so a toggle that does nothing shows up.
         AudioListener::SetVolume(c.on ? 0.0f : 1.0f);
@@ -95,8 +93,8 @@ TEST_F(Toggles, AStoredSettingTakesEffectWhenTheToggleIsCreated) {
         EXPECT_FLOAT_EQ(VibrationOn(), c.on ? 1.0f : 0.0f);
         EXPECT_EQ(Shown(sound), c.on ? "sound on" : "sound off");
         EXPECT_EQ(Shown(vibration), c.on ? "vibration on" : "vibration off");
-        EXPECT_EQ(Prefs::GetInt("sound", -1), c.on ? 1 : 0);
-        EXPECT_EQ(Prefs::GetInt("vibration", -1), c.on ? 1 : 0);
+        EXPECT_EQ(Prefs::Of(engine.world()).GetInt("sound", -1), c.on ? 1 : 0);
+        EXPECT_EQ(Prefs::Of(engine.world()).GetInt("vibration", -1), c.on ? 1 : 0);
         world().DestroyImmediate(sound.gameObject());
         world().DestroyImmediate(vibration.gameObject());
     }
@@ -110,16 +108,16 @@ TEST_F(Toggles, ATapFlipsTheSettingAndStoresItAtOnce) {
     EXPECT_FALSE(sound.state);
     EXPECT_FLOAT_EQ(AudioListener::Volume(), 0.0f);
     EXPECT_FALSE(Vibration::IsEnabled());
-    EXPECT_EQ(Prefs::GetInt("snd", -1), 0);
-    EXPECT_EQ(Prefs::GetInt("vib", -1), 0);
+    EXPECT_EQ(Prefs::Of(engine.world()).GetInt("snd", -1), 0);
+    EXPECT_EQ(Prefs::Of(engine.world()).GetInt("vib", -1), 0);
     EXPECT_EQ(Shown(vibration), "vib off");
 
     // Each toggle minds its own key and its own service.
     sound.gameObject().Get<Button>()->Click();
     EXPECT_FLOAT_EQ(AudioListener::Volume(), 1.0f);
     EXPECT_FALSE(Vibration::IsEnabled());
-    EXPECT_EQ(Prefs::GetInt("snd", -1), 1);
-    EXPECT_EQ(Prefs::GetInt("vib", -1), 0);
+    EXPECT_EQ(Prefs::Of(engine.world()).GetInt("snd", -1), 1);
+    EXPECT_EQ(Prefs::Of(engine.world()).GetInt("vib", -1), 0);
     EXPECT_EQ(Shown(sound), "snd on");
 
     Vibration::ResetRecord();
@@ -130,7 +128,7 @@ TEST_F(Toggles, ATapFlipsTheSettingAndStoresItAtOnce) {
 TEST_F(Toggles, ContentSetsTheKeyAndSprites) {
     RegisterPlatformBehaviours();
     RegisterPresentationBehaviours();
-    Prefs::SetInt("muted?", 0);
+    Prefs::Of(engine.world()).SetInt("muted?", 0);
     engine.content().AddScene("Menu", nlohmann::json::parse(R"({"objects": [
         {"name": "Sound", "behaviours": [{"type": "Image"}, {"type": "SoundToggleButton",
             "fields": {"key": "muted?", "spriteOn": "speaker", "spriteOff": "speaker-crossed"}}]}]})"));

@@ -17,7 +17,6 @@
 
 HomeFixture::HomeFixture() {
     RegisterGameBehaviours();
-    Prefs::OpenInMemory();
     LocalAdNetwork::Local().Reset();
     UiEvents::Reset();
     UsePortraitScreen();
@@ -37,7 +36,6 @@ HomeFixture::~HomeFixture() {
     engine.world().Clear();
     LocalAdNetwork::Local().Reset();
     UiEvents::Reset();
-    Prefs::Close();
 }
 
 void HomeFixture::Start() {
@@ -49,7 +47,7 @@ void HomeFixture::Start() {
 }
 
 void HomeFixture::Finished(GameMode mode, int levels) {
-    Prefs::SetInt(std::string("lastFinishedLevel") + LevelManager::ModeName(mode), levels);
+    prefs().SetInt(std::string("lastFinishedLevel") + LevelManager::ModeName(mode), levels);
 }
 
 void HomeFixture::Revisit() {

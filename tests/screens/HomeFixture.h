@@ -21,7 +21,7 @@ class HomeFixture : public ::testing::Test {
     // first unfinished level, its objective written).
     void Start();
     // The stored count of finished levels of a mode, as progress saves it.
-    static void Finished(GameMode mode, int levels);
+    void Finished(GameMode mode, int levels);
     // Shows the home screen again, as returning to it does.
     void Revisit();
     HomeScreen& Home();
@@ -42,6 +42,8 @@ class HomeFixture : public ::testing::Test {
     FreshEngine fresh{
         EngineOptions{.contentRoot = KERF_CONTENT_DIR, .seed = 3, .headlessFrameTime = 1.0f / 60.0f}};
     Engine& engine = fresh.engine();
+    // The save every game of the test plays on.
+    Prefs& prefs() { return fresh.prefs(); }
 
   private:
     void UsePortraitScreen();

@@ -108,7 +108,7 @@ TEST_F(HomeFixture, TheFirstLevelsAskToDropAndALevelWithJoinsToSlice) {
 }
 
 TEST_F(HomeFixture, TheGaugeFollowsTheBonusProgress) {
-    Prefs::SetInt("bonusprogress", 4);
+    prefs().SetInt("bonusprogress", 4);
     Start();
     engine.RunFrames(70); // the cups' fades take a second
     GameObject& bar = Home().cupbar->gameObject();
@@ -129,8 +129,8 @@ class ChallengeRewardTest : public HomeFixture, public ::testing::WithParamInter
 
 TEST_P(ChallengeRewardTest, RewardAndWagerFollowTheCrystalsHeld) {
     const RewardCase& c = GetParam();
-    Prefs::SetInt("bonusprogress", 10);
-    Prefs::SetInt("crystals", c.crystals);
+    prefs().SetInt("bonusprogress", 10);
+    prefs().SetInt("crystals", c.crystals);
     Start();
     LevelManager::Instance(engine.world())->nextBonusMode = GameMode::BonusSwipesLimit;
     Revisit();
@@ -155,8 +155,8 @@ TEST_F(HomeFixture, ChallengePanelNamesTheChallengeOfEachKind) {
         {GameMode::BonusTimeLimit, "CHALLENGE", "TIME LIMIT", "seconds", true, false},
         {GameMode::SpecialLevel, "PICTURE LEVEL", "PICTURE", "to play", false, true},
     };
-    Prefs::SetInt("bonusprogress", 10);
-    Prefs::SetInt("crystals", 5000);
+    prefs().SetInt("bonusprogress", 10);
+    prefs().SetInt("crystals", 5000);
     Start();
     for (const Case& c : cases) {
         SCOPED_TRACE(LevelManager::ModeName(c.mode));
@@ -180,8 +180,8 @@ TEST_F(HomeFixture, ChallengePanelNamesTheChallengeOfEachKind) {
 }
 
 TEST_F(HomeFixture, AcceptingStakesTheWagerAndLoadsTheChallengeBehindHome) {
-    Prefs::SetInt("bonusprogress", 10);
-    Prefs::SetInt("crystals", 1000);
+    prefs().SetInt("bonusprogress", 10);
+    prefs().SetInt("crystals", 1000);
     Start();
     LevelManager::Instance(engine.world())->nextBonusMode = GameMode::BonusSwipesLimit;
     LevelManager::Of(engine.world()).nextBonusLevelNumber = 2;
@@ -206,8 +206,8 @@ TEST_F(HomeFixture, AcceptingStakesTheWagerAndLoadsTheChallengeBehindHome) {
 // Continuing from a won challenge must leave its cleared board: home over
 // the first unfinished level of the mode played before, which swipes play.
 TEST_F(HomeFixture, ContinuingAfterAWonChallengeLoadsTheFirstUnfinishedLevelOfTheModeBefore) {
-    Prefs::SetInt("bonusprogress", 10);
-    Prefs::SetInt("crystals", 1000);
+    prefs().SetInt("bonusprogress", 10);
+    prefs().SetInt("crystals", 1000);
     Finished(GameMode::Classic, 12);
     Start();
     LevelManager::Instance(engine.world())->nextBonusMode = GameMode::BonusSwipesLimit;
@@ -231,8 +231,8 @@ TEST_F(HomeFixture, ContinuingAfterAWonChallengeLoadsTheFirstUnfinishedLevelOfTh
 }
 
 TEST_F(HomeFixture, DecliningEmptiesTheGaugeAndShowsTheBody) {
-    Prefs::SetInt("bonusprogress", 10);
-    Prefs::SetInt("crystals", 1000);
+    prefs().SetInt("bonusprogress", 10);
+    prefs().SetInt("crystals", 1000);
     Start();
     ASSERT_TRUE(Shown(Home().challengeScreen));
     const std::string scene = engine.world().SceneName();
@@ -318,8 +318,8 @@ TEST_F(HomeFixture, TheBackKeyLeavesTheLevelSelectAndTheStoreForHomeAndALevelFor
 namespace {
 
 TEST_F(HomeFixture, APictureChallengeOpensOnceItsAdvertHasBeenWatched) {
-    Prefs::SetInt("bonusprogress", 10);
-    Prefs::SetInt("crystals", 300);
+    prefs().SetInt("bonusprogress", 10);
+    prefs().SetInt("crystals", 300);
     Start();
     LevelManager::Instance(engine.world())->nextBonusMode = GameMode::SpecialLevel;
     LevelManager::Of(engine.world()).nextBonusLevelNumber = 2;

@@ -60,9 +60,9 @@ TEST_F(HouseAdvertTest, AdvertsPromoteOnlyWhatIsOpen) {
           Case{24, 10, {"OPEN THE STORE", "PLAY TURN LIMIT", "PLAY BUTTONS", "SEE THE CHALLENGE"}}}) {
         SCOPED_TRACE("classic " + std::to_string(c.classic));
         NewGame();
-        Prefs::OpenInMemory();
+        prefs().OpenInMemory();
         Finished(GameMode::Classic, c.classic);
-        Prefs::SetInt("bonusprogress", c.bonusProgress);
+        prefs().SetInt("bonusprogress", c.bonusProgress);
         Start();
         EXPECT_EQ(ActionsOver(8), c.actions);
     }
@@ -85,7 +85,7 @@ TEST_F(HouseAdvertTest, EachButtonLeadsWhereItSays) {
 
 TEST_F(HouseAdvertTest, TheChallengeAdvertShowsTheChallengeOverTheNextLevel) {
     Finished(GameMode::Classic, 24);
-    Prefs::SetInt("bonusprogress", 10);
+    prefs().SetInt("bonusprogress", 10);
     Start();
     const std::string next = engine.world().SceneName();
     LevelManager::LoadLevel(engine.world(), 3); // the board an advert may interrupt: not the one to play next

@@ -15,17 +15,15 @@ using Action = KeyBindings::Action;
 
 class KeyBindingsTest : public ::testing::Test {
   protected:
-    KeyBindingsTest() { Prefs::OpenInMemory(); }
-    ~KeyBindingsTest() override { Prefs::Close(); }
     KeyBindings& Bindings() { return KeyBindings::Of(fresh.engine().world()); }
     // The bindings as a game started now would read them from the save.
     KeyBindings& Reloaded() {
         fresh.Restart();
         return Bindings();
     }
-    static int CopiesSetAside() {
+    int CopiesSetAside() {
         int n = 0;
-        for (const Prefs::Entry& e : Prefs::Dump())
+        for (const Prefs::Entry& e : fresh.prefs().Dump())
             if (e.key.rfind(std::string(KeyBindings::kKey) + ".corrupt", 0) == 0) ++n;
         return n;
     }
@@ -82,8 +80,8 @@ TEST_F(KeyBindingsTest, ADamagedSavedValueIsSetAsideOnceAndTheDefaultsPlay) {
     };
     for (const char* value : damaged) {
         SCOPED_TRACE(value);
-        Prefs::DeleteAll();
-        Prefs::SetString(KeyBindings::kKey, value);
+        fresh.prefs().DeleteAll();
+        fresh.prefs().SetString(KeyBindings::kKey, value);
         KeyBindings& read = Reloaded();
         EXPECT_EQ(read.KeyFor(Action::Up), "W");
         EXPECT_EQ(read.KeyFor(Action::Left), "A");
@@ -93,8 +91,8 @@ TEST_F(KeyBindingsTest, ADamagedSavedValueIsSetAsideOnceAndTheDefaultsPlay) {
         EXPECT_EQ(CopiesSetAside(), 1) << "set aside once, not at every start";
     }
     // A value that names only some actions is sound: the rest keep their defaults.
-    Prefs::DeleteAll();
-    Prefs::SetString(KeyBindings::kKey, R"({"press": "E"})");
+    fresh.prefs().DeleteAll();
+    fresh.prefs().SetString(KeyBindings::kKey, R"({"press": "E"})");
     EXPECT_EQ(Reloaded().KeyFor(Action::Press), "E");
     EXPECT_EQ(Bindings().KeyFor(Action::Up), "W");
     EXPECT_EQ(CopiesSetAside(), 0);

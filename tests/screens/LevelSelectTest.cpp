@@ -31,7 +31,7 @@ class LevelSelectTest : public HomeFixture {
   protected:
     // Levels 1-3 finished with 3, 2 and 1 stars; level 4 open; the rest locked.
     void StartWithRatings() {
-        Prefs::SetString("levelprogress", R"({"list":[3,2,1,0]})");
+        prefs().SetString("levelprogress", R"({"list":[3,2,1,0]})");
         Finished(GameMode::Classic, 3);
         Start();
     }
@@ -145,7 +145,7 @@ TEST_F(LevelSelectTest, IconsAreCurrentOnEveryVisit) {
     StartWithRatings();
     Open();
     UICanvas::Instance(engine.world())->SetState(UICanvas::UIState::LastState);
-    Prefs::SetString("levelprogress", R"({"list":[3,2,1,3,0]})");
+    prefs().SetString("levelprogress", R"({"list":[3,2,1,3,0]})");
     LevelManager::Instance(engine.world())->LoadProgress();
     Open();
     EXPECT_TRUE(Shown(ButtonFor(4).smile));

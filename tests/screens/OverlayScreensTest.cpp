@@ -130,7 +130,7 @@ TEST_F(OverlayScreensTest, TheThanksAfterARatingCloseForGoodAndHomeTakesSwipesAg
     } closings[] = {{"its ok", true}, {"the back key", false}};
     for (const auto& c : closings) {
         SCOPED_TRACE(c.name);
-        Prefs::DeleteKey(RateUsScreen::kShownKey);
+        prefs().DeleteKey(RateUsScreen::kShownKey);
         ShowRatingPrompt();
         RateUsScreen& rating = *RateUsScreen::Instance(engine.world());
         Press(*rating.starsSlider->gameObject().Child(2));
@@ -146,7 +146,7 @@ TEST_F(OverlayScreensTest, TheThanksAfterARatingCloseForGoodAndHomeTakesSwipesAg
         }
         engine.RunFrames(2);
         EXPECT_FALSE(rating.root->ActiveInHierarchy());
-        EXPECT_TRUE(Prefs::HasKey(RateUsScreen::kShownKey)) << "rated: not asked again";
+        EXPECT_TRUE(prefs().HasKey(RateUsScreen::kShownKey)) << "rated: not asked again";
         EXPECT_FALSE(Confirm().Shown());
     }
     Swipe({1, 0});
@@ -217,7 +217,7 @@ TEST_F(OverlayScreensTest, TheBackKeyPressesTheScreensOwnWayBackAndNothingWhereI
     engine.RunFrames(2);
     EXPECT_FALSE(RateUsScreen::Instance(engine.world())->root->ActiveInHierarchy());
     EXPECT_FALSE(Confirm().Shown());
-    EXPECT_FALSE(Prefs::HasKey(RateUsScreen::kShownKey)) << "later, not never";
+    EXPECT_FALSE(prefs().HasKey(RateUsScreen::kShownKey)) << "later, not never";
 
     // The level select: its back.
     Show(S::LevelSelect);

@@ -79,11 +79,7 @@ struct RateUsTest : ::testing::Test {
     Slider* stars = nullptr;
     static constexpr const char* kAddress = "https://example.org/store/kerf";
 
-    RateUsTest() { Prefs::OpenInMemory(); }
-    ~RateUsTest() override {
-        engine.world().Clear();
-        Prefs::Close();
-    }
+    ~RateUsTest() override { engine.world().Clear(); }
 
     RateUsScreen& Build() {
         GameObject& canvas = engine.world().CreateObject("Canvas");
@@ -166,7 +162,7 @@ TEST_F(RateUsTest, LaterComesBackNextRunNeverDoesNot) {
         rate.TryShowRateScreen();
         EXPECT_TRUE(prompt->ActiveSelf());
         rate.HideRateScreen(true);
-        EXPECT_EQ(Prefs::GetInt(RateUsScreen::kShownKey), 1);
+        EXPECT_EQ(Prefs::Of(engine.world()).GetInt(RateUsScreen::kShownKey), 1);
         engine.world().Clear();
     }
     RateUsScreen& rate = Build();

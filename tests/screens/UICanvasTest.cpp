@@ -12,7 +12,6 @@
 #include "platform/engine/Engine.h"
 #include "platform/render/Animator.h"
 #include "platform/services/LocalAdNetwork.h"
-#include "platform/storage/Prefs.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "presentation/PaletteManager.h"
@@ -33,7 +32,6 @@ class UICanvasTest : public ::testing::Test {
   protected:
     UICanvasTest() {
         RegisterGameBehaviours();
-        Prefs::OpenInMemory();
         LocalAdNetwork::Local().Reset();
         LevelSceneBuilder::AddLevelScenes(engine.content());
         const ContentErrors errors = engine.world().LoadSceneNow("Main");
@@ -46,10 +44,7 @@ class UICanvasTest : public ::testing::Test {
             600);
         ui = UICanvas::Instance(engine.world());
     }
-    ~UICanvasTest() override {
-        engine.world().Clear();
-        Prefs::Close();
-    }
+    ~UICanvasTest() override { engine.world().Clear(); }
 
     static std::string Text(const Ref<Label>& l) { return l ? l->text : "<none>"; }
     static bool Shown(const Ref<GameObject>& o) { return o && o->ActiveInHierarchy(); }

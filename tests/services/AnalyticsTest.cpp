@@ -107,7 +107,7 @@ TEST_F(AnalyticsTest, OtherModesSendOnlyTheProgressionEvents) {
 TEST_F(AnalyticsTest, RewardedOpenNamesTheLastClassicLevelOutsideClassic) {
     Start();
     LevelManager::SetGameMode(engine.world(), GameMode::TimeLimit, false);
-    Prefs::SetInt("lastFinishedLevelClassic", 41);
+    prefs().SetInt("lastFinishedLevelClassic", 41);
     Clear();
     TimedAds::Instance(engine.world())->ShowRewarded("triple_reward");
     ASSERT_EQ(Written(), (std::vector<std::string>{"fb_ad_impression", "fb_rewarded_ad_open"}));

@@ -14,7 +14,6 @@
 #include "platform/services/LocalAdNetwork.h"
 #include "platform/services/ProgressEventLog.h"
 #include "platform/services/PurchaseStore.h"
-#include "platform/storage/Prefs.h"
 #include "screens/UICanvas.h"
 #include "services/ServiceScreenRequests.h"
 #include "services/TimedAds.h"
@@ -30,7 +29,6 @@ class GrantTableTest : public ::testing::Test {
   public:
     GrantTableTest() {
         RegisterGameBehaviours();
-        Prefs::OpenInMemory();
         LocalAdNetwork::Local().Reset();
         AppEventLog::Reset();
         ProgressEventLog::Reset();
@@ -40,7 +38,6 @@ class GrantTableTest : public ::testing::Test {
         engine.world().Clear();
         LocalAdNetwork::Local().Reset();
         PurchaseStore::Instance().Reset();
-        Prefs::Close();
     }
     void StartGame() {
         LevelSceneBuilder::AddLevelScenes(engine.content());

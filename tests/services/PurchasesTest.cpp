@@ -69,7 +69,7 @@ TEST_F(PurchasesTest, PayoutsAreGrantedByKindWithQuantitiesTruncated) {
         EXPECT_EQ(MoneyManager::Crystals(engine.world()) - crystals, c.crystals) << c.product;
         EXPECT_EQ(TimedAds::SkipsCount(engine.world()) - skips, c.skips) << c.product;
     }
-    EXPECT_EQ(Prefs::GetInt("skipsCount"), 4);
+    EXPECT_EQ(prefs().GetInt("skipsCount"), 4);
 }
 
 // A pack bought on a purse or a skip count near the top of an int fills it; it never wraps round
@@ -80,7 +80,7 @@ TEST_F(PurchasesTest, PayoutsOnAFullPurseSaturateInsteadOfWrapping) {
     TimedAds::SetSkipsCount(engine.world(), kTop - 1);
     Buy("pack");
     EXPECT_EQ(MoneyManager::Crystals(engine.world()), kTop);
-    EXPECT_EQ(Prefs::GetInt("crystals"), kTop);
+    EXPECT_EQ(prefs().GetInt("crystals"), kTop);
     EXPECT_EQ(TimedAds::SkipsCount(engine.world()), kTop);
     Buy("pack");
     EXPECT_EQ(MoneyManager::Crystals(engine.world()), kTop);
@@ -90,7 +90,7 @@ TEST_F(PurchasesTest, PremiumCrystalsOncePerInstallationOtherPayoutsEachTime) {
     Buy("premium");
     EXPECT_EQ(MoneyManager::Crystals(engine.world()), 3000);
     EXPECT_EQ(TimedAds::SkipsCount(engine.world()), 2);
-    EXPECT_TRUE(Prefs::HasKey("premiumgemsclaimed"));
+    EXPECT_TRUE(prefs().HasKey("premiumgemsclaimed"));
     EXPECT_FALSE(manager->noAdsButton->IsInteractable());
     EXPECT_FALSE(manager->premiumPackButton->IsInteractable());
     // The store reports it again (restored): no crystals, the skips again.
@@ -101,7 +101,7 @@ TEST_F(PurchasesTest, PremiumCrystalsOncePerInstallationOtherPayoutsEachTime) {
 
 TEST_F(PurchasesTest, NoAdsTurnsInterstitialsOffAndItsButton) {
     Buy("noads");
-    EXPECT_TRUE(Prefs::HasKey("noads"));
+    EXPECT_TRUE(prefs().HasKey("noads"));
     EXPECT_FALSE(TimedAds::Of(engine.world()).adsEnabled);
     EXPECT_FALSE(manager->noAdsButton->IsInteractable());
     EXPECT_TRUE(manager->premiumPackButton->IsInteractable());
@@ -128,7 +128,7 @@ TEST_F(PurchasesTest, CancelledOrDeclinedPurchasesGrantNothingAndSaySo) {
     EXPECT_EQ(failures, (std::vector<std::string>{"pack:Cancelled", "premium:PaymentDeclined"}));
     EXPECT_EQ(MoneyManager::Crystals(engine.world()), 0);
     EXPECT_EQ(TimedAds::SkipsCount(engine.world()), 0);
-    EXPECT_FALSE(Prefs::HasKey("premiumgemsclaimed"));
+    EXPECT_FALSE(prefs().HasKey("premiumgemsclaimed"));
     EXPECT_TRUE(PurchaseStore::Instance().IsAvailableToPurchase("premium")) << "not owned after a decline";
 }
 

@@ -7,7 +7,6 @@
 #include "levels/MoneyManager.h"
 #include "platform/services/AppEventLog.h"
 #include "platform/services/ProgressEventLog.h"
-#include "platform/storage/Prefs.h"
 #include "screens/UICanvas.h"
 #include "services/TimedAds.h"
 
@@ -36,7 +35,6 @@ nlohmann::json FirstScene() {
 
 ServicesFixture::ServicesFixture() {
     RegisterGameBehaviours();
-    Prefs::OpenInMemory();
     LocalAdNetwork::Local().Reset();
     AppEventLog::Reset();
     ProgressEventLog::Reset();
@@ -48,7 +46,6 @@ ServicesFixture::ServicesFixture() {
 ServicesFixture::~ServicesFixture() {
     engine.world().Clear();
     LocalAdNetwork::Local().Reset();
-    Prefs::Close();
 }
 
 void ServicesFixture::Start(const std::function<void(nlohmann::json&)>& edit) {

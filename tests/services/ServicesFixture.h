@@ -4,6 +4,7 @@
 // scene, an in-memory Prefs store, and every service back at its start.
 #include "platform/engine/Engine.h"
 #include "platform/services/LocalAdNetwork.h"
+#include "platform/storage/Prefs.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -24,4 +25,5 @@ class ServicesFixture : public ::testing::Test {
     std::vector<std::string> AppEventNames() const;
 
     Engine engine{EngineOptions{.contentRoot = "", .seed = 3, .headlessFrameTime = 1.0f / 60.0f}};
+    Prefs& prefs() { return Prefs::Of(engine.world()); }
 };

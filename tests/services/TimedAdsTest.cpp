@@ -28,8 +28,8 @@ TEST_F(TimedAdsTest, StartUpSetsTheFirstCooldownAndWritesMissingSkips) {
     EXPECT_EQ(TimedAds::Of(engine.world()).lastShot, 15);
     EXPECT_EQ(TimedAds::Of(engine.world()).cooldownSeconds, 30);
     EXPECT_TRUE(TimedAds::Of(engine.world()).isInitialized);
-    EXPECT_TRUE(Prefs::HasKey("skipsCount"));
-    EXPECT_EQ(Prefs::GetInt("skipsCount", -1), 0);
+    EXPECT_TRUE(prefs().HasKey("skipsCount"));
+    EXPECT_EQ(prefs().GetInt("skipsCount", -1), 0);
     EXPECT_TRUE(Network().IsInterstitialReady());
 }
 
@@ -106,7 +106,7 @@ TEST_F(TimedAdsTest, RewardedEndedWithoutRewardGrantsNothingAndTellsTheOneShotLi
 }
 
 TEST_F(TimedAdsTest, NoAdsMeansNoInterstitialNoBannerButRewardedStillWork) {
-    Prefs::SetInt("noads", 1);
+    prefs().SetInt("noads", 1);
     Start();
     int callbacks = 0;
     EXPECT_FALSE(AskAt(500, &callbacks));
@@ -124,7 +124,7 @@ TEST_F(TimedAdsTest, DisableAdsWritesTheKeyAndHidesTheBanner) {
     ASSERT_TRUE(Network().IsBannerVisible());
     ASSERT_TRUE(TimedAds::Instance(engine.world())->bannerBackPlate->gameObject().ActiveSelf());
     TimedAds::DisableAds(engine.world());
-    EXPECT_EQ(Prefs::GetInt("noads"), 1);
+    EXPECT_EQ(prefs().GetInt("noads"), 1);
     EXPECT_FALSE(Network().IsBannerVisible());
     EXPECT_FALSE(TimedAds::Instance(engine.world())->bannerBackPlate->gameObject().ActiveSelf());
     int callbacks = 0;
@@ -142,19 +142,19 @@ TEST_F(TimedAdsTest, BannerIsShownOnlyThroughTheBannerState) {
 }
 
 TEST_F(TimedAdsTest, ASkipReplacesTheAdvertWithoutAnEvent) {
-    Prefs::SetInt("skipsCount", 2);
+    prefs().SetInt("skipsCount", 2);
     Start();
     const int crystals = MoneyManager::Crystals(engine.world());
     TimedAds::Instance(engine.world())->ShowRewarded("store_get250");
     EXPECT_EQ(MoneyManager::Crystals(engine.world()), crystals + 250);
     EXPECT_EQ(TimedAds::SkipsCount(engine.world()), 1);
-    EXPECT_EQ(Prefs::GetInt("skipsCount"), 1);
+    EXPECT_EQ(prefs().GetInt("skipsCount"), 1);
     EXPECT_EQ(Network().ShownCount(), 0);
     EXPECT_TRUE(AppEventNames().empty());
 }
 
 TEST_F(TimedAdsTest, SliceAllWithoutConnectionsDoesNothingButTakesTheTag) {
-    Prefs::SetInt("skipsCount", 1);
+    prefs().SetInt("skipsCount", 1);
     Start();
     ASSERT_EQ(Connection::ActiveConnectionsCount(engine.world()), 0);
     TimedAds::Instance(engine.world())->ShowRewarded("rewarded_sliceemall");
@@ -166,7 +166,7 @@ TEST_F(TimedAdsTest, SliceAllWithoutConnectionsDoesNothingButTakesTheTag) {
 TEST_F(TimedAdsTest, RewardedAvailability) {
     TimedAds::Of(engine.world()).skipsCount = 1;
     EXPECT_FALSE(TimedAds::IsRewardedVideoAvailable(engine.world())) << "never before start-up";
-    Prefs::SetInt("skipsCount", 1);
+    prefs().SetInt("skipsCount", 1);
     Network().switches.rewardedAvailable = false;
     Start();
     EXPECT_TRUE(TimedAds::IsRewardedVideoAvailable(engine.world())) << "a skip stands in for the advert";

@@ -5,7 +5,6 @@
 #include "platform/content/ContentLibrary.h"
 #include "platform/core/World.h"
 #include "platform/engine/Engine.h"
-#include "platform/storage/Prefs.h"
 #include "skins/SkinManager.h"
 
 #include <gtest/gtest.h>
@@ -15,17 +14,13 @@ class ShippedCatalogue : public ::testing::Test {
   protected:
     void SetUp() override {
         RegisterGameBehaviours();
-        Prefs::OpenInMemory();
         engine.content().AddScene("Catalogue Only",
                                   nlohmann::json::parse(R"({"objects": [{"template": "Skin Catalogue"}]})"));
         const ContentErrors errors = engine.world().LoadSceneNow("Catalogue Only");
         ASSERT_TRUE(errors.empty()) << ToString(errors);
         ASSERT_TRUE(SkinManager::Of(engine.world()).instance);
     }
-    void TearDown() override {
-        engine.world().Clear();
-        Prefs::Close();
-    }
+    void TearDown() override { engine.world().Clear(); }
 
     Engine engine{
         EngineOptions{.contentRoot = KERF_CONTENT_DIR, .seed = 1, .headlessFrameTime = 1.0f / 60.0f}};

@@ -31,7 +31,7 @@ TEST_F(SkinRulesTest, OnlyFullPagesCountAndTheLastOneIsReachedThroughTheScan) {
     for (const int count : {20, 23}) {
         SCOPED_TRACE(std::to_string(count) + " brick skins");
         fresh.Restart();
-        Prefs::OpenInMemory(); // a first start each time: the last round's unlocks were saved
+        prefs().OpenInMemory(); // a first start each time: the last round's unlocks were saved
         Start(Bricks(std::string(static_cast<std::size_t>(count), 'N')));
         EXPECT_EQ(SkinManager::GetStillLockedBrickSkinsByPage(engine.world(), 0), 9);
         EXPECT_EQ(SkinManager::GetStillLockedBrickSkinsByPage(engine.world(), 1), 9);
@@ -292,7 +292,7 @@ TEST_F(SkinRulesTest, PremiumIsKeptAsAPresentKey) {
     EXPECT_FALSE(SkinManager::Of(engine.world()).isPremiumUser);
     SkinManager::ActivatePremium(engine.world());
     EXPECT_TRUE(SkinManager::Of(engine.world()).isPremiumUser);
-    EXPECT_EQ(Prefs::GetInt("premium"), 1);
+    EXPECT_EQ(prefs().GetInt("premium"), 1);
     Restart();
     EXPECT_TRUE(SkinManager::Of(engine.world()).isPremiumUser);
 }

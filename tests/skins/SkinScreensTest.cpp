@@ -12,7 +12,6 @@
 #include "platform/engine/Engine.h"
 #include "platform/services/LocalAdNetwork.h"
 #include "platform/services/PurchaseStore.h"
-#include "platform/storage/Prefs.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
@@ -44,7 +43,6 @@ class SkinScreensTest : public ::testing::Test {
   protected:
     void SetUp() override {
         RegisterGameBehaviours();
-        Prefs::OpenInMemory();
         LocalAdNetwork::Local().switches = {};
         PurchaseStore::Instance().Reset();
         LevelSceneBuilder::AddLevelScenes(engine.content());
@@ -52,10 +50,7 @@ class SkinScreensTest : public ::testing::Test {
         ASSERT_TRUE(errors.empty()) << ToString(errors);
         engine.RunFrames(3);
     }
-    void TearDown() override {
-        engine.world().Clear();
-        Prefs::Close();
-    }
+    void TearDown() override { engine.world().Clear(); }
     StoreScreen& Store() { return *StoreScreen::Instance(engine.world()); }
     SkinManager& Manager() { return *SkinManager::Of(engine.world()).instance; }
     void OpenStore() {

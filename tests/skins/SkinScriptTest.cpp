@@ -35,9 +35,11 @@ CommandRun Script(const std::string& text, const std::string& dataDir) {
 TEST(SkinScriptTest, ABoughtSawIsSelectedReportedAndKeptByTheNextRun) {
     const std::string dir = Scratch("data");
     std::filesystem::remove_all(dir);
-    ASSERT_TRUE(Prefs::Open(dir));
-    Prefs::SetInt("crystals", 1000);
-    Prefs::Close();
+    {
+        Prefs prefs;
+        ASSERT_TRUE(prefs.Open(dir));
+        prefs.SetInt("crystals", 1000);
+    }
 
     const CommandRun run = Script("frames 5\n"
                                   "dump\n"

@@ -27,10 +27,10 @@ TEST_F(SkinStateTest, AFirstStartHoldsTheDefaultsAndWritesOnlyTheOrderVersion) {
     EXPECT_EQ(SkinManager::ActiveTrailSkin(engine.world()), -1);
     EXPECT_FLOAT_EQ(SkinManager::FreeSkinProgress(engine.world()), 0.5f);
     EXPECT_FALSE(SkinManager::NewSkinsAvailable(engine.world()));
-    const auto entries = Prefs::Dump();
+    const auto entries = prefs().Dump();
     ASSERT_EQ(entries.size(), 1u);
     EXPECT_EQ(entries[0].key, "lastskinsversion");
-    EXPECT_EQ(Prefs::GetInt("lastskinsversion"), 1);
+    EXPECT_EQ(prefs().GetInt("lastskinsversion"), 1);
 }
 
 // Crystals are stored the moment they are spent; the skin they bought must be too, or a kill keeps the
@@ -61,16 +61,16 @@ TEST_F(SkinStateTest, EveryUnlockSelectionAndGaugeStepIsSavedAtOnce) {
     for (const Step& step : steps) {
         SCOPED_TRACE(step.what);
         step.change();
-        ASSERT_TRUE(Prefs::HasKey(step.key));
+        ASSERT_TRUE(prefs().HasKey(step.key));
         if (step.stored.empty()) continue;
-        const auto entries = Prefs::Dump();
+        const auto entries = prefs().Dump();
         const auto it =
             std::find_if(entries.begin(), entries.end(), [&](const auto& e) { return e.key == step.key; });
         ASSERT_NE(it, entries.end());
         const std::string json = nlohmann::json(step.stored).dump();
         EXPECT_TRUE(it->json == step.stored || it->json == json) << it->json;
     }
-    EXPECT_EQ(Prefs::GetString("newsawskins"), Manager().newSawSkins.ToText());
+    EXPECT_EQ(prefs().GetString("newsawskins"), Manager().newSawSkins.ToText());
 }
 
 TEST_F(SkinStateTest, IdListsReadBackAsWritten) {
@@ -224,38 +224,38 @@ TEST_F(SkinStateTest, StartTablesConvertTheOldOrderAndValidateSelections) {
     catalogue.premiumSkinIndex = 7;
     for (const StartCase& c : cases) {
         SCOPED_TRACE(c.name);
-        Prefs::DeleteAll();
+        prefs().DeleteAll();
         fresh.Restart();
         MoneyManager::SetCrystals(engine.world(), 100);
         for (const auto& [key, value] : c.strings)
-            Prefs::SetString(key, value);
+            prefs().SetString(key, value);
         for (const auto& [key, value] : c.ints)
-            Prefs::SetInt(key, value);
+            prefs().SetInt(key, value);
         Start(catalogue);
         EXPECT_EQ(Unlocked(), c.unlocked);
         EXPECT_EQ(SkinManager::ActiveBrickSkin(engine.world()), c.brick);
         EXPECT_EQ(SkinManager::ActiveSawSkin(engine.world()), c.saw);
         EXPECT_EQ(MoneyManager::Crystals(engine.world()), 100 + c.crystalsGained);
         EXPECT_EQ(Manager().lastNonSpecialSkin, c.lastNonSpecial);
-        EXPECT_EQ(Prefs::GetInt("lastskinsversion"), 1);
+        EXPECT_EQ(prefs().GetInt("lastskinsversion"), 1);
     }
 }
 
 TEST_F(SkinStateTest, ADamagedListIsKeptAsideOnceAndReplacedByTheDefault) {
-    Prefs::SetString("sawskins", "{\"ids\":[0,3");
+    prefs().SetString("sawskins", "{\"ids\":[0,3");
     Start();
-    EXPECT_EQ(Prefs::GetString("sawskins"), R"({"ids":[0]})");
+    EXPECT_EQ(prefs().GetString("sawskins"), R"({"ids":[0]})");
     Restart();
     std::vector<std::string> copies;
-    for (const Prefs::Entry& e : Prefs::Dump())
-        if (e.key.starts_with("sawskins.corrupt-")) copies.push_back(Prefs::GetString(e.key));
+    for (const Prefs::Entry& e : prefs().Dump())
+        if (e.key.starts_with("sawskins.corrupt-")) copies.push_back(prefs().GetString(e.key));
     EXPECT_EQ(copies, std::vector<std::string>{"{\"ids\":[0,3"});
 }
 
 TEST_F(SkinStateTest, AConversionClearsTheNewListAndIsNotRepeated) {
-    Prefs::SetString("skins", R"({"ids":[3,40]})");
-    Prefs::SetString("newskins", R"({"ids":[40]})");
-    Prefs::SetInt("lastskinsversion", 0);
+    prefs().SetString("skins", R"({"ids":[3,40]})");
+    prefs().SetString("newskins", R"({"ids":[40]})");
+    prefs().SetInt("lastskinsversion", 0);
     MoneyManager::SetCrystals(engine.world(), 0);
     Catalogue catalogue;
     catalogue.bricks = std::string(20, 'N');

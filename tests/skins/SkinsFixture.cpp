@@ -4,7 +4,6 @@
 #include "levels/LevelManager.h"
 #include "levels/MoneyManager.h"
 #include "platform/core/World.h"
-#include "platform/storage/Prefs.h"
 
 using nlohmann::json;
 
@@ -37,12 +36,10 @@ json Record(const std::string& id, const char* type, json fields) {
 
 SkinsFixture::SkinsFixture() {
     RegisterGameBehaviours();
-    Prefs::OpenInMemory();
 }
 
 SkinsFixture::~SkinsFixture() {
     engine.world().Clear();
-    Prefs::Close();
 }
 
 json SkinsFixture::SceneFor(const Catalogue& c) {

@@ -42,5 +42,7 @@ class SkinsFixture : public ::testing::Test {
 
     FreshEngine fresh{EngineOptions{.contentRoot = "", .seed = 11, .headlessFrameTime = 1.0f / 60.0f}};
     Engine& engine = fresh.engine();
+    // The save every game of the test plays on.
+    Prefs& prefs() { return fresh.prefs(); }
     int scenes_ = 0;
 };

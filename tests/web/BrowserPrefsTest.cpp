@@ -14,81 +14,82 @@ class BrowserPrefsTest : public ::testing::Test {
   protected:
     void SetUp() override {
         EM_ASM({ Module.kerfStorage = new Map(); });
-        Prefs::Open("/saves");
+        prefs.Open("/saves");
     }
     void TearDown() override {
-        Prefs::Close();
+        prefs.Close();
         EM_ASM({ Module.kerfStorage = new Map(); });
     }
     static int StoredItems() {
         return EM_ASM_INT({ return Module.kerfStorage.size; });
     }
+    Prefs prefs;
 };
 } // namespace
 
 TEST_F(BrowserPrefsTest, ValuesOfEachTypeSurviveCloseAndReopen) {
-    Prefs::SetInt("level", 12);
-    Prefs::SetFloat("volume", 0.3f);
-    Prefs::SetFloat("broken", std::numeric_limits<float>::quiet_NaN());
-    Prefs::SetString("skins", "{\"brick\":[1,2]} §");
-    Prefs::SetInt("level", 13);
-    Prefs::Close();
-    EXPECT_EQ(Prefs::GetInt("level", -1), -1); // closed: nothing is served from the old store
-    Prefs::Open("/saves");
-    EXPECT_EQ(Prefs::GetInt("level"), 13);
-    EXPECT_EQ(Prefs::GetFloat("volume"), 0.3f);
-    EXPECT_TRUE(std::isnan(Prefs::GetFloat("broken")));
-    EXPECT_EQ(Prefs::GetString("skins"), "{\"brick\":[1,2]} §");
+    prefs.SetInt("level", 12);
+    prefs.SetFloat("volume", 0.3f);
+    prefs.SetFloat("broken", std::numeric_limits<float>::quiet_NaN());
+    prefs.SetString("skins", "{\"brick\":[1,2]} §");
+    prefs.SetInt("level", 13);
+    prefs.Close();
+    EXPECT_EQ(prefs.GetInt("level", -1), -1); // closed: nothing is served from the old store
+    prefs.Open("/saves");
+    EXPECT_EQ(prefs.GetInt("level"), 13);
+    EXPECT_EQ(prefs.GetFloat("volume"), 0.3f);
+    EXPECT_TRUE(std::isnan(prefs.GetFloat("broken")));
+    EXPECT_EQ(prefs.GetString("skins"), "{\"brick\":[1,2]} §");
     EXPECT_EQ(StoredItems(), 4);
-    EXPECT_TRUE(Prefs::SaveProblem().empty());
+    EXPECT_TRUE(prefs.SaveProblem().empty());
 }
 
 TEST_F(BrowserPrefsTest, ReadOfAnotherTypeOrMissingKeyGivesFallbackAndASetterReplacesTheType) {
-    Prefs::SetInt("n", 5);
-    EXPECT_EQ(Prefs::GetFloat("n", 1.5f), 1.5f);
-    EXPECT_EQ(Prefs::GetString("n", "x"), "x");
-    EXPECT_TRUE(Prefs::HasKey("n"));
-    EXPECT_FALSE(Prefs::HasKey("m"));
-    Prefs::SetString("n", "five");
-    EXPECT_EQ(Prefs::GetInt("n", -1), -1);
-    Prefs::Open("/saves");
-    EXPECT_EQ(Prefs::GetString("n"), "five");
+    prefs.SetInt("n", 5);
+    EXPECT_EQ(prefs.GetFloat("n", 1.5f), 1.5f);
+    EXPECT_EQ(prefs.GetString("n", "x"), "x");
+    EXPECT_TRUE(prefs.HasKey("n"));
+    EXPECT_FALSE(prefs.HasKey("m"));
+    prefs.SetString("n", "five");
+    EXPECT_EQ(prefs.GetInt("n", -1), -1);
+    prefs.Open("/saves");
+    EXPECT_EQ(prefs.GetString("n"), "five");
 }
 
 TEST_F(BrowserPrefsTest, FoldersAreKeptApartAndDeletesAreCommitted) {
-    Prefs::SetInt("a", 1);
-    Prefs::SetInt("b", 2);
-    Prefs::Open("/other");
-    EXPECT_FALSE(Prefs::HasKey("a"));
-    Prefs::SetInt("a", 9);
-    Prefs::Open("/saves");
-    EXPECT_EQ(Prefs::GetInt("a"), 1);
-    Prefs::DeleteKey("a");
-    Prefs::Open("/saves");
-    EXPECT_FALSE(Prefs::HasKey("a"));
-    EXPECT_TRUE(Prefs::HasKey("b"));
-    Prefs::DeleteAll();
-    Prefs::Open("/saves");
-    EXPECT_FALSE(Prefs::HasKey("b"));
-    Prefs::Open("/other");
-    EXPECT_EQ(Prefs::GetInt("a"), 9);
+    prefs.SetInt("a", 1);
+    prefs.SetInt("b", 2);
+    prefs.Open("/other");
+    EXPECT_FALSE(prefs.HasKey("a"));
+    prefs.SetInt("a", 9);
+    prefs.Open("/saves");
+    EXPECT_EQ(prefs.GetInt("a"), 1);
+    prefs.DeleteKey("a");
+    prefs.Open("/saves");
+    EXPECT_FALSE(prefs.HasKey("a"));
+    EXPECT_TRUE(prefs.HasKey("b"));
+    prefs.DeleteAll();
+    prefs.Open("/saves");
+    EXPECT_FALSE(prefs.HasKey("b"));
+    prefs.Open("/other");
+    EXPECT_EQ(prefs.GetInt("a"), 9);
 }
 
 TEST_F(BrowserPrefsTest, UpdatesReadTheStoredValue) {
-    EXPECT_EQ(Prefs::UpdateInt("coins", 10, [](int v) { return v + 5; }), 15);
-    EXPECT_EQ(Prefs::UpdateInt("coins", 10, [](int v) { return v + 5; }), 20);
-    EXPECT_EQ(Prefs::UpdateString("log", "", [](const std::string& s) { return s + "x"; }), "x");
-    Prefs::Open("/saves");
-    EXPECT_EQ(Prefs::GetInt("coins"), 20);
-    EXPECT_EQ(Prefs::GetString("log"), "x");
+    EXPECT_EQ(prefs.UpdateInt("coins", 10, [](int v) { return v + 5; }), 15);
+    EXPECT_EQ(prefs.UpdateInt("coins", 10, [](int v) { return v + 5; }), 20);
+    EXPECT_EQ(prefs.UpdateString("log", "", [](const std::string& s) { return s + "x"; }), "x");
+    prefs.Open("/saves");
+    EXPECT_EQ(prefs.GetInt("coins"), 20);
+    EXPECT_EQ(prefs.GetString("log"), "x");
 }
 
 TEST_F(BrowserPrefsTest, DumpListsEveryKeyInOrderAsJsonText) {
-    Prefs::SetString("b", "say \"hi\"");
-    Prefs::SetInt("a", -3);
-    Prefs::SetFloat("c", 0.1f);
-    Prefs::SetFloat("d", std::numeric_limits<float>::infinity());
-    const std::vector<Prefs::Entry> entries = Prefs::Dump();
+    prefs.SetString("b", "say \"hi\"");
+    prefs.SetInt("a", -3);
+    prefs.SetFloat("c", 0.1f);
+    prefs.SetFloat("d", std::numeric_limits<float>::infinity());
+    const std::vector<Prefs::Entry> entries = prefs.Dump();
     ASSERT_EQ(entries.size(), 4u);
     EXPECT_EQ(entries[0].key, "a");
     EXPECT_EQ(entries[0].json, "-3");
@@ -99,19 +100,19 @@ TEST_F(BrowserPrefsTest, DumpListsEveryKeyInOrderAsJsonText) {
 }
 
 TEST_F(BrowserPrefsTest, AReadOnlyStoreChangesNothing) {
-    Prefs::SetInt("kept", 1);
+    prefs.SetInt("kept", 1);
     std::string error;
-    ASSERT_TRUE(Prefs::OpenReadOnly("/saves", error));
-    EXPECT_EQ(Prefs::GetInt("kept"), 1);
-    Prefs::SetInt("kept", 2);
-    Prefs::SetInt("new", 3);
-    Prefs::Open("/saves");
-    EXPECT_EQ(Prefs::GetInt("kept"), 1);
-    EXPECT_FALSE(Prefs::HasKey("new"));
+    ASSERT_TRUE(prefs.OpenReadOnly("/saves", error));
+    EXPECT_EQ(prefs.GetInt("kept"), 1);
+    prefs.SetInt("kept", 2);
+    prefs.SetInt("new", 3);
+    prefs.Open("/saves");
+    EXPECT_EQ(prefs.GetInt("kept"), 1);
+    EXPECT_FALSE(prefs.HasKey("new"));
 }
 
 TEST_F(BrowserPrefsTest, StorageThatRefusesWritesKeepsTheSessionPlayingAndSaysSoOnce) {
-    Prefs::SetInt("before", 1);
+    prefs.SetInt("before", 1);
     EM_ASM({
         const full = new Map(Module.kerfStorage);
         full.set = function() {
@@ -119,13 +120,13 @@ TEST_F(BrowserPrefsTest, StorageThatRefusesWritesKeepsTheSessionPlayingAndSaysSo
         };
         Module.kerfStorage = full;
     });
-    Prefs::SetInt("level", 4);
-    EXPECT_EQ(Prefs::GetInt("level"), 4);
-    const std::string problem = Prefs::SaveProblem();
+    prefs.SetInt("level", 4);
+    EXPECT_EQ(prefs.GetInt("level"), 4);
+    const std::string problem = prefs.SaveProblem();
     EXPECT_NE(problem.find("not kept"), std::string::npos) << problem;
-    Prefs::SetInt("level", 5);
-    EXPECT_EQ(Prefs::SaveProblem(), problem);
-    EXPECT_EQ(Prefs::GetInt("level"), 5);
+    prefs.SetInt("level", 5);
+    EXPECT_EQ(prefs.SaveProblem(), problem);
+    EXPECT_EQ(prefs.GetInt("level"), 5);
 }
 
 TEST_F(BrowserPrefsTest, StorageThatCannotBeReadIsAMemoryStoreWithAProblem) {
@@ -135,36 +136,36 @@ TEST_F(BrowserPrefsTest, StorageThatCannotBeReadIsAMemoryStoreWithAProblem) {
             throw new Error('SecurityError');
         };
     });
-    Prefs::Open("/saves");
-    EXPECT_FALSE(Prefs::SaveProblem().empty());
-    Prefs::SetInt("level", 2);
-    EXPECT_EQ(Prefs::GetInt("level"), 2);
+    prefs.Open("/saves");
+    EXPECT_FALSE(prefs.SaveProblem().empty());
+    prefs.SetInt("level", 2);
+    EXPECT_EQ(prefs.GetInt("level"), 2);
     EXPECT_EQ(StoredItems(), 0);
 }
 
 TEST_F(BrowserPrefsTest, AGroupOfValuesLandsAtItsEndAndReadsAsSetMeanwhile) {
     {
-        const PrefsTransaction together;
-        Prefs::SetInt("a", 1);
+        const PrefsTransaction together(prefs);
+        prefs.SetInt("a", 1);
         {
-            const PrefsTransaction inner;
-            Prefs::SetInt("b", 2);
+            const PrefsTransaction inner(prefs);
+            prefs.SetInt("b", 2);
         }
-        EXPECT_EQ(Prefs::GetInt("b"), 2);
+        EXPECT_EQ(prefs.GetInt("b"), 2);
         EXPECT_EQ(StoredItems(), 0); // nothing of the group is stored alone
-        Prefs::DeleteKey("a");
+        prefs.DeleteKey("a");
     }
     EXPECT_EQ(StoredItems(), 1);
-    Prefs::Open("/saves");
-    EXPECT_FALSE(Prefs::HasKey("a"));
-    EXPECT_EQ(Prefs::GetInt("b"), 2);
+    prefs.Open("/saves");
+    EXPECT_FALSE(prefs.HasKey("a"));
+    EXPECT_EQ(prefs.GetInt("b"), 2);
 }
 
 TEST_F(BrowserPrefsTest, ADamagedValueIsKeptBesideItsReplacement) {
-    Prefs::SetString("skins", "{broken");
-    const std::string kept = Prefs::ReplaceDamagedValue("skins", "skin state", "{}");
+    prefs.SetString("skins", "{broken");
+    const std::string kept = prefs.ReplaceDamagedValue("skins", "skin state", "{}");
     EXPECT_EQ(kept.rfind("skins.corrupt-", 0), 0u) << kept;
-    Prefs::Open("/saves");
-    EXPECT_EQ(Prefs::GetString("skins"), "{}");
-    EXPECT_EQ(Prefs::GetString(kept), "{broken");
+    prefs.Open("/saves");
+    EXPECT_EQ(prefs.GetString("skins"), "{}");
+    EXPECT_EQ(prefs.GetString(kept), "{broken");
 }

@@ -62,6 +62,7 @@ std::unique_ptr<WebGame> WebGame::Start(const std::string& dataFolder, long long
     options.contentRoot = "/content";
     game->engine_ = std::make_unique<Engine>(options);
     Engine& engine = *game->engine_;
+    game->saves_->HandTo(engine.world());
     // One sample a pixel, as the desktop draws on a software rasteriser: the page's pictures then
     // match the desktop's, and a phone's GPU has pixels enough at its device pixel ratio.
     GlRendererOptions renderOptions;
@@ -96,7 +97,6 @@ WebGame::~WebGame() {
         engine_.reset();
     }
     AudioDevice::Install(nullptr); // after the engine: its sources free their voices first
-    Prefs::Close();
 }
 
 void WebGame::Frame() {
@@ -142,7 +142,7 @@ void WebGame::ReportFirstPicture() {
 
 // As in the window: the player hears once that what is won now will not be kept.
 void WebGame::TellOnceThatProgressIsNotKept() {
-    if (saveNoticeShown_ || Prefs::SaveProblem().empty()) return;
+    if (saveNoticeShown_ || Prefs::Of(engine_->world()).SaveProblem().empty()) return;
     saveNoticeShown_ = true;
     std::string text = LocalizationManager::GetLocalizedString(engine_->world(), "notice_progress_not_saved");
     if (text == LocalizationManager::kMissing)

@@ -15,7 +15,6 @@
 #include "platform/input/InputButtons.h"
 #include "platform/render/gl/GlRenderer.h"
 #include "platform/storage/DataFolder.h"
-#include "platform/storage/Prefs.h"
 #include "platform/ui/NoticeBanner.h"
 #include "platform/window/Display.h"
 #include "platform/window/sdl/GamepadRumble.h"
@@ -182,8 +181,8 @@ bool LoadOverlay(Engine& engine, const std::string& file) {
 
 // The player hears once, on screen, that saving failed: playing on is still possible, but what is won
 // now is gone when the game closes. The game's screens may later carry this in their own style.
-void TellOnceThatProgressIsNotKept(World& world, bool& shown) {
-    if (shown || Saves::Problem().empty()) return;
+void TellOnceThatProgressIsNotKept(World& world, const Saves& saves, bool& shown) {
+    if (shown || saves.Problem().empty()) return;
     shown = true;
     std::string text = LocalizationManager::GetLocalizedString(world, "notice_progress_not_saved");
     // The table itself may be what could not be read; the player is told all the same.
@@ -246,10 +245,10 @@ int RunWindowCommand(const Args& args) {
     if (!a.contentDir.empty()) eo.contentRoot = a.contentDir;
     {
         Engine engine(eo);
+        saves->HandTo(engine.world());
         auto renderer = std::make_unique<GlRenderer>(eo.contentRoot);
         if (!renderer->Valid()) {
             std::fprintf(stderr, "kerf: the renderer cannot start: %s\n", renderer->Error().c_str());
-            Prefs::Close();
             return 1;
         }
         GlRenderer& gl = *renderer;
@@ -267,14 +266,12 @@ int RunWindowCommand(const Args& args) {
             std::optional<LevelFile> level = LevelFile::Load(a.levelFile, levelErrors);
             if (!level) {
                 std::fprintf(stderr, "kerf: level file cannot be read:\n%s", ToString(levelErrors).c_str());
-                Prefs::Close();
                 return kExitBadContent;
             }
             scene = level->SceneName();
             engine.content().AddScene(scene, LevelSceneBuilder::BuildScene(*level));
         }
         if (!a.uiScene.empty() && !LoadOverlay(engine, a.uiScene)) {
-            Prefs::Close();
             return kExitBadContent;
         }
         const ContentErrors errors = engine.world().LoadSceneNow(scene);
@@ -321,7 +318,7 @@ int RunWindowCommand(const Args& args) {
             last = now;
             engine.Step(delta);
             ++frame;
-            TellOnceThatProgressIsNotKept(engine.world(), saveNoticeShown);
+            TellOnceThatProgressIsNotKept(engine.world(), *saves, saveNoticeShown);
             if (frame == FirstLevelChoice::kStartUpFrames && a.levelFile.empty() && a.scene.empty())
                 a.choice.Apply(engine.world());
             while (nextShot < a.shots.size() && a.shots[nextShot].frame <= frame) {
@@ -361,6 +358,5 @@ int RunWindowCommand(const Args& args) {
         Display::Uninstall();
     }
     AudioDevice::Install(nullptr); // after the engine: its sources free their voices first
-    Prefs::Close();
     return code;
 }

@@ -64,12 +64,15 @@ struct Attempt {
     std::string reason;
 };
 
-std::unique_ptr<Connection> gStore;
-// Why values set since the last open may not be kept; empty while they are.
-std::string gSaveProblem;
-// Write failures (a full disk, a read-only folder) tend to repeat on every call; one line until the
-// store works again says enough.
-bool gFailureReported = false;
+// One Prefs object's store and what it has said about it.
+struct Store {
+    std::unique_ptr<Connection> connection;
+    // Why values set since the last open may not be kept; empty while they are.
+    std::string saveProblem;
+    // Write failures (a full disk, a read-only folder) tend to repeat on every call; one line until the
+    // store works again says enough.
+    bool failureReported = false;
+};
 
 bool IsCorruption(int rc) {
     const int primary = rc & 0xff;
@@ -335,55 +338,66 @@ Attempt ReplaceCorrupt(const std::string& file, const std::string& reason) {
     return fresh;
 }
 
-bool Adopt(Attempt attempt, const std::string& file) {
+void OpenMemory(Store& store) {
+    store.connection.reset();
+    store.saveProblem.clear();
+    Attempt attempt = TryOpen("");
+    if (attempt.verdict == Verdict::Ready)
+        store.connection = std::move(attempt.connection);
+    else
+        Log::Error("Preferences cannot even be kept in memory (" + attempt.reason + ")");
+}
+
+bool Adopt(Store& store, Attempt attempt, const std::string& file) {
     if (attempt.verdict == Verdict::Ready) {
-        gStore = std::move(attempt.connection);
-        gFailureReported = false;
+        store.connection = std::move(attempt.connection);
+        store.failureReported = false;
         return true;
     }
     const std::string problem = "Preferences cannot be stored in " + file + " (" + attempt.reason +
                                 "); they are kept in memory until the game quits";
     Log::Error(problem);
-    Prefs::OpenInMemory();
-    gSaveProblem = problem;
+    OpenMemory(store);
+    store.saveProblem = problem;
     return false;
 }
 
-bool OpenFile(const std::string& file) {
-    gStore.reset();
-    gSaveProblem.clear();
+bool OpenFile(Store& store, const std::string& file) {
+    store.connection.reset();
+    store.saveProblem.clear();
     Attempt attempt = TryOpen(file);
     if (attempt.verdict == Verdict::Corrupt) {
         attempt.connection.reset(); // the file must be closed before it can be moved
         attempt = ReplaceCorrupt(file, attempt.reason);
     }
-    return Adopt(std::move(attempt), file);
+    return Adopt(store, std::move(attempt), file);
 }
 
-Connection* Current() {
-    if (!gStore) Prefs::OpenInMemory();
-    return gStore.get();
+Connection* Current(Store& store) {
+    if (!store.connection) OpenMemory(store);
+    return store.connection.get();
 }
 
-void ReportFailure(const char* action, const std::string& key, int rc) {
-    sqlite3* db = gStore ? gStore->db.get() : nullptr;
+void ReportFailure(Store& store, const char* action, const std::string& key, int rc) {
+    sqlite3* db = store.connection ? store.connection->db.get() : nullptr;
     const std::string line =
         std::string("Preferences could not ") + action + " \"" + key + "\": " + Describe(db, rc);
     // A value that did not reach the file is lost when the game quits, whatever later writes do.
     const bool writes = std::string(action) != "read" && std::string(action) != "list";
-    if (writes && gSaveProblem.empty()) gSaveProblem = line;
-    if (gFailureReported) return;
-    gFailureReported = true;
+    if (writes && store.saveProblem.empty()) store.saveProblem = line;
+    if (store.failureReported) return;
+    store.failureReported = true;
     Log::Error(line);
 }
 
 // Runs one call against the store. A store found corrupt while in use is handled like one found at
 // open, and the call is repeated once on the fresh store so a setter still lands.
-void Run(const char* action, const std::string& key, const std::function<int(Connection&)>& call) {
-    Connection* c = Current();
+void Run(Store& store, const char* action, const std::string& key,
+         const std::function<int(Connection&)>& call) {
+    Connection* c = Current(store);
     if (!c) return;
     if (c->broken) {
-        ReportFailure(action, key, SQLITE_ABORT);
+        ReportFailure(store, action, key, SQLITE_ABORT);
         return;
     }
     int rc = call(*c);
@@ -393,20 +407,21 @@ void Run(const char* action, const std::string& key, const std::function<int(Con
     if (IsCorruption(rc) && !c->file.empty() && c->groupDepth == 0) {
         const std::string file = c->file;
         const std::string reason = Describe(c->db.get(), rc);
-        gStore.reset();
-        Adopt(ReplaceCorrupt(file, reason), file);
-        if (!(c = Current())) return;
+        store.connection.reset();
+        Adopt(store, ReplaceCorrupt(file, reason), file);
+        if (!(c = Current(store))) return;
         rc = call(*c);
     }
     if (Succeeded(rc))
-        gFailureReported = false;
+        store.failureReported = false;
     else
-        ReportFailure(action, key, rc);
+        ReportFailure(store, action, key, rc);
 }
 
 // Finds the key's value stored with `type`; `read` sees the value column only when such a row exists.
-void Lookup(const std::string& key, const char* type, const std::function<void(sqlite3_stmt*)>& read) {
-    Run("read", key, [&](Connection& c) {
+void Lookup(Store& store, const std::string& key, const char* type,
+            const std::function<void(sqlite3_stmt*)>& read) {
+    Run(store, "read", key, [&](Connection& c) {
         sqlite3_stmt* statement = c.get.get();
         ResetOnExit reset(statement);
         BindText(statement, 1, key);
@@ -417,8 +432,9 @@ void Lookup(const std::string& key, const char* type, const std::function<void(s
     });
 }
 
-void Save(const std::string& key, const char* type, const std::function<void(sqlite3_stmt*)>& bindValue) {
-    Run("write", key, [&](Connection& c) {
+void Save(Store& store, const std::string& key, const char* type,
+          const std::function<void(sqlite3_stmt*)>& bindValue) {
+    Run(store, "write", key, [&](Connection& c) {
         sqlite3_stmt* statement = c.set.get();
         ResetOnExit reset(statement);
         BindText(statement, 1, key);
@@ -505,15 +521,20 @@ std::optional<int> IntColumn(sqlite3_stmt* statement) {
 }
 } // namespace
 
+struct Prefs::State : Store {};
+
+Prefs::Prefs() : state_(std::make_unique<State>()) {}
+Prefs::~Prefs() = default;
+
 bool Prefs::Open(const std::string& dataDir) {
     std::error_code ec;
     fs::create_directories(dataDir, ec); // a failure shows up as an open failure with the real reason
-    return OpenFile((fs::path(dataDir) / kStoreFileName).string());
+    return OpenFile(*state_, (fs::path(dataDir) / kStoreFileName).string());
 }
 
 bool Prefs::OpenReadOnly(const std::string& dataDir, std::string& error) {
-    gStore.reset();
-    gSaveProblem.clear();
+    state_->connection.reset();
+    state_->saveProblem.clear();
     const std::string file = (fs::path(dataDir) / kStoreFileName).string();
     std::error_code ec;
     if (!fs::exists(file, ec)) {
@@ -522,8 +543,8 @@ bool Prefs::OpenReadOnly(const std::string& dataDir, std::string& error) {
     }
     Attempt attempt = TryOpen(file, Access::ReadOnly);
     if (attempt.verdict == Verdict::Ready) {
-        gStore = std::move(attempt.connection);
-        gFailureReported = false;
+        state_->connection = std::move(attempt.connection);
+        state_->failureReported = false;
         return true;
     }
     if (attempt.verdict == Verdict::Corrupt && attempt.reason == "empty") {
@@ -536,47 +557,41 @@ bool Prefs::OpenReadOnly(const std::string& dataDir, std::string& error) {
 }
 
 void Prefs::OpenInMemory() {
-    gStore.reset();
-    gSaveProblem.clear();
-    Attempt attempt = TryOpen("");
-    if (attempt.verdict == Verdict::Ready)
-        gStore = std::move(attempt.connection);
-    else
-        Log::Error("Preferences cannot even be kept in memory (" + attempt.reason + ")");
+    OpenMemory(*state_);
 }
 
 void Prefs::Close() {
-    gStore.reset();
+    state_->connection.reset();
 }
 
 void Prefs::BeginTransaction() {
-    Connection* c = Current();
+    Connection* c = Current(*state_);
     if (!c || c->groupDepth++ > 0) return;
     const int rc = Execute(c->db.get(), "BEGIN IMMEDIATE");
     c->grouped = rc == SQLITE_OK;
     c->broken = false;
     // Without the group each value still commits on its own, which beats losing them.
-    if (!c->grouped) ReportFailure("begin", "a group of values", rc);
+    if (!c->grouped) ReportFailure(*state_, "begin", "a group of values", rc);
 }
 
 void Prefs::EndTransaction() {
-    Connection* c = gStore.get();
+    Connection* c = state_->connection.get();
     if (!c || c->groupDepth == 0 || --c->groupDepth > 0) return;
     const bool grouped = std::exchange(c->grouped, false);
     const bool broken = std::exchange(c->broken, false);
     if (!grouped || broken) return;
     const int rc = Execute(c->db.get(), "COMMIT");
     if (rc == SQLITE_OK) {
-        gFailureReported = false;
+        state_->failureReported = false;
         return;
     }
-    ReportFailure("commit", "a group of values", rc);
+    ReportFailure(*state_, "commit", "a group of values", rc);
     if (!sqlite3_get_autocommit(c->db.get())) Execute(c->db.get(), "ROLLBACK");
 }
 
 std::string Prefs::ReplaceDamagedValue(const std::string& key, const std::string& what,
                                        const std::string& replacement) {
-    const PrefsTransaction together;
+    const PrefsTransaction together(*this);
     const std::string copy = DataFolderFile::CorruptName(key);
     std::string name = copy;
     for (int n = 2; HasKey(name); ++n)
@@ -590,13 +605,14 @@ std::string Prefs::ReplaceDamagedValue(const std::string& key, const std::string
 
 int Prefs::GetInt(const std::string& key, int fallback) {
     int value = fallback;
-    Lookup(key, "int", [&](sqlite3_stmt* statement) { value = IntColumn(statement).value_or(fallback); });
+    Lookup(*state_, key, "int",
+           [&](sqlite3_stmt* statement) { value = IntColumn(statement).value_or(fallback); });
     return value;
 }
 
 float Prefs::GetFloat(const std::string& key, float fallback) {
     float value = fallback;
-    Lookup(key, "float", [&](sqlite3_stmt* statement) {
+    Lookup(*state_, key, "float", [&](sqlite3_stmt* statement) {
         switch (sqlite3_column_type(statement, 0)) {
         case SQLITE_INTEGER:
         case SQLITE_FLOAT:
@@ -612,18 +628,18 @@ float Prefs::GetFloat(const std::string& key, float fallback) {
 
 std::string Prefs::GetString(const std::string& key, const std::string& fallback) {
     std::string value = fallback;
-    Lookup(key, "string", [&](sqlite3_stmt* statement) {
+    Lookup(*state_, key, "string", [&](sqlite3_stmt* statement) {
         if (sqlite3_column_type(statement, 0) == SQLITE_TEXT) value = ColumnText(statement, 0);
     });
     return value;
 }
 
 void Prefs::SetInt(const std::string& key, int value) {
-    Save(key, "int", [&](sqlite3_stmt* statement) { sqlite3_bind_int(statement, 3, value); });
+    Save(*state_, key, "int", [&](sqlite3_stmt* statement) { sqlite3_bind_int(statement, 3, value); });
 }
 
 void Prefs::SetFloat(const std::string& key, float value) {
-    Save(key, "float", [&](sqlite3_stmt* statement) {
+    Save(*state_, key, "float", [&](sqlite3_stmt* statement) {
         if (std::isnan(value))
             sqlite3_bind_null(statement, 3);
         else
@@ -632,12 +648,12 @@ void Prefs::SetFloat(const std::string& key, float value) {
 }
 
 void Prefs::SetString(const std::string& key, const std::string& value) {
-    Save(key, "string", [&](sqlite3_stmt* statement) { BindText(statement, 3, value); });
+    Save(*state_, key, "string", [&](sqlite3_stmt* statement) { BindText(statement, 3, value); });
 }
 
 int Prefs::UpdateInt(const std::string& key, int fallback, const std::function<int(int)>& change) {
     int result = change(fallback);
-    Run("write", key, [&](Connection& c) {
+    Run(*state_, "write", key, [&](Connection& c) {
         return InTransaction(c, [&] {
             int stored = fallback;
             const int rc = ReadInTransaction(
@@ -654,7 +670,7 @@ int Prefs::UpdateInt(const std::string& key, int fallback, const std::function<i
 std::string Prefs::UpdateString(const std::string& key, const std::string& fallback,
                                 const std::function<std::string(const std::string&)>& change) {
     std::string result = change(fallback);
-    Run("write", key, [&](Connection& c) {
+    Run(*state_, "write", key, [&](Connection& c) {
         return InTransaction(c, [&] {
             std::string stored = fallback;
             const int rc = ReadInTransaction(c, key, "string", [&](sqlite3_stmt* s) {
@@ -668,13 +684,13 @@ std::string Prefs::UpdateString(const std::string& key, const std::string& fallb
     return result;
 }
 
-const std::string& Prefs::SaveProblem() {
-    return gSaveProblem;
+const std::string& Prefs::SaveProblem() const {
+    return state_->saveProblem;
 }
 
 bool Prefs::HasKey(const std::string& key) {
     bool found = false;
-    Run("read", key, [&](Connection& c) {
+    Run(*state_, "read", key, [&](Connection& c) {
         sqlite3_stmt* statement = c.has.get();
         ResetOnExit reset(statement);
         BindText(statement, 1, key);
@@ -686,7 +702,7 @@ bool Prefs::HasKey(const std::string& key) {
 }
 
 void Prefs::DeleteKey(const std::string& key) {
-    Run("delete", key, [&](Connection& c) {
+    Run(*state_, "delete", key, [&](Connection& c) {
         sqlite3_stmt* statement = c.remove.get();
         ResetOnExit reset(statement);
         BindText(statement, 1, key);
@@ -695,7 +711,7 @@ void Prefs::DeleteKey(const std::string& key) {
 }
 
 void Prefs::DeleteAll() {
-    Run("delete", "every key", [&](Connection& c) {
+    Run(*state_, "delete", "every key", [&](Connection& c) {
         sqlite3_stmt* statement = c.removeAll.get();
         ResetOnExit reset(statement);
         return sqlite3_step(statement);
@@ -704,7 +720,7 @@ void Prefs::DeleteAll() {
 
 std::vector<Prefs::Entry> Prefs::Dump() {
     std::vector<Entry> entries;
-    Run("list", "every key", [&](Connection& c) {
+    Run(*state_, "list", "every key", [&](Connection& c) {
         sqlite3_stmt* statement = c.dump.get();
         ResetOnExit reset(statement);
         entries.clear(); // a listing cut short by corruption is redone on the fresh store

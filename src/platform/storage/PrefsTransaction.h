@@ -7,8 +7,11 @@
 
 class PrefsTransaction {
   public:
-    PrefsTransaction() { Prefs::BeginTransaction(); }
-    ~PrefsTransaction() { Prefs::EndTransaction(); }
+    explicit PrefsTransaction(Prefs& prefs) : prefs_(prefs) { prefs_.BeginTransaction(); }
+    ~PrefsTransaction() { prefs_.EndTransaction(); }
     PrefsTransaction(const PrefsTransaction&) = delete;
     PrefsTransaction& operator=(const PrefsTransaction&) = delete;
+
+  private:
+    Prefs& prefs_;
 };

@@ -103,11 +103,6 @@ struct Store {
     std::map<std::string, std::optional<std::string>> pending;
 };
 
-std::unique_ptr<Store>& Current() {
-    static std::unique_ptr<Store> store = std::make_unique<Store>();
-    return store;
-}
-
 std::string Encode(const Value& v) {
     switch (v.type) {
     case 'i':
@@ -164,8 +159,7 @@ void Persist(Store& store, const std::string& key, const std::optional<std::stri
         Fail(store, "the browser's storage is full or blocked; this session's progress is not kept");
 }
 
-void Write(const std::string& key, const Value& v) {
-    Store& store = *Current();
+void Write(Store& store, const std::string& key, const Value& v) {
     store.values[key] = v;
     Persist(store, key, Encode(v));
 }
@@ -179,8 +173,7 @@ std::string Timestamp() {
     return text;
 }
 
-const Value* Find(const std::string& key, char type) {
-    const Store& store = *Current();
+const Value* Find(const Store& store, const std::string& key, char type) {
     auto it = store.values.find(key);
     return it != store.values.end() && it->second.type == type ? &it->second : nullptr;
 }
@@ -208,30 +201,35 @@ std::string Prefix(const std::string& dataDir) {
 
 } // namespace
 
+struct Prefs::State : Store {};
+
+Prefs::Prefs() : state_(std::make_unique<State>()) {}
+Prefs::~Prefs() = default;
+
 bool Prefs::Open(const std::string& dataDir) {
-    auto store = std::make_unique<Store>();
+    auto store = std::make_unique<State>();
     store->prefix = Prefix(dataDir);
     if (!kerf_storage_available() || !Load(*store)) {
         store->values.clear();
         store->prefix.clear();
         Fail(*store, "the browser's storage is blocked; this session's progress is not kept");
     }
-    Current() = std::move(store);
+    state_ = std::move(store);
     return true;
 }
 
 bool Prefs::OpenReadOnly(const std::string& dataDir, std::string& error) {
-    auto store = std::make_unique<Store>();
+    auto store = std::make_unique<State>();
     store->prefix = Prefix(dataDir);
     store->readOnly = true;
     const bool ok = Load(*store);
     if (!ok) error = "the browser's storage cannot be read";
-    Current() = std::move(store);
+    state_ = std::move(store);
     return ok;
 }
 
 void Prefs::OpenInMemory() {
-    Current() = std::make_unique<Store>();
+    state_ = std::make_unique<State>();
 }
 
 void Prefs::Close() {
@@ -239,38 +237,38 @@ void Prefs::Close() {
 }
 
 int Prefs::GetInt(const std::string& key, int fallback) {
-    const Value* v = Find(key, 'i');
+    const Value* v = Find(*state_, key, 'i');
     return v ? v->i : fallback;
 }
 
 float Prefs::GetFloat(const std::string& key, float fallback) {
-    const Value* v = Find(key, 'f');
+    const Value* v = Find(*state_, key, 'f');
     return v ? v->f : fallback;
 }
 
 std::string Prefs::GetString(const std::string& key, const std::string& fallback) {
-    const Value* v = Find(key, 's');
+    const Value* v = Find(*state_, key, 's');
     return v ? v->s : fallback;
 }
 
 void Prefs::SetInt(const std::string& key, int value) {
     Value v;
     v.i = value;
-    Write(key, v);
+    Write(*state_, key, v);
 }
 
 void Prefs::SetFloat(const std::string& key, float value) {
     Value v;
     v.type = 'f';
     v.f = value;
-    Write(key, v);
+    Write(*state_, key, v);
 }
 
 void Prefs::SetString(const std::string& key, const std::string& value) {
     Value v;
     v.type = 's';
     v.s = value;
-    Write(key, v);
+    Write(*state_, key, v);
 }
 
 // One thread runs the page and one tab writes its storage (the page holds the lock), so a read and
@@ -288,33 +286,33 @@ std::string Prefs::UpdateString(const std::string& key, const std::string& fallb
     return result;
 }
 
-const std::string& Prefs::SaveProblem() {
-    return Current()->saveProblem;
+const std::string& Prefs::SaveProblem() const {
+    return state_->saveProblem;
 }
 
 bool Prefs::HasKey(const std::string& key) {
-    return Current()->values.count(key) > 0;
+    return state_->values.count(key) > 0;
 }
 
 void Prefs::DeleteKey(const std::string& key) {
-    Store& store = *Current();
+    Store& store = *state_;
     if (store.values.erase(key) > 0) Persist(store, key, std::nullopt);
 }
 
 void Prefs::DeleteAll() {
     std::vector<std::string> keys;
-    for (const auto& [key, value] : Current()->values)
+    for (const auto& [key, value] : state_->values)
         keys.push_back(key);
     for (const std::string& key : keys)
         DeleteKey(key);
 }
 
 void Prefs::BeginTransaction() {
-    ++Current()->groupDepth;
+    ++state_->groupDepth;
 }
 
 void Prefs::EndTransaction() {
-    Store& store = *Current();
+    Store& store = *state_;
     if (store.groupDepth == 0 || --store.groupDepth > 0) return;
     std::map<std::string, std::optional<std::string>> pending;
     pending.swap(store.pending);
@@ -325,7 +323,7 @@ void Prefs::EndTransaction() {
 // As the desktop's store does it: the damaged text is kept under a name of its own beside the key.
 std::string Prefs::ReplaceDamagedValue(const std::string& key, const std::string& what,
                                        const std::string& replacement) {
-    const PrefsTransaction together;
+    const PrefsTransaction together(*this);
     const std::string copy = key + ".corrupt-" + Timestamp();
     std::string name = copy;
     for (int n = 2; HasKey(name); ++n)
@@ -339,7 +337,7 @@ std::string Prefs::ReplaceDamagedValue(const std::string& key, const std::string
 
 std::vector<Prefs::Entry> Prefs::Dump() {
     std::vector<Entry> entries;
-    for (const auto& [key, v] : Current()->values) {
+    for (const auto& [key, v] : state_->values) {
         if (v.type == 'i')
             entries.push_back({key, "int", std::to_string(v.i)});
         else if (v.type == 'f')
