@@ -48,7 +48,7 @@ int RunHeadlessCommand(const Args& args) {
     options.seed = static_cast<std::uint64_t>(seed);
     if (!contentDir.empty()) options.contentRoot = contentDir;
     Engine engine(options);
-    saves->HandTo(engine.world());
+    saves->HandTo(engine.world(), Saves::Files::StoreOnly);
     LevelSceneBuilder::AddLevelScenes(engine.content());
     const ContentErrors errors = engine.world().LoadSceneNow(scene);
     if (!errors.empty()) {

@@ -23,8 +23,8 @@ Saves::~Saves() {
     prefs_->Close(); // before the lock goes: the last write is done when another process may begin
 }
 
-void Saves::HandTo(const World& world) const {
-    WorldSaves::Of(world).Use(prefs_, folder_);
+void Saves::HandTo(const World& world, Files files) const {
+    WorldSaves::Of(world).Use(prefs_, files == Files::All ? folder_ : std::string());
 }
 
 std::unique_ptr<Saves> Saves::OpenForWriting(const std::string& dataDirOption, const char* command, Kept kept,

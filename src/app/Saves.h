@@ -27,8 +27,13 @@ class Saves {
     static std::unique_ptr<Prefs> OpenForReading(const std::string& dataDirOption, const char* command,
                                                  int& exitCode);
 
-    // The world whose game is the player's: it plays on this store and writes its files in this folder.
-    void HandTo(const World& world) const;
+    // What of the folder a command's world writes besides the store.
+    enum class Files {
+        All,      // its event logs, owned purchases and texts too (the game, the script runner)
+        StoreOnly // the store alone, as the simulator and the headless run keep it
+    };
+    // The world whose game is the player's: it plays on this store, and writes `files` in this folder.
+    void HandTo(const World& world, Files files) const;
 
     // After the command's work: kExitOk, or kExitSaveFailed (said on stderr) when a value set was not kept.
     int Finish() const;

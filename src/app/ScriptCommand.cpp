@@ -97,7 +97,7 @@ int RunScriptCommand(const Args& args) {
         EngineOptions options;
         options.seed = static_cast<std::uint64_t>(o.seed);
         Engine engine(options);
-        saves->HandTo(engine.world());
+        saves->HandTo(engine.world(), Saves::Files::All);
         LevelSceneBuilder::AddLevelScenes(engine.content());
         const ContentErrors errors = engine.world().LoadSceneNow(kFirstScene);
         if (!errors.empty()) {

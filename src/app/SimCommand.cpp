@@ -128,7 +128,7 @@ int RunSim(const SimOptions& o) {
     EngineOptions options;
     options.seed = static_cast<std::uint64_t>(o.seed);
     Engine engine(options);
-    if (saves) saves->HandTo(engine.world());
+    if (saves) saves->HandTo(engine.world(), Saves::Files::StoreOnly);
     std::string level = o.level;
     if (!o.mode.empty() && !StartCatalogueLevel(engine, o, level)) {
         return kExitBadContent;

@@ -1,10 +1,10 @@
 #include "presentation/LocalizationManager.h"
 
 #include "platform/content/ContentLibrary.h"
-#include "platform/core/AppInfo.h"
 #include "platform/core/FieldVisitor.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
+#include "platform/storage/WorldSaves.h"
 
 #include <filesystem>
 #include <fstream>
@@ -74,7 +74,7 @@ bool LocalizationManager::IsPlainFileName(const std::string& name) {
 
 bool LocalizationManager::LoadLocalsFile(World& world, const std::string& name) {
     State& s = Of(world);
-    const std::string& data = AppInfo::DataPath();
+    const std::string& data = WorldSaves::Of(world).Folder();
     // Without a data folder the path would start at the file system's root.
     if (data.empty()) return false;
     const fs::path folder = fs::path(data) / "Locals";

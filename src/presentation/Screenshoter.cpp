@@ -1,10 +1,10 @@
 #include "presentation/Screenshoter.h"
 
-#include "platform/core/AppInfo.h"
 #include "platform/core/FieldVisitor.h"
 #include "platform/core/Screen.h"
 #include "platform/core/World.h"
 #include "platform/input/InputButtons.h"
+#include "platform/storage/WorldSaves.h"
 #include "platform/window/Display.h"
 
 #include <filesystem>
@@ -12,8 +12,10 @@
 namespace fs = std::filesystem;
 
 namespace {
-std::string DataPath() {
-    return AppInfo::DataPath().empty() ? std::string(".") : AppInfo::DataPath();
+// A world that keeps no files (a test's) still takes its shots, into the working folder.
+std::string DataPath(const World& world) {
+    const std::string& folder = WorldSaves::Of(world).Folder();
+    return folder.empty() ? std::string(".") : folder;
 }
 
 void MakeFolder(const std::string& path) {
@@ -68,9 +70,9 @@ int Screenshoter::CountFiles(const std::string& folder) {
 }
 
 void Screenshoter::CaptureSingle() {
-    const std::string folder = DataPath() + "/Screenshots/";
+    const std::string folder = DataPath(world()) + "/Screenshots/";
     MakeFolder(folder);
-    Display::CaptureScreenshot(SingleShotPath(DataPath(), CountFiles(folder)), supersize);
+    Display::CaptureScreenshot(SingleShotPath(DataPath(world()), CountFiles(folder)), supersize);
 }
 
 Sequence Screenshoter::Capturing() {
@@ -86,8 +88,8 @@ Sequence Screenshoter::Capturing() {
         co_await EndOfFrame();
         co_await EndOfFrame();
         const int w = Screen::Width() * scale, h = Screen::Height() * scale;
-        MakeFolder(ResolutionFolder(DataPath(), w, h));
-        Display::CaptureScreenshot(ResolutionShotPath(DataPath(), w, h, current), scale);
+        MakeFolder(ResolutionFolder(DataPath(world()), w, h));
+        Display::CaptureScreenshot(ResolutionShotPath(DataPath(world()), w, h, current), scale);
         current += 1;
         // The request is served by the next frame drawn; the size may change
         // only after that.

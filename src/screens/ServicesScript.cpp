@@ -113,10 +113,11 @@ void ServicesScript::Register() {
          .run = [](World&, const std::vector<std::string>& words) { SetNetwork(words[0]); }});
     // The app-event log counts as ready only this long after it started.
     ScriptExtensions::AddAction(
-        "event-log-delay", {.parse = ParseSeconds, .run = [](World&, const std::vector<std::string>& words) {
-                                double seconds = 0;
-                                ScriptExtensions::ReadSeconds(words[0], kMaxEventLogDelay, seconds);
-                                AppEventLog::SetReadyDelay(seconds);
-                            }});
+        "event-log-delay",
+        {.parse = ParseSeconds, .run = [](World& world, const std::vector<std::string>& words) {
+             double seconds = 0;
+             ScriptExtensions::ReadSeconds(words[0], kMaxEventLogDelay, seconds);
+             AppEventLog::Of(world).SetReadyDelay(seconds);
+         }});
     ScriptExtensions::AddDumpField("ad", AdField);
 }

@@ -12,7 +12,7 @@ void FBEvents::OnCreate() {
     // A later copy stays inert and leaves the first one registered.
     if (s.instance && s.instance.get() != this) return;
     s.instance = Ref<FBEvents>(this);
-    if (!AppEventLog::IsInitialised()) AppEventLog::Initialise();
+    AppEventLog::Of(world()).Initialise();
     world().KeepAcrossLoads(gameObject());
 }
 
@@ -43,35 +43,38 @@ void FBEvents::LogAchieveLevelEvent(World& world, const std::string& level, Leve
                    {{"fb_level", level}, {"Gamemode", LevelManager::ModeName(gameMode)}});
 }
 
-void FBEvents::LogAdImpression(const std::string& adtype) {
-    SendAdEvent("fb_ad_impression", 1.0f, {{"fb_ad_type", adtype}});
+void FBEvents::LogAdImpression(World& world, const std::string& adtype) {
+    SendAdEvent(world, "fb_ad_impression", 1.0f, {{"fb_ad_type", adtype}});
 }
 
-void FBEvents::LogAdClickEvent(const std::string& adtype) {
-    SendAdEvent("fb_ad_click", 1.0f, {{"fb_ad_type", adtype}});
+void FBEvents::LogAdClickEvent(World& world, const std::string& adtype) {
+    SendAdEvent(world, "fb_ad_click", 1.0f, {{"fb_ad_type", adtype}});
 }
 
-void FBEvents::LogRewardedAdOpen(const std::string& level, const std::string& tag) {
-    SendAdEvent("fb_rewarded_ad_open", std::nullopt, {{"fb_level", level}, {"ad_type", tag}});
+void FBEvents::LogRewardedAdOpen(World& world, const std::string& level, const std::string& tag) {
+    SendAdEvent(world, "fb_rewarded_ad_open", std::nullopt, {{"fb_level", level}, {"ad_type", tag}});
 }
 
 void FBEvents::SendLevelEvent(World& world, const std::string& name, AppEventLog::Params params) {
     State& s = Of(world);
     if (!s.instance) return;
-    if (AppEventLog::IsInitialised()) {
-        AppEventLog::LogEvent(name, std::nullopt, params);
+    AppEventLog& log = AppEventLog::Of(world);
+    if (log.IsInitialised()) {
+        log.LogEvent(name, std::nullopt, params);
         return;
     }
     s.instance->StartSequence(s.instance->SendWhenReady(name, std::move(params)));
 }
 
-void FBEvents::SendAdEvent(const std::string& name, std::optional<float> value, AppEventLog::Params params) {
-    if (!AppEventLog::IsInitialised()) return;
-    AppEventLog::LogEvent(name, value, params);
+void FBEvents::SendAdEvent(World& world, const std::string& name, std::optional<float> value,
+                           AppEventLog::Params params) {
+    AppEventLog& log = AppEventLog::Of(world);
+    if (!log.IsInitialised()) return;
+    log.LogEvent(name, value, params);
 }
 
 Sequence FBEvents::SendWhenReady(std::string name, AppEventLog::Params params) {
-    while (!AppEventLog::IsInitialised())
+    while (!AppEventLog::Of(world()).IsInitialised())
         co_await NextFrame();
-    AppEventLog::LogEvent(name, std::nullopt, params);
+    AppEventLog::Of(world()).LogEvent(name, std::nullopt, params);
 }

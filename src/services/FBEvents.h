@@ -24,12 +24,13 @@ class FBEvents : public Behaviour {
     static void LogLevelStartEvent(World& world, int level, LevelManager::GameMode gameMode);
     static void LogLevelCompleteEvent(World& world, int level, LevelManager::GameMode gameMode);
     static void LogAchieveLevelEvent(World& world, const std::string& level, LevelManager::GameMode gameMode);
-    static void LogAdImpression(const std::string& adtype);
-    static void LogAdClickEvent(const std::string& adtype);
-    static void LogRewardedAdOpen(const std::string& level, const std::string& tag);
+    static void LogAdImpression(World& world, const std::string& adtype);
+    static void LogAdClickEvent(World& world, const std::string& adtype);
+    static void LogRewardedAdOpen(World& world, const std::string& level, const std::string& tag);
 
   private:
     static void SendLevelEvent(World& world, const std::string& name, AppEventLog::Params params);
-    static void SendAdEvent(const std::string& name, std::optional<float> value, AppEventLog::Params params);
+    static void SendAdEvent(World& world, const std::string& name, std::optional<float> value,
+                            AppEventLog::Params params);
     Sequence SendWhenReady(std::string name, AppEventLog::Params params);
 };

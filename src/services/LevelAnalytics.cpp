@@ -8,7 +8,7 @@
 
 void LevelAnalytics::Register() {
     World::AddSystemSetup<LevelManager::State>("analytics", [](World& world, LevelManager::State& s) {
-        s.onManagerCreated.AddListener([] { ProgressAnalytics::Initialize(); });
+        s.onManagerCreated.AddListener([&world] { ProgressAnalytics::Initialize(world); });
         s.onLevelLoading.AddListener([&world](int index) { SendLoading(world, index); });
         s.onLevelCompleted.AddListener([&world] { SendCompletion(world); });
     });
@@ -18,7 +18,7 @@ void LevelAnalytics::Register() {
 // set, which a Classic list past its end leaves as it was.
 void LevelAnalytics::SendLoading(World& world, int index) {
     const LevelManager::GameMode mode = LevelManager::CurrentGameMode(world);
-    ProgressAnalytics::NewProgressionEvent(ProgressAnalytics::ProgressionStatus::Start,
+    ProgressAnalytics::NewProgressionEvent(world, ProgressAnalytics::ProgressionStatus::Start,
                                            ProgressAnalytics::ApplicationVersion(),
                                            LevelManager::LevelText(index), LevelManager::ModeName(mode));
     FBEvents::LogLevelStartEvent(world, LevelManager::CurrentLevel(world), mode);
@@ -28,12 +28,12 @@ void LevelAnalytics::SendCompletion(World& world) {
     const int level = LevelManager::CurrentLevel(world);
     const LevelManager::GameMode mode = LevelManager::CurrentGameMode(world);
     const std::string version = ProgressAnalytics::ApplicationVersion();
-    ProgressAnalytics::NewProgressionEvent(ProgressAnalytics::ProgressionStatus::Complete, version,
+    ProgressAnalytics::NewProgressionEvent(world, ProgressAnalytics::ProgressionStatus::Complete, version,
                                            LevelManager::LevelText(level), LevelManager::ModeName(mode));
     FBEvents::LogLevelCompleteEvent(world, level, mode);
     FBEvents::LogAchieveLevelEvent(world, LevelManager::LevelText(level + 1), mode);
     if (mode == LevelManager::GameMode::Classic)
-        ProgressAnalytics::NewDesignEvent("LevelCompletionTime:" + version + ":" +
-                                              LevelManager::LevelText(level),
-                                          world.System<Board>().TimeSinceFirstMove());
+        ProgressAnalytics::NewDesignEvent(
+            world, "LevelCompletionTime:" + version + ":" + LevelManager::LevelText(level),
+            world.System<Board>().TimeSinceFirstMove());
 }

@@ -11,7 +11,7 @@ void LocalServices::Fields(FieldVisitor& v) {
 }
 
 void LocalServices::OnCreate() {
-    AppEventLog::SetReadyDelay(eventLogReadyDelay);
+    AppEventLog::Of(world()).SetReadyDelay(eventLogReadyDelay);
     LocalAdNetwork::Local().interstitialSeconds = interstitialSeconds;
     LocalAdNetwork::Local().rewardedSeconds = rewardedSeconds;
 }

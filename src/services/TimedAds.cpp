@@ -174,13 +174,13 @@ void TimedAds::OnInterstitialLoadFailed() {
     ScheduleLoadInterstitial();
 }
 void TimedAds::OnInterstitialShowSucceeded() {
-    FBEvents::LogAdImpression("interstitial");
+    FBEvents::LogAdImpression(world(), "interstitial");
 }
 void TimedAds::OnInterstitialShowFailed() {
     ScheduleLoadInterstitial();
 }
 void TimedAds::OnInterstitialClicked() {
-    FBEvents::LogAdClickEvent("interstitial");
+    FBEvents::LogAdClickEvent(world(), "interstitial");
 }
 void TimedAds::OnInterstitialClosed() {
     State& s = Of(world());
@@ -227,7 +227,7 @@ void TimedAds::OnBannerLoadFailed() {
     Invoke([this] { RequestBanner(); }, kRetrySeconds);
 }
 void TimedAds::OnBannerClicked() {
-    FBEvents::LogAdClickEvent("banner");
+    FBEvents::LogAdClickEvent(world(), "banner");
 }
 
 // ---- Rewarded adverts ----------------------------------------------------------------
@@ -267,11 +267,11 @@ void TimedAds::ShowRewardedToUnlockSkin(World& world, int skinIndex) {
 
 void TimedAds::OnRewardedOpened(const AdNetwork::Placement&) {
     State& s = Of(world());
-    FBEvents::LogAdImpression(s.currentRV);
+    FBEvents::LogAdImpression(world(), s.currentRV);
     const int level = LevelManager::CurrentGameMode(world()) != LevelManager::GameMode::Classic
                           ? LevelManager::GetLastFinishedForGameMode(world(), LevelManager::GameMode::Classic)
                           : LevelManager::CurrentLevel(world());
-    FBEvents::LogRewardedAdOpen(LevelManager::LevelText(level), s.currentRV);
+    FBEvents::LogRewardedAdOpen(world(), LevelManager::LevelText(level), s.currentRV);
 }
 
 void TimedAds::OnRewardedAvailabilityChanged(bool) {}
@@ -290,7 +290,7 @@ void TimedAds::EndWithoutReward(World& world) {
 
 void TimedAds::OnRewardedClicked(const AdNetwork::Placement&) {
     State& s = Of(world());
-    FBEvents::LogAdClickEvent(s.currentRV);
+    FBEvents::LogAdClickEvent(world(), s.currentRV);
 }
 
 // The grant step: the one-shot listeners first, then the tag's effect.

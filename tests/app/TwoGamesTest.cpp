@@ -5,11 +5,13 @@
 #include "app/GameSetup.h"
 #include "board/Board.h"
 #include "board/LevelRunner.h"
+#include "board/Solver.h"
 #include "levels/CatalogueRun.h"
 #include "levels/LevelManager.h"
 #include "levels/MoneyManager.h"
 #include "platform/core/Log.h"
 #include "platform/engine/Engine.h"
+#include "platform/services/ProgressEventLog.h"
 #include "platform/storage/Prefs.h"
 #include "platform/storage/WorldSaves.h"
 #include "screens/UICanvas.h"
@@ -20,7 +22,10 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -49,6 +54,26 @@ std::vector<std::string> Keys(Prefs& prefs) {
     for (const Prefs::Entry& e : prefs.Dump())
         keys.push_back(e.key);
     return keys;
+}
+
+std::vector<std::string> Lines(const fs::path& file) {
+    std::vector<std::string> lines;
+    std::ifstream in(file);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    return lines;
+}
+
+// Every file under `folder` with its bytes.
+std::map<std::string, std::string> Contents(const fs::path& folder) {
+    std::map<std::string, std::string> files;
+    for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+        if (!entry.is_regular_file()) continue;
+        std::ifstream in(entry.path(), std::ios::binary);
+        files[fs::relative(entry.path(), folder).string()] = {std::istreambuf_iterator<char>(in),
+                                                              std::istreambuf_iterator<char>()};
+    }
+    return files;
 }
 
 bool Has(const std::vector<std::string>& keys, const std::string& key) {
@@ -170,4 +195,47 @@ TEST_F(TwoGamesTest, EachGameKeepsItsCrystalsAndProgressInItsOwnStore) {
     EXPECT_FALSE(Has(kept, "currentLevelSwipeLimit")) << "the turn game wrote into the player's saves";
     EXPECT_FALSE(Has(kept, "lastFinishedLevelSwipeLimit"));
     EXPECT_EQ(turnsStore.SaveProblem(), "") << "a store in memory keeps quiet";
+
+    // The event logs in the folder are the Classic game's; the turn game's stay in its world.
+    const std::vector<std::string> progress = Lines(folder.path / "events" / "progress-events.jsonl");
+    ASSERT_FALSE(progress.empty());
+    for (const std::string& line : progress)
+        EXPECT_EQ(line.find("SwipeLimit"), std::string::npos) << line;
+    EXPECT_FALSE(ProgressEventLog::Of(turns.world()).Logged().empty()) << "the turn game logged its start";
+}
+
+TEST_F(TwoGamesTest, ASearchBesideTheLiveGameWritesNothingIntoItsSaves) {
+    const TempFolder folder;
+    ASSERT_FALSE(folder.path.empty());
+    auto saves = std::make_shared<Prefs>();
+    ASSERT_TRUE(saves->Open(folder.path.string()));
+    WorldSaves::Of(classic.world()).Use(saves, folder.path.string());
+    classic.Start(GameMode::Classic, 1);
+    SideBySide(600, [&] { return classic.run.board().IsInitialized(); });
+    ASSERT_TRUE(classic.run.board().IsInitialized());
+    const std::map<std::string, std::string> before = Contents(folder.path);
+    ASSERT_TRUE(before.contains("prefs.sqlite"));
+
+    // A hint as the game would ask for one: the level on a board of its own, searched by worker worlds.
+    Game hint{3};
+    ContentErrors errors;
+    ASSERT_EQ(hint.run.Load(classic.world().SceneName(), errors), LevelRunner::LoadResult::Loaded)
+        << ToString(errors);
+    ASSERT_TRUE(hint.run.RunUntilStarted(600));
+    Solver::Options options;
+    options.workers = 2;
+    options.maxMoves = 3;
+    const Solver::Result result = Solver::Solve(hint.run, options);
+    ASSERT_EQ(result.failure, "");
+    EXPECT_TRUE(result.solvable);
+    EXPECT_EQ(result.swipes, "R");
+
+    EXPECT_EQ(Contents(folder.path), before) << "the search's worlds wrote into the player's folder";
+    EXPECT_EQ(classic.run.board().MovesCount(), 0) << "the live board is left as it was";
+
+    // The live game's own win still lands in its saves.
+    classic.run.Swipe(Brick::Direction::Right);
+    SideBySide(600, [&] { return classic.run.CurrentStatus(false) == LevelRunner::Status::Complete; });
+    EXPECT_EQ(saves->GetInt("crystals", -1), 80);
+    EXPECT_NE(Contents(folder.path), before);
 }

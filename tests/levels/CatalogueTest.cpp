@@ -230,8 +230,8 @@ TEST_F(CatalogueTest, LoadSendsTheProgressionStartWithTheCorrectedIndex) {
     StartCatalogue();
     LevelManager::SetGameMode(engine.world(), GameMode::SwipeLimit, false);
     LevelManager::LoadLevel(engine.world(), 12);
-    ASSERT_FALSE(ProgressEventLog::Logged().empty());
-    const auto& e = ProgressEventLog::Logged().back();
+    ASSERT_FALSE(ProgressEventLog::Of(engine.world()).Logged().empty());
+    const auto& e = ProgressEventLog::Of(engine.world()).Logged().back();
     EXPECT_EQ(e["status"], "Start");
     EXPECT_EQ(e["levels"].get<std::vector<std::string>>(),
               (std::vector<std::string>{ProgressAnalytics::ApplicationVersion(), "00001", "SwipeLimit"}));
@@ -409,10 +409,10 @@ TEST_F(CatalogueTest, CompletionStoresStarsAndPaysByMoves) {
 TEST_F(CatalogueTest, CompletionEventsComeInOrder) {
     StartCatalogue();
     LevelManager::LoadLevel(engine.world(), 2);
-    ProgressEventLog::Reset();
+    ProgressEventLog::Of(engine.world()).Reset();
     engine.world().System<Board>().movesCount = 3;
     LevelManager::FinishCurrent(engine.world());
-    const auto& events = ProgressEventLog::Logged();
+    const auto& events = ProgressEventLog::Of(engine.world()).Logged();
     ASSERT_EQ(events.size(), 2u);
     EXPECT_EQ(events[0]["status"], "Complete");
     EXPECT_EQ(events[0]["levels"].get<std::vector<std::string>>(),
@@ -421,10 +421,10 @@ TEST_F(CatalogueTest, CompletionEventsComeInOrder) {
     // Other modes send the progression event only.
     LevelManager::SetGameMode(engine.world(), GameMode::SwipeLimit, false);
     LevelManager::LoadLevel(engine.world(), 1);
-    ProgressEventLog::Reset();
+    ProgressEventLog::Of(engine.world()).Reset();
     LevelManager::FinishCurrent(engine.world());
-    ASSERT_EQ(ProgressEventLog::Logged().size(), 1u);
-    EXPECT_EQ(ProgressEventLog::Logged()[0]["levels"][2], "SwipeLimit");
+    ASSERT_EQ(ProgressEventLog::Of(engine.world()).Logged().size(), 1u);
+    EXPECT_EQ(ProgressEventLog::Of(engine.world()).Logged()[0]["levels"][2], "SwipeLimit");
 }
 
 TEST_F(CatalogueTest, FinishWithoutManagersOnlyRecordsTheCompletion) {

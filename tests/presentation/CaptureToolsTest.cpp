@@ -1,5 +1,5 @@
-#include "platform/core/AppInfo.h"
 #include "platform/engine/Engine.h"
+#include "platform/storage/WorldSaves.h"
 #include "platform/window/Display.h"
 #include "presentation/ScreenInfo.h"
 #include "presentation/Screenshoter.h"
@@ -19,14 +19,13 @@ struct Capture : ::testing::Test {
     Capture() {
         fs::remove_all(data);
         fs::create_directories(data);
-        AppInfo::SetDataPath(data.string());
+        WorldSaves::Of(engine.world()).Use(nullptr, data.string());
         Display::ClearCaptureRequests();
         engine.screen().width = 540;
         engine.screen().height = 960;
     }
     ~Capture() override {
         engine.world().Clear();
-        AppInfo::SetDataPath("");
         Display::ClearCaptureRequests();
         fs::remove_all(data);
     }

@@ -1,10 +1,10 @@
 #include "platform/PlatformBehaviours.h"
 #include "platform/content/ContentLibrary.h"
 #include "platform/content/Material.h"
-#include "platform/core/AppInfo.h"
 #include "platform/core/BehaviourRegistry.h"
 #include "platform/core/World.h"
 #include "platform/engine/Engine.h"
+#include "platform/storage/WorldSaves.h"
 #include "platform/ui/Label.h"
 #include "presentation/DynamicFontsManager.h"
 #include "presentation/LocalizationManager.h"
@@ -30,12 +30,9 @@ struct Localization : ::testing::Test {
     Localization() {
         fs::remove_all(data);
         fs::create_directories(data);
-        AppInfo::SetDataPath(data.string());
+        WorldSaves::Of(engine.world()).Use(nullptr, data.string());
     }
-    ~Localization() override {
-        AppInfo::SetDataPath("");
-        fs::remove_all(data);
-    }
+    ~Localization() override { fs::remove_all(data); }
     void WriteLocals(const fs::path& file, int entries, const std::string& prefix) {
         nlohmann::json keys = nlohmann::json::array(), values = nlohmann::json::array();
         for (int i = 0; i < entries; ++i) {

@@ -7,6 +7,7 @@
 #include "platform/services/AppEventLog.h"
 #include "platform/services/ProgressEventLog.h"
 #include "platform/storage/Prefs.h"
+#include "platform/storage/WorldSaves.h"
 #include "services/FBEvents.h"
 #include "services/TimedAds.h"
 
@@ -21,14 +22,14 @@ using Json = nlohmann::ordered_json;
 class AnalyticsTest : public ServicesFixture {
   protected:
     // Both logs' lines since the last Clear, in the order they were written.
-    std::vector<std::string> Written() const {
+    std::vector<std::string> Written() {
         std::vector<std::pair<std::uint64_t, std::string>> lines;
-        const auto& app = AppEventLog::Logged();
-        const auto& appOrder = AppEventLog::LoggedOrder();
+        const auto& app = AppEventLog::Of(engine.world()).Logged();
+        const auto& appOrder = AppEventLog::Of(engine.world()).LoggedOrder();
         for (std::size_t i = 0; i < app.size(); ++i)
             lines.emplace_back(appOrder[i], app[i]["name"]);
-        const auto& progress = ProgressEventLog::Logged();
-        const auto& progressOrder = ProgressEventLog::LoggedOrder();
+        const auto& progress = ProgressEventLog::Of(engine.world()).Logged();
+        const auto& progressOrder = ProgressEventLog::Of(engine.world()).LoggedOrder();
         for (std::size_t i = 0; i < progress.size(); ++i) {
             const Json& line = progress[i];
             lines.emplace_back(progressOrder[i], line["kind"] == "progression"
@@ -42,12 +43,12 @@ class AnalyticsTest : public ServicesFixture {
         return names;
     }
     void Clear() {
-        const double delay = AppEventLog::ReadyDelay();
-        const bool ready = AppEventLog::IsInitialised();
-        AppEventLog::Reset();
-        ProgressEventLog::Reset();
-        AppEventLog::SetReadyDelay(delay);
-        if (ready) AppEventLog::Initialise();
+        const double delay = AppEventLog::Of(engine.world()).ReadyDelay();
+        const bool ready = AppEventLog::Of(engine.world()).IsInitialised();
+        AppEventLog::Of(engine.world()).Reset();
+        ProgressEventLog::Of(engine.world()).Reset();
+        AppEventLog::Of(engine.world()).SetReadyDelay(delay);
+        if (ready) AppEventLog::Of(engine.world()).Initialise();
     }
     // A finished board: `swipes` moves, the first `seconds` ago.
     void PlayedFor(int swipes, float seconds) {
@@ -67,8 +68,10 @@ TEST_F(AnalyticsTest, AClassicCompletionSendsEveryEventInOrder) {
     LevelManager::LoadLevel(engine.world(), 7);
     const std::string version = AppInfo::Version();
     EXPECT_EQ(Written(), (std::vector<std::string>{"progression Start", "Level_Start"}));
-    EXPECT_EQ(ProgressEventLog::Logged()[0]["levels"], (Json{version, "00007", "Classic"}));
-    EXPECT_EQ(AppEventLog::Logged()[0]["params"], (Json{{"Level", 7}, {"Gamemode", "Classic"}}));
+    EXPECT_EQ(ProgressEventLog::Of(engine.world()).Logged()[0]["levels"],
+              (Json{version, "00007", "Classic"}));
+    EXPECT_EQ(AppEventLog::Of(engine.world()).Logged()[0]["params"],
+              (Json{{"Level", 7}, {"Gamemode", "Classic"}}));
 
     Clear();
     PlayedFor(12, 9.5f);
@@ -76,7 +79,7 @@ TEST_F(AnalyticsTest, AClassicCompletionSendsEveryEventInOrder) {
     EXPECT_EQ(Written(),
               (std::vector<std::string>{"progression Complete", "Level_Complete", "fb_mobile_level_achieved",
                                         "design LevelCompletionTime:" + version + ":00007"}));
-    const auto& app = AppEventLog::Logged();
+    const auto& app = AppEventLog::Of(engine.world()).Logged();
     EXPECT_EQ(app[0].dump(),
               Json({{"t", 100.0},
                     {"name", "Level_Complete"},
@@ -84,7 +87,7 @@ TEST_F(AnalyticsTest, AClassicCompletionSendsEveryEventInOrder) {
                     {"params", {{"Level", 7}, {"Swipes", 12}, {"Time", 9.5}, {"Gamemode", "Classic"}}}})
                   .dump());
     EXPECT_EQ(app[1]["params"], (Json{{"fb_level", "00008"}, {"Gamemode", "Classic"}}));
-    const auto& progress = ProgressEventLog::Logged();
+    const auto& progress = ProgressEventLog::Of(engine.world()).Logged();
     EXPECT_EQ(progress[0]["levels"], (Json{version, "00007", "Classic"}));
     EXPECT_EQ(progress[1].dump(), Json({{"t", 100.0},
                                         {"kind", "design"},
@@ -101,7 +104,7 @@ TEST_F(AnalyticsTest, OtherModesSendOnlyTheProgressionEvents) {
     PlayedFor(3, 2);
     LevelManager::FinishCurrent(engine.world());
     EXPECT_EQ(Written(), (std::vector<std::string>{"progression Start", "progression Complete"}));
-    EXPECT_EQ(ProgressEventLog::Logged()[1]["levels"][2], "SwipeLimit");
+    EXPECT_EQ(ProgressEventLog::Of(engine.world()).Logged()[1]["levels"][2], "SwipeLimit");
 }
 
 TEST_F(AnalyticsTest, RewardedOpenNamesTheLastClassicLevelOutsideClassic) {
@@ -111,7 +114,7 @@ TEST_F(AnalyticsTest, RewardedOpenNamesTheLastClassicLevelOutsideClassic) {
     Clear();
     TimedAds::Instance(engine.world())->ShowRewarded("triple_reward");
     ASSERT_EQ(Written(), (std::vector<std::string>{"fb_ad_impression", "fb_rewarded_ad_open"}));
-    const auto& app = AppEventLog::Logged();
+    const auto& app = AppEventLog::Of(engine.world()).Logged();
     EXPECT_EQ(app[0]["value"], 1.0);
     EXPECT_EQ(app[0]["params"], (Json{{"fb_ad_type", "triple_reward"}}));
     EXPECT_EQ(app[1]["value"], nullptr);
@@ -128,7 +131,7 @@ TEST_F(AnalyticsTest, RewardedOpenNamesTheLastClassicLevelOutsideClassic) {
     TimedAds::SetBannerState(engine.world(), true);
     Network().ClickBanner();
     std::vector<std::string> clicked;
-    for (const Json& line : AppEventLog::Logged())
+    for (const Json& line : AppEventLog::Of(engine.world()).Logged())
         clicked.push_back(line["name"].get<std::string>() + " " +
                           line["params"]["fb_ad_type"].get<std::string>());
     EXPECT_EQ(clicked, (std::vector<std::string>{"fb_ad_click triple_reward", "fb_ad_impression interstitial",
@@ -136,9 +139,9 @@ TEST_F(AnalyticsTest, RewardedOpenNamesTheLastClassicLevelOutsideClassic) {
 }
 
 TEST_F(AnalyticsTest, ALevelEventWaitsForTheServiceAndAdEventsAreDropped) {
-    AppEventLog::SetReadyDelay(0.5);
+    AppEventLog::Of(engine.world()).SetReadyDelay(0.5);
     Start();
-    ASSERT_FALSE(AppEventLog::IsInitialised());
+    ASSERT_FALSE(AppEventLog::Of(engine.world()).IsInitialised());
     LevelManager::LoadLevel(engine.world(), 2);
     TimedAds::Instance(engine.world())->ShowRewarded("add100_reward"); // opened while not ready: dropped
     Network().Close();
@@ -149,7 +152,7 @@ TEST_F(AnalyticsTest, ALevelEventWaitsForTheServiceAndAdEventsAreDropped) {
     EXPECT_EQ(Written(), (std::vector<std::string>{"progression Start", "Level_Start"}));
     engine.RunFrames(60);
     EXPECT_EQ(Written().size(), 2u) << "sent once";
-    EXPECT_EQ(AppEventLog::Logged()[0]["params"]["Level"], 2);
+    EXPECT_EQ(AppEventLog::Of(engine.world()).Logged()[0]["params"]["Level"], 2);
 }
 
 TEST_F(AnalyticsTest, WithoutTheInstanceLevelEventsAreNotSent) {
@@ -157,20 +160,20 @@ TEST_F(AnalyticsTest, WithoutTheInstanceLevelEventsAreNotSent) {
     FBEvents::Of(engine.world()).instance = nullptr;
     Clear();
     FBEvents::LogLevelStartEvent(engine.world(), 3, GameMode::Classic);
-    FBEvents::LogAdImpression("interstitial");
+    FBEvents::LogAdImpression(engine.world(), "interstitial");
     EXPECT_EQ(Written(), (std::vector<std::string>{"fb_ad_impression"}));
 }
 
 TEST_F(AnalyticsTest, EventsAreAppendedToTheDataFolderAsJsonLines) {
     const std::filesystem::path dir = std::filesystem::temp_directory_path() / "kerf-analytics-test";
     std::filesystem::remove_all(dir);
-    AppInfo::SetDataPath(dir.string());
+    WorldSaves::Of(engine.world()).Use(nullptr, dir.string());
     Clear();
     Start();
     LevelManager::LoadLevel(engine.world(), 1);
     PlayedFor(4, 1.25f);
     LevelManager::FinishCurrent(engine.world());
-    AppInfo::SetDataPath("");
+    WorldSaves::Of(engine.world()).Use(nullptr, "");
     const auto read = [](const std::filesystem::path& file) {
         std::vector<Json> lines;
         std::ifstream in(file);
@@ -182,7 +185,7 @@ TEST_F(AnalyticsTest, EventsAreAppendedToTheDataFolderAsJsonLines) {
     const auto progress = read(dir / "events/progress-events.jsonl");
     ASSERT_EQ(app.size(), 3u);
     ASSERT_EQ(progress.size(), 3u);
-    EXPECT_EQ(app, AppEventLog::Logged());
+    EXPECT_EQ(app, AppEventLog::Of(engine.world()).Logged());
     EXPECT_EQ(Find(app, "Level_Complete")->at("params")["Time"], 1.25);
     EXPECT_EQ(progress[2]["value"], 1.25);
     std::filesystem::remove_all(dir);

@@ -1,7 +1,6 @@
 // The event logs grow no further than their size: a file that reaches it is moved aside to
 // "<name>.1", replacing the one before, and a fresh file takes the next lines, none of them split
 // or lost between the two.
-#include "platform/core/AppInfo.h"
 #include "platform/services/JsonLinesFile.h"
 
 #include <gtest/gtest.h>
@@ -26,14 +25,8 @@ std::vector<std::string> Lines(const fs::path& file) {
 
 struct DataFolder {
     fs::path dir = fs::temp_directory_path() / ("kerf-rotation-" + std::to_string(::getpid()));
-    DataFolder() {
-        fs::remove_all(dir);
-        AppInfo::SetDataPath(dir.string());
-    }
-    ~DataFolder() {
-        AppInfo::SetDataPath("");
-        fs::remove_all(dir);
-    }
+    DataFolder() { fs::remove_all(dir); }
+    ~DataFolder() { fs::remove_all(dir); }
 };
 
 nlohmann::ordered_json Event(int n) {
@@ -49,7 +42,7 @@ TEST(EventLogRotation, AFullLogIsMovedAsideOnceAndTheNextLinesStartAFreshOne) {
     const int perFile = static_cast<int>(kMax / lineBytes);
     const int total = 5 * perFile + 3;
     for (int n = 10; n < 10 + total; ++n)
-        log.Append(Event(n));
+        log.Append(data.dir.string(), Event(n));
     ASSERT_TRUE(fs::exists(previous));
     EXPECT_LE(fs::file_size(file), kMax);
     EXPECT_LE(fs::file_size(previous), kMax);
@@ -70,7 +63,7 @@ TEST(EventLogRotation, ALogLeftFullByAnEarlierRunIsMovedAsideAtTheFirstLine) {
     fs::create_directories(file.parent_path());
     std::ofstream(file) << std::string(99, 'x') << "\n";
     JsonLinesFile log("events/progress-events.jsonl", 120);
-    log.Append(Event(1));
+    log.Append(data.dir.string(), Event(1));
     EXPECT_EQ(Lines(file), std::vector<std::string>{Event(1).dump()});
     EXPECT_EQ(Lines(file.string() + ".1"), std::vector<std::string>{std::string(99, 'x')});
 }

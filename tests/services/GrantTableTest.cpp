@@ -30,8 +30,6 @@ class GrantTableTest : public ::testing::Test {
     GrantTableTest() {
         RegisterGameBehaviours();
         LocalAdNetwork::Local().Reset();
-        AppEventLog::Reset();
-        ProgressEventLog::Reset();
         PurchaseStore::Instance().Reset();
     }
     ~GrantTableTest() override {
@@ -109,12 +107,13 @@ TEST_F(GrantTableTest, EveryTagGrantsWhatItStandsFor) {
         {"bonus_retry",
          [&](auto& t) {
              t.LoadAndSettle(2);
-             ProgressEventLog::Reset();
+             ProgressEventLog::Of(engine.world()).Reset();
          },
          {},
          [&](auto&) {
-             ASSERT_FALSE(ProgressEventLog::Logged().empty()) << "the level is loaded again";
-             EXPECT_EQ(ProgressEventLog::Logged().back()["levels"][1], "00002");
+             ASSERT_FALSE(ProgressEventLog::Of(engine.world()).Logged().empty())
+                 << "the level is loaded again";
+             EXPECT_EQ(ProgressEventLog::Of(engine.world()).Logged().back()["levels"][1], "00002");
          }},
         {"rewarded_skiplevel",
          [&](auto& t) {

@@ -36,8 +36,6 @@ nlohmann::json FirstScene() {
 ServicesFixture::ServicesFixture() {
     RegisterGameBehaviours();
     LocalAdNetwork::Local().Reset();
-    AppEventLog::Reset();
-    ProgressEventLog::Reset();
     for (int level = 1; level <= 8; ++level)
         engine.content().AddScene("Level " + std::to_string(level),
                                   nlohmann::json{{"objects", nlohmann::json::array()}});
@@ -61,9 +59,9 @@ void ServicesFixture::SetGameTime(double seconds) {
     engine.time().gameTime = seconds;
 }
 
-std::vector<std::string> ServicesFixture::AppEventNames() const {
+std::vector<std::string> ServicesFixture::AppEventNames() {
     std::vector<std::string> names;
-    for (const auto& line : AppEventLog::Logged())
+    for (const auto& line : AppEventLog::Of(engine.world()).Logged())
         names.push_back(line["name"].get<std::string>());
     return names;
 }

@@ -22,7 +22,7 @@ class ServicesFixture : public ::testing::Test {
     void SetGameTime(double seconds);
     LocalAdNetwork& Network() const { return LocalAdNetwork::Local(); }
     // The names of the app events logged so far, in order.
-    std::vector<std::string> AppEventNames() const;
+    std::vector<std::string> AppEventNames();
 
     Engine engine{EngineOptions{.contentRoot = "", .seed = 3, .headlessFrameTime = 1.0f / 60.0f}};
     Prefs& prefs() { return Prefs::Of(engine.world()); }

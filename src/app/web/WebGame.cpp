@@ -62,7 +62,7 @@ std::unique_ptr<WebGame> WebGame::Start(const std::string& dataFolder, long long
     options.contentRoot = "/content";
     game->engine_ = std::make_unique<Engine>(options);
     Engine& engine = *game->engine_;
-    game->saves_->HandTo(engine.world());
+    game->saves_->HandTo(engine.world(), Saves::Files::All);
     // One sample a pixel, as the desktop draws on a software rasteriser: the page's pictures then
     // match the desktop's, and a phone's GPU has pixels enough at its device pixel ratio.
     GlRendererOptions renderOptions;

@@ -245,7 +245,7 @@ int RunWindowCommand(const Args& args) {
     if (!a.contentDir.empty()) eo.contentRoot = a.contentDir;
     {
         Engine engine(eo);
-        saves->HandTo(engine.world());
+        saves->HandTo(engine.world(), Saves::Files::All);
         auto renderer = std::make_unique<GlRenderer>(eo.contentRoot);
         if (!renderer->Valid()) {
             std::fprintf(stderr, "kerf: the renderer cannot start: %s\n", renderer->Error().c_str());

@@ -1,22 +1,12 @@
 #include "platform/services/AppEventLog.h"
 
 #include "platform/core/Time.h"
-#include "platform/services/JsonLinesFile.h"
+#include "platform/core/World.h"
+#include "platform/storage/WorldSaves.h"
 
 #include <algorithm>
 
 namespace {
-struct State {
-    bool initialised = false;
-    double initialisedAt = 0;
-    double readyDelay = 0;
-    JsonLinesFile file{"events/app-events.jsonl"};
-};
-State& S() {
-    static State state;
-    return state;
-}
-
 nlohmann::ordered_json ParamValue(const AppEventLog::Value& v) {
     if (const auto* s = std::get_if<std::string>(&v)) return *s;
     if (const auto* i = std::get_if<int>(&v)) return *i;
@@ -24,14 +14,20 @@ nlohmann::ordered_json ParamValue(const AppEventLog::Value& v) {
 }
 } // namespace
 
-bool AppEventLog::IsInitialised() {
-    return S().initialised && Time::Now().realTime - S().initialisedAt >= S().readyDelay;
+AppEventLog::AppEventLog(World& world) : world_(world) {}
+
+AppEventLog& AppEventLog::Of(const World& world) {
+    return world.System<AppEventLog>();
+}
+
+bool AppEventLog::IsInitialised() const {
+    return initialised_ && world_.time().realTime - initialisedAt_ >= readyDelay_;
 }
 
 void AppEventLog::Initialise() {
-    if (S().initialised) return;
-    S().initialised = true;
-    S().initialisedAt = Time::Now().realTime;
+    if (initialised_) return;
+    initialised_ = true;
+    initialisedAt_ = world_.time().realTime;
 }
 
 void AppEventLog::LogEvent(const std::string& name, std::optional<float> valueToSum, const Params& params) {
@@ -39,7 +35,7 @@ void AppEventLog::LogEvent(const std::string& name, std::optional<float> valueTo
     // game waits for it where an event matters.
     if (!IsInitialised()) return;
     nlohmann::ordered_json line;
-    line["t"] = EventSeconds();
+    line["t"] = EventSeconds(world_.time());
     line["name"] = name;
     line["value"] =
         valueToSum ? nlohmann::ordered_json(ShortestDouble(*valueToSum)) : nlohmann::ordered_json();
@@ -47,27 +43,16 @@ void AppEventLog::LogEvent(const std::string& name, std::optional<float> valueTo
     for (const auto& [key, value] : params)
         map[key] = ParamValue(value);
     line["params"] = std::move(map);
-    S().file.Append(line);
+    file_.Append(WorldSaves::Of(world_).Folder(), line);
 }
 
 void AppEventLog::SetReadyDelay(double seconds) {
-    S().readyDelay = std::max(0.0, seconds);
-}
-double AppEventLog::ReadyDelay() {
-    return S().readyDelay;
-}
-
-const std::vector<nlohmann::ordered_json>& AppEventLog::Logged() {
-    return S().file.Kept();
-}
-
-const std::vector<std::uint64_t>& AppEventLog::LoggedOrder() {
-    return S().file.KeptOrder();
+    readyDelay_ = std::max(0.0, seconds);
 }
 
 void AppEventLog::Reset() {
-    S().initialised = false;
-    S().initialisedAt = 0;
-    S().readyDelay = 0;
-    S().file.Reset();
+    initialised_ = false;
+    initialisedAt_ = 0;
+    readyDelay_ = 0;
+    file_.Reset();
 }

@@ -1,11 +1,11 @@
 #include "platform/services/JsonLinesFile.h"
 
-#include "platform/core/AppInfo.h"
 #include "platform/core/FloatText.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "platform/storage/DataFolderFile.h"
 
+#include <atomic>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -16,9 +16,9 @@
 JsonLinesFile::JsonLinesFile(std::string relativePath, std::uintmax_t maxFileBytes)
     : relativePath_(std::move(relativePath)), maxFileBytes_(maxFileBytes) {}
 
-std::string JsonLinesFile::Path() const {
-    if (AppInfo::DataPath().empty()) return {};
-    return (std::filesystem::path(AppInfo::DataPath()) / relativePath_).string();
+std::string JsonLinesFile::Path(const std::string& folder) const {
+    if (folder.empty()) return {};
+    return (std::filesystem::path(folder) / relativePath_).string();
 }
 
 void JsonLinesFile::Reset() {
@@ -30,8 +30,8 @@ void JsonLinesFile::Reset() {
     full_ = false;
 }
 
-bool JsonLinesFile::EnsureOpen() {
-    const std::string path = Path();
+bool JsonLinesFile::EnsureOpen(const std::string& folder) {
+    const std::string path = Path(folder);
     if (path.empty()) return false;
     if (file_ && path == openPath_) return true;
     file_.reset();
@@ -51,25 +51,27 @@ bool JsonLinesFile::EnsureOpen() {
     return static_cast<bool>(file_);
 }
 
-void JsonLinesFile::Append(const nlohmann::ordered_json& line) {
+void JsonLinesFile::Append(const std::string& folder, const nlohmann::ordered_json& line) {
     // Bounded so that a long unattended run cannot grow without end.
     constexpr std::size_t kMaxKept = 4096;
-    static std::uint64_t written = 0;
+    // One count for the process orders the two logs of a world as well as one per world would, and
+    // worlds on other threads may log at the same time.
+    static std::atomic<std::uint64_t> written{0};
     if (kept_.size() >= kMaxKept) {
         kept_.erase(kept_.begin());
         order_.erase(order_.begin());
     }
     kept_.push_back(line);
     order_.push_back(++written);
-    if (full_ || !EnsureOpen()) return;
+    if (full_ || !EnsureOpen(folder)) return;
     const std::string text = line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
-    if (fileBytes_ > 0 && fileBytes_ + text.size() > maxFileBytes_ && !Rotate()) return;
+    if (fileBytes_ > 0 && fileBytes_ + text.size() > maxFileBytes_ && !Rotate(folder)) return;
     std::fwrite(text.data(), 1, text.size(), file_.get());
     std::fflush(file_.get());
     fileBytes_ += text.size();
 }
 
-bool JsonLinesFile::Rotate() {
+bool JsonLinesFile::Rotate(const std::string& folder) {
     file_.reset();
     std::error_code ec;
     std::filesystem::rename(openPath_, openPath_ + ".1", ec);
@@ -82,13 +84,13 @@ bool JsonLinesFile::Rotate() {
         return false;
     }
     openPath_.clear();
-    return EnsureOpen();
+    return EnsureOpen(folder);
 }
 
 double ShortestDouble(float value) {
     return std::strtod(FloatText::Shortest(value).c_str(), nullptr);
 }
 
-double EventSeconds() {
-    return std::round(Time::Now().gameTime * 1000.0) / 1000.0;
+double EventSeconds(const Time& time) {
+    return std::round(time.gameTime * 1000.0) / 1000.0;
 }

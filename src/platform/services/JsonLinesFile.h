@@ -1,6 +1,7 @@
 #pragma once
 // A file that JSON values are appended to, one per line, each flushed before
 // the call returns so that a killed game loses no line it reported. Opened
+// in the data folder the line is appended for (none: the line is only kept),
 // on the first line; a file that cannot be opened is reported once and the
 // lines are dropped (the event logs are fire-and-forget). The latest lines
 // are also kept in memory, bounded, for tools and tests.
@@ -9,6 +10,8 @@
 #include <cstdint>
 #include <cstdio>
 #include <memory>
+
+class Time;
 #include <string>
 #include <vector>
 
@@ -23,13 +26,14 @@ class JsonLinesFile {
     // `relativePath` is under the data folder, e.g. "events/app-events.jsonl".
     explicit JsonLinesFile(std::string relativePath, std::uintmax_t maxFileBytes = kMaxFileBytes);
 
-    void Append(const nlohmann::ordered_json& line);
+    // `folder` is the data folder of the world that reports the line; empty for one that keeps no files.
+    void Append(const std::string& folder, const nlohmann::ordered_json& line);
     const std::vector<nlohmann::ordered_json>& Kept() const { return kept_; }
     // For each kept line, its place among the lines of every such file of
     // the process: the order in which two logs were written.
     const std::vector<std::uint64_t>& KeptOrder() const { return order_; }
-    // The file's full path, empty while no data folder is chosen.
-    std::string Path() const;
+    // The file's full path in `folder`, empty for no folder.
+    std::string Path(const std::string& folder) const;
     // Forgets the kept lines and the open file (the data folder may have changed).
     void Reset();
 
@@ -37,9 +41,9 @@ class JsonLinesFile {
     struct Closer {
         void operator()(std::FILE* f) const { std::fclose(f); }
     };
-    bool EnsureOpen();
+    bool EnsureOpen(const std::string& folder);
     // The open file moved aside to "<name>.1" and a fresh one opened.
-    bool Rotate();
+    bool Rotate(const std::string& folder);
 
     std::string relativePath_;
     std::uintmax_t maxFileBytes_;
@@ -54,7 +58,7 @@ class JsonLinesFile {
 
 // The game time an event line carries: seconds to the millisecond (the
 // frame clock's binary fractions say nothing more).
-double EventSeconds();
+double EventSeconds(const Time& time);
 
 // A float as the shortest decimal that reads back as the same float (9.5,
 // not 9.5000000000000000), for values that were floats in the game.

@@ -1,53 +1,38 @@
 #include "platform/services/ProgressEventLog.h"
 
-#include "platform/services/JsonLinesFile.h"
+#include "platform/core/World.h"
+#include "platform/storage/WorldSaves.h"
 
-namespace {
-struct State {
-    bool initialised = false;
-    JsonLinesFile file{"events/progress-events.jsonl"};
-};
-State& S() {
-    static State state;
-    return state;
-}
-} // namespace
+ProgressEventLog::ProgressEventLog(World& world) : world_(world) {}
 
-void ProgressEventLog::Initialise() {
-    S().initialised = true;
-}
-bool ProgressEventLog::IsInitialised() {
-    return S().initialised;
+ProgressEventLog& ProgressEventLog::Of(const World& world) {
+    return world.System<ProgressEventLog>();
 }
 
 void ProgressEventLog::Progression(Status status, const std::string& level1, const std::string& level2,
                                    const std::string& level3) {
     nlohmann::ordered_json line;
-    line["t"] = EventSeconds();
+    line["t"] = EventSeconds(world_.time());
     line["kind"] = "progression";
     line["status"] = status == Status::Start ? "Start" : "Complete";
     line["levels"] = {level1, level2, level3};
-    S().file.Append(line);
+    Append(line);
 }
 
 void ProgressEventLog::Design(const std::string& name, float value) {
     nlohmann::ordered_json line;
-    line["t"] = EventSeconds();
+    line["t"] = EventSeconds(world_.time());
     line["kind"] = "design";
     line["name"] = name;
     line["value"] = ShortestDouble(value);
-    S().file.Append(line);
+    Append(line);
 }
 
-const std::vector<nlohmann::ordered_json>& ProgressEventLog::Logged() {
-    return S().file.Kept();
-}
-
-const std::vector<std::uint64_t>& ProgressEventLog::LoggedOrder() {
-    return S().file.KeptOrder();
+void ProgressEventLog::Append(const nlohmann::ordered_json& line) {
+    file_.Append(WorldSaves::Of(world_).Folder(), line);
 }
 
 void ProgressEventLog::Reset() {
-    S().initialised = false;
-    S().file.Reset();
+    initialised_ = false;
+    file_.Reset();
 }
