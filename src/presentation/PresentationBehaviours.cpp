@@ -1,6 +1,8 @@
 #include "presentation/PresentationBehaviours.h"
 
 #include "platform/core/BehaviourRegistry.h"
+#include "presentation/AccessSettingButton.h"
+#include "presentation/AccessSettings.h"
 #include "presentation/AnimSound.h"
 #include "presentation/AnimatedWall.h"
 #include "presentation/CamFOV.h"
@@ -57,4 +59,6 @@ void RegisterPresentationBehaviours() {
     BehaviourRegistry::Add<FinishHoleParticles>("FinishHoleParticles");
     BehaviourRegistry::Add<Screenshoter>("Screenshoter");
     BehaviourRegistry::Add<ScreenInfo>("ScreenInfo");
+    BehaviourRegistry::Add<AccessSettingButton>("AccessSettingButton");
+    AccessSettings::Register();
 }

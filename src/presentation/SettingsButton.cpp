@@ -37,11 +37,14 @@ void SettingsButton::SetToggle(bool value) {
         Open();
         return;
     }
+    // A close already fading is replaced, not left running untracked: it would hide a panel opened after it.
+    if (closing_ != 0) StopSequence(closing_);
+    closing_ = 0;
     if (gameObject().ActiveInHierarchy()) closing_ = StartSequence(Close());
 }
 
-std::array<Image*, 3> SettingsButton::Buttons() const {
-    return {soundButton.get(), vibrationButton.get(), infoButton.get()};
+std::array<Image*, 4> SettingsButton::Buttons() const {
+    return {soundButton.get(), vibrationButton.get(), infoButton.get(), accessButton.get()};
 }
 
 void SettingsButton::Open() {
@@ -70,5 +73,6 @@ void SettingsButton::Fields(FieldVisitor& v) {
     v.Field("soundButton", soundButton);
     v.Field("vibrationButton", vibrationButton);
     v.Field("infoButton", infoButton);
+    v.Field("accessButton", accessButton);
     v.Field("state", state);
 }

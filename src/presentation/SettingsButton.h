@@ -1,6 +1,6 @@
 #pragma once
-// The settings panel: a button that fades the sound, vibration and info
-// buttons in and out. Any screen change closes it, and so does the back key
+// The settings panel: a button that fades the sound, vibration, info and
+// access buttons in and out. Any screen change closes it, and so does the back key
 // while it is open.
 #include "platform/core/Behaviour.h"
 #include "platform/core/Ref.h"
@@ -14,6 +14,7 @@ class SettingsButton : public Behaviour {
     Ref<Image> soundButton;
     Ref<Image> vibrationButton;
     Ref<Image> infoButton;
+    Ref<Image> accessButton;
     bool state = true; // open
 
     // Bound to the settings button.
@@ -26,7 +27,7 @@ class SettingsButton : public Behaviour {
     void Fields(FieldVisitor& v) override;
 
   private:
-    std::array<Image*, 3> Buttons() const;
+    std::array<Image*, 4> Buttons() const;
     void BindButton();
     void Open();
     Sequence Close();

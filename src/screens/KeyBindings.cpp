@@ -70,9 +70,15 @@ const char* KeyBindings::SavedName(Action action) {
     return "";
 }
 
+// Keys the game gives other work to (undo, back, fullscreen) are never a move's.
+constexpr const char* kTakenElsewhere[] = {"Backspace", "Escape", "F11"};
+
 bool KeyBindings::IsFixed(const std::string& key) {
-    return key.rfind("Pad ", 0) == 0 || std::any_of(std::begin(kFixed), std::end(kFixed),
-                                                    [&](const FixedKey& f) { return key == f.name; });
+    return key.rfind("Pad ", 0) == 0 ||
+           std::any_of(std::begin(kTakenElsewhere), std::end(kTakenElsewhere),
+                       [&](const char* taken) { return key == taken; }) ||
+           std::any_of(std::begin(kFixed), std::end(kFixed),
+                       [&](const FixedKey& f) { return key == f.name; });
 }
 
 std::optional<Action> KeyBindings::ActionOf(const KeyPress& key) const {

@@ -31,7 +31,7 @@ class KeyBindings : public WorldSystem {
     const std::string& KeyFor(Action action) const;
     // Gives the action this key, saved at once. A key another action had
     // goes over to the one that lost it, so no two share a key; a key that
-    // always works (an arrow, Return, Tab, the pad's) is refused.
+    // always works (an arrow, Return, Tab, the pad's) or does other work (Backspace undoes) is refused.
     bool Bind(Action action, const std::string& key);
     static bool IsFixed(const std::string& key);
     static const char* SavedName(Action action);

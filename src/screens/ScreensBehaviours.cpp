@@ -12,6 +12,7 @@
 #include "screens/HintScript.h"
 #include "screens/HomeScreen.h"
 #include "screens/HouseAdvertActions.h"
+#include "screens/KeyRemapButton.h"
 #include "screens/LevelButton.h"
 #include "screens/LevelScreensListener.h"
 #include "screens/LevelSelectScreen.h"
@@ -36,6 +37,7 @@ void RegisterScreensBehaviours() {
     BehaviourRegistry::Add<Cupbar>("Cupbar");
     BehaviourRegistry::Add<HintButton>("HintButton");
     BehaviourRegistry::Add<HomeScreen>("HomeScreen");
+    BehaviourRegistry::Add<KeyRemapButton>("KeyRemapButton");
     BehaviourRegistry::Add<HouseAdvertActions>("HouseAdvertActions");
     BehaviourRegistry::Add<LevelButton>("LevelButton");
     BehaviourRegistry::Add<LevelSelectScreen>("LevelSelectScreen");

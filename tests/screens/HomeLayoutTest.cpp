@@ -109,7 +109,8 @@ TEST_P(HomeLayoutTest, TheSettingsRowAndTheGearStayClearOfTitleObjectiveAndCups)
     const UiRect covered[] = {TextOnScreen(title), TextOnScreen(*Home().objectiveText),
                               OnScreen(Home().cupbar->gameObject())};
     for (GameObject* control : {&settings.gameObject(), &settings.soundButton->gameObject(),
-                                &settings.vibrationButton->gameObject(), &settings.infoButton->gameObject()})
+                                &settings.vibrationButton->gameObject(), &settings.infoButton->gameObject(),
+                                &settings.accessButton->gameObject()})
         for (const UiRect& r : covered)
             EXPECT_FALSE(OnScreen(*control).Overlaps(r)) << control->name;
 }

@@ -55,7 +55,7 @@ TEST_F(KeyBindingsTest, AChosenKeyIsKeptTakesOverFromItsHolderAndTheFixedOnesAre
     // Left's key goes to up, and up's old key to left: no two actions share a key.
     ASSERT_TRUE(Bindings().Bind(Action::Up, "A"));
     EXPECT_EQ(Bindings().KeyFor(Action::Left), "Q");
-    for (const char* fixed : {"Return", "Tab", "Down", "Pad B", ""})
+    for (const char* fixed : {"Return", "Tab", "Down", "Pad B", "Backspace", ""})
         EXPECT_FALSE(Bindings().Bind(Action::Press, fixed)) << fixed;
     EXPECT_EQ(Bindings().KeyFor(Action::Press), "Space");
 

@@ -5,6 +5,9 @@
 #include "platform/core/World.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/TextScale.h"
+
+#include <algorithm>
 
 void Label::Fields(FieldVisitor& v) {
     Graphic::Fields(v);
@@ -26,7 +29,7 @@ void Label::OnCreate() {
 struct Label::Laid {
     // What it was laid out from.
     std::string text;
-    float fontSize = 0, fontSizeMin = 0, lineSpacing = 0;
+    float fontSize = 0, fontSizeMin = 0, lineSpacing = 0, scale = 1;
     bool wrap = false, autoSize = false;
     Alignment alignment = Alignment::Center;
     Vec2 rectSize{-1.0f};
@@ -40,10 +43,10 @@ struct Label::Laid {
     };
     std::vector<Quad> quads;
 
-    bool Matches(const Label& l, Vec2 size) const {
-        return size == rectSize && l.fontSize == fontSize && l.fontSizeMin == fontSizeMin &&
-               l.lineSpacing == lineSpacing && l.wrap == wrap && l.autoSize == autoSize &&
-               l.alignment == alignment && l.text == text;
+    bool Matches(const Label& l, Vec2 size, float textScale) const {
+        return size == rectSize && textScale == scale && l.fontSize == fontSize &&
+               l.fontSizeMin == fontSizeMin && l.lineSpacing == lineSpacing && l.wrap == wrap &&
+               l.autoSize == autoSize && l.alignment == alignment && l.text == text;
     }
 };
 
@@ -87,13 +90,18 @@ const Label::Laid& Label::LaidOut() const {
     const RectTransform* rt = Rect();
     const UiRect r = rt ? rt->Rect() : UiRect{};
     const Vec2 size = rt ? r.Size() : Vec2(-1.0f);
-    if (laid_ && laid_->Matches(*this, size)) return *laid_;
+    const float scale = std::max(1.0f, world().System<TextScale>().factor);
+    if (laid_ && laid_->Matches(*this, size, scale)) return *laid_;
     if (!laid_) laid_ = std::make_unique<Laid>();
     Laid& laid = *laid_;
-    laid = Laid{text, fontSize, fontSizeMin, lineSpacing, wrap, autoSize, alignment, size, fontSize, {}, {}};
+    laid = Laid{text,     fontSize,  fontSizeMin, lineSpacing, scale, wrap,
+                autoSize, alignment, size,        fontSize,    {},    {}};
     Font::Layout l;
-    if (autoSize && rt)
-        laid.fitted = FitFontSize(text, fontSize, fontSizeMin, wrap, lineSpacing, r, l);
+    // Larger texts grow only as far as the rectangle has room: down to the
+    // designed size, or to the smallest a shrinking label allows.
+    if ((autoSize || scale > 1) && rt)
+        laid.fitted =
+            FitFontSize(text, fontSize * scale, autoSize ? fontSizeMin : fontSize, wrap, lineSpacing, r, l);
     else
         l = Font::Default().LayoutText(text, fontSize, wrap && rt ? r.width : 0, lineSpacing);
     laid.extent = {l.width, l.height};

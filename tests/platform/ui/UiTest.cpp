@@ -8,6 +8,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Slider.h"
+#include "platform/ui/TextScale.h"
 #include "platform/ui/UiEvents.h"
 #include "platform/ui/UiFade.h"
 #include "platform/ui/UiMesh.h"
@@ -338,6 +339,53 @@ TEST_F(Ui, LabelsWrapAlignAndDrawTheCrystalSign) {
     label.fontSize = 400;
     EXPECT_LT(label.FittedFontSize(), 400);
     EXPECT_LE(label.PreferredSize().x, 500.5f);
+}
+
+// The player's text size grows a label as far as its rectangle has room, and
+// never below the size it was designed at (or, for a shrinking label, its
+// smallest), so a text that fitted still fits.
+TEST_F(Ui, ALargerTextSizeGrowsLabelsAsFarAsTheirRectanglesAllow) {
+    if (!Font::Default().Loaded()) GTEST_SKIP() << "the DejaVu font is not installed";
+    const char* text = "Level complete";
+    // Rectangles as wide as the text at its designed size, times this.
+    const float designed = Font::Default().LayoutText(text, 40, 0).width;
+    struct Case {
+        const char* what;
+        float widthTimes;
+        bool autoSize;
+        float scale;
+        float fittedAtLeast, fittedAtMost;
+    } const cases[] = {
+        {"room to spare: the whole scale", 2.0f, false, 1.5f, 60, 60},
+        {"designed size", 2.0f, false, 1.0f, 40, 40},
+        {"just room for the designed size", 1.01f, false, 1.5f, 40, 40},
+        {"some room: as far as it goes", 1.25f, false, 1.5f, 44, 56},
+        {"too narrow already: as designed", 0.5f, false, 1.5f, 40, 40},
+        {"shrinking label: not below its smallest", 0.8f, true, 1.5f, 20, 34},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        engine.world().System<TextScale>().factor = c.scale;
+        const Vec2 rect(designed * c.widthTimes, 200);
+        GameObject& o = Element("Text", {0, 0, rect.x, rect.y});
+        auto& label = o.Add<Label>();
+        label.fontSize = 40;
+        label.fontSizeMin = 20;
+        label.autoSize = c.autoSize;
+        label.wrap = false;
+        label.text = text;
+        EXPECT_GE(label.FittedFontSize(), c.fittedAtLeast);
+        EXPECT_LE(label.FittedFontSize(), c.fittedAtMost);
+        if (c.widthTimes >= 1) {
+            EXPECT_LE(label.PreferredSize().x, rect.x + 0.5f)
+                << "what fitted at the designed size still fits";
+        }
+        // Back at the designed size, the label is laid out again.
+        engine.world().System<TextScale>().factor = 1;
+        if (!c.autoSize) {
+            EXPECT_EQ(label.FittedFontSize(), 40);
+        }
+    }
 }
 
 // A label keeps its layout until its text, a setting or its rectangle changes; a text many times
