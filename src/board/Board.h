@@ -55,6 +55,9 @@ class Board : public WorldSystem {
     bool isMoveRepeating = false;
     bool isSkippingLevel = false;
     bool wasSkipped = false; // finished by a skip rather than solved: until the next level is built
+    // The board plays a recorded solution for the player to watch: the
+    // layers above count, reward, save and report nothing it does.
+    bool watching = false;
     bool doorsState = false;
     std::vector<Ref<BlocksGroup>> blocksGroups;
     std::vector<Brick::CustomCellInfo> customCells;

@@ -32,6 +32,7 @@ void BrickCutGame::Fields(FieldVisitor& v) {
     v.Field("floorTextureChanger", floorTextureChanger);
     v.Field("animateAppearance", animateAppearance);
     v.Field("optimum", optimum);
+    v.Field("solution", solution);
     v.Field("camFovScript", camFovScript);
 }
 

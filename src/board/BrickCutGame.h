@@ -31,6 +31,9 @@ class BrickCutGame : public Behaviour {
     bool animateAppearance = false;
     // The fewest swipes that clear the level, as its file records them; -1 when not known.
     int optimum = -1;
+    // One way to win in the optimum, as its file records it (U R D L), for
+    // the player to watch; empty when not known.
+    std::string solution;
     Ref<CamFOV> camFovScript;
     std::deque<Brick::Direction> swipeQueue;
     // Every swipe played since the level was loaded, as letters (U R D L),

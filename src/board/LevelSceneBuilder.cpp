@@ -67,6 +67,7 @@ class SceneWriter {
             {"animateAppearance", level_.AnimateAppearance()},
         };
         if (level_.Optimum() >= 0) root["fields"]["BrickCutGame"]["optimum"] = level_.Optimum();
+        if (!level_.Solution().empty()) root["fields"]["BrickCutGame"]["solution"] = level_.Solution();
         objects_.push_back(std::move(root));
     }
 

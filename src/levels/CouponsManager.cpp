@@ -28,7 +28,12 @@ void CouponsManager::OnCreate() {
     s.instance = Ref<CouponsManager>(this);
     world().KeepAcrossLoads(gameObject());
     if (Prefs::Of(world()).HasKey("coupons")) s.coupons = Prefs::Of(world()).GetInt("coupons", 0);
-    world().System<Board>().onLevelStarted.AddListener([this] { TrySpawnCoupon(world()); }, this);
+    // A coupon picked up on a watched board would pay for watching.
+    world().System<Board>().onLevelStarted.AddListener(
+        [this] {
+            if (!world().System<Board>().watching) TrySpawnCoupon(world());
+        },
+        this);
 }
 
 void CouponsManager::OnDestroy() {

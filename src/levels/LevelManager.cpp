@@ -418,6 +418,14 @@ void LevelManager::RequestLevelScene(const std::string& name) {
     world().RequestSceneLoad(name);
 }
 
+std::string LevelManager::ClassicSceneName(World& world, int level) {
+    const LevelManager* m = Of(world).instance.get();
+    const int count = m ? Count(m->classicLevelScenes) : 0;
+    if (count == 0 || level < 1) return {};
+    const std::string& scene = m->classicLevelScenes[static_cast<std::size_t>(Wrap(level - 1, count))];
+    return world.CanLoadScene(scene) ? scene : std::string();
+}
+
 void LevelManager::LoadClassicLevel(World& world, int index) {
     State& s = Of(world);
     LevelManager& m = *s.instance;
@@ -555,9 +563,11 @@ void LevelManager::RestartLevel(World& world) {
 
 void LevelManager::FinishCurrent(World& world) {
     State& s = Of(world);
-    ++s.finishedCount;
     LevelManager* m = s.instance.get();
-    if (!m) {
+    // A watched solution finishes no level: it is only shown winning.
+    const bool watched = world.System<Board>().watching;
+    if (!watched) ++s.finishedCount;
+    if (!m || watched) {
         FinishHole::EmitHoleParticles(world);
         SurroundObject::PushObjects(world);
         return;
@@ -625,8 +635,8 @@ void LevelManager::RecordBestMoves(World& world) {
     const Board& board = world.System<Board>();
     if (board.wasSkipped) return;
     const BrickCutGame* game = BrickCutGame::Instance(world);
-    BestMoves::Record(Prefs::Of(world), Of(world).currentLevel, board.MovesCount(),
-                      game ? game->optimum : -1);
+    BestMoves::Record(Prefs::Of(world), Of(world).currentLevel, board.MovesCount(), game ? game->optimum : -1,
+                      game ? game->playedSwipes : std::string());
 }
 
 // The finish screens have already been shown in the challenge's mode; only
@@ -662,11 +672,13 @@ int LevelManager::CurrentSwipeLimit(World& world) {
 // The clock starts with the first swipe, not when the level is shown.
 void LevelManager::OnFirstMove() {
     State& s = Of(world());
+    if (world().System<Board>().watching) return;
     if (IsTimedMode(s.currentGameMode)) StartLevelTimer(world(), static_cast<float>(s.movesOrTimeLimit));
 }
 
 void LevelManager::OnNewMove() {
     State& s = Of(world());
+    if (world().System<Board>().watching) return;
     const int moves = world().System<Board>().MovesCount();
     switch (s.currentGameMode) {
     case GameMode::Classic:

@@ -122,6 +122,9 @@ class LevelManager : public Behaviour {
     static void SetCurrentGameMode(World& world, GameMode mode);
     static GameMode LastGameMode(World& world);
     static int CurrentLevel(World& world);
+    // The scene of Classic level `level` as LoadLevel would pick it (wrapping
+    // past the list's end), if it can be loaded; empty otherwise.
+    static std::string ClassicSceneName(World& world, int level);
     static void SetCurrentLevel(World& world, int level);
     static int LastFinished(World& world);
     static void SetLastFinished(World& world, int level);

@@ -7,6 +7,7 @@
 #include "platform/storage/Prefs.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/UiFade.h"
+#include "screens/SolutionWatch.h"
 #include "screens/UICanvas.h"
 #include "services/TimedAds.h"
 
@@ -28,6 +29,7 @@ void LevelButton::Fields(FieldVisitor& v) {
     v.Field("smile", smile);
     v.Field("adsNotReadyIndicator", adsNotReadyIndicator);
     v.Field("bestMark", bestMark);
+    v.Field("watchButton", watchButton);
     v.Field("title", title);
     v.Field("animator", animator);
 }
@@ -35,10 +37,18 @@ void LevelButton::Fields(FieldVisitor& v) {
 void LevelButton::OnCreate() {
     if (Animator* own = gameObject().Get<Animator>()) animator = Ref<Animator>(own);
     if (Button* button = gameObject().Get<Button>()) button->onClick.AddListener([this] { OnClick(); }, this);
+    if (Button* watch = watchButton ? watchButton->Get<Button>() : nullptr)
+        watch->onClick.AddListener(
+            [this] {
+                if (SolutionWatch* w = SolutionWatch::Find(world())) w->Offer(levelIndex);
+            },
+            this);
 }
 
 void LevelButton::OnDestroy() {
     if (Button* button = gameObject().Get<Button>()) button->onClick.RemoveListenersOf(this);
+    if (Button* watch = watchButton ? watchButton->Get<Button>() : nullptr)
+        watch->onClick.RemoveListenersOf(this);
 }
 
 // Each visit of the level select shows the current state of every level.
@@ -57,6 +67,7 @@ void LevelButton::Initialize(int level) {
     Show(smile, s == 3);
     Show(retryIcon, s == 1 || s == 2);
     Show(bestMark, s > 0 && BestMoves::SolvedAtOptimum(Prefs::Of(world()), level));
+    Show(watchButton, s > 0);
     if (Animator* a = animator.get()) a->SetFloat("stars_normalized", std::clamp(s * 0.25f, 0.0f, 1.0f));
     if (Button* button = gameObject().Get<Button>()) button->SetInteractable(s >= 0);
 }

@@ -2,7 +2,8 @@
 // One button of the level select: the level's number, an icon for its
 // state (locked, open, replay for a better rating, all stars), its stars
 // through the animator, a mark when it was solved in its fewest moves,
-// and a tap that loads the level. Replaying a level
+// a control that offers its solutions to watch once it is finished, and a
+// tap that loads the level. Replaying a level
 // finished with one or two stars costs a rewarded advert; without one a
 // short notice says so.
 #include "platform/core/Behaviour.h"
@@ -19,7 +20,8 @@ class LevelButton : public Behaviour {
     Ref<GameObject> retryIcon;
     Ref<GameObject> smile;
     Ref<GameObject> adsNotReadyIndicator;
-    Ref<GameObject> bestMark; // solved in the level's fewest moves
+    Ref<GameObject> bestMark;    // solved in the level's fewest moves
+    Ref<GameObject> watchButton; // a finished level's solutions, to watch
     Ref<Label> title;
     Ref<Animator> animator;
 

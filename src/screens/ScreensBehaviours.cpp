@@ -23,10 +23,12 @@
 #include "screens/ServicesScript.h"
 #include "screens/SkinScreensListener.h"
 #include "screens/SkinsScript.h"
+#include "screens/SolutionWatch.h"
 #include "screens/TutorialCanvas.h"
 #include "screens/UICanvas.h"
 #include "screens/UndoButton.h"
 #include "screens/UndoScript.h"
+#include "screens/WatchScript.h"
 
 void RegisterScreensBehaviours() {
     BehaviourRegistry::Add<UICanvas>("UICanvas");
@@ -43,6 +45,7 @@ void RegisterScreensBehaviours() {
     BehaviourRegistry::Add<LevelSelectScreen>("LevelSelectScreen");
     BehaviourRegistry::Add<QuitConfirm>("QuitConfirm");
     BehaviourRegistry::Add<RateUsScreen>("RateUsScreen");
+    BehaviourRegistry::Add<SolutionWatch>("SolutionWatch");
     BehaviourRegistry::Add<TutorialCanvas>("TutorialCanvas");
     BehaviourRegistry::Add<UndoButton>("UndoButton");
     LevelScreensListener::Register();
@@ -80,4 +83,5 @@ void RegisterScreensBehaviours() {
     ServicesScript::Register();
     HintScript::Register();
     UndoScript::Register();
+    WatchScript::Register();
 }

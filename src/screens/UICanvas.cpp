@@ -131,7 +131,10 @@ void UICanvas::OnCreate() {
     s.startedUp = false;
     world().KeepAcrossLoads(gameObject());
     world().System<Board>().onLevelFailed.AddListener(
-        [this](FailReason reason) { LevelFailed(world(), reason); }, this);
+        [this](FailReason reason) {
+            if (!world().System<Board>().watching) LevelFailed(world(), reason);
+        },
+        this);
     StartSequence(StartUp());
 }
 
@@ -201,6 +204,7 @@ void UICanvas::FillLevelBubbles() {
 // in-level overlay, except the store, which keeps the player where they are.
 void UICanvas::OnFirstMove() {
     State& s = Of(world());
+    if (world().System<Board>().watching) return;
     if (s.currentState != UIState::StoreScreen) SetState(UIState::Ingame);
 }
 

@@ -27,7 +27,7 @@ endforeach()
 # in place. Left out, and why:
 #   app/ install/ levelgen/  the window program (SDL, Xvfb, xdotool), an installed tree, the level
 #                   generator's solver runs: desktop programs
-#   content/ and every suite that runs the `kerf` binary (SimTest, RulesThroughSimTest, HintTest, ScriptTest, HintScriptTest,
+#   content/ and every suite that runs the `kerf` binary (SimTest, RulesThroughSimTest, HintTest, ScriptTest, HintScriptTest, WatchScriptTest,
 #                   LevelCodeCommandTest,
 #                   ServicesScriptTest, SkinScriptTest, SettingsPanelTest): the browser build has no
 #                   command line; what they play is played by the same code in the other suites
@@ -40,7 +40,7 @@ endforeach()
 #   screens/RateUsScreenTest  records the desktop's URL opener program; the page opens a tab instead
 set(KERF_WEB_TEST_SUITES board levels platform presentation screens services skins monkey fuzz web)
 set(KERF_WEB_TEST_EXCLUDED board/BoardSnapshotTest.cpp board/TwoWorldsTest.cpp board/SimTest.cpp board/RulesThroughSimTest.cpp board/HintTest.cpp
-  board/HintSearchTest.cpp screens/HintScriptTest.cpp board/LevelCodeCommandTest.cpp
+  board/HintSearchTest.cpp screens/HintScriptTest.cpp board/LevelCodeCommandTest.cpp screens/WatchScriptTest.cpp
   platform/PrefsTest.cpp platform/DataFolderLockTest.cpp platform/ScreenCoverTest.cpp platform/AudioTest.cpp
   presentation/SettingsPanelTest.cpp screens/ScriptTest.cpp screens/RateUsScreenTest.cpp
   services/ServicesScriptTest.cpp skins/SkinScriptTest.cpp)
