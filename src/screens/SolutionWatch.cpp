@@ -153,6 +153,9 @@ Sequence SolutionWatch::Playback() {
         co_await NextFrame();
     }
     if (kind_ == Kind::Best) swipes_ = BrickCutGame::Instance(world())->solution;
+    // A first level's own tutorial hand would swipe its gestures over the watch's.
+    for (TutorialCanvas* tutorial : world().FindAll<TutorialCanvas>())
+        tutorial->gameObject().SetActive(false);
     co_await Seconds(restSeconds);
     for (char swipe : swipes_) {
         SetText(playingProgress, std::to_string(played_ + 1) + " / " + std::to_string(swipes_.size()));
