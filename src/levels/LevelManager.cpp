@@ -155,7 +155,10 @@ void LevelManager::OnCreate() {
     board.outcomePending = [this] { return FailCheckPending(world()) || CountdownRunning(world()); };
     board.levelNumber = [this] { return CurrentLevel(world()); };
     UndoHistory& undo = UndoHistory::Of(world());
-    undo.offered = [this] { return OffersUndo(Of(world()).currentGameMode); };
+    // A watched solution is no play of the player's to take back.
+    undo.offered = [this] {
+        return OffersUndo(Of(world()).currentGameMode) && !world().System<Board>().watching;
+    };
     undo.onUndone.AddListener([this] { OnNewMove(); }, this);
     s.onManagerCreated.Raise();
     GenerateNextBonusLevel(world());
