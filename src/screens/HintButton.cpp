@@ -47,21 +47,6 @@ HintButton* HintButton::Find(World& world) {
     return all.empty() ? nullptr : all.front();
 }
 
-Vec2 HintButton::ScreenDirection(char swipe) {
-    switch (swipe) {
-    case 'U':
-        return {0, 1};
-    case 'R':
-        return {1, 0};
-    case 'D':
-        return {0, -1};
-    case 'L':
-        return {-1, 0};
-    default:
-        return {0, 0};
-    }
-}
-
 void HintButton::OnFrame() {
     if (phase_ == Phase::Searching && search_) {
         if (const auto answer = search_->Poll()) TakeAnswer(*answer);
@@ -158,13 +143,9 @@ void HintButton::Pay() {
 
 void HintButton::ShowHand() {
     phase_ = Phase::Showing;
-    GameObject* hand = world().Instantiate(handTemplate);
-    if (!hand) return;
-    hand->name = "Hint Hand";
-    hand_ = Ref<GameObject>(hand);
-    if (TutorialCanvas* tutorial = hand->Get<TutorialCanvas>()) {
-        const Vec2 d = ScreenDirection(answer_.swipe);
-        tutorial->directions = {d.x, d.y};
+    if (GameObject* hand = TutorialCanvas::ShowSwipe(world(), handTemplate, answer_.swipe)) {
+        hand->name = "Hint Hand";
+        hand_ = Ref<GameObject>(hand);
     }
 }
 

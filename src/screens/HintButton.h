@@ -47,8 +47,6 @@ class HintButton : public Behaviour {
     char ShownSwipe() const { return phase_ == Phase::Showing ? answer_.swipe : 0; }
 
     static HintButton* Find(World& world);
-    // The control's screen vector for a swipe letter.
-    static Vec2 ScreenDirection(char swipe);
 
   private:
     bool BoardTakesHints() const;

@@ -11,7 +11,6 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "presentation/LocalizationManager.h"
-#include "screens/HintButton.h"
 #include "screens/TutorialCanvas.h"
 #include "screens/UICanvas.h"
 
@@ -163,7 +162,7 @@ Sequence SolutionWatch::Playback() {
         co_await Seconds(handSeconds);
         RemoveHand();
         if (BrickCutGame* game = BrickCutGame::Instance(world()))
-            game->OnSwipe(HintButton::ScreenDirection(swipe));
+            game->OnSwipe(TutorialCanvas::ScreenDirection(swipe));
         ++played_;
         co_await NextFrame();
         while (!AtRest(world()))
@@ -177,13 +176,9 @@ Sequence SolutionWatch::Playback() {
 
 void SolutionWatch::ShowHand(char swipe) {
     RemoveHand();
-    GameObject* hand = world().Instantiate(handTemplate);
-    if (!hand) return;
-    hand->name = "Watch Hand";
-    hand_ = Ref<GameObject>(hand);
-    if (TutorialCanvas* tutorial = hand->Get<TutorialCanvas>()) {
-        const Vec2 d = HintButton::ScreenDirection(swipe);
-        tutorial->directions = {d.x, d.y};
+    if (GameObject* hand = TutorialCanvas::ShowSwipe(world(), handTemplate, swipe)) {
+        hand->name = "Watch Hand";
+        hand_ = Ref<GameObject>(hand);
     }
 }
 

@@ -26,6 +26,33 @@ TutorialCanvas::Gesture TutorialCanvas::GestureFor(const Vec2& d, const Vec2& si
     return {start, -start};
 }
 
+Vec2 TutorialCanvas::ScreenDirection(char swipe) {
+    switch (swipe) {
+    case 'U':
+        return {0, 1};
+    case 'R':
+        return {1, 0};
+    case 'D':
+        return {0, -1};
+    case 'L':
+        return {-1, 0};
+    default:
+        return {0, 0};
+    }
+}
+
+// The gestures are read after the hand's first frames, so they can be set
+// once it is made.
+GameObject* TutorialCanvas::ShowSwipe(World& world, const std::string& templateName, char swipe) {
+    GameObject* hand = world.Instantiate(templateName);
+    if (!hand) return nullptr;
+    if (TutorialCanvas* tutorial = hand->Get<TutorialCanvas>()) {
+        const Vec2 d = ScreenDirection(swipe);
+        tutorial->directions = {d.x, d.y};
+    }
+    return hand;
+}
+
 float TutorialCanvas::Ease(float t) {
     return t < 0.5f ? 4 * t * t * t : 1 - std::pow(2 - 2 * t, 3.0f) / 2;
 }

@@ -6,6 +6,7 @@
 #include "platform/core/Behaviour.h"
 #include "platform/core/Ref.h"
 
+#include <string>
 #include <vector>
 
 class RectTransform;
@@ -32,6 +33,12 @@ class TutorialCanvas : public Behaviour {
     static Gesture GestureFor(const Vec2& direction, const Vec2& size);
     static float Ease(float t);
     static float ArrowLength(float t);
+    // A hand swiping the one way a swipe letter (U R D L) names, over and
+    // over, instantiated from `templateName` into the level loaded, so it
+    // goes with the level: the hint's and the watch's. Null without the template.
+    static GameObject* ShowSwipe(World& world, const std::string& templateName, char swipe);
+    // The screen vector of a swipe letter, as a finger would draw it.
+    static Vec2 ScreenDirection(char swipe);
     int GestureCount() const { return static_cast<int>(directions.size() / 2); }
     int CurrentGesture() const { return gesture_; }
 
