@@ -58,6 +58,6 @@ int RunHeadlessCommand(const Args& args) {
     }
     engine.RunFrames(static_cast<int>(frames));
     engine.Quit();
-    code = saves->Finish();
+    code = saves->Finish(engine.world());
     return code;
 }

@@ -68,13 +68,13 @@ std::unique_ptr<Prefs> Saves::OpenForReading(const std::string& dataDirOption, c
     return prefs;
 }
 
-std::string Saves::Problem() const {
+std::string Saves::Problem(const World& world) const {
     if (!prefs_->SaveProblem().empty()) return prefs_->SaveProblem();
-    return PurchaseStore::Instance().SaveProblem();
+    return PurchaseStore::Of(world).SaveProblem();
 }
 
-int Saves::Finish() const {
-    const std::string problem = Problem();
+int Saves::Finish(const World& world) const {
+    const std::string problem = Problem(world);
     if (problem.empty()) return kExitOk;
     Say(command_, problem + "; what this run changed is not kept");
     return kExitSaveFailed;

@@ -36,9 +36,9 @@ class Saves {
     void HandTo(const World& world, Files files) const;
 
     // After the command's work: kExitOk, or kExitSaveFailed (said on stderr) when a value set was not kept.
-    int Finish() const;
+    int Finish(const World& world) const;
     // Empty while everything this run saved is kept (the preferences and the owned purchases); else why not.
-    std::string Problem() const;
+    std::string Problem(const World& world) const;
     ~Saves();
     Saves(const Saves&) = delete;
     Saves& operator=(const Saves&) = delete;

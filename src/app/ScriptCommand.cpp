@@ -7,7 +7,6 @@
 #include "app/ScriptRunner.h"
 #include "board/LevelSceneBuilder.h"
 #include "platform/content/ContentLocator.h"
-#include "platform/core/AppInfo.h"
 #include "platform/core/Log.h"
 #include "platform/engine/Engine.h"
 #include "platform/storage/DataFolder.h"
@@ -92,7 +91,6 @@ int RunScriptCommand(const Args& args) {
     int code = kExitOk;
     auto saves = Saves::OpenForWriting(o.dataDir, "kerf script", Saves::Kept::Required, code);
     if (!saves) return code;
-    AppInfo::SetDataPath(saves->Folder());
     {
         EngineOptions options;
         options.seed = static_cast<std::uint64_t>(o.seed);
@@ -110,7 +108,7 @@ int RunScriptCommand(const Args& args) {
             // The end of the script is the player leaving: the app pauses, then quits.
             engine.Pause(true);
             engine.Quit();
-            code = saves->Finish();
+            code = saves->Finish(engine.world());
             if (code == kExitOk && !played) code = kExitUsage;
         }
     }

@@ -151,7 +151,7 @@ int RunSim(const SimOptions& o) {
     BoardState::Read(engine.world()).WriteJson(out);
     out["frames"] = run.Frames();
     std::printf("%s\n", out.dump().c_str());
-    const int kept = saves ? saves->Finish() : kExitOk;
+    const int kept = saves ? saves->Finish(engine.world()) : kExitOk;
     return kept;
 }
 

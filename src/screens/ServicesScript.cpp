@@ -17,8 +17,8 @@ bool OneWord(const std::vector<std::string>& words, const char* verb, std::strin
     return false;
 }
 
-void AnswerAdvert(const std::string& answer) {
-    LocalAdNetwork& network = LocalAdNetwork::Local();
+void AnswerAdvert(World& world, const std::string& answer) {
+    LocalAdNetwork& network = LocalAdNetwork::Of(world);
     if (network.CurrentlyShowing() == LocalAdNetwork::Showing::None) {
         std::cerr << "ad " << answer << ": no advert is showing\n";
         return;
@@ -30,8 +30,8 @@ void AnswerAdvert(const std::string& answer) {
 
 // Answers the dialog for that product, asking for it first when another
 // one (or none) is waiting, as a tap on its button would.
-void AnswerPurchase(const std::string& id, bool buy) {
-    PurchaseStore& store = PurchaseStore::Instance();
+void AnswerPurchase(World& world, const std::string& id, bool buy) {
+    PurchaseStore& store = PurchaseStore::Of(world);
     const PurchaseStore::Product* pending = store.Pending();
     if (!pending || pending->id != id) store.InitiatePurchase(id);
     pending = store.Pending();
@@ -49,8 +49,8 @@ void AnswerPurchase(const std::string& id, bool buy) {
 
 // What our ad network can be made to do: have no video, fail every load and
 // show (retried every 10 s by the game), or work again.
-void SetNetwork(const std::string& how) {
-    LocalAdNetwork::Switches& s = LocalAdNetwork::Local().switches;
+void SetNetwork(World& world, const std::string& how) {
+    LocalAdNetwork::Switches& s = LocalAdNetwork::Of(world).switches;
     if (how == "normal") s = {};
     if (how == "unavailable") s.rewardedAvailable = false;
     if (how == "available") s.rewardedAvailable = true;
@@ -67,7 +67,7 @@ bool ParseSeconds(const std::vector<std::string>& words, std::string& error) {
 }
 
 nlohmann::json AdField(World& world) {
-    const LocalAdNetwork& network = LocalAdNetwork::Local();
+    const LocalAdNetwork& network = LocalAdNetwork::Of(world);
     nlohmann::json showing = nullptr;
     if (network.CurrentlyShowing() == LocalAdNetwork::Showing::Interstitial) showing = "interstitial";
     if (network.CurrentlyShowing() == LocalAdNetwork::Showing::Rewarded)
@@ -89,16 +89,18 @@ void ServicesScript::Register() {
                  error = "ad takes reward, close or fail";
                  return false;
              },
-         .run = [](World&, const std::vector<std::string>& words) { AnswerAdvert(words[0]); }});
+         .run = [](World& world, const std::vector<std::string>& words) { AnswerAdvert(world, words[0]); }});
     ScriptExtensions::AddAction(
         "purchase",
         {.parse = [](const std::vector<std::string>& w, std::string& e) { return OneWord(w, "purchase", e); },
-         .run = [](World&, const std::vector<std::string>& words) { AnswerPurchase(words[0], true); }});
+         .run = [](World& world,
+                   const std::vector<std::string>& words) { AnswerPurchase(world, words[0], true); }});
     ScriptExtensions::AddAction(
         "purchase-cancel",
         {.parse = [](const std::vector<std::string>& w,
                      std::string& e) { return OneWord(w, "purchase-cancel", e); },
-         .run = [](World&, const std::vector<std::string>& words) { AnswerPurchase(words[0], false); }});
+         .run = [](World& world,
+                   const std::vector<std::string>& words) { AnswerPurchase(world, words[0], false); }});
     ScriptExtensions::AddAction(
         "ad-network",
         {.parse =
@@ -110,7 +112,7 @@ void ServicesScript::Register() {
                  error = "ad-network takes normal, unavailable, available or failing";
                  return false;
              },
-         .run = [](World&, const std::vector<std::string>& words) { SetNetwork(words[0]); }});
+         .run = [](World& world, const std::vector<std::string>& words) { SetNetwork(world, words[0]); }});
     // The app-event log counts as ready only this long after it started.
     ScriptExtensions::AddAction(
         "event-log-delay",

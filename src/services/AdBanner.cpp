@@ -16,7 +16,7 @@ void AdBanner::Fields(FieldVisitor& v) {
 
 void AdBanner::OnStart() {
     world().KeepAcrossLoads(gameObject());
-    if (button) button->onClick.AddListener([] { LocalAdNetwork::Local().ClickBanner(); }, this);
+    if (button) button->onClick.AddListener([this] { LocalAdNetwork::Of(world()).ClickBanner(); }, this);
     shown_ = true;
     Show(false);
 }
@@ -26,7 +26,7 @@ void AdBanner::OnDestroy() {
 }
 
 void AdBanner::OnFrame() {
-    const bool visible = LocalAdNetwork::Local().IsBannerVisible();
+    const bool visible = LocalAdNetwork::Of(world()).IsBannerVisible();
     if (visible != shown_) Show(visible);
 }
 

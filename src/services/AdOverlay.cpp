@@ -40,7 +40,7 @@ void AdOverlay::Fields(FieldVisitor& v) {
 
 void AdOverlay::OnStart() {
     world().KeepAcrossLoads(gameObject());
-    if (closeButton) closeButton->onClick.AddListener([] { LocalAdNetwork::Local().Close(); }, this);
+    if (closeButton) closeButton->onClick.AddListener([this] { LocalAdNetwork::Of(world()).Close(); }, this);
     if (advertButton) advertButton->onClick.AddListener([this] { FollowAdvert(); }, this);
     Hide();
 }
@@ -52,7 +52,7 @@ void AdOverlay::OnDestroy() {
 }
 
 void AdOverlay::OnFrame() {
-    LocalAdNetwork& network = LocalAdNetwork::Local();
+    LocalAdNetwork& network = LocalAdNetwork::Of(world());
     network.Update();
     const LocalAdNetwork::Showing showing = network.CurrentlyShowing();
     if (showing != shown_) {
@@ -102,7 +102,7 @@ void AdOverlay::ShowAdvert(LocalAdNetwork::Showing) {
 // the advert closes (an interstitial's callback runs, as after any close),
 // then the game goes where the advert said.
 void AdOverlay::FollowAdvert() {
-    LocalAdNetwork& network = LocalAdNetwork::Local();
+    LocalAdNetwork& network = LocalAdNetwork::Of(world());
     network.Click();
     const std::string* target = At(advertTargets, current_);
     const std::string where = target ? *target : "";
@@ -111,7 +111,7 @@ void AdOverlay::FollowAdvert() {
 }
 
 void AdOverlay::UpdateCountdown(LocalAdNetwork::Showing showing) {
-    const LocalAdNetwork& network = LocalAdNetwork::Local();
+    const LocalAdNetwork& network = LocalAdNetwork::Of(world());
     const int seconds = static_cast<int>(std::ceil(network.Remaining()));
     const bool rewarded = showing == LocalAdNetwork::Showing::Rewarded;
     std::string text;

@@ -29,8 +29,9 @@ std::string PaidText(const std::vector<std::string>& ids) {
 
 // Absent in saves from before the record was kept, and unknowable when damaged: either way whatever
 // the purchase store owns counts as paid, so nothing owned then is paid again.
-std::vector<std::string> ReadPaid(Prefs& prefs) {
-    const std::vector<std::string>& owned = PurchaseStore::Instance().Owned();
+std::vector<std::string> ReadPaid(const World& world) {
+    Prefs& prefs = Prefs::Of(world);
+    const std::vector<std::string>& owned = PurchaseStore::Of(world).Owned();
     if (!prefs.HasKey(kPaidKey)) {
         prefs.SetString(kPaidKey, PaidText(owned));
         return owned;
@@ -92,9 +93,9 @@ void IAPManager::OnStart() {
 }
 
 void IAPManager::PayWhatWasBoughtButNotPaid() {
-    PurchaseStore& store = PurchaseStore::Instance();
+    PurchaseStore& store = PurchaseStore::Of(world());
     if (!store.IsInitialised()) return;
-    const std::vector<std::string> paid = ReadPaid(Prefs::Of(world()));
+    const std::vector<std::string> paid = ReadPaid(world());
     store.AdoptOwned(paid);
     const std::vector<std::string> owned = store.Owned();
     for (const std::string& id : owned)
@@ -133,7 +134,7 @@ void IAPManager::OnPurchaseComplete(const PurchaseStore::Product& product) {
 }
 
 void IAPManager::NotePaid(const std::string& id) {
-    std::vector<std::string> paid = ReadPaid(Prefs::Of(world()));
+    std::vector<std::string> paid = ReadPaid(world());
     if (Contains(paid, id)) return;
     paid.push_back(id);
     Prefs::Of(world()).SetString(kPaidKey, PaidText(paid));

@@ -16,7 +16,7 @@ void IAPStoreScreen::OnStart() {
         backButton->onClick.AddListener(
             [this] { world().System<ServiceScreenRequests>().onPurchaseStoreClosed.Raise(); }, this);
     if (restoreButton)
-        restoreButton->onClick.AddListener([] { PurchaseStore::Instance().RestorePurchases(); }, this);
+        restoreButton->onClick.AddListener([this] { PurchaseStore::Of(world()).RestorePurchases(); }, this);
 }
 
 void IAPStoreScreen::OnDestroy() {

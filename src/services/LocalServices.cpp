@@ -12,6 +12,6 @@ void LocalServices::Fields(FieldVisitor& v) {
 
 void LocalServices::OnCreate() {
     AppEventLog::Of(world()).SetReadyDelay(eventLogReadyDelay);
-    LocalAdNetwork::Local().interstitialSeconds = interstitialSeconds;
-    LocalAdNetwork::Local().rewardedSeconds = rewardedSeconds;
+    LocalAdNetwork::Of(world()).interstitialSeconds = interstitialSeconds;
+    LocalAdNetwork::Of(world()).rewardedSeconds = rewardedSeconds;
 }

@@ -13,7 +13,7 @@ void PurchaseButton::Fields(FieldVisitor& v) {
 
 void PurchaseButton::OnStart() {
     if (button)
-        button->onClick.AddListener([this] { PurchaseStore::Instance().InitiatePurchase(productId); }, this);
+        button->onClick.AddListener([this] { PurchaseStore::Of(world()).InitiatePurchase(productId); }, this);
     Refresh();
 }
 
@@ -27,11 +27,12 @@ void PurchaseButton::OnDestroy() {
 
 // Ownership changes by purchases made anywhere; the screen keeps up.
 void PurchaseButton::OnFrame() {
-    if (!refreshed_ || PurchaseStore::Instance().IsAvailableToPurchase(productId) != wasAvailable_) Refresh();
+    if (!refreshed_ || PurchaseStore::Of(world()).IsAvailableToPurchase(productId) != wasAvailable_)
+        Refresh();
 }
 
 void PurchaseButton::Refresh() {
-    const PurchaseStore& store = PurchaseStore::Instance();
+    const PurchaseStore& store = PurchaseStore::Of(world());
     wasAvailable_ = store.IsAvailableToPurchase(productId);
     refreshed_ = true;
     if (button && !wasAvailable_) button->SetInteractable(false);

@@ -48,9 +48,10 @@ void PurchaseDialog::Fields(FieldVisitor& v) {
 }
 
 void PurchaseDialog::OnStart() {
-    PurchaseStore& store = PurchaseStore::Instance();
-    if (buyButton) buyButton->onClick.AddListener([] { PurchaseStore::Instance().Confirm(); }, this);
-    if (cancelButton) cancelButton->onClick.AddListener([] { PurchaseStore::Instance().Cancel(); }, this);
+    PurchaseStore& store = PurchaseStore::Of(world());
+    if (buyButton) buyButton->onClick.AddListener([this] { PurchaseStore::Of(world()).Confirm(); }, this);
+    if (cancelButton)
+        cancelButton->onClick.AddListener([this] { PurchaseStore::Of(world()).Cancel(); }, this);
     if (okButton) okButton->onClick.AddListener([this] { ShowResult(""); }, this);
     // The game's grants say what a product gave; without them (the store on
     // its own) every payout counts.
@@ -79,17 +80,17 @@ void PurchaseDialog::OnStart() {
 }
 
 void PurchaseDialog::OnDestroy() {
-    PurchaseStore::Instance().purchaseCompleted.RemoveListenersOf(this);
-    PurchaseStore::Instance().restoreFinished.RemoveListenersOf(this);
+    PurchaseStore::Of(world()).purchaseCompleted.RemoveListenersOf(this);
+    PurchaseStore::Of(world()).restoreFinished.RemoveListenersOf(this);
     if (IAPManager* iap = IAPManager::Of(world()).instance.get()) iap->onGranted.RemoveListenersOf(this);
-    PurchaseStore::Instance().purchaseFailed.RemoveListenersOf(this);
+    PurchaseStore::Of(world()).purchaseFailed.RemoveListenersOf(this);
     if (buyButton) buyButton->onClick.RemoveListenersOf(this);
     if (cancelButton) cancelButton->onClick.RemoveListenersOf(this);
     if (okButton) okButton->onClick.RemoveListenersOf(this);
 }
 
 void PurchaseDialog::OnFrame() {
-    const PurchaseStore::Product* pending = PurchaseStore::Instance().Pending();
+    const PurchaseStore::Product* pending = PurchaseStore::Of(world()).Pending();
     const std::string id = pending ? pending->id : "";
     if (id != pendingShown_) ShowQuestion(pending);
 }
@@ -102,7 +103,7 @@ void PurchaseDialog::ShowQuestion(const PurchaseStore::Product* pending) {
     if (questionText)
         questionText->SetText(LocalizationManager::Format(
             Text(world(), "purchase_question"),
-            {Text(world(), pending->titleKey), PurchaseStore::Instance().LocalizedPriceText(pending->id)}));
+            {Text(world(), pending->titleKey), PurchaseStore::Of(world()).LocalizedPriceText(pending->id)}));
 }
 
 void PurchaseDialog::ShowResult(const std::string& text) {
@@ -112,7 +113,7 @@ void PurchaseDialog::ShowResult(const std::string& text) {
 }
 
 void PurchaseDialog::OnGranted(const std::vector<PurchaseStore::Payout>& given) {
-    if (PurchaseStore::Instance().Restoring())
+    if (PurchaseStore::Of(world()).Restoring())
         restored_.insert(restored_.end(), given.begin(), given.end());
     else
         ShowResult(ResultText(world(), given));

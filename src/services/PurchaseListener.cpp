@@ -4,7 +4,7 @@
 #include "platform/core/World.h"
 
 void PurchaseListener::OnEnable() {
-    PurchaseStore& store = PurchaseStore::Instance();
+    PurchaseStore& store = PurchaseStore::Of(world());
     if (!store.IsInitialised()) store.Initialise(ContentLibrary::RootOf(world()));
     store.purchaseCompleted.AddListener(
         [this](const PurchaseStore::Product& p) { onPurchaseComplete.Raise(p); }, this);
@@ -14,6 +14,6 @@ void PurchaseListener::OnEnable() {
 }
 
 void PurchaseListener::OnDisable() {
-    PurchaseStore::Instance().purchaseCompleted.RemoveListenersOf(this);
-    PurchaseStore::Instance().purchaseFailed.RemoveListenersOf(this);
+    PurchaseStore::Of(world()).purchaseCompleted.RemoveListenersOf(this);
+    PurchaseStore::Of(world()).purchaseFailed.RemoveListenersOf(this);
 }

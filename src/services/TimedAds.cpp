@@ -20,8 +20,8 @@ namespace {
 constexpr double kRetrySeconds = 10;
 constexpr double kRewardButtonSeconds = 15;
 
-AdNetwork& Network() {
-    return AdNetwork::Instance();
+AdNetwork& Network(const World& world) {
+    return AdNetwork::Of(world);
 }
 } // namespace
 
@@ -53,9 +53,9 @@ void TimedAds::OnCreate() {
         SetSkipsCount(world(), 0);
     }
     CheckAdsEnabled(world());
-    Network().Initialise(applicationKey);
+    Network(world()).Initialise(applicationKey);
     RegisterCallbacks();
-    Network().ValidateIntegration();
+    Network(world()).ValidateIntegration();
     s.isInitialized = true;
     if (s.adsEnabled) {
         LoadInterstitial();
@@ -66,7 +66,7 @@ void TimedAds::OnCreate() {
 void TimedAds::OnDestroy() {
     State& s = Of(world());
     if (s.instance.get() != this) return;
-    AdNetwork& n = Network();
+    AdNetwork& n = Network(world());
     n.interstitialLoadFailed.RemoveListenersOf(this);
     n.interstitialShowSucceeded.RemoveListenersOf(this);
     n.interstitialShowFailed.RemoveListenersOf(this);
@@ -85,7 +85,7 @@ void TimedAds::OnDestroy() {
 }
 
 void TimedAds::RegisterCallbacks() {
-    AdNetwork& n = Network();
+    AdNetwork& n = Network(world());
     n.interstitialLoadFailed.AddListener([this] { OnInterstitialLoadFailed(); }, this);
     n.interstitialShowSucceeded.AddListener([this] { OnInterstitialShowSucceeded(); }, this);
     n.interstitialShowFailed.AddListener([this] { OnInterstitialShowFailed(); }, this);
@@ -103,11 +103,11 @@ void TimedAds::RegisterCallbacks() {
 
 void TimedAds::OnPause() {
     State& s = Of(world());
-    if (s.instance.get() == this) Network().OnApplicationPause(true);
+    if (s.instance.get() == this) Network(world()).OnApplicationPause(true);
 }
 void TimedAds::OnResume() {
     State& s = Of(world());
-    if (s.instance.get() == this) Network().OnApplicationPause(false);
+    if (s.instance.get() == this) Network(world()).OnApplicationPause(false);
 }
 
 TimedAds* TimedAds::Instance(World& world) {
@@ -142,7 +142,7 @@ int TimedAds::WholeGameSeconds() {
 // ---- Interstitials ----------------------------------------------------------------
 
 void TimedAds::LoadInterstitial() {
-    Network().LoadInterstitial();
+    Network(world()).LoadInterstitial();
 }
 
 void TimedAds::TryShowInterstitial(World& world, std::function<void()> callbackOnEnd) {
@@ -150,9 +150,9 @@ void TimedAds::TryShowInterstitial(World& world, std::function<void()> callbackO
     s.callbackInterstitial = std::move(callbackOnEnd);
     const float sinceLast = static_cast<float>(Time::Now().gameTime) - static_cast<float>(s.lastShot);
     if (s.adsEnabled && sinceLast > static_cast<float>(s.cooldownSeconds) &&
-        Network().IsInterstitialReady()) {
+        Network(world).IsInterstitialReady()) {
         s.lastShot = WholeGameSeconds();
-        Network().ShowInterstitial();
+        Network(world).ShowInterstitial();
         return;
     }
     InvokeCallbackInterstitial(world);
@@ -167,7 +167,7 @@ void TimedAds::InvokeCallbackInterstitial(World& world) {
 }
 
 void TimedAds::ScheduleLoadInterstitial() {
-    Invoke([] { LoadInterstitial(); }, kRetrySeconds);
+    Invoke([this] { LoadInterstitial(); }, kRetrySeconds);
 }
 
 void TimedAds::OnInterstitialLoadFailed() {
@@ -197,7 +197,7 @@ int TimedAds::BannerHeightUnits(float nativeHeightPixels, float screenWidthPixel
 
 void TimedAds::SizeBannerPlate() {
     if (!bannerBackPlate) return;
-    const float scale = Network().DeviceDisplayScale();
+    const float scale = Network(world()).DeviceDisplayScale();
     const int units =
         BannerHeightUnits(static_cast<float>(Screen::Height()), static_cast<float>(Screen::Width()), scale);
     bannerBackPlate->sizeDelta = Vec2(0, scale * static_cast<float>(units));
@@ -206,8 +206,8 @@ void TimedAds::SizeBannerPlate() {
 void TimedAds::RequestBanner() {
     SizeBannerPlate();
     // The banner shows only through SetBannerState: hidden as soon as it loads.
-    Network().bannerLoaded.AddListener([] { Network().HideBanner(); }, this);
-    Network().LoadBanner(AdNetwork::BannerSize::Smart, AdNetwork::BannerPosition::Bottom);
+    Network(world()).bannerLoaded.AddListener([this] { Network(world()).HideBanner(); }, this);
+    Network(world()).LoadBanner(AdNetwork::BannerSize::Smart, AdNetwork::BannerPosition::Bottom);
 }
 
 void TimedAds::SetBannerState(World& world, bool show) {
@@ -215,10 +215,10 @@ void TimedAds::SetBannerState(World& world, bool show) {
     TimedAds* self = s.instance.get();
     GameObject* plate = self && self->bannerBackPlate ? &self->bannerBackPlate->gameObject() : nullptr;
     if (show && s.adsEnabled) {
-        Network().DisplayBanner();
+        Network(world).DisplayBanner();
         if (plate) plate->SetActive(true);
     } else {
-        Network().HideBanner();
+        Network(world).HideBanner();
         if (plate) plate->SetActive(false);
     }
 }
@@ -234,7 +234,7 @@ void TimedAds::OnBannerClicked() {
 
 bool TimedAds::IsRewardedVideoAvailable(World& world) {
     State& s = Of(world);
-    return s.isInitialized && (Network().IsRewardedVideoAvailable() || s.skipsCount > 0);
+    return s.isInitialized && (Network(world).IsRewardedVideoAvailable() || s.skipsCount > 0);
 }
 
 void TimedAds::ShowRewarded(const std::string& tag) {
@@ -245,7 +245,7 @@ void TimedAds::ShowRewarded(const std::string& tag) {
         return;
     }
     if (s.skipsCount <= 0) {
-        Network().ShowRewardedVideo();
+        Network(world()).ShowRewardedVideo();
         return;
     }
     // A bought skip replaces the advert: nothing is shown and nothing is reported.

@@ -68,7 +68,7 @@ class TimedAds : public Behaviour {
 
     // ---- Internal steps -------------------------------------------------------------
     static void CheckAdsEnabled(World& world);
-    static void LoadInterstitial();
+    void LoadInterstitial();
     void RequestBanner();
     void SizeBannerPlate();
     static void InvokeCallbackInterstitial(World& world);

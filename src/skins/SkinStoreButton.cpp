@@ -32,9 +32,9 @@ void SetLabel(const Ref<Label>& label, const std::string& text) {
     if (Label* l = label.get()) l->SetText(text);
 }
 
-bool PurchasableProduct(const std::string& product) {
+bool PurchasableProduct(const World& world, const std::string& product) {
     if (product.empty()) return false;
-    const PurchaseStore& store = PurchaseStore::Instance();
+    const PurchaseStore& store = PurchaseStore::Of(world);
     return store.IsInitialised() && store.HasProduct(product) && store.IsAvailableToPurchase(product);
 }
 
@@ -110,9 +110,10 @@ void SkinStoreButton::InitializeWithBrick(int index, bool clickable, bool /*setN
     UpdateSelectedIndicator();
     ShowCost(skin.cost, !isUnlocked);
     const std::string product = SkinManager::GetIAPID(world(), index);
-    const bool priced = !isUnlocked && skin.skinType == Type::SpecialOffer && PurchasableProduct(product);
+    const bool priced =
+        !isUnlocked && skin.skinType == Type::SpecialOffer && PurchasableProduct(world(), product);
     ShowPart(iapCostText, priced);
-    if (priced) SetLabel(iapCostText, PurchaseStore::Instance().LocalizedPriceText(product));
+    if (priced) SetLabel(iapCostText, PurchaseStore::Of(world()).LocalizedPriceText(product));
 }
 
 void SkinStoreButton::InitializeWithSaw(int index, bool clickable) {
@@ -268,7 +269,7 @@ void SkinStoreButton::OnClick() {
         }
         if (skin.skinType == Type::SpecialOffer) {
             const std::string product = SkinManager::GetIAPID(world(), index);
-            if (PurchasableProduct(product)) PurchaseStore::Instance().InitiatePurchase(product);
+            if (PurchasableProduct(world(), product)) PurchaseStore::Of(world()).InitiatePurchase(product);
         } else {
             BuyWithCrystals(skin.cost);
         }

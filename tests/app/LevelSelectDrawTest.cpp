@@ -39,7 +39,6 @@ struct LevelSelectWindow {
 
     void Open(int finishedLevels) {
         RegisterGameBehaviours();
-        LocalAdNetwork::Local().Reset();
         UiEvents::Reset();
         Log::SetQuiet(true);
         Prefs::Of(engine.world()).SetInt("lastFinishedLevelClassic", finishedLevels);

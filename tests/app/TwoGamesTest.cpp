@@ -11,7 +11,9 @@
 #include "levels/MoneyManager.h"
 #include "platform/core/Log.h"
 #include "platform/engine/Engine.h"
+#include "platform/services/LocalAdNetwork.h"
 #include "platform/services/ProgressEventLog.h"
+#include "platform/services/PurchaseStore.h"
 #include "platform/storage/Prefs.h"
 #include "platform/storage/WorldSaves.h"
 #include "screens/UICanvas.h"
@@ -238,4 +240,44 @@ TEST_F(TwoGamesTest, ASearchBesideTheLiveGameWritesNothingIntoItsSaves) {
     SideBySide(600, [&] { return classic.run.CurrentStatus(false) == LevelRunner::Status::Complete; });
     EXPECT_EQ(saves->GetInt("crystals", -1), 80);
     EXPECT_NE(Contents(folder.path), before);
+}
+
+TEST_F(TwoGamesTest, EachGameBuysAndWatchesAdvertsOnItsOwnServices) {
+    const TempFolder folder;
+    ASSERT_FALSE(folder.path.empty());
+    WorldSaves::Of(classic.world()).Use(nullptr, folder.path.string());
+    classic.Start(GameMode::Classic, 1);
+    turns.Start(GameMode::SwipeLimit, 2);
+    SideBySide(60);
+
+    PurchaseStore& classicStore = PurchaseStore::Of(classic.world());
+    PurchaseStore& turnsStore = PurchaseStore::Of(turns.world());
+    ASSERT_NE(&classicStore, &turnsStore);
+    ASSERT_TRUE(classicStore.IsInitialised());
+    ASSERT_TRUE(turnsStore.IsInitialised());
+    classicStore.InitiatePurchase("noads");
+    EXPECT_EQ(turnsStore.Pending(), nullptr) << "the other game's dialog asks about nothing";
+    classicStore.Confirm();
+    turnsStore.InitiatePurchase("premium");
+    turnsStore.Confirm();
+    EXPECT_TRUE(classicStore.IsOwned("noads"));
+    EXPECT_FALSE(classicStore.IsOwned("premium"));
+    EXPECT_FALSE(turnsStore.IsOwned("noads"));
+    const std::map<std::string, std::string> files = Contents(folder.path);
+    ASSERT_TRUE(files.contains("purchases.json"));
+    std::vector<std::string> owned;
+    EXPECT_TRUE(PurchaseStore::ReadOwnedList(files.at("purchases.json"), owned));
+    EXPECT_EQ(owned, std::vector<std::string>{"noads"})
+        << "the other game's purchase is kept in its world alone";
+
+    LocalAdNetwork& classicAds = LocalAdNetwork::Of(classic.world());
+    LocalAdNetwork& turnsAds = LocalAdNetwork::Of(turns.world());
+    ASSERT_NE(&classicAds, &turnsAds);
+    turnsAds.LoadInterstitial();
+    ASSERT_TRUE(turnsAds.IsInterstitialReady());
+    turnsAds.ShowInterstitial();
+    EXPECT_EQ(turnsAds.CurrentlyShowing(), LocalAdNetwork::Showing::Interstitial);
+    EXPECT_EQ(classicAds.CurrentlyShowing(), LocalAdNetwork::Showing::None);
+    turnsAds.switches.failShows = true;
+    EXPECT_FALSE(classicAds.switches.failShows);
 }

@@ -205,8 +205,7 @@ int PrefsValues(const std::uint8_t* data, std::size_t size) {
 // of one that reads can be asked about.
 int PurchaseCatalogue(const std::uint8_t* data, std::size_t size) {
     Quiet();
-    PurchaseStore& store = PurchaseStore::Instance();
-    store.Reset();
+    PurchaseStore store;
     const bool read = store.InitialiseFromText(Text(data, size), "catalogue.json");
     Require(read == store.IsInitialised());
     if (!read) Require(store.Products().empty());

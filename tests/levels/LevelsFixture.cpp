@@ -17,7 +17,6 @@
 
 LevelsFixture::LevelsFixture() {
     RegisterGameBehaviours();
-    LocalAdNetwork::Local().Reset();
     // The moves these tests make are raised by hand, with no level built;
     // the board takes them as a built one would.
     board().isInitialized = true;

@@ -17,7 +17,6 @@
 
 HomeFixture::HomeFixture() {
     RegisterGameBehaviours();
-    LocalAdNetwork::Local().Reset();
     UiEvents::Reset();
     UsePortraitScreen();
 }
@@ -34,7 +33,6 @@ void HomeFixture::NewGame() {
 
 HomeFixture::~HomeFixture() {
     engine.world().Clear();
-    LocalAdNetwork::Local().Reset();
     UiEvents::Reset();
 }
 

@@ -325,10 +325,10 @@ TEST_F(HomeFixture, APictureChallengeOpensOnceItsAdvertHasBeenWatched) {
     LevelManager::Of(engine.world()).nextBonusLevelNumber = 2;
     Revisit();
     Tap(Home().challengeAdsButton);
-    ASSERT_EQ(LocalAdNetwork::Local().CurrentlyShowing(), LocalAdNetwork::Showing::Rewarded);
+    ASSERT_EQ(LocalAdNetwork::Of(engine.world()).CurrentlyShowing(), LocalAdNetwork::Showing::Rewarded);
     EXPECT_EQ(LevelManager::CurrentGameMode(engine.world()), GameMode::Classic)
         << "nothing opens before the advert has played";
-    LocalAdNetwork::Local().WatchToEnd();
+    LocalAdNetwork::Of(engine.world()).WatchToEnd();
     engine.RunFrames(2);
     EXPECT_EQ(LevelManager::CurrentGameMode(engine.world()), GameMode::SpecialLevel);
     EXPECT_EQ(engine.world().SceneName(), "Special 2");

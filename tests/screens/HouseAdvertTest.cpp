@@ -18,7 +18,7 @@ namespace {
 class HouseAdvertTest : public HomeFixture {
   protected:
     AdOverlay& Overlay() { return *engine.world().FindAll<AdOverlay>().at(0); }
-    LocalAdNetwork& Network() { return LocalAdNetwork::Local(); }
+    LocalAdNetwork& Network() { return LocalAdNetwork::Of(engine.world()); }
     // The button texts of the interstitials shown one after another.
     std::set<std::string> ActionsOver(int adverts) {
         std::set<std::string> seen;

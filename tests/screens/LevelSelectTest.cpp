@@ -166,7 +166,7 @@ TEST_F(LevelSelectTest, OpenAndThreeStarLevelsLoadAtOnce) {
 
 TEST_F(LevelSelectTest, ATwoStarReplayWithoutAnAdvertShowsTheNoticeAndLoadsNothing) {
     StartWithRatings();
-    LocalAdNetwork::Local().switches.rewardedAvailable = false;
+    LocalAdNetwork::Of(engine.world()).switches.rewardedAvailable = false;
     Open();
     const std::string scene = engine.world().SceneName();
     Press(2);
@@ -194,9 +194,9 @@ TEST_F(LevelSelectTest, AOneStarReplayIsLoadedOnceItsAdvertHasBeenWatched) {
     StartWithRatings();
     Open();
     Press(3);
-    ASSERT_EQ(LocalAdNetwork::Local().CurrentlyShowing(), LocalAdNetwork::Showing::Rewarded);
+    ASSERT_EQ(LocalAdNetwork::Of(engine.world()).CurrentlyShowing(), LocalAdNetwork::Showing::Rewarded);
     EXPECT_FALSE(Shown(ButtonFor(3).adsNotReadyIndicator));
-    LocalAdNetwork::Local().WatchToEnd();
+    LocalAdNetwork::Of(engine.world()).WatchToEnd();
     engine.RunFrames(2);
     EXPECT_EQ(engine.world().SceneName(), "Level 3");
     EXPECT_EQ(UICanvas::CurrentState(engine.world()), UICanvas::UIState::Home);

@@ -32,7 +32,6 @@ class UICanvasTest : public ::testing::Test {
   protected:
     UICanvasTest() {
         RegisterGameBehaviours();
-        LocalAdNetwork::Local().Reset();
         LevelSceneBuilder::AddLevelScenes(engine.content());
         const ContentErrors errors = engine.world().LoadSceneNow("Main");
         EXPECT_TRUE(errors.empty()) << ToString(errors);
@@ -189,13 +188,14 @@ TEST_F(UICanvasTest, TheBannerIsUpExactlyWhileTheFinalStateIsIngame) {
                           Step{UIState::Ingame, true}, Step{UIState::StoreScreen, false},
                           Step{UIState::LastState, true}, Step{UIState::LevelSelect, false}}) {
         ui->SetState(s.state);
-        EXPECT_EQ(LocalAdNetwork::Local().IsBannerVisible(), s.banner) << UICanvas::StateName(s.state);
+        EXPECT_EQ(LocalAdNetwork::Of(engine.world()).IsBannerVisible(), s.banner)
+            << UICanvas::StateName(s.state);
     }
     EXPECT_EQ(UICanvas::CurrentState(engine.world()), UIState::LevelSelect);
     ui->SetState(UIState::Ingame);
     CouponsManager::SetCoupons(engine.world(), 3);
     ui->SetState(UIState::Home);
-    EXPECT_FALSE(LocalAdNetwork::Local().IsBannerVisible()) << "redirected to the chests";
+    EXPECT_FALSE(LocalAdNetwork::Of(engine.world()).IsBannerVisible()) << "redirected to the chests";
 }
 
 TEST_F(UICanvasTest, CrystalsRollForOneSecondAndASecondChangeRestartsFromTheLastValueShownInFull) {
@@ -291,7 +291,7 @@ TEST_F(UICanvasTest, TheRewardCountsOneCrystalPerFrameAndABoostCountsAgainWithTh
 }
 
 TEST_F(UICanvasTest, WithoutARewardedAdvertNoBoostIsOffered) {
-    LocalAdNetwork::Local().switches.rewardedAvailable = false;
+    LocalAdNetwork::Of(engine.world()).switches.rewardedAvailable = false;
     LevelManager::Of(engine.world()).canIncreaseReward = true;
     ui->SetState(UIState::LevelFinished);
     EXPECT_FALSE(Shown(ui->tripleAdsButton));
@@ -535,10 +535,10 @@ TEST_F(UICanvasTest, TheSkinOfferIsConsideredOnlyWhenItsCooldownRunsOut) {
     EXPECT_EQ(UICanvas::CurrentState(engine.world()), UIState::SkinOfferScreen)
         << "an advert is available and a skin is on offer";
     EXPECT_EQ(UICanvas::Of(engine.world()).skinOfferCooldown, 5) << "the offer screen starts the count again";
-    EXPECT_FALSE(LocalAdNetwork::Local().IsBannerVisible());
+    EXPECT_FALSE(LocalAdNetwork::Of(engine.world()).IsBannerVisible());
 
     // Without an advert to watch the offer cannot be made and the way goes home.
-    LocalAdNetwork::Local().switches.rewardedAvailable = false;
+    LocalAdNetwork::Of(engine.world()).switches.rewardedAvailable = false;
     UICanvas::Of(engine.world()).skinOfferCooldown = 1;
     WaitForLevel();
     ui->PlayNextLevel();

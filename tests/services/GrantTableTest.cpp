@@ -27,16 +27,8 @@ namespace {
 
 class GrantTableTest : public ::testing::Test {
   public:
-    GrantTableTest() {
-        RegisterGameBehaviours();
-        LocalAdNetwork::Local().Reset();
-        PurchaseStore::Instance().Reset();
-    }
-    ~GrantTableTest() override {
-        engine.world().Clear();
-        LocalAdNetwork::Local().Reset();
-        PurchaseStore::Instance().Reset();
-    }
+    GrantTableTest() { RegisterGameBehaviours(); }
+    ~GrantTableTest() override { engine.world().Clear(); }
     void StartGame() {
         LevelSceneBuilder::AddLevelScenes(engine.content());
         ASSERT_TRUE(engine.world().LoadSceneNow("Main").empty());
@@ -223,7 +215,7 @@ TEST_F(GrantTableTest, EveryTagGrantsWhatItStandsFor) {
 // buying it through the store's dialog unlocks that skin.
 TEST_F(GrantTableTest, EveryLegendarySkinIsAProductThatUnlocksIt) {
     StartGame();
-    PurchaseStore& store = PurchaseStore::Instance();
+    PurchaseStore& store = PurchaseStore::Of(engine.world());
     ASSERT_TRUE(store.IsInitialised());
     int legendary = 0;
     for (int i = 0; i < SkinManager::BrickSkinsCount(engine.world()); ++i) {

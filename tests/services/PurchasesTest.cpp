@@ -19,25 +19,23 @@ using Type = Payout::Type;
 class PurchasesTest : public ServicesFixture {
   protected:
     void SetUp() override {
-        PurchaseStore::Instance().Reset();
         Start();
         GameObject& root = engine.world().CreateObject("IAP Manager");
         auto& noAds = engine.world().CreateObject("No Ads", &root).Add<Button>();
         auto& premium = engine.world().CreateObject("Premium", &root).Add<Button>();
         // The store reads the catalogue when the listener is turned on.
         auto& listener = root.Add<PurchaseListener>();
-        ASSERT_TRUE(PurchaseStore::Instance().InitialiseFromText(kCatalogue, "test catalogue"));
+        ASSERT_TRUE(PurchaseStore::Of(engine.world()).InitialiseFromText(kCatalogue, "test catalogue"));
         manager = &root.Add<IAPManager>();
         manager->listener = Ref<PurchaseListener>(&listener);
         manager->noAdsButton = Ref<Button>(&noAds);
         manager->premiumPackButton = Ref<Button>(&premium);
         listener.onPurchaseComplete.AddListener([this](const auto& p) { manager->OnPurchaseComplete(p); });
     }
-    void TearDown() override { PurchaseStore::Instance().Reset(); }
 
     void Buy(const std::string& id) {
-        PurchaseStore::Instance().InitiatePurchase(id);
-        PurchaseStore::Instance().Confirm();
+        PurchaseStore::Of(engine.world()).InitiatePurchase(id);
+        PurchaseStore::Of(engine.world()).Confirm();
     }
 
     static constexpr const char* kCatalogue = R"({ "products": [
@@ -94,7 +92,7 @@ TEST_F(PurchasesTest, PremiumCrystalsOncePerInstallationOtherPayoutsEachTime) {
     EXPECT_FALSE(manager->noAdsButton->IsInteractable());
     EXPECT_FALSE(manager->premiumPackButton->IsInteractable());
     // The store reports it again (restored): no crystals, the skips again.
-    PurchaseStore::Instance().RestorePurchases();
+    PurchaseStore::Of(engine.world()).RestorePurchases();
     EXPECT_EQ(MoneyManager::Crystals(engine.world()), 3000);
     EXPECT_EQ(TimedAds::SkipsCount(engine.world()), 4);
 }
@@ -106,30 +104,32 @@ TEST_F(PurchasesTest, NoAdsTurnsInterstitialsOffAndItsButton) {
     EXPECT_FALSE(manager->noAdsButton->IsInteractable());
     EXPECT_TRUE(manager->premiumPackButton->IsInteractable());
     // Owned now: it cannot be bought again.
-    EXPECT_FALSE(PurchaseStore::Instance().IsAvailableToPurchase("noads"));
+    EXPECT_FALSE(PurchaseStore::Of(engine.world()).IsAvailableToPurchase("noads"));
     std::vector<PurchaseStore::Failure> failures;
-    PurchaseStore::Instance().purchaseFailed.AddListener(
-        [&](const PurchaseStore::Product&, PurchaseStore::Failure f) { failures.push_back(f); });
-    PurchaseStore::Instance().InitiatePurchase("noads");
+    PurchaseStore::Of(engine.world())
+        .purchaseFailed.AddListener(
+            [&](const PurchaseStore::Product&, PurchaseStore::Failure f) { failures.push_back(f); });
+    PurchaseStore::Of(engine.world()).InitiatePurchase("noads");
     EXPECT_EQ(failures, std::vector<PurchaseStore::Failure>{PurchaseStore::Failure::AlreadyOwned});
 }
 
 TEST_F(PurchasesTest, CancelledOrDeclinedPurchasesGrantNothingAndSaySo) {
     std::vector<std::string> failures;
-    PurchaseStore::Instance().purchaseFailed.AddListener(
-        [&](const PurchaseStore::Product& p, PurchaseStore::Failure f) {
+    PurchaseStore::Of(engine.world())
+        .purchaseFailed.AddListener([&](const PurchaseStore::Product& p, PurchaseStore::Failure f) {
             failures.push_back(p.id + ":" + PurchaseStore::FailureName(f));
         });
-    PurchaseStore::Instance().InitiatePurchase("pack");
-    ASSERT_NE(PurchaseStore::Instance().Pending(), nullptr);
-    PurchaseStore::Instance().Cancel();
-    PurchaseStore::Instance().switches.declinePayments = true;
+    PurchaseStore::Of(engine.world()).InitiatePurchase("pack");
+    ASSERT_NE(PurchaseStore::Of(engine.world()).Pending(), nullptr);
+    PurchaseStore::Of(engine.world()).Cancel();
+    PurchaseStore::Of(engine.world()).switches.declinePayments = true;
     Buy("premium");
     EXPECT_EQ(failures, (std::vector<std::string>{"pack:Cancelled", "premium:PaymentDeclined"}));
     EXPECT_EQ(MoneyManager::Crystals(engine.world()), 0);
     EXPECT_EQ(TimedAds::SkipsCount(engine.world()), 0);
     EXPECT_FALSE(prefs().HasKey("premiumgemsclaimed"));
-    EXPECT_TRUE(PurchaseStore::Instance().IsAvailableToPurchase("premium")) << "not owned after a decline";
+    EXPECT_TRUE(PurchaseStore::Of(engine.world()).IsAvailableToPurchase("premium"))
+        << "not owned after a decline";
 }
 
 TEST_F(PurchasesTest, PayoutsAreLoggedInCatalogueOrder) {
@@ -142,7 +142,7 @@ TEST_F(PurchasesTest, PayoutsAreLoggedInCatalogueOrder) {
 }
 
 TEST_F(PurchasesTest, PriceTextsFollowTheLanguageWithEnglishAsFallback) {
-    PurchaseStore& store = PurchaseStore::Instance();
+    PurchaseStore& store = PurchaseStore::Of(engine.world());
     EXPECT_EQ(store.LocalizedPriceText("premium"), "$9.99");
     store.SetLanguage("de");
     EXPECT_EQ(store.LocalizedPriceText("premium"), "9,99 €");
@@ -152,8 +152,7 @@ TEST_F(PurchasesTest, PriceTextsFollowTheLanguageWithEnglishAsFallback) {
 }
 
 TEST(PurchaseCatalogue, TheGamesCatalogueLoadsAndPaysOnlyWhatTheGameGrants) {
-    PurchaseStore& store = PurchaseStore::Instance();
-    store.Reset();
+    PurchaseStore store;
     ASSERT_TRUE(store.Initialise(KERF_CONTENT_DIR));
     const std::vector<std::pair<Type, std::string>> understood = {{Type::Currency, "Crystals"},
                                                                   {Type::Item, "LevelSkip"},
@@ -170,12 +169,10 @@ TEST(PurchaseCatalogue, TheGamesCatalogueLoadsAndPaysOnlyWhatTheGameGrants) {
                       understood.end())
                 << product.id << " pays " << p.subtype;
     }
-    store.Reset();
 }
 
 TEST(PurchaseCatalogue, AnOutOfRangeQuantityIsRefusedNamingTheFileTheProductAndTheField) {
-    PurchaseStore& store = PurchaseStore::Instance();
-    store.Reset();
+    PurchaseStore store;
     std::vector<std::string> lines;
     Log::SetSink([&](const char*, const std::string& line) { lines.push_back(line); });
     EXPECT_FALSE(store.InitialiseFromText(
@@ -186,11 +183,10 @@ TEST(PurchaseCatalogue, AnOutOfRangeQuantityIsRefusedNamingTheFileTheProductAndT
     EXPECT_EQ(lines[0],
               "purchase store: content/purchases/catalogue.json: huge: \"quantity\" must be from 0 to "
               "1000000000, not 1e+300");
-    store.Reset();
 }
 
 TEST(PurchaseCatalogue, ABrokenCatalogueLeavesTheStoreClosed) {
-    PurchaseStore& store = PurchaseStore::Instance();
+    PurchaseStore store;
     for (const char* text :
          {"{", R"({"products": 3})", R"({"products": [{"payouts": []}]})",
           R"({"products": [{"id": "x", "payouts": [{"type": "Gold"}]}]})",
@@ -208,7 +204,6 @@ TEST(PurchaseCatalogue, ABrokenCatalogueLeavesTheStoreClosed) {
         store.InitiatePurchase("x");
         EXPECT_EQ(store.Pending(), nullptr);
     }
-    store.Reset();
 }
 
 } // namespace

@@ -35,7 +35,6 @@ nlohmann::json FirstScene() {
 
 ServicesFixture::ServicesFixture() {
     RegisterGameBehaviours();
-    LocalAdNetwork::Local().Reset();
     for (int level = 1; level <= 8; ++level)
         engine.content().AddScene("Level " + std::to_string(level),
                                   nlohmann::json{{"objects", nlohmann::json::array()}});
@@ -43,7 +42,6 @@ ServicesFixture::ServicesFixture() {
 
 ServicesFixture::~ServicesFixture() {
     engine.world().Clear();
-    LocalAdNetwork::Local().Reset();
 }
 
 void ServicesFixture::Start(const std::function<void(nlohmann::json&)>& edit) {

@@ -20,7 +20,7 @@ class ServicesFixture : public ::testing::Test {
     // Builds the first scene; `edit` may change the TimedAds fields first.
     void Start(const std::function<void(nlohmann::json& adsFields)>& edit = {});
     void SetGameTime(double seconds);
-    LocalAdNetwork& Network() const { return LocalAdNetwork::Local(); }
+    LocalAdNetwork& Network() { return LocalAdNetwork::Of(engine.world()); }
     // The names of the app events logged so far, in order.
     std::vector<std::string> AppEventNames();
 

@@ -43,8 +43,7 @@ class SkinScreensTest : public ::testing::Test {
   protected:
     void SetUp() override {
         RegisterGameBehaviours();
-        LocalAdNetwork::Local().switches = {};
-        PurchaseStore::Instance().Reset();
+        LocalAdNetwork::Of(engine.world()).switches = {};
         LevelSceneBuilder::AddLevelScenes(engine.content());
         const ContentErrors errors = engine.world().LoadSceneNow("Main");
         ASSERT_TRUE(errors.empty()) << ToString(errors);
@@ -188,7 +187,7 @@ TEST_F(SkinScreensTest, TheOfferCanBeRefusedOnlyAfterThreeSecondsAndIsOnlyMadeWi
     offer.CloseSkinOffer();
     EXPECT_EQ(UICanvas::CurrentState(engine.world()), UICanvas::UIState::Home);
 
-    LocalAdNetwork::Local().switches.rewardedAvailable = false;
+    LocalAdNetwork::Of(engine.world()).switches.rewardedAvailable = false;
     canvas.SetState(UICanvas::UIState::SkinOfferScreen);
     EXPECT_EQ(UICanvas::CurrentState(engine.world()), UICanvas::UIState::Home) << "no advert, no offer";
 }
@@ -319,7 +318,7 @@ TEST_F(SkinScreensTest, SpentCouponsBringProceedAndOneAdvertForThreeMore) {
         cards[static_cast<std::size_t>(i)]->OnClick();
     EXPECT_TRUE(screen.proceedButton->ActiveSelf());
     EXPECT_FALSE(screen.adsButton->ActiveSelf()) << "one advert a visit";
-    LocalAdNetwork::Local().switches.rewardedAvailable = false;
+    LocalAdNetwork::Of(engine.world()).switches.rewardedAvailable = false;
     screen.ShowScreen();
     CouponsManager::SetCoupons(engine.world(), 0);
     screen.WatchAdsForCoupons();
@@ -343,11 +342,11 @@ TEST_F(SkinScreensTest, AClosedOrFailedAdvertForCouponsGivesTheWayOutBack) {
         SCOPED_TRACE(fail ? "failed" : "closed early");
         CouponsManager::SetCoupons(engine.world(), 0);
         screen.ShowScreen();
-        LocalAdNetwork::Local().switches.failShows = fail;
+        LocalAdNetwork::Of(engine.world()).switches.failShows = fail;
         screen.WatchAdsForCoupons();
         if (!fail) {
             engine.RunFrames(30);
-            LocalAdNetwork::Local().Close();
+            LocalAdNetwork::Of(engine.world()).Close();
         }
         engine.RunFrames(5);
         EXPECT_TRUE(screen.proceedButton->ActiveSelf());
@@ -627,7 +626,7 @@ TEST_F(SkinScreensTest, TheChestsPrizeRibbonHoldsItsTitle) {
 }
 
 TEST_F(SkinScreensTest, ARestoreSaysWhatItGaveAndKeepsTheWornSkin) {
-    PurchaseStore& store = PurchaseStore::Instance();
+    PurchaseStore& store = PurchaseStore::Of(engine.world());
     ASSERT_TRUE(store.IsInitialised());
     const PurchaseDialog& dialog = *engine.world().FindAll<PurchaseDialog>().at(0);
     auto buy = [&](const char* id) {

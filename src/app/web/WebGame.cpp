@@ -8,7 +8,6 @@
 #include "board/LevelSceneBuilder.h"
 #include "platform/audio/AudioDevice.h"
 #include "platform/audio/openal/OpenAlAudioDevice.h"
-#include "platform/core/AppInfo.h"
 #include "platform/core/Log.h"
 #include "platform/engine/Engine.h"
 #include "platform/input/InputButtons.h"
@@ -57,7 +56,6 @@ std::unique_ptr<WebGame> WebGame::Start(const std::string& dataFolder, long long
     game->window_ = CanvasWindow::Open("#canvas", error);
     if (!game->window_) return nullptr;
     RegisterGameBehaviours();
-    AppInfo::SetDataPath(game->saves_->Folder());
     EngineOptions options;
     options.contentRoot = "/content";
     game->engine_ = std::make_unique<Engine>(options);

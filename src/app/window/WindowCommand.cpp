@@ -9,7 +9,6 @@
 #include "board/LevelSceneBuilder.h"
 #include "platform/audio/AudioDevice.h"
 #include "platform/audio/openal/OpenAlAudioDevice.h"
-#include "platform/core/AppInfo.h"
 #include "platform/core/Log.h"
 #include "platform/engine/Engine.h"
 #include "platform/input/InputButtons.h"
@@ -182,7 +181,7 @@ bool LoadOverlay(Engine& engine, const std::string& file) {
 // The player hears once, on screen, that saving failed: playing on is still possible, but what is won
 // now is gone when the game closes. The game's screens may later carry this in their own style.
 void TellOnceThatProgressIsNotKept(World& world, const Saves& saves, bool& shown) {
-    if (shown || saves.Problem().empty()) return;
+    if (shown || saves.Problem(world).empty()) return;
     shown = true;
     std::string text = LocalizationManager::GetLocalizedString(world, "notice_progress_not_saved");
     // The table itself may be what could not be read; the player is told all the same.
@@ -238,7 +237,6 @@ int RunWindowCommand(const Args& args) {
     if (!window) return NoDisplay(error);
 
     RegisterGameBehaviours();
-    AppInfo::SetDataPath(saves->Folder());
     EngineOptions eo;
     eo.seed = RandomSeed(a);
     Log::Info("random numbers seeded with " + std::to_string(eo.seed) + " (--seed replays them)");

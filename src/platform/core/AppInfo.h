@@ -1,15 +1,12 @@
 #pragma once
-// Facts about the running application that game code may ask for: where it
-// keeps its files (the data folder chosen at start), where its program lives,
-// and its version.
+// Facts about the running application that game code may ask for: where its
+// program lives, and its version. Where a game keeps its files belongs to its
+// world (WorldSaves), since a process may play more than one.
 #include <filesystem>
 #include <string>
 
 class AppInfo {
   public:
-    // Empty until the app has chosen its data folder.
-    static const std::string& DataPath();
-    static void SetDataPath(const std::string& path);
     static const char* Version();
     // The running executable, resolved (absolute, no links): what
     // /proc/self/exe names, or without /proc the file the system loaded it

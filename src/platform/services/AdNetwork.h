@@ -1,13 +1,16 @@
 #pragma once
 // The ad network as the game sees it: interstitials, a bottom banner and
 // rewarded videos, each answered by callbacks on the main thread. The game
-// relies on nothing beyond these operations; `Instance()` is the service
-// this build runs on (our own local one, see LocalAdNetwork).
+// relies on nothing beyond these operations; `Of(world)` is the service the
+// world's game runs on (our own local one, see LocalAdNetwork), one per world.
 #include "platform/core/Event.h"
+#include "platform/core/WorldSystem.h"
 
 #include <string>
 
-class AdNetwork {
+class World;
+
+class AdNetwork : public WorldSystem {
   public:
     // What a rewarded callback carries; the game ignores its content.
     struct Placement {
@@ -20,7 +23,7 @@ class AdNetwork {
 
     virtual ~AdNetwork() = default;
 
-    static AdNetwork& Instance();
+    static AdNetwork& Of(const World& world);
 
     virtual void Initialise(const std::string& applicationKey) = 0;
     // Diagnostic output only.

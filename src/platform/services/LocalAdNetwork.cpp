@@ -3,16 +3,20 @@
 #include "platform/core/Log.h"
 #include "platform/core/Screen.h"
 #include "platform/core/Time.h"
+#include "platform/core/World.h"
 
 #include <algorithm>
 
-AdNetwork& AdNetwork::Instance() {
-    return LocalAdNetwork::Local();
+AdNetwork& AdNetwork::Of(const World& world) {
+    return LocalAdNetwork::Of(world);
 }
 
-LocalAdNetwork& LocalAdNetwork::Local() {
-    static LocalAdNetwork network;
-    return network;
+LocalAdNetwork& LocalAdNetwork::Of(const World& world) {
+    return world.System<LocalAdNetwork>();
+}
+
+double LocalAdNetwork::Now() const {
+    return world_->time().realTime;
 }
 
 bool LocalAdNetwork::IsValidApplicationKey(const std::string& key) {
@@ -96,7 +100,7 @@ void LocalAdNetwork::ShowRewardedVideo() {
 
 void LocalAdNetwork::OnApplicationPause(bool isPaused) {
     if (isPaused == paused_) return;
-    const double now = Time::Now().realTime;
+    const double now = Now();
     if (isPaused) {
         pausedAt_ = now;
     } else {
@@ -112,7 +116,7 @@ float LocalAdNetwork::DeviceDisplayScale() const {
 
 double LocalAdNetwork::Played() const {
     if (showing_ == Showing::None) return 0;
-    const double now = paused_ ? pausedAt_ : Time::Now().realTime;
+    const double now = paused_ ? pausedAt_ : Now();
     return std::max(0.0, now - openedAt_);
 }
 
@@ -165,12 +169,12 @@ void LocalAdNetwork::FailShowing() {
 }
 
 void LocalAdNetwork::Reset() {
-    *this = LocalAdNetwork();
+    *this = LocalAdNetwork(*world_);
 }
 
 void LocalAdNetwork::Open(Showing what) {
     showing_ = what;
-    openedAt_ = Time::Now().realTime;
+    openedAt_ = Now();
     paused_ = false;
     rewardEarned_ = false;
     ++shownCount_;

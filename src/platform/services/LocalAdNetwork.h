@@ -22,7 +22,8 @@ class LocalAdNetwork : public AdNetwork {
         bool rewardedAvailable = true;
     };
 
-    static LocalAdNetwork& Local();
+    explicit LocalAdNetwork(const World& world) : world_(&world) {}
+    static LocalAdNetwork& Of(const World& world);
 
     // An application key is 8 lowercase hexadecimal characters.
     static bool IsValidApplicationKey(const std::string& key);
@@ -66,7 +67,7 @@ class LocalAdNetwork : public AdNetwork {
 
     bool IsInitialised() const { return initialised_; }
     int ShownCount() const { return shownCount_; }
-    // Back to a network that was never started, with no listeners.
+    // Back to a network that was never started, with no listeners (on the same world).
     void Reset();
 
   private:
@@ -75,7 +76,10 @@ class LocalAdNetwork : public AdNetwork {
     void EarnReward();
     void ReloadRewarded();
     static Placement DefaultPlacement();
+    // The world's clock: adverts play in its real time.
+    double Now() const;
 
+    const World* world_;
     bool initialised_ = false;
     bool validKey_ = false;
     bool paused_ = false;

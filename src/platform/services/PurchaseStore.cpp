@@ -1,9 +1,10 @@
 #include "platform/services/PurchaseStore.h"
 
 #include "platform/content/ContentLibrary.h"
-#include "platform/core/AppInfo.h"
 #include "platform/core/Log.h"
+#include "platform/core/World.h"
 #include "platform/storage/DataFolderFile.h"
+#include "platform/storage/WorldSaves.h"
 
 #include <algorithm>
 #include <array>
@@ -88,9 +89,8 @@ bool ReadProduct(const nlohmann::json& j, PurchaseStore::Product& out, std::stri
 }
 } // namespace
 
-PurchaseStore& PurchaseStore::Instance() {
-    static PurchaseStore store;
-    return store;
+PurchaseStore& PurchaseStore::Of(const World& world) {
+    return world.System<PurchaseStore>();
 }
 
 const char* PurchaseStore::TypeName(Payout::Type type) {
@@ -239,12 +239,15 @@ void PurchaseStore::Fail(const Product& product, Failure failure) {
 }
 
 void PurchaseStore::Reset() {
+    const World* world = world_;
     *this = PurchaseStore();
+    world_ = world;
 }
 
-std::string PurchaseStore::OwnedFile() {
-    if (AppInfo::DataPath().empty()) return {};
-    return (std::filesystem::path(AppInfo::DataPath()) / "purchases.json").string();
+std::string PurchaseStore::OwnedFile() const {
+    const std::string folder = world_ ? WorldSaves::Of(*world_).Folder() : std::string();
+    if (folder.empty()) return {};
+    return (std::filesystem::path(folder) / "purchases.json").string();
 }
 
 // A file that cannot be read as a list of owned products is kept aside for whoever wants to look into it,

@@ -5,15 +5,20 @@
 // answers with Confirm or Cancel. A completed purchase is reported with the
 // product and its payouts; a cancelled or failed one is reported with the
 // reason and grants nothing. Products that are not consumable stay owned
-// (kept in purchases.json in the data folder) and cannot be bought again.
+// (kept in purchases.json in the world's data folder; only in memory for a
+// world that was handed no saves, or a store made on its own) and cannot be
+// bought again. Each world has its own, reached through Of.
 #include "platform/core/Event.h"
+#include "platform/core/WorldSystem.h"
 
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
 
-class PurchaseStore {
+class World;
+
+class PurchaseStore : public WorldSystem {
   public:
     struct Payout {
         enum class Type { Other = 0, Currency = 1, Item = 2, Resource = 3 };
@@ -38,7 +43,11 @@ class PurchaseStore {
         bool declinePayments = false;
     };
 
-    static PurchaseStore& Instance();
+    // A store on its own, that keeps what is owned in memory only.
+    PurchaseStore() = default;
+    // The store of `world`, whose data folder keeps what is owned.
+    explicit PurchaseStore(const World& world) : world_(&world) {}
+    static PurchaseStore& Of(const World& world);
     static const char* TypeName(Payout::Type type);
     static const char* FailureName(Failure failure);
 
@@ -88,7 +97,7 @@ class PurchaseStore {
     Event<const Product&, Failure> purchaseFailed;
 
     Switches switches;
-    // Forgets catalogue, ownership and listeners, for tests.
+    // Forgets catalogue, ownership and listeners (not its world), for tests.
     void Reset();
 
   private:
@@ -97,8 +106,9 @@ class PurchaseStore {
     void SaveOwned();
     void KeepDamagedFileAside(const std::string& file, const std::string& why);
     void NoteSaveProblem(const std::string& problem);
-    static std::string OwnedFile();
+    std::string OwnedFile() const;
 
+    const World* world_ = nullptr;
     bool initialised_ = false;
     bool restoring_ = false;
     std::vector<Product> products_;
