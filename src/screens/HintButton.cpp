@@ -3,6 +3,7 @@
 #include "board/Board.h"
 #include "board/BoardState.h"
 #include "board/BrickCutGame.h"
+#include "levels/LevelManager.h"
 #include "platform/core/FieldVisitor.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
@@ -13,6 +14,8 @@
 #include "screens/TutorialCanvas.h"
 #include "services/ServiceScreenRequests.h"
 #include "services/TimedAds.h"
+
+#include <algorithm>
 
 void HintButton::Fields(FieldVisitor& v) {
     v.Field("button", button);
@@ -64,6 +67,18 @@ bool HintButton::BoardTakesHints() const {
            board.ActiveBricksCount() > 0;
 }
 
+// Where turns are counted, a solution longer than the turns left wins
+// nothing: the search looks no further, and a board it cannot win in time
+// has no win left.
+int HintButton::MovesAhead() const {
+    const LevelManager::GameMode mode = LevelManager::CurrentGameMode(world());
+    const int limit = LevelManager::MovesOrTimeLimit(world());
+    if ((mode != LevelManager::GameMode::SwipeLimit && mode != LevelManager::GameMode::BonusSwipesLimit) ||
+        limit <= 0)
+        return HintSearch::Options{}.movesAhead;
+    return std::max(0, limit - world().System<Board>().MovesCount());
+}
+
 bool HintButton::BoardChangedSinceAsked() const {
     const BrickCutGame* game = BrickCutGame::Instance(world());
     return !game || game != askedGame_.get() || game->playedSwipes != askedSwipes_;
@@ -97,6 +112,7 @@ void HintButton::Ask() {
         request.document = document->json;
     request.swipes = game->playedSwipes;
     request.boardKey = BoardState::Read(world()).Key();
+    request.options.movesAhead = MovesAhead();
     askedGame_ = Ref<BrickCutGame>(game);
     askedSwipes_ = game->playedSwipes;
     search_ = std::make_unique<HintSearch>(std::move(request));

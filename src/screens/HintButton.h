@@ -50,6 +50,7 @@ class HintButton : public Behaviour {
 
   private:
     bool BoardTakesHints() const;
+    int MovesAhead() const;
     bool BoardChangedSinceAsked() const;
     void RefreshControl();
     void TakeAnswer(const HintSearch::Answer& answer);

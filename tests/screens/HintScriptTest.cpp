@@ -158,3 +158,22 @@ TEST(HintScriptTest, WithNoAdvertToPayTheControlIsHidden) {
     EXPECT_NE(run.err.find("hint: the hint control is not on screen"), std::string::npos) << run.err;
     EXPECT_EQ(dumps[2]["ad"]["showing"], nullptr);
 }
+
+// Turn Limit's first level allows five turns and is won in four: after a
+// first swipe left its best takes five more, past the turns left, so no win
+// is left; after a first swipe down three more do, and the hint is offered.
+TEST(HintScriptTest, WhereTurnsAreCountedAWinPastTheTurnsLeftIsNoWin) {
+    const std::string dataDir = FreshDataDir();
+    FinishClassic(dataDir, 1, 10);
+    const std::string open = "tap UI Canvas/Home/Body/Modes/Turn Limit Slot/Turn Limit Button\n";
+    const CommandRun late = Script(open + "swipe L\nhint\ndump\n", dataDir);
+    const CommandRun inTime = Script(open + "swipe D\nhint\ndump\n", dataDir);
+    for (const CommandRun* run : {&late, &inTime})
+        ASSERT_EQ(run->exitCode, 0) << run->err;
+    const json a = Dumps(late).back(), b = Dumps(inTime).back();
+    EXPECT_EQ(a["mode"], "SwipeLimit");
+    EXPECT_EQ(a["labels"][kMessage], "No way to win is left from here");
+    EXPECT_EQ(a["ad"]["showing"], nullptr);
+    EXPECT_EQ(b["ad"]["showing"], "rewarded:rewarded_hint");
+    EXPECT_FALSE(b["labels"].contains(kMessage));
+}
