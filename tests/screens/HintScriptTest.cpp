@@ -1,62 +1,14 @@
 // The in-level hint through `kerf script`: the `hint` line taps its control
 // and waits for the search, an advert or a bought skip pays, and the dump's
 // "hint" is the swipe the hand shows.
-#include "../board/KerfCommand.h"
+#include "ClassicScript.h"
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-
 using nlohmann::json;
+using namespace classic_script;
 
 namespace {
-
-std::string FreshDataDir() {
-    static int n = 0;
-    const std::string dir =
-        testing::TempDir() + "kerf_hint_script_" + std::to_string(::getpid()) + "_" + std::to_string(++n);
-    std::filesystem::remove_all(dir);
-    return dir;
-}
-
-CommandRun Script(const std::string& text, const std::string& dataDir) {
-    static int n = 0;
-    const std::string file = testing::TempDir() + "kerf_hint_script_" + std::to_string(::getpid()) + "_" +
-                             std::to_string(++n) + ".txt";
-    std::ofstream(file) << text;
-    return Kerf("script " + ShellQuote(file) + " --data-dir " + ShellQuote(dataDir));
-}
-
-std::vector<json> Dumps(const CommandRun& run) {
-    std::vector<json> out;
-    std::istringstream in(run.out);
-    for (std::string line; std::getline(in, line);)
-        out.push_back(json::parse(line));
-    return out;
-}
-
-std::string ClassicFile(int level) {
-    char name[32];
-    std::snprintf(name, sizeof name, "/levels/Classic/%03d.json", level);
-    return std::string(KERF_CONTENT_DIR) + name;
-}
-
-json LevelFile(int level) {
-    std::ifstream in(ClassicFile(level));
-    return json::parse(in, nullptr, false, true);
-}
-
-// Classic levels up to `last` finished through the game's managers, so the
-// next script starts over the one after.
-void FinishClassic(const std::string& dataDir, int first, int last) {
-    for (int level = first; level <= last; ++level) {
-        const CommandRun sim =
-            Kerf("sim --mode Classic --level " + std::to_string(level) + " --swipes " +
-                 LevelFile(level)["solution"].get<std::string>() + " --data-dir " + ShellQuote(dataDir));
-        ASSERT_EQ(sim.Json()["status"], "complete") << level;
-    }
-}
 
 const char* kHintButton = "UI Canvas/Ingame/Hint/Hint Button";
 const char* kMessage = "UI Canvas/Ingame/Hint/Hint Message/Text";
@@ -74,7 +26,7 @@ TEST(HintScriptTest, FromEveryBoardOnTheBestPathTheHintLeavesOneMoveFewer) {
         FinishClassic(dataDir, finished + 1, level - 1);
         finished = level;
         SCOPED_TRACE("Classic " + std::to_string(level));
-        const json file = LevelFile(level);
+        const json file = ClassicFile(level);
         const std::string solution = file["solution"].get<std::string>();
         const int optimum = file["optimum"].get<int>();
         std::string script;
@@ -93,7 +45,7 @@ TEST(HintScriptTest, FromEveryBoardOnTheBestPathTheHintLeavesOneMoveFewer) {
             EXPECT_EQ(asked["ad"]["showing"], "rewarded:rewarded_hint");
             EXPECT_EQ(asked["hint"], nullptr) << "nothing is shown before the advert pays";
             ASSERT_TRUE(paid["hint"].is_string()) << paid.dump();
-            const CommandRun after = Kerf("hint " + ShellQuote(ClassicFile(level)) + " --swipes " + played +
+            const CommandRun after = Kerf("hint " + ShellQuote(ClassicPath(level)) + " --swipes " + played +
                                           paid["hint"].get<std::string>() + " --workers 2");
             ASSERT_EQ(after.exitCode, 0) << after.err;
             const json rest = after.Json();

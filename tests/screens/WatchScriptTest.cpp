@@ -1,7 +1,7 @@
 // "Watch" through `kerf script`: a finished level's best solution, or the
 // player's own best finish, played on the board from the finish screen or
 // the level select, and nothing the game keeps moves while it plays.
-#include "../board/KerfCommand.h"
+#include "ClassicScript.h"
 
 #include <gtest/gtest.h>
 
@@ -9,50 +9,14 @@
 #include <fstream>
 
 using nlohmann::json;
+using namespace classic_script;
 
 namespace {
 
-std::string FreshDataDir() {
-    static int n = 0;
-    const std::string dir =
-        testing::TempDir() + "kerf_watch_script_" + std::to_string(::getpid()) + "_" + std::to_string(++n);
-    std::filesystem::remove_all(dir);
-    return dir;
-}
-
-CommandRun Script(const std::string& text, const std::string& dataDir) {
-    static int n = 0;
-    const std::string file = testing::TempDir() + "kerf_watch_script_" + std::to_string(::getpid()) + "_" +
-                             std::to_string(++n) + ".txt";
-    std::ofstream(file) << text;
-    return Kerf("script " + ShellQuote(file) + " --data-dir " + ShellQuote(dataDir));
-}
-
-std::vector<json> Dumps(const CommandRun& run) {
-    std::vector<json> out;
-    std::istringstream in(run.out);
-    for (std::string line; std::getline(in, line);)
-        out.push_back(json::parse(line));
-    return out;
-}
-
-json ClassicFile(int level) {
-    char name[32];
-    std::snprintf(name, sizeof name, "/levels/Classic/%03d.json", level);
-    std::ifstream in(std::string(KERF_CONTENT_DIR) + name);
-    return json::parse(in, nullptr, false, true);
-}
-
-// Levels 1 to `last` of Classic finished through the game's managers, in a
-// fresh data folder.
+// Levels 1 to `last` of Classic finished in a fresh data folder.
 std::string FinishedUpTo(int last) {
     const std::string dir = FreshDataDir();
-    for (int level = 1; level <= last; ++level) {
-        const CommandRun sim =
-            Kerf("sim --mode Classic --level " + std::to_string(level) + " --swipes " +
-                 ClassicFile(level)["solution"].get<std::string>() + " --data-dir " + ShellQuote(dir));
-        EXPECT_EQ(sim.Json()["status"], "complete") << level;
-    }
+    FinishClassic(dir, 1, last);
     return dir;
 }
 
