@@ -31,7 +31,8 @@ endforeach()
 #                   LevelCodeCommandTest,
 #                   ServicesScriptTest, SkinScriptTest, SettingsPanelTest): the browser build has no
 #                   command line; what they play is played by the same code in the other suites
-#   board/BoardSnapshotTest  the forked solver, which the browser build does not have
+#   board/BoardSnapshotTest, MidLevelSearchTest  the solver, whose workers are threads the browser
+#                   build does not have
 #   board/TwoWorldsTest, HintSearchTest  two games, or a game and its hint search, on threads of their
 #                   own: the browser build has no threads
 #   platform/PrefsTest, DataFolderLockTest  the SQLite file store and flock between forked processes;
@@ -40,7 +41,7 @@ endforeach()
 #   screens/RateUsScreenTest  records the desktop's URL opener program; the page opens a tab instead
 set(KERF_WEB_TEST_SUITES board levels platform presentation screens services skins monkey fuzz web)
 set(KERF_WEB_TEST_EXCLUDED board/BoardSnapshotTest.cpp board/TwoWorldsTest.cpp board/SimTest.cpp board/RulesThroughSimTest.cpp board/HintTest.cpp
-  board/HintSearchTest.cpp screens/HintScriptTest.cpp board/LevelCodeCommandTest.cpp screens/WatchScriptTest.cpp
+  board/HintSearchTest.cpp board/MidLevelSearchTest.cpp screens/HintScriptTest.cpp board/LevelCodeCommandTest.cpp screens/WatchScriptTest.cpp
   platform/PrefsTest.cpp platform/DataFolderLockTest.cpp platform/ScreenCoverTest.cpp platform/AudioTest.cpp
   presentation/SettingsPanelTest.cpp screens/ScriptTest.cpp screens/RateUsScreenTest.cpp
   services/ServicesScriptTest.cpp skins/SkinScriptTest.cpp)
