@@ -26,7 +26,10 @@ class LevelSelectScreen : public Behaviour {
     Ref<ScrollView> levelsScrollView;
 
     static LevelSelectScreen* Instance(World& world);
-    // The entry action of the level select state.
+    // Entering its state: the list is filled and scrolled to the first open level.
+    static void Enter(World& world) {
+        if (LevelSelectScreen* levels = Instance(world)) levels->SetUp();
+    }
     void SetUp();
     // The first Classic level not yet finished (the last one when all are).
     static int FirstOpenLevel(World& world);

@@ -18,6 +18,7 @@
 #include "screens/LevelSelectScreen.h"
 #include "screens/QuitConfirm.h"
 #include "screens/RateUsScreen.h"
+#include "screens/ScreenRegistry.h"
 #include "screens/ScriptExtensions.h"
 #include "screens/ServiceScreensListener.h"
 #include "screens/ServicesScript.h"
@@ -29,8 +30,36 @@
 #include "screens/UndoButton.h"
 #include "screens/UndoScript.h"
 #include "screens/WatchScript.h"
+#include "skins/FreeSkinGauge.h"
+#include "skins/NineChestsScreen.h"
+#include "skins/SkinOfferScreen.h"
+
+namespace {
+using UIState = UICanvas::UIState;
+
+// Every screen the canvas shows, one line each: its state, its name in content, what entering it does.
+void RegisterScreens() {
+    ScreenRegistry::Add(UIState::Home, "Home", [](UICanvas& c) { c.EnterHome(); });
+    ScreenRegistry::Add(UIState::Ingame, "Ingame", [](UICanvas& c) { c.EnterIngame(); });
+    ScreenRegistry::Add(UIState::LevelFinished, "LevelFinished", [](UICanvas& c) { c.EnterLevelFinished(); });
+    ScreenRegistry::Add(UIState::FreeskinGauge, "FreeskinGauge",
+                        [](UICanvas& c) { FreeSkinGauge::Run(c.world()); });
+    ScreenRegistry::Add(UIState::StoreScreen, "StoreScreen", [](UICanvas& c) { c.EnterStoreScreen(); });
+    ScreenRegistry::Add(UIState::BonusFinishScreen, "BonusFinishScreen",
+                        [](UICanvas& c) { c.EnterBonusFinishScreen(); });
+    ScreenRegistry::Add(UIState::NineChestsScreen, "NineChestsScreen",
+                        [](UICanvas& c) { NineChestsScreen::Enter(c.world()); });
+    ScreenRegistry::Add(UIState::SkinOfferScreen, "SkinOfferScreen", [](UICanvas& c) {
+        if (!SkinOfferScreen::Enter(c.world())) c.SetState(UIState::Home);
+    });
+    ScreenRegistry::Add(UIState::IAPStore, "IAPStore", [](UICanvas& c) { c.EnterIAPStore(); });
+    ScreenRegistry::Add(UIState::LevelSelect, "LevelSelect",
+                        [](UICanvas& c) { LevelSelectScreen::Enter(c.world()); });
+}
+} // namespace
 
 void RegisterScreensBehaviours() {
+    RegisterScreens();
     BehaviourRegistry::Add<UICanvas>("UICanvas");
     BehaviourRegistry::Add<CanvasButton>("CanvasButton");
     BehaviourRegistry::Add<CanvasFit>("CanvasFit");

@@ -7,7 +7,6 @@
 #include "levels/CouponsManager.h"
 #include "levels/LevelManager.h"
 #include "levels/MoneyManager.h"
-#include "platform/core/EnumNames.h"
 #include "platform/core/FieldVisitor.h"
 #include "platform/core/Random.h"
 #include "platform/core/Time.h"
@@ -22,6 +21,7 @@
 #include "presentation/SettingsButton.h"
 #include "screens/HomeScreen.h"
 #include "screens/LevelSelectScreen.h"
+#include "screens/ScreenRegistry.h"
 #include "services/TimedAds.h"
 #include "skins/FreeSkinGauge.h"
 #include "skins/NineChestsScreen.h"
@@ -30,7 +30,6 @@
 #include "skins/StoreScreen.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <utility>
 
@@ -66,18 +65,20 @@ std::string CrystalText(int amount) {
 } // namespace
 
 const char* UICanvas::StateName(UIState state) {
-    return EnumName(state);
+    if (state == UIState::LastState) return "LastState";
+    const ScreenRegistry::Screen* screen = ScreenRegistry::Find(state);
+    return screen ? screen->name : "";
 }
 
 void UICanvas::ScreenRoot::Fields(FieldVisitor& v) {
-    v.Field("state", state);
+    v.Field("state", state, ScreenRegistry::Names(), ScreenRegistry::kFirst);
     v.Field("root", root);
 }
 
 void UICanvas::Fields(FieldVisitor& v) {
     v.Field("screens", screens);
     v.Field("persistentScreen", persistentScreen);
-    v.Field("lastState", lastState);
+    v.Field("lastState", lastState, ScreenRegistry::Names(), ScreenRegistry::kFirst);
     v.Field("extraShitShown", extraShitShown);
     v.Field("crystalsIndicator", crystalsIndicator);
     v.Field("crystalsCountText", crystalsCountText);
@@ -237,27 +238,14 @@ void UICanvas::SetState(UIState state) {
     if (s.stateChanges == before) TimedAds::SetBannerState(world(), state == UIState::Ingame);
 }
 
-// Every state with what entering it does; a new screen is one more row.
+// What entering a state does is registered with its screen (RegisterScreens); LastState goes back.
 void UICanvas::RunEntryAction(UIState state) {
-    using Entry = std::pair<UIState, void (UICanvas::*)()>;
-    static constexpr std::array<Entry, 11> kEntries{{
-        {UIState::Home, &UICanvas::EnterHome},
-        {UIState::Ingame, &UICanvas::EnterIngame},
-        {UIState::LevelFinished, &UICanvas::EnterLevelFinished},
-        {UIState::FreeskinGauge, &UICanvas::EnterFreeskinGauge},
-        {UIState::StoreScreen, &UICanvas::EnterStoreScreen},
-        {UIState::BonusFinishScreen, &UICanvas::EnterBonusFinishScreen},
-        {UIState::NineChestsScreen, &UICanvas::EnterNineChestsScreen},
-        {UIState::SkinOfferScreen, &UICanvas::EnterSkinOfferScreen},
-        {UIState::IAPStore, &UICanvas::EnterIAPStore},
-        {UIState::LevelSelect, &UICanvas::EnterLevelSelect},
-        {UIState::LastState, &UICanvas::GoBack},
-    }};
-    for (const auto& [entered, enter] : kEntries)
-        if (entered == state) {
-            (this->*enter)();
-            return;
-        }
+    if (state == UIState::LastState) {
+        GoBack();
+        return;
+    }
+    if (const ScreenRegistry::Screen* screen = ScreenRegistry::Find(state); screen && screen->enter)
+        screen->enter(*this);
 }
 
 void UICanvas::EnterHome() {
@@ -276,30 +264,14 @@ void UICanvas::EnterHome() {
     SetShown(tryBonusAgainScreen, false);
 }
 
-void UICanvas::EnterFreeskinGauge() {
-    FreeSkinGauge::Run(world());
-}
-
 void UICanvas::EnterStoreScreen() {
     MoveUnder(crystalsIndicator, UIState::StoreScreen);
     SetShown(persistentScreen, false);
     if (StoreScreen* store = StoreScreen::Instance(world())) store->ShowStore();
 }
 
-void UICanvas::EnterNineChestsScreen() {
-    if (NineChestsScreen* chests = NineChestsScreen::Instance(world())) chests->ShowScreen();
-}
-
-void UICanvas::EnterSkinOfferScreen() {
-    if (!SkinOfferScreen::Enter(world())) SetState(UIState::Home);
-}
-
 void UICanvas::EnterIAPStore() {
     MoveUnder(crystalsIndicator, UIState::IAPStore);
-}
-
-void UICanvas::EnterLevelSelect() {
-    if (LevelSelectScreen* levels = LevelSelectScreen::Instance(world())) levels->SetUp();
 }
 
 void UICanvas::GoBack() {

@@ -1,6 +1,6 @@
 #pragma once
-// The one persistent owner of the game's screens. Exactly one screen of a
-// fixed list is up at a time, chosen by a UIState; the level plays behind
+// The one persistent owner of the game's screens. Exactly one screen of those
+// registered (ScreenRegistry) is up at a time, chosen by a UIState; the level plays behind
 // them. It switches screens and runs what each state does on entry, keeps
 // the banner up only while a level is played, loads the first level at
 // start, rolls the crystal counter, counts the bricks in play, and runs the
@@ -189,24 +189,21 @@ class UICanvas : public Behaviour {
     // Whether the start-up has loaded the first level and shown home.
     static bool StartedUp(World& world);
 
+    // What entering the canvas's own states does (registered with their screens in RegisterScreens).
+    void EnterHome();
+    void EnterIngame();
+    void EnterLevelFinished();
+    void EnterStoreScreen();
+    void EnterBonusFinishScreen();
+    void EnterIAPStore();
+
   private:
     Sequence StartUp();
     void HideAllScreens();
     void ShowScreen(UIState state, bool shown);
     void RunEntryAction(UIState state);
-    // The entry actions, one per state (the table in RunEntryAction).
-    void EnterHome();
-    void EnterIngame();
-    void EnterLevelFinished();
     Sequence ShowFinishAfterTheWin(UIState screen);
     int FinishGoal() const;
-    void EnterFreeskinGauge();
-    void EnterStoreScreen();
-    void EnterBonusFinishScreen();
-    void EnterNineChestsScreen();
-    void EnterSkinOfferScreen();
-    void EnterIAPStore();
-    void EnterLevelSelect();
     void GoBack();
     void OnFirstMove();
     void BuildCompliments();

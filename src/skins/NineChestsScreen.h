@@ -34,6 +34,10 @@ class NineChestsScreen : public Behaviour {
     static State& Of(World& world);
 
     static NineChestsScreen* Instance(World& world) { return Of(world).instance.get(); }
+    // Entering its state: the chests of this visit are laid out.
+    static void Enter(World& world) {
+        if (NineChestsScreen* chests = Instance(world)) chests->ShowScreen();
+    }
 
     void ShowScreen();
     void HideScreen();
