@@ -48,7 +48,8 @@ std::vector<Level> FromSwipes(const std::vector<LevelManager::LevelSwipesInfo>& 
     return out;
 }
 
-// TimeLimit and Figures have no level list, so they list nothing.
+// TimeLimit and Figures have no level list, and the daily and code levels are made or pasted, so they list
+// nothing.
 std::vector<Level> LevelsOf(const LevelManager& m, GameMode mode) {
     switch (mode) {
     case GameMode::Classic: {
@@ -69,6 +70,8 @@ std::vector<Level> LevelsOf(const LevelManager& m, GameMode mode) {
         return FromScenes(m.specialLevelScenes);
     case GameMode::TimeLimit:
     case GameMode::Figures:
+    case GameMode::Daily:
+    case GameMode::Code:
         return {};
     }
     return {};

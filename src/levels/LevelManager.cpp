@@ -3,9 +3,11 @@
 #include "board/Board.h"
 #include "board/BrickCutGame.h"
 #include "board/FinishHole.h"
+#include "board/LevelRunner.h"
 #include "board/UndoHistory.h"
 #include "levels/BestMoves.h"
 #include "levels/MoneyManager.h"
+#include "levels/OneOffLevel.h"
 #include "platform/core/EnumNames.h"
 #include "platform/core/FieldVisitor.h"
 #include "platform/core/Log.h"
@@ -220,10 +222,15 @@ bool LevelManager::IsTimedMode(GameMode mode) {
     return mode == GameMode::TimeLimit || mode == GameMode::BonusTimeLimit;
 }
 
-// Undo would take back what a turn or time limit counts, and a challenge is
-// played for a wager.
+// Undo would take back what a turn or time limit counts, a challenge is
+// played for a wager, and the daily's and a code level's shared result
+// lists every swipe made.
 bool LevelManager::OffersUndo(GameMode mode) {
     return mode == GameMode::Classic || mode == GameMode::Figures || mode == GameMode::ButtonsAndBoosters;
+}
+
+bool LevelManager::IsOneOffMode(GameMode mode) {
+    return mode == GameMode::Daily || mode == GameMode::Code;
 }
 
 bool LevelManager::IsBonusMode(GameMode mode) {
@@ -246,7 +253,8 @@ LevelManager::GameMode LevelManager::LastGameMode(World& world) {
 
 void LevelManager::SetCurrentGameMode(World& world, GameMode mode) {
     State& s = Of(world);
-    if (mode != s.lastGameMode && !IsBonusMode(s.currentGameMode)) s.lastGameMode = s.currentGameMode;
+    if (mode != s.lastGameMode && !IsBonusMode(s.currentGameMode) && !IsOneOffMode(s.currentGameMode))
+        s.lastGameMode = s.currentGameMode;
     s.currentGameMode = mode;
     s.currentLevel = ReadModeProgress(Prefs::Of(world), "currentLevel", mode);
     s.lastFinished = ReadModeProgress(Prefs::Of(world), "lastFinishedLevel", mode);
@@ -410,6 +418,10 @@ void LevelManager::LoadLevel(World& world, int index) {
     case GameMode::TimeLimit:
     case GameMode::Figures:
         break;
+    case GameMode::Daily:
+    case GameMode::Code:
+        LoadOneOffLevel(world);
+        break;
     default:
         LoadListLevel(world, index);
         break;
@@ -509,6 +521,25 @@ void LevelManager::LoadListLevel(World& world, int index) {
     }
 }
 
+// The one-off level's scene was added to the content when it was chosen; it has no list, limit or reward of
+// its own (the daily pays as it records its finish).
+void LevelManager::LoadOneOffLevel(World& world) {
+    State& s = Of(world);
+    OneOffLevel::State& level = OneOffLevel::Of(world);
+    SetCurrentLevel(world, 1);
+    s.onLevelLoading.Raise(1);
+    s.movesOrTimeLimit = 0;
+    s.levelReward = 0;
+    // What a one-off level pays is its own, and no advert multiplies it.
+    s.canIncreaseReward = false;
+    level.swipes.clear();
+    if (!s.instance->world().CanLoadScene(level.scene)) {
+        Log::Error("LevelManager: the one-off level scene \"" + level.scene + "\" cannot be loaded");
+        return;
+    }
+    s.instance->RequestLevelScene(level.scene);
+}
+
 void LevelManager::NextNotFinished(World& world, bool next) {
     State& s = Of(world);
     LevelManager* m = s.instance.get();
@@ -542,6 +573,10 @@ void LevelManager::NextNotFinished(World& world, bool next) {
         break;
     case GameMode::TimeLimit:
     case GameMode::Figures:
+        break;
+    case GameMode::Daily:
+    case GameMode::Code:
+        LoadLevel(world, 1);
         break;
     }
 }
@@ -583,6 +618,8 @@ void LevelManager::FinishCurrent(World& world) {
         SaveProgress(world);
         RecordBestMoves(world);
     }
+    if (IsOneOffMode(s.currentGameMode) && !world.System<Board>().wasSkipped)
+        s.levelReward = OneOffLevel::RecordFinish(world, world.System<Board>().MovesCount());
     s.onLevelCompleted.Raise();
     FinishHole::EmitHoleParticles(world);
     SurroundObject::PushObjects(world);
@@ -651,6 +688,9 @@ void LevelManager::EndChallengeOrCountProgress(World& world) {
         SetCurrentGameMode(world, s.lastGameMode);
         SetBonusProgress(world, 0);
         GenerateNextBonusLevel(world);
+    } else if (IsOneOffMode(s.currentGameMode)) {
+        // Played aside from the modes: the finish screens are shown in its mode, then the game goes back.
+        SetCurrentGameMode(world, s.lastGameMode);
     } else {
         SetBonusProgress(world, kmath::AddSaturated(BonusProgress(world), 1));
     }
@@ -681,8 +721,11 @@ void LevelManager::OnFirstMove() {
 
 void LevelManager::OnNewMove() {
     State& s = Of(world());
-    if (world().System<Board>().watching) return;
-    const int moves = world().System<Board>().MovesCount();
+    const Board& board = world().System<Board>();
+    if (board.watching) return;
+    const int moves = board.MovesCount();
+    if (IsOneOffMode(s.currentGameMode))
+        OneOffLevel::Of(world()).swipes += LevelRunner::SwipeLetter(board.moveDirection);
     switch (s.currentGameMode) {
     case GameMode::Classic:
         ShowClassicGoal(world(), moves);

@@ -28,6 +28,9 @@ class LevelManager : public Behaviour {
         BonusTimeLimit = 5,
         ButtonsAndBoosters = 6,
         SpecialLevel = 7,
+        // A level played once outside the packs: the day's daily level, or one pasted as a code.
+        Daily = 8,
+        Code = 9,
     };
 
     enum class LevelOutOfBoundsAction { GoToMenu = 0, Loop = 1 };
@@ -140,6 +143,8 @@ class LevelManager : public Behaviour {
     // The turn and time challenges; they count their levels from 0, every other mode from 1.
     static bool IsChallengeMode(GameMode mode);
     static int FirstLevelNumber(GameMode mode);
+    // The daily level and code levels: played once, then back to the mode before.
+    static bool IsOneOffMode(GameMode mode);
     // The modes played against a clock instead of a number of turns.
     static bool IsTimedMode(GameMode mode);
     static bool OffersUndo(GameMode mode);
@@ -211,6 +216,7 @@ class LevelManager : public Behaviour {
     void RequestLevelScene(const std::string& name);
     static void LoadClassicLevel(World& world, int index);
     static void LoadListLevel(World& world, int index);
+    static void LoadOneOffLevel(World& world);
     static void CreditLevelReward(World& world);
     static void EndChallengeOrCountProgress(World& world);
     static void ShowClassicGoal(World& world, int moves);

@@ -61,5 +61,8 @@ void CanvasButton::Perform() {
     case Action::SkipBonusCount:
         ui->SkipBonusCount();
         break;
+    case Action::ShareResult:
+        ui->ShareResult();
+        break;
     }
 }

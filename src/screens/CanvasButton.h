@@ -22,6 +22,8 @@ class CanvasButton : public Behaviour {
         Rewarded,
         ContinueAfterChallenge,
         SkipBonusCount,
+        // Copies the finished daily or code level's result to the clipboard.
+        ShareResult,
     };
 
     Action action = Action::SetState;

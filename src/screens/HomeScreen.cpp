@@ -4,8 +4,10 @@
 #include "board/Saw.h"
 #include "levels/CouponsManager.h"
 #include "levels/LevelManager.h"
+#include "levels/OneOffLevel.h"
 #include "platform/core/FieldVisitor.h"
 #include "platform/core/World.h"
+#include "platform/storage/Prefs.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/RectTransform.h"
 #include "presentation/LocalizationManager.h"
@@ -51,6 +53,8 @@ HomeScreen* HomeScreen::Instance(World& world) {
 
 void HomeScreen::Fields(FieldVisitor& v) {
     v.Field("mainSubScreen", mainSubScreen);
+    v.Field("dailyButton", dailyButton);
+    v.Field("dailyStreakText", dailyStreakText);
     v.Field("challengeScreen", challengeScreen);
     v.Field("homeScreenLevelText", homeScreenLevelText);
     v.Field("objectiveText", objectiveText);
@@ -94,7 +98,7 @@ void HomeScreen::OnDestroy() {
     State& s = Of(world());
     for (const Ref<GameObject>* control :
          {&challengePlayButton, &challengeAdsButton, &challengeDeclineButton, &classicButton,
-          &turnLimitButton, &buttonsAndBoostersButton, &levelSelectButton, &storeButton})
+          &turnLimitButton, &buttonsAndBoostersButton, &levelSelectButton, &storeButton, &dailyButton})
         if (GameObject* o = control->get())
             if (Button* b = o->Get<Button>()) b->onClick.RemoveListenersOf(this);
     if (s.instance == this) s.instance = nullptr;
@@ -113,6 +117,10 @@ void HomeScreen::BindControls() {
     bind(buttonsAndBoostersButton, [this] { SetGameMode(static_cast<int>(GameMode::ButtonsAndBoosters)); });
     bind(levelSelectButton, [this] {
         if (UICanvas* ui = UICanvas::Instance(world())) ui->SetState(UICanvas::UIState::LevelSelect);
+    });
+    bind(dailyButton, [this] {
+        OneOffLevel::PlayDaily(world());
+        Refresh();
     });
     bind(storeButton, [this] {
         if (UICanvas* ui = UICanvas::Instance(world())) ui->ShowStore();
@@ -155,15 +163,35 @@ void HomeScreen::Refresh() {
     ShowModeProgress();
     ShowModeButtonsAndMarker();
     ShowCurrentMode();
+    ShowDaily();
     if (ui) ui->MoveIndicatorsUnder(UICanvas::UIState::Home);
     if (Cupbar* bar = cupbar.get()) bar->SetValue(LevelManager::BonusProgress(world()));
     if (objectiveSequence_) StopSequence(objectiveSequence_);
     objectiveSequence_ = StartSequence(ObjectiveText());
 }
 
+void HomeScreen::OnFrame() {
+    GameObject* button = dailyButton.get();
+    if (button && !button->ActiveSelf() && OneOffLevel::PollDaily(world())) ShowDaily();
+}
+
+// Once made, the daily stays offered all day: solved, it can be played again for fewer moves.
+void HomeScreen::ShowDaily() {
+    const OneOffLevel::State& daily = OneOffLevel::Of(world());
+    Show(dailyButton, daily.daily.has_value());
+    if (!daily.daily) return;
+    const int streak = OneOffLevel::Streak(Prefs::Of(world()), daily.dailyDay);
+    SetText(dailyStreakText,
+            streak > 0 ? Format(world(), "home_daily_streak", {std::to_string(streak)}) : daily.dailyDate);
+}
+
 void HomeScreen::ShowLevelTitle() {
     const GameMode mode = LevelManager::CurrentGameMode(world());
-    if (LevelManager::IsChallengeMode(mode))
+    if (mode == GameMode::Daily)
+        SetText(homeScreenLevelText, Tr(world(), "home_daily"));
+    else if (mode == GameMode::Code)
+        SetText(homeScreenLevelText, Tr(world(), "ingame_code_level"));
+    else if (LevelManager::IsChallengeMode(mode))
         SetText(homeScreenLevelText, Tr(world(), "ingame_challenge"));
     else if (mode == GameMode::SpecialLevel)
         SetText(homeScreenLevelText, Tr(world(), "ingame_special"));
@@ -273,6 +301,11 @@ Sequence HomeScreen::ObjectiveText() {
         break;
     case GameMode::SpecialLevel:
         SetText(objectiveText, Tr(world(), "home_objectives_picture"));
+        break;
+    case GameMode::Daily:
+    case GameMode::Code:
+        if (const int best = OneOffLevel::Of(world()).optimum; best > 0)
+            SetText(objectiveText, Format(world(), "home_objectives_oneoff", {std::to_string(best)}));
         break;
     default:
         break;

@@ -48,6 +48,9 @@ class HomeScreen : public Behaviour {
     Ref<GameObject> classicButton;
     Ref<GameObject> levelSelectButton;
     Ref<GameObject> storeButton;
+    // The day's daily level, shown once it has been made, and the streak of days solved.
+    Ref<GameObject> dailyButton;
+    Ref<Label> dailyStreakText;
     // The frame around the button of the mode being played.
     Ref<GameObject> currentModeMark;
 
@@ -71,6 +74,8 @@ class HomeScreen : public Behaviour {
     void OnCreate() override;
     void OnStart() override;
     void OnDestroy() override;
+    // Asks for the daily level until it is made.
+    void OnFrame() override;
 
   private:
     void BindControls();
@@ -80,6 +85,7 @@ class HomeScreen : public Behaviour {
     void ShowModeProgress();
     void ShowModeButtonsAndMarker();
     void ShowCurrentMode();
+    void ShowDaily();
     bool SlicingLevel() const;
     Sequence ObjectiveText();
     SequenceHandle objectiveSequence_ = 0;

@@ -22,6 +22,8 @@ class LevelSelectScreen : public Behaviour {
     Ref<GameObject> levelsContentPanel;
     TemplateRef levelButtonPrefab;
     Ref<GameObject> backButton;
+    // Plays the level of the code on the clipboard.
+    Ref<GameObject> playCodeButton;
     // The list the panel scrolls in (the panel is its content).
     Ref<ScrollView> levelsScrollView;
 
@@ -33,6 +35,9 @@ class LevelSelectScreen : public Behaviour {
     void SetUp();
     // The first Classic level not yet finished (the last one when all are).
     static int FirstOpenLevel(World& world);
+    // The level of a pasted code, behind the home screen; a refused code is
+    // said on screen, and the level select stays.
+    static bool PlayPastedCode(World& world, const std::string& pasted);
 
     void Fields(FieldVisitor& v) override;
     void OnCreate() override;

@@ -7,6 +7,7 @@
 #include "levels/CouponsManager.h"
 #include "levels/LevelManager.h"
 #include "levels/MoneyManager.h"
+#include "levels/OneOffLevel.h"
 #include "platform/core/FieldVisitor.h"
 #include "platform/core/Random.h"
 #include "platform/core/Time.h"
@@ -14,8 +15,10 @@
 #include "platform/render/Animator.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/NoticeBanner.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/UiFade.h"
+#include "platform/window/Display.h"
 #include "presentation/Easings.h"
 #include "presentation/LocalizationManager.h"
 #include "presentation/SettingsButton.h"
@@ -109,6 +112,7 @@ void UICanvas::Fields(FieldVisitor& v) {
     v.Field("tripleAdsButton", tripleAdsButton);
     v.Field("add100AdsButton", add100AdsButton);
     v.Field("nextLevelButton", nextLevelButton);
+    v.Field("shareButton", shareButton);
     v.Field("onlyXPlayersText", onlyXPlayersText);
     v.Field("playersFinished", playersFinished);
     v.Field("startStatisticsOnFinish", startStatisticsOnFinish);
@@ -417,6 +421,7 @@ void UICanvas::LevelFinished(World& world) {
     const UIState screen = LevelManager::IsChallengeMode(m) || m == M::SpecialLevel
                                ? UIState::BonusFinishScreen
                                : UIState::LevelFinished;
+    s.instance->oneOffFinish_ = LevelManager::IsOneOffMode(m);
     s.instance->finishPending_ = true;
     s.instance->StartSequence(s.instance->ShowFinishAfterTheWin(screen));
 }
@@ -465,7 +470,8 @@ void UICanvas::EnterLevelFinished() {
                 s.compliments[static_cast<std::size_t>(Random::Range(0, 7)) % s.compliments.size()]);
     ShowBestMoves();
     UpdateLevelRewardText();
-    if (startStatisticsOnFinish) StartStatisticsText();
+    SetShown(shareButton, oneOffFinish_);
+    if (startStatisticsOnFinish && !oneOffFinish_) StartStatisticsText();
     FreeSkinGauge::Run(world());
 }
 
@@ -476,8 +482,9 @@ void UICanvas::EnterLevelFinished() {
 int UICanvas::FinishGoal() const {
     using M = LevelManager::GameMode;
     const M m = LevelManager::CurrentGameMode(world());
-    if (m == M::Classic) return LevelManager::GetGoalForLevel(world(), LevelManager::CurrentLevel(world()));
-    if (m != M::SwipeLimit && m != M::ButtonsAndBoosters) return 0;
+    if (!oneOffFinish_ && m == M::Classic)
+        return LevelManager::GetGoalForLevel(world(), LevelManager::CurrentLevel(world()));
+    if (!oneOffFinish_ && m != M::SwipeLimit && m != M::ButtonsAndBoosters) return 0;
     const BrickCutGame* game = BrickCutGame::Instance(world());
     return game ? game->optimum : 0;
 }
@@ -500,6 +507,12 @@ void UICanvas::ShowBestMoves() {
                                {std::to_string(moves), std::to_string(optimum)}));
     if (moves <= optimum)
         SetText(complimentText, LocalizationManager::GetLocalizedString(world(), "finish_matched_best"));
+}
+
+void UICanvas::ShareResult() {
+    if (!oneOffFinish_) return;
+    Display::SetClipboardText(OneOffLevel::ShareText(world(), world().System<Board>().MovesCount()));
+    NoticeBanner::Show(world(), LocalizationManager::GetLocalizedString(world(), "share_copied"));
 }
 
 void UICanvas::StartNextButtonLock() {

@@ -84,6 +84,8 @@ class UICanvas : public Behaviour {
     Ref<GameObject> tripleAdsButton;
     Ref<GameObject> add100AdsButton;
     Ref<Button> nextLevelButton;
+    // Shown after a daily or code level only.
+    Ref<GameObject> shareButton;
     Ref<Label> onlyXPlayersText;
     // The curve from progress through the mode (0 ... 1) to the share of
     // players shown: flat pairs of (progress, percent), joined by straight lines.
@@ -157,6 +159,8 @@ class UICanvas : public Behaviour {
     static void LevelFailed(World& world, FailReason reason);
     void UpdateLevelRewardText();
     void OnNextLevelButtonClick();
+    // The finished daily or code level's result, as text on the clipboard.
+    void ShareResult();
     void PlayNextLevel();
     void RestartLevel();
     void AddMoreTurns();
@@ -225,5 +229,7 @@ class UICanvas : public Behaviour {
     std::uint64_t firstMoveListener_ = 0;
     bool listeningToFirstMove_ = false;
     bool finishPending_ = false;
+    // The finish being shown is a daily's or a code level's (the mode is already the earlier one again).
+    bool oneOffFinish_ = false;
     bool bonusCountSkipped_ = false;
 };

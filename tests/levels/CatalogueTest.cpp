@@ -55,6 +55,8 @@ TEST(GameModeNames, SpellTheStoredKeysAndReadBack) {
         {GameMode::BonusTimeLimit, "BonusTimeLimit"},
         {GameMode::ButtonsAndBoosters, "ButtonsAndBoosters"},
         {GameMode::SpecialLevel, "SpecialLevel"},
+        {GameMode::Daily, "Daily"},
+        {GameMode::Code, "Code"},
     };
     for (const auto& [mode, name] : names) {
         EXPECT_EQ(LevelManager::ModeName(mode), name);
@@ -62,7 +64,7 @@ TEST(GameModeNames, SpellTheStoredKeysAndReadBack) {
         EXPECT_TRUE(LevelManager::ParseGameMode(name, read)) << name;
         EXPECT_EQ(read, mode) << name;
     }
-    EXPECT_STREQ(LevelManager::ModeName(static_cast<GameMode>(8)), "Classic") << "past the last mode";
+    EXPECT_STREQ(LevelManager::ModeName(static_cast<GameMode>(10)), "Classic") << "past the last mode";
     GameMode untouched = GameMode::Figures;
     EXPECT_FALSE(LevelManager::ParseGameMode("classic", untouched));
     EXPECT_EQ(untouched, GameMode::Figures);

@@ -1,4 +1,5 @@
 #include "app/Commands.h"
+#include "app/DailyMakerProcess.h"
 #include "app/FirstLevelChoice.h"
 #include "app/GameSetup.h"
 #include "app/Saves.h"
@@ -7,6 +8,8 @@
 #include "board/BrickCutGame.h"
 #include "board/LevelFile.h"
 #include "board/LevelSceneBuilder.h"
+#include "levelgen/DailyLevel.h"
+#include "levels/OneOffLevel.h"
 #include "platform/audio/AudioDevice.h"
 #include "platform/audio/openal/OpenAlAudioDevice.h"
 #include "platform/core/Log.h"
@@ -271,6 +274,13 @@ int RunWindowCommand(const Args& args) {
         }
         if (!a.uiScene.empty() && !LoadOverlay(engine, a.uiScene)) {
             return kExitBadContent;
+        }
+        // A scripted run shows the same frames on every run: no daily appears in it halfway.
+        std::optional<DailyMakerProcess> dailyMaker;
+        if (!a.Scripted()) {
+            const std::string today = DailyLevel::DateText(DailyLevel::Today());
+            dailyMaker.emplace(today, eo.contentRoot);
+            OneOffLevel::ExpectDaily(engine.world(), today, [&dailyMaker] { return dailyMaker->Poll(); });
         }
         const ContentErrors errors = engine.world().LoadSceneNow(scene);
         if (!errors.empty()) {

@@ -8,6 +8,7 @@
 namespace {
 DisplayBackend* gWindow = nullptr;
 std::vector<Display::CaptureRequest> gRequests;
+std::string gHeadlessClipboard;
 } // namespace
 
 void Display::Install(DisplayBackend& window, Engine&) {
@@ -44,6 +45,19 @@ Vec2i Display::CurrentResolution() {
 
 float Display::PixelScale() {
     return gWindow ? gWindow->PixelScale() : 1.0f;
+}
+
+std::string Display::ClipboardText() {
+    std::string text = gWindow ? gWindow->ClipboardText() : gHeadlessClipboard;
+    if (text.size() > kMaxClipboard) text.resize(kMaxClipboard);
+    return text;
+}
+
+void Display::SetClipboardText(const std::string& text) {
+    if (gWindow)
+        gWindow->SetClipboardText(text);
+    else
+        gHeadlessClipboard = text.substr(0, kMaxClipboard);
 }
 
 void Display::CaptureScreenshot(const std::string& path, int supersize) {

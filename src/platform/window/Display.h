@@ -24,6 +24,11 @@ class Display {
     static Vec2i CurrentResolution();
     // Pixels per window point (2 on a typical high-DPI laptop), 1 headless.
     static float PixelScale();
+    // The clipboard's text, at most kMaxClipboard bytes of it (whatever is
+    // pasted is outside input). Headless, the one this process set.
+    static constexpr std::size_t kMaxClipboard = 4096;
+    static std::string ClipboardText();
+    static void SetClipboardText(const std::string& text);
     // Writes a PNG of the next drawn frame, `supersize` times the screen size.
     static void CaptureScreenshot(const std::string& path, int supersize = 1);
 

@@ -3,6 +3,8 @@
 // there is none, and `Display` answers for the virtual screen itself.
 #include "platform/core/Math.h"
 
+#include <string>
+
 class DisplayBackend {
   public:
     virtual ~DisplayBackend() = default;
@@ -13,4 +15,7 @@ class DisplayBackend {
     virtual Vec2i DisplayResolution() const = 0;
     // Pixels per window point.
     virtual float PixelScale() const = 0;
+    // The desktop's clipboard, as text; a window without one keeps none.
+    virtual std::string ClipboardText() const { return {}; }
+    virtual void SetClipboardText(const std::string&) {}
 };

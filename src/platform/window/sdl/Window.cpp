@@ -4,6 +4,7 @@
 #include "platform/core/Screen.h"
 #include "platform/input/Input.h"
 #include "platform/input/InputButtons.h"
+#include "platform/window/Display.h"
 
 #include <SDL.h>
 #include <epoxy/gl.h>
@@ -11,6 +12,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <cstring>
 #include <dlfcn.h>
 #include <link.h>
@@ -235,6 +237,19 @@ Vec2i Window::WindowSize() const {
     int w = 0, h = 0;
     SDL_GetWindowSize(impl_->window, &w, &h);
     return {w, h};
+}
+
+std::string Window::ClipboardText() const {
+    if (!SDL_HasClipboardText()) return {};
+    char* text = SDL_GetClipboardText();
+    if (!text) return {};
+    std::string out(text, strnlen(text, Display::kMaxClipboard + 1));
+    SDL_free(text);
+    return out;
+}
+
+void Window::SetClipboardText(const std::string& text) {
+    SDL_SetClipboardText(text.c_str());
 }
 
 float Window::PixelScale() const {

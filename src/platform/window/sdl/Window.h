@@ -62,6 +62,8 @@ class Window final : public DisplayBackend {
     Vec2i DisplayResolution() const override;
     // Pixels per window point (2 on a typical high-DPI laptop).
     float PixelScale() const override;
+    std::string ClipboardText() const override;
+    void SetClipboardText(const std::string& text) override;
 
   private:
     struct Impl;
