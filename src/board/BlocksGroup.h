@@ -18,6 +18,12 @@ class BlocksGroup : public Behaviour {
     int Moves() const { return moves_; }
     void SetMoves(int moves) { moves_ = moves; }
 
+    // Rule state (see RuleState.h).
+    template <class V> void RuleState(V& v) {
+        v.Content(groupID), v.Content(count), v.Content(sequence);
+        v.Kept(moves_);
+    }
+
     void Fields(FieldVisitor& v) override;
     void OnCreate() override;
 

@@ -103,6 +103,26 @@ class Board : public WorldSystem {
     float swipeTargetDistance = -1;
     std::set<const void*> swipeHolders;
 
+    // ---- Rule state (see RuleState.h) ------------------------------------------
+    template <class V> void RuleState(V& v) {
+        v.Kept(moveDirection), v.Kept(tempDirection), v.Kept(rawDirection);
+        v.KeptBySnapshot(movingBricks), v.KeptBySnapshot(allBricks), v.KeptBySnapshot(slicingBricks);
+        v.KeptBySnapshot(field), v.KeptBySnapshot(fieldStates), v.KeptBySnapshot(doorsState);
+        v.KeptBySnapshot(customCells), v.KeptBySnapshot(activeSpikeCells), v.KeptBySnapshot(allConnections);
+        v.Kept(speed), v.Kept(firstMoveTime), v.Kept(sliceSpeedMultiplier);
+        v.Kept(bricksCount), v.Kept(movesCount), v.Kept(nonPlayableBricks), v.Kept(droppingBricks);
+        v.Kept(isInitialized), v.Kept(isMoveRepeating), v.Kept(isSkippingLevel);
+        // A skip ends the level: no board is taken after it.
+        v.Unkept(wasSkipped);
+        v.Content(fieldSize), v.Content(finishPositions), v.Content(finishHoles), v.Content(blocksGroups);
+        v.Content(levelRoots), v.Content(game);
+        // The looks' helper of a cut, and what the layers above hang on the board.
+        v.Unkept(tempParent), v.Unkept(onFirstMove), v.Unkept(onNewTurn), v.Unkept(onLevelFailed);
+        v.Unkept(onLevelFinished), v.Unkept(onBoardBuilt), v.Unkept(onLevelStarted);
+        v.Unkept(levelNumber), v.Unkept(outcomePending);
+        v.Unkept(swipeTargetDistance), v.Unkept(swipeHolders);
+    }
+
     // ---- Properties ---------------------------------------------------------
     int MovesCount() const { return movesCount; }
     int MovingBricksCount() const { return static_cast<int>(movingBricks.size()) + droppingBricks; }

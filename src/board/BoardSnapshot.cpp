@@ -8,6 +8,7 @@
 #include "board/CustomCell.h"
 #include "board/FinishHole.h"
 #include "board/LevelRunner.h"
+#include "board/RuleState.h"
 #include "board/SpikeCell.h"
 #include "platform/core/BehaviourRegistry.h"
 #include "platform/core/World.h"
@@ -24,7 +25,7 @@
 namespace {
 
 constexpr std::uint32_t kMagic = 0x5342424b; // "KBBS"
-constexpr std::uint32_t kVersion = 2;
+constexpr std::uint32_t kVersion = 3;
 // Collider ids at and above this name the j-th collider of the k-th
 // connection: kConnectionIds + k * kCollidersPerConnection + j.
 constexpr std::uint32_t kConnectionIds = 0x80000000u;
@@ -102,25 +103,65 @@ struct Reader {
     }
 };
 
+// A brick's state beyond what its class lists as kept.
 struct BrickRecord {
-    std::uint8_t enabled = 1, isProcessed = 0, canMove = 1, isMoving = 0, isFinished = 0;
-    Vec3 targetPosition{0.0f}, lastPosition{0.0f};
-    float distance = 0, slicingTime = 0;
-    Vec2i position{0};
-    std::int32_t blockGroupID = 0;
+    std::uint8_t enabled = 1;
     std::vector<std::uint16_t> connected;
     // Start order of the sequence still running at rest, 0 for none.
     std::uint64_t stretchOrder = 0, followOrder = 0;
-    Vec3 stretchScale{1.0f};
-    float stretchElapsed = 0;
-    Vec3 followProbe{0.0f};
-    template <class V> void Visit(V& v) {
-        v(enabled), v(isProcessed), v(canMove), v(isMoving), v(isFinished), v(targetPosition),
-            v(lastPosition);
-        v(distance), v(slicingTime), v(position), v(blockGroupID), v(connected);
-        v(stretchOrder), v(followOrder), v(stretchScale), v(stretchElapsed), v(followProbe);
-    }
+    template <class V> void Visit(V& v) { v(enabled), v(connected), v(stretchOrder), v(followOrder); }
 };
+
+// The members an object's RuleState lists as kept, as their bytes in its
+// order, out of the object and back into it.
+struct KeptOut {
+    std::vector<std::uint8_t>& bytes;
+    template <class T> void Kept(T& v) {
+        static_assert(PlainRuleState<T>);
+        const auto* p = reinterpret_cast<const std::uint8_t*>(&v);
+        bytes.insert(bytes.end(), p, p + sizeof v);
+    }
+    template <class T> void KeptBySnapshot(T&) {}
+    template <class T> void Content(T&) {}
+    template <class T> void Unkept(T&) {}
+};
+
+struct KeptIn {
+    const std::uint8_t* at;
+    template <class T> void Kept(T& v) {
+        std::memcpy(static_cast<void*>(&v), at, sizeof v);
+        at += sizeof v;
+    }
+    template <class T> void KeptBySnapshot(T&) {}
+    template <class T> void Content(T&) {}
+    template <class T> void Unkept(T&) {}
+};
+
+struct KeptSize {
+    std::size_t bytes = 0;
+    template <class T> void Kept(T& v) { bytes += sizeof v; }
+    template <class T> void KeptBySnapshot(T&) {}
+    template <class T> void Content(T&) {}
+    template <class T> void Unkept(T&) {}
+};
+
+template <class T> std::size_t KeptBytesOf(T& object) {
+    KeptSize size;
+    object.RuleState(size);
+    return size.bytes;
+}
+
+template <class T> void TakeKept(T& object, std::vector<std::uint8_t>& bytes) {
+    KeptOut out{bytes};
+    object.RuleState(out);
+}
+
+// `at` walks on through a list's bytes, one object after the other.
+template <class T> void RestoreKept(T& object, const std::uint8_t*& at) {
+    KeptIn in{at};
+    object.RuleState(in);
+    at = in.at;
+}
 
 struct ConnectionRecord {
     std::uint16_t brick1 = 0, brick2 = 0;
@@ -178,15 +219,12 @@ struct BoardSnapshot::State {
     double gameTime = 0, realTime = 0, fixedTime = 0, accumulator = 0;
     std::uint64_t frameCount = 0;
     float deltaTime = 0, unscaledDeltaTime = 0;
-    // The board.
-    std::int32_t moveDirection = 0, tempDirection = 0;
-    Vec2i rawDirection{0};
+    // The board: what it lists as kept, then what the snapshot keeps itself.
+    std::vector<std::uint8_t> boardKept;
     std::vector<std::uint16_t> allBricks, movingBricks, slicingBricks;
     std::vector<std::int32_t> field;
     std::vector<std::uint8_t> fieldStates;
-    float speed = 0, firstMoveTime = 0, sliceSpeedMultiplier = 0;
-    std::int32_t bricksCount = 0, movesCount = 0, nonPlayableBricks = 0, droppingBricks = 0;
-    std::uint8_t isInitialized = 0, isMoveRepeating = 0, isSkippingLevel = 0, doorsState = 0;
+    std::uint8_t doorsState = 0;
     std::vector<std::uint8_t> buttonToProcess, buttonPressed;
     // Objects.
     std::vector<std::uint8_t> active; // one bit per indexed object
@@ -194,24 +232,22 @@ struct BoardSnapshot::State {
     // go to worlds that stand at other boards (a worker's level is at its
     // start, a search may begin past it).
     std::vector<Transform> placements;
+    std::vector<std::uint8_t> bricksKept; // each brick's kept members, one brick after the other
     std::vector<BrickRecord> bricks;
     std::vector<ConnectionRecord> connections;
-    std::vector<std::uint8_t> spikeOpen, spikeDisabled;
+    std::vector<std::uint8_t> spikesKept, spikeOpen;
     std::vector<std::uint16_t> activeSpikes;
-    std::vector<std::int32_t> groupMoves;
+    std::vector<std::uint8_t> groupsKept;
     std::vector<ColliderPlace> colliders;
     std::vector<TouchingPair> touching;
 
     template <class V> void Visit(V& v) {
         v(gameTime), v(realTime), v(fixedTime), v(accumulator), v(frameCount), v(deltaTime),
             v(unscaledDeltaTime);
-        v(moveDirection), v(tempDirection), v(rawDirection), v(allBricks), v(movingBricks), v(slicingBricks);
-        v(field), v(fieldStates), v(speed), v(firstMoveTime), v(sliceSpeedMultiplier);
-        v(bricksCount), v(movesCount), v(nonPlayableBricks), v(droppingBricks);
-        v(isInitialized), v(isMoveRepeating), v(isSkippingLevel), v(doorsState), v(buttonToProcess),
-            v(buttonPressed);
-        v(active), v(placements), v(bricks), v(connections), v(spikeOpen), v(spikeDisabled), v(activeSpikes);
-        v(groupMoves), v(colliders), v(touching);
+        v(boardKept), v(allBricks), v(movingBricks), v(slicingBricks), v(field), v(fieldStates);
+        v(doorsState), v(buttonToProcess), v(buttonPressed);
+        v(active), v(placements), v(bricksKept), v(bricks), v(connections), v(spikesKept), v(spikeOpen);
+        v(activeSpikes), v(groupsKept), v(colliders), v(touching);
     }
 };
 
@@ -260,6 +296,10 @@ BoardSnapshot::BoardSnapshot(World& world, LevelRunner* run)
         spikes_.push_back(s);
     }
     groups_ = Live(board().blocksGroups);
+    boardKeptBytes_ = KeptBytesOf(board());
+    if (!bricks_.empty()) brickKeptBytes_ = KeptBytesOf(*bricks_.front());
+    if (!spikes_.empty()) spikeKeptBytes_ = KeptBytesOf(*spikes_.front());
+    if (!groups_.empty()) groupKeptBytes_ = KeptBytesOf(*groups_.front());
     customCells_ = board().customCells.size();
     fieldColumns_ = board().field.empty() ? 0 : board().field.front().size();
     for (const auto& row : board().field)
@@ -362,9 +402,7 @@ std::optional<std::string> BoardSnapshot::Take(std::string& error) const {
     State s;
     if (run_) TakeClocks(s);
 
-    s.moveDirection = static_cast<std::int32_t>(board().moveDirection);
-    s.tempDirection = static_cast<std::int32_t>(board().tempDirection);
-    s.rawDirection = board().rawDirection;
+    TakeKept(board(), s.boardKept);
     s.allBricks = Indices(board().allBricks, brickIndex_);
     s.movingBricks = Indices(board().movingBricks, brickIndex_);
     s.slicingBricks = Indices(board().slicingBricks, brickIndex_);
@@ -373,12 +411,7 @@ std::optional<std::string> BoardSnapshot::Take(std::string& error) const {
     for (const auto& row : board().fieldStates)
         for (Brick::FieldCellState f : row)
             s.fieldStates.push_back(static_cast<std::uint8_t>(f));
-    s.speed = board().speed, s.firstMoveTime = board().firstMoveTime,
-    s.sliceSpeedMultiplier = board().sliceSpeedMultiplier;
-    s.bricksCount = board().bricksCount, s.movesCount = board().movesCount;
-    s.nonPlayableBricks = board().nonPlayableBricks, s.droppingBricks = board().droppingBricks;
-    s.isInitialized = board().isInitialized, s.isMoveRepeating = board().isMoveRepeating;
-    s.isSkippingLevel = board().isSkippingLevel, s.doorsState = board().doorsState;
+    s.doorsState = board().doorsState;
     for (const Brick::CustomCellInfo& info : board().customCells) {
         s.buttonToProcess.push_back(info.stateToProcess);
         const CustomCell* cell = info.cell.get();
@@ -393,18 +426,14 @@ std::optional<std::string> BoardSnapshot::Take(std::string& error) const {
         s.placements.push_back(LocalOf(*o));
     }
 
-    for (const Brick* b : bricks_) {
+    s.bricksKept.reserve(bricks_.size() * brickKeptBytes_);
+    for (Brick* b : bricks_) {
+        TakeKept(*b, s.bricksKept);
         BrickRecord r;
-        r.enabled = b->enabled(), r.isProcessed = b->isProcessed, r.canMove = b->canMove;
-        r.isMoving = b->isMoving, r.isFinished = b->isFinished;
-        r.targetPosition = b->targetPosition, r.lastPosition = b->lastPosition;
-        r.distance = b->distance, r.slicingTime = b->slicingTime, r.position = b->position;
-        r.blockGroupID = b->blockGroupID;
+        r.enabled = b->enabled();
         r.connected = Indices(b->connectedBricks, brickIndex_);
         if (b->IsSequenceRunning(b->stretchSequence_)) r.stretchOrder = b->stretchSequence_;
         if (b->IsSequenceRunning(b->followSequence_)) r.followOrder = b->followSequence_;
-        r.stretchScale = b->stretchScale_, r.stretchElapsed = b->stretchElapsed_,
-        r.followProbe = b->followProbe_;
         s.bricks.push_back(std::move(r));
     }
     RankSequences(s);
@@ -419,14 +448,14 @@ std::optional<std::string> BoardSnapshot::Take(std::string& error) const {
         connectionObjects.push_back(&c->gameObject());
     }
 
-    for (const SpikeCell* cell : spikes_) {
+    for (SpikeCell* cell : spikes_) {
+        TakeKept(*cell, s.spikesKept);
         s.spikeOpen.push_back(cell->isOpen);
-        s.spikeDisabled.push_back(cell->disabled_);
     }
     for (const SpikeCell* cell : Live(board().activeSpikeCells))
         if (auto it = spikeIndex_.find(cell); it != spikeIndex_.end()) s.activeSpikes.push_back(it->second);
-    for (const BlocksGroup* g : groups_)
-        s.groupMoves.push_back(g->Moves());
+    for (BlocksGroup* g : groups_)
+        TakeKept(*g, s.groupsKept);
 
     const Physics::Memory memory = world_.physics().Remember();
     // The live game's colliders outside the board (a coupon) are left out:
@@ -491,12 +520,14 @@ bool BoardSnapshot::Decode(std::string_view bytes, State& s, std::string& error)
     const auto bricksOk = [nb](const std::vector<std::uint16_t>& list) {
         return std::all_of(list.begin(), list.end(), [nb](std::uint16_t i) { return i < nb; });
     };
-    bool ok = s.bricks.size() == nb && bricksOk(s.allBricks) && bricksOk(s.movingBricks) &&
-              bricksOk(s.slicingBricks) && s.field.size() == board().field.size() * fieldColumns_ &&
+    bool ok = s.boardKept.size() == boardKeptBytes_ && s.bricksKept.size() == nb * brickKeptBytes_ &&
+              s.spikesKept.size() == spikes_.size() * spikeKeptBytes_ &&
+              s.groupsKept.size() == groups_.size() * groupKeptBytes_ && s.bricks.size() == nb &&
+              bricksOk(s.allBricks) && bricksOk(s.movingBricks) && bricksOk(s.slicingBricks) &&
+              s.field.size() == board().field.size() * fieldColumns_ &&
               s.fieldStates.size() == s.field.size() && s.buttonToProcess.size() == customCells_ &&
               s.buttonPressed.size() == customCells_ && s.active.size() == (objects_.size() + 7) / 8 &&
               s.placements.size() == objects_.size() && s.spikeOpen.size() == spikes_.size() &&
-              s.spikeDisabled.size() == spikes_.size() && s.groupMoves.size() == groups_.size() &&
               s.connections.size() < (1u << 24);
     for (const BrickRecord& b : s.bricks)
         ok = ok && bricksOk(b.connected);
@@ -599,23 +630,17 @@ void BoardSnapshot::RestoreBricks(const State& s) {
             out.emplace_back(bricks_[i]);
         return out;
     };
+    const std::uint8_t* kept = s.bricksKept.data();
     for (std::size_t i = 0; i < bricks_.size(); ++i) {
         Brick& b = *bricks_[i];
         const BrickRecord& r = s.bricks[i];
         if (b.enabled() != static_cast<bool>(r.enabled)) b.SetEnabled(r.enabled);
-        b.isProcessed = r.isProcessed, b.canMove = r.canMove, b.isMoving = r.isMoving,
-        b.isFinished = r.isFinished;
-        b.targetPosition = r.targetPosition, b.lastPosition = r.lastPosition;
-        b.distance = r.distance, b.slicingTime = r.slicingTime, b.position = r.position;
-        b.blockGroupID = r.blockGroupID;
+        RestoreKept(b, kept);
         b.connectedBricks = refs(r.connected);
-        b.stretchScale_ = r.stretchScale, b.stretchElapsed_ = r.stretchElapsed,
-        b.followProbe_ = r.followProbe;
         b.stretchSequence_ = 0, b.followSequence_ = 0;
     }
-    board().moveDirection = static_cast<Brick::Direction>(s.moveDirection);
-    board().tempDirection = static_cast<Brick::Direction>(s.tempDirection);
-    board().rawDirection = s.rawDirection;
+    const std::uint8_t* boardKept = s.boardKept.data();
+    RestoreKept(board(), boardKept);
     board().allBricks = refs(s.allBricks);
     board().movingBricks = refs(s.movingBricks);
     board().slicingBricks = refs(s.slicingBricks);
@@ -625,12 +650,6 @@ void BoardSnapshot::RestoreBricks(const State& s) {
             board().field[y][x] = s.field[cell];
             board().fieldStates[y][x] = static_cast<Brick::FieldCellState>(s.fieldStates[cell]);
         }
-    board().speed = s.speed, board().firstMoveTime = s.firstMoveTime,
-    board().sliceSpeedMultiplier = s.sliceSpeedMultiplier;
-    board().bricksCount = s.bricksCount, board().movesCount = s.movesCount;
-    board().nonPlayableBricks = s.nonPlayableBricks, board().droppingBricks = s.droppingBricks;
-    board().isInitialized = s.isInitialized, board().isMoveRepeating = s.isMoveRepeating;
-    board().isSkippingLevel = s.isSkippingLevel;
     if (board().doorsState != static_cast<bool>(s.doorsState)) {
         // The grid's door edges came back with the cell flags; the doors' looks follow.
         board().doorsState = s.doorsState;
@@ -650,13 +669,14 @@ void BoardSnapshot::RestoreCells(const State& s) {
             if (Animator* a = cell->animator.get()) a->SetBool("state", cell->isPressed);
         }
     }
+    const std::uint8_t* kept = s.spikesKept.data();
     for (std::size_t i = 0; i < spikes_.size(); ++i) {
         SpikeCell& cell = *spikes_[i];
+        RestoreKept(cell, kept);
         if (cell.isOpen != static_cast<bool>(s.spikeOpen[i])) {
             cell.isOpen = s.spikeOpen[i];
             if (Animator* a = cell.animator.get()) a->SetBool("isOpen", cell.isOpen);
         }
-        cell.disabled_ = s.spikeDisabled[i];
         board().onNewTurn.RemoveListenersOf(&cell);
     }
     // The cells toggle in the order they joined; the listeners follow the list.
@@ -666,8 +686,9 @@ void BoardSnapshot::RestoreCells(const State& s) {
         board().activeSpikeCells.emplace_back(cell);
         board().onNewTurn.AddListener([cell] { cell->OnNewMove(); }, cell);
     }
-    for (std::size_t i = 0; i < groups_.size(); ++i)
-        groups_[i]->SetMoves(s.groupMoves[i]);
+    const std::uint8_t* groupsKept = s.groupsKept.data();
+    for (BlocksGroup* g : groups_)
+        RestoreKept(*g, groupsKept);
 }
 
 void BoardSnapshot::TakeClocks(State& s) const {

@@ -33,9 +33,11 @@
 // tutorial's hand); objects made for looks since the level started (cut
 // sparks) are removed on restore.
 //
-// Rule state added to the board's behaviours later must be added here too:
-// BoardSnapshotTest plays restored boards against unbroken ones, and the
-// solver's explored graphs can be compared with a replay of every path.
+// Each board class names every member in its RuleState (RuleState.h): the
+// plain ones it marks kept are copied from there, so a new one is kept
+// without a line here; what it marks as kept by the snapshot is the code
+// below. RuleStateTest fails on a member no list names, and
+// BoardSnapshotTest plays restored boards against unbroken ones.
 //
 // A snapshot is taken only of a board at rest in a level still being played,
 // played alone (no level manager or screens listening to its turns), and
@@ -138,5 +140,7 @@ class BoardSnapshot {
     std::unordered_map<const SpikeCell*, std::uint16_t> spikeIndex_;
     std::vector<BlocksGroup*> groups_;
     std::size_t customCells_ = 0;
+    // Bytes of what each class's RuleState lists as kept.
+    std::size_t boardKeptBytes_ = 0, brickKeptBytes_ = 0, spikeKeptBytes_ = 0, groupKeptBytes_ = 0;
     std::size_t fieldColumns_ = 0;
 };

@@ -114,6 +114,18 @@ class Brick : public Behaviour {
     // ---- Skins -----------------------------------------------------------------
     void ApplyMeshSkin(const std::string& mesh);
 
+    // ---- Rule state (see RuleState.h) ------------------------------------------
+    template <class V> void RuleState(V& v) {
+        v.KeptBySnapshot(connectedBricks);
+        v.Content(connectionPrefab), v.Content(stretchOnMove), v.Content(stretchOnStop);
+        v.Unkept(meshFilter), v.Unkept(onCustomActionsUpdated);
+        v.Kept(isProcessed), v.Kept(canMove), v.Kept(isMoving), v.Kept(isFinished);
+        v.Kept(targetPosition), v.Kept(lastPosition), v.Kept(distance), v.Kept(slicingTime);
+        v.Kept(position), v.Kept(blockGroupID);
+        v.KeptBySnapshot(stretchSequence_), v.KeptBySnapshot(followSequence_);
+        v.Kept(stretchScale_), v.Kept(stretchElapsed_), v.Kept(followProbe_);
+    }
+
     // ---- Life steps -----------------------------------------------------------
     void Fields(FieldVisitor& v) override;
     void OnStart() override;

@@ -56,6 +56,16 @@ class BrickCutGame : public Behaviour {
     static float SurroundOffset(int rows);
     static std::size_t PaletteIndex(int level, std::size_t paletteCount);
 
+    // Rule state (see RuleState.h): the swipes still queued are dropped when a
+    // board is put back; the swipes played are the game's record for hints,
+    // which undo keeps beside its boards.
+    template <class V> void RuleState(V& v) {
+        v.Content(playZoneSize), v.Content(paletteMaterial), v.Content(palettes), v.Content(particlesPrefab);
+        v.Content(backgrounds), v.Content(paletteColors), v.Content(floorTextureChanger);
+        v.Content(animateAppearance), v.Content(optimum), v.Content(camFovScript);
+        v.KeptBySnapshot(swipeQueue), v.Unkept(playedSwipes);
+    }
+
     void Fields(FieldVisitor& v) override;
     void OnStart() override;
     void OnDestroy() override;

@@ -8,6 +8,8 @@ class ButtonCellMoveGameBricks : public CustomCell {
   public:
     Brick::Direction direction = Brick::Direction::Up;
 
+    template <class V> void RuleState(V& v) { CustomCell::RuleState(v), v.Content(direction); }
+
     bool SetPressState(bool state) override;
     void Fields(FieldVisitor& v) override;
 };

@@ -6,6 +6,8 @@ class ButtonCellMoveGroup : public CustomCell {
   public:
     int groupID = 1;
 
+    template <class V> void RuleState(V& v) { CustomCell::RuleState(v), v.Content(groupID); }
+
     bool SetPressState(bool state) override;
     void Fields(FieldVisitor& v) override;
 };

@@ -23,6 +23,13 @@ class Connection : public Behaviour {
     static void SliceAll(World& world);
     static void SetMeshVisible(World& world, bool state);
 
+    // Rule state (see RuleState.h): the snapshot keeps the joins as pairs of
+    // bricks and makes cut ones again from the brick's template.
+    template <class V> void RuleState(V& v) {
+        v.KeptBySnapshot(brick_1), v.KeptBySnapshot(brick_2), v.KeptBySnapshot(sliced_);
+        v.Unkept(meshObject);
+    }
+
     void Fields(FieldVisitor& v) override;
     void OnPhysicsStep() override;
     void OnTriggerContact(Collider& other) override;

@@ -17,6 +17,9 @@ class CustomCell : public Behaviour {
     // Sinks every button of the world by about half a unit.
     static void HideButtons(const World& world);
 
+    // Rule state (see RuleState.h): pressed or not, which its animator follows.
+    template <class V> void RuleState(V& v) { v.KeptBySnapshot(isPressed), v.Unkept(animator); }
+
     void OnCreate() override;
 
   private:

@@ -36,6 +36,13 @@ class FinishHole : public Behaviour {
     // One burst of 150 finish particles in all, shared out between the holes.
     static void ShareFinishParticles(const World& world);
 
+    // Rule state (see RuleState.h): none; a hole only ever takes what rests on it.
+    template <class V> void RuleState(V& v) {
+        v.Unkept(nextToFlip), v.Unkept(finishParticles), v.Unkept(brickParticles), v.Unkept(crystalParticles);
+        v.Unkept(presses), v.Unkept(animator), v.Unkept(eastSubWall), v.Unkept(southSubWall),
+            v.Unkept(flipQueue);
+    }
+
     void Fields(FieldVisitor& v) override;
     void OnStart() override;
 

@@ -19,6 +19,11 @@ class Floor : public Behaviour {
     // Whether the point lies outside the play zone of `fieldSize`.
     static bool OutsideField(const Vec3& p, Vec2i fieldSize);
 
+    // Rule state (see RuleState.h): the tiles are laid once, for looks.
+    template <class V> void RuleState(V& v) {
+        v.Content(floorCellPrefab), v.Content(layers), v.Content(fieldSize);
+    }
+
     void Fields(FieldVisitor& v) override;
 
   private:

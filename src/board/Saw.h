@@ -13,6 +13,9 @@ class Saw : public Behaviour {
     Ref<GameObject> skinRoot;
     bool isBig = false;
 
+    // Rule state (see RuleState.h): a saw only ever cuts where it stands.
+    template <class V> void RuleState(V& v) { v.Unkept(onSliced), v.Unkept(skinRoot), v.Content(isBig); }
+
     void OnSlice(const Vec3& where);
     void ApplySkin(const SawSkinProperties& skin);
 

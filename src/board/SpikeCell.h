@@ -25,6 +25,12 @@ class SpikeCell : public Behaviour {
     // Takes the cell out of the game for the rest of the level, lowered.
     void DisableSpikeCell();
 
+    // Rule state (see RuleState.h): raised or not, which its animator follows.
+    template <class V> void RuleState(V& v) {
+        v.KeptBySnapshot(isOpen), v.Kept(disabled_);
+        v.Unkept(animator), v.Unkept(eastSubWall), v.Unkept(particleSystem);
+    }
+
     void Fields(FieldVisitor& v) override;
     void OnStart() override;
     void OnTriggerContact(Collider& other) override;

@@ -27,6 +27,11 @@ class SwipeDirection : public Behaviour {
     // Pixels a finger must travel; worked out once per world.
     float TargetDistance() const;
 
+    // Rule state (see RuleState.h): input, before any rule sees it.
+    template <class V> void RuleState(V& v) {
+        v.Unkept(lastFinger), v.Unkept(swipePerformed), v.Unkept(onSwipe);
+    }
+
     void OnCreate() override;
     void OnEnable() override;
     void OnDisable() override;

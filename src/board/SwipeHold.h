@@ -6,6 +6,8 @@
 
 class SwipeHold : public Behaviour {
   public:
+    template <class V> void RuleState(V&) {}
+
     void OnEnable() override;
     void OnDisable() override;
     void OnDestroy() override;
