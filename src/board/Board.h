@@ -112,8 +112,9 @@ class Board : public WorldSystem {
         v.Kept(speed), v.Kept(firstMoveTime), v.Kept(sliceSpeedMultiplier);
         v.Kept(bricksCount), v.Kept(movesCount), v.Kept(nonPlayableBricks), v.Kept(droppingBricks);
         v.Kept(isInitialized), v.Kept(isMoveRepeating), v.Kept(isSkippingLevel);
-        // A skip ends the level: no board is taken after it.
-        v.Unkept(wasSkipped);
+        // A skip ends the level: no board is taken after it. A watch is set
+        // for the whole of one by the layers above, and no board of it is kept.
+        v.Unkept(wasSkipped), v.Unkept(watching);
         v.Content(fieldSize), v.Content(finishPositions), v.Content(finishHoles), v.Content(blocksGroups);
         v.Content(levelRoots), v.Content(game);
         // The looks' helper of a cut, and what the layers above hang on the board.

@@ -62,7 +62,7 @@ class BrickCutGame : public Behaviour {
     template <class V> void RuleState(V& v) {
         v.Content(playZoneSize), v.Content(paletteMaterial), v.Content(palettes), v.Content(particlesPrefab);
         v.Content(backgrounds), v.Content(paletteColors), v.Content(floorTextureChanger);
-        v.Content(animateAppearance), v.Content(optimum), v.Content(camFovScript);
+        v.Content(animateAppearance), v.Content(optimum), v.Content(solution), v.Content(camFovScript);
         v.KeptBySnapshot(swipeQueue), v.Unkept(playedSwipes);
     }
 

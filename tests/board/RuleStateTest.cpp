@@ -211,7 +211,7 @@ TEST(RuleStateTest, TheBoardNamesEachOfItsMembers) {
     EXPECT_TRUE(layout.unnamed.empty())
         << "Board sets bytes at offsets " << Offsets(layout.unnamed) << " that its RuleState does not name";
     if constexpr (kPaddingKnown) {
-        EXPECT_EQ(layout.padding, 11u) << "Board" << kPaddingChanged;
+        EXPECT_EQ(layout.padding, 10u) << "Board" << kPaddingChanged;
     }
 }
 
