@@ -8,6 +8,7 @@
 #include "platform/content/Material.h"
 #include "platform/core/World.h"
 #include "platform/input/Vibration.h"
+#include "presentation/AccessSettings.h"
 #include "presentation/AnimatedWall.h"
 #include "presentation/SoundManager.h"
 #include "presentation/SurroundObject.h"
@@ -57,8 +58,10 @@ void BrickCutGame::Initialize() {
     FrameCamera();
     SurroundObject::AddZOffset(world(), SurroundOffset(playZoneSize.y));
     board.ResetInitialization();
-    board.InitializeBricks(playZoneSize.x, playZoneSize.y, animateAppearance);
-    if (animateAppearance) AnimatedWall::ShowWalls(world());
+    // With less motion the bricks and walls stand in place from the start instead of dropping and rising in.
+    const bool animate = animateAppearance && !AccessSettings::LessMotion(world());
+    board.InitializeBricks(playZoneSize.x, playZoneSize.y, animate);
+    if (animate) AnimatedWall::ShowWalls(world());
     board.onBoardBuilt.Raise();
     if (RandomMaterialTexture* floor = floorTextureChanger.get()) floor->SetTexture(board.LevelNumber());
     ListenToSwipes();

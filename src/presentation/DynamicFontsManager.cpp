@@ -4,6 +4,7 @@
 #include "platform/core/FieldVisitor.h"
 #include "platform/core/Time.h"
 #include "platform/core/World.h"
+#include "presentation/AccessSettings.h"
 
 #include <cmath>
 
@@ -38,7 +39,10 @@ float DynamicFontsManager::UnderlayDilation(float gameTime) {
 
 Sequence DynamicFontsManager::Animate() {
     for (;;) {
-        if (dMat) dMat->SetFloat(kUnderlayDilate, UnderlayDilation(Time::GameTime()));
+        // With less motion the outline holds at its widest instead of pulsing.
+        const float dilation =
+            AccessSettings::LessMotion(world()) ? 1.0f : UnderlayDilation(Time::GameTime());
+        if (dMat) dMat->SetFloat(kUnderlayDilate, dilation);
         co_await NextFrame();
     }
 }

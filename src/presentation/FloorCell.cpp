@@ -5,6 +5,7 @@
 #include "platform/core/World.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
+#include "presentation/AccessSettings.h"
 
 #include <algorithm>
 
@@ -67,6 +68,12 @@ bool FloorCell::Flip(std::optional<Vec3> direction) {
         // Turned a quarter about the vertical: forward becomes right, right becomes back.
         const Vec3 turned(direction->z, direction->y, -direction->x);
         if (glm::length(turned) > 0.0f) rotateAxis = glm::normalize(turned);
+    }
+    // With less motion the tile lies turned over at once, and the wave spreads without anything turning.
+    if (AccessSettings::LessMotion(world())) {
+        ang = a = 0;
+        gameObject().SetRotation(kmath::FromEulerDegrees(Vec3(180, 0, 0)));
+        return true;
     }
     StartSequence(Flipping());
     return true;

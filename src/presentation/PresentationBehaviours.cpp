@@ -5,6 +5,7 @@
 #include "presentation/AccessSettings.h"
 #include "presentation/AnimSound.h"
 #include "presentation/AnimatedWall.h"
+#include "presentation/ColourMark.h"
 #include "presentation/CamFOV.h"
 #include "presentation/ConstantRotation.h"
 #include "presentation/DontDestroyOnLoadBehaviour.h"
@@ -60,5 +61,6 @@ void RegisterPresentationBehaviours() {
     BehaviourRegistry::Add<Screenshoter>("Screenshoter");
     BehaviourRegistry::Add<ScreenInfo>("ScreenInfo");
     BehaviourRegistry::Add<AccessSettingButton>("AccessSettingButton");
+    BehaviourRegistry::Add<ColourMark>("ColourMark");
     AccessSettings::Register();
 }

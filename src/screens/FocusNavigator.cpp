@@ -111,6 +111,7 @@ Button* FocusNavigator::Focused() const {
 bool FocusNavigator::PutAwayOverBoard() {
     if (!engaged_ || !BoardTakesSwipes()) return false;
     engaged_ = false;
+    Log::Info("Focus put away");
     PlaceRing();
     return true;
 }

@@ -6,6 +6,7 @@
 #include "platform/core/World.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UiFade.h"
+#include "presentation/AccessSettings.h"
 
 #include <cmath>
 
@@ -102,11 +103,14 @@ Sequence TutorialCanvas::ShowGestures() {
         const Gesture g = GestureFor({directions[d], directions[d + 1]}, size);
         PlaceForGesture(g, gesture_);
         FadeHand(1);
+        // With less motion the hand shows the whole swipe at once and holds still.
+        const bool still = AccessSettings::LessMotion(world());
         for (float t = 0; t < 1; t += Time::FrameTime()) {
+            const float shown = still ? 1.0f : t;
             if (RectTransform* hand = fingerRoot.get())
-                hand->anchoredPosition = g.start + (g.target - g.start) * Ease(t);
+                hand->anchoredPosition = g.start + (g.target - g.start) * Ease(shown);
             if (RectTransform* trail = arrow.get())
-                trail->gameObject().localScale = Vec3(1, ArrowLength(t), 1);
+                trail->gameObject().localScale = Vec3(1, ArrowLength(shown), 1);
             co_await NextFrame();
         }
         FadeHand(0);

@@ -87,7 +87,10 @@ TEST(KeyboardWindow, TheKeysAlonePlayALevelTakeTheNextButtonVisitTheStoreAndClos
     game.Key("Escape");
     ASSERT_TRUE(game.TabTo("Store Button")) << "Esc did not come back home:\n" << game.Log();
     // Over the board the first Esc puts the focus away; the second asks before the game closes.
-    game.Key("Escape Escape");
+    game.Key("Escape");
+    ASSERT_TRUE(Until([] {}, [&] { return game.Log().find("Focus put away") != std::string::npos; }, 20))
+        << game.Log();
+    game.Key("Escape");
     ASSERT_TRUE(game.TabTo("Quit Button")) << game.Log();
     EXPECT_TRUE(game.Running()) << "Esc asked before closing";
     game.Key("Return");
