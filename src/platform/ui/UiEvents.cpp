@@ -21,12 +21,14 @@ struct Press {
     bool scrolling = false; // past the scroll view's threshold
 };
 
-std::uint64_t gLastFrame = ~0ull;
-const World* gLastWorld = nullptr;
+// Per thread: a world stepped on another thread (a hint's search) has fingers and presses of its own,
+// and must neither see nor clear the game's.
+thread_local std::uint64_t gLastFrame = ~0ull;
+thread_local const World* gLastWorld = nullptr;
 // Held, not just remembered by id: ids come back (the mouse is always
 // finger 1), and holding the record keeps a new finger from taking its address.
-std::vector<std::shared_ptr<const Finger>> gSeen;
-std::vector<Press> gPresses;
+thread_local std::vector<std::shared_ptr<const Finger>> gSeen;
+thread_local std::vector<Press> gPresses;
 
 Vec2 CanvasPointFor(const Behaviour& control, const Vec2& screen) {
     const RectTransform* rt = control.gameObject().Get<RectTransform>();

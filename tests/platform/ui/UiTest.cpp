@@ -16,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
+
 namespace {
 
 // A portrait screen at half the reference size: one canvas unit is half a pixel.
@@ -154,6 +156,33 @@ TEST_F(Ui, TapsGoToTheTopmostTargetUnderTheFinger) {
     EXPECT_EQ(hit({700, 700}), &dialogImage);
     overlay.sortingOrder = 0;
     EXPECT_EQ(hit({700, 700}), &back);
+}
+
+// A world stepped on another thread (a hint searching beside the game) runs the UI's input step too;
+// it must leave the game's presses alone, or the two threads would share one list of them.
+TEST_F(Ui, AWorldSteppedOnAnotherThreadLeavesThisThreadsPressesAlone) {
+    GameObject& o = Element("Play", {340, 800, 400, 160});
+    o.Add<Image>();
+    auto& button = o.Add<Button>();
+    int clicks = 0;
+    button.onClick.AddListener([&] { ++clicks; });
+    engine.RunFrames(1);
+    engine.input().PressFinger(1, canvas->CanvasToScreen({540, 880}));
+    engine.RunFrames(1);
+    ASSERT_TRUE(UiEvents::IsPointerOverControl());
+
+    std::thread beside([] {
+        Engine other{EngineOptions{.contentRoot = "", .seed = 2, .headlessFrameTime = 1.0f / 60.0f}};
+        GameObject& root = other.world().CreateObject("Canvas");
+        root.Add<Canvas>();
+        root.Add<RectTransform>();
+        other.RunFrames(2);
+    });
+    beside.join();
+    EXPECT_TRUE(UiEvents::IsPointerOverControl()) << "the press held here is still held";
+    engine.input().ReleaseFinger(1);
+    engine.RunFrames(1);
+    EXPECT_EQ(clicks, 1);
 }
 
 TEST_F(Ui, AButtonClicksWhenTheTapStartsAndEndsOnIt) {
