@@ -2,8 +2,10 @@
 
 #include "platform/core/EnumNames.h"
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
+#include <vector>
 
 using nlohmann::json;
 
@@ -62,6 +64,22 @@ constexpr auto kFloorElements = [] {
     return rows;
 }();
 
+// Every saw and door model a level can name.
+constexpr std::array kEdgeElements{
+    BoardElement::EdgeRow{"saw", false, LevelFile::EdgeKind::Saw, "Saw", "Saw"},
+    BoardElement::EdgeRow{"saw", true, LevelFile::EdgeKind::Saw, "Big Saw", "Saw"},
+    BoardElement::EdgeRow{"door", false, LevelFile::EdgeKind::Door, "Door", "Door"},
+};
+
+// The ordinary brick, then one character per group digit.
+constexpr auto kBrickElements = [] {
+    std::array<BoardElement::BrickRow, 1 + kGroupButtons> rows{};
+    rows[0] = {'B', 0, "Brick"};
+    for (int g = 1; g <= kGroupButtons; ++g)
+        rows[static_cast<std::size_t>(g)] = {static_cast<char>('0' + g), g, "Group Brick"};
+    return rows;
+}();
+
 bool SameTile(const Tile& a, const Tile& b) {
     return a.kind == b.kind && a.spikeRaised == b.spikeRaised && a.push == b.push && a.group == b.group;
 }
@@ -95,4 +113,52 @@ std::string BoardElement::GlyphList() {
     for (const BoardElement& e : kFloorElements)
         if (e.tile.kind != Kind::GroupButton) list += std::string(list.empty() ? "" : " ") + e.glyph;
     return list + " or a group digit 1-" + std::to_string(kGroupButtons);
+}
+
+std::span<const BoardElement::EdgeRow> BoardElement::EdgeElements() {
+    return kEdgeElements;
+}
+
+const BoardElement::EdgeRow* BoardElement::ForEdgeKind(std::string_view kind, bool big) {
+    for (const EdgeRow& e : kEdgeElements)
+        if (kind == e.kind && e.big == big) return &e;
+    return nullptr;
+}
+
+const BoardElement::EdgeRow* BoardElement::ForEdgeKind(std::string_view kind) {
+    for (const EdgeRow& e : kEdgeElements)
+        if (kind == e.kind) return &e;
+    return nullptr;
+}
+
+const BoardElement::EdgeRow& BoardElement::ForEdge(const LevelFile::Edge& edge) {
+    for (const EdgeRow& e : kEdgeElements)
+        if (e.edgeKind == edge.kind && e.big == edge.big) return e;
+    return kEdgeElements.front();
+}
+
+std::string BoardElement::EdgeKindList() {
+    std::vector<std::string> kinds;
+    for (const EdgeRow& e : kEdgeElements)
+        if (std::find(kinds.begin(), kinds.end(), e.kind) == kinds.end()) kinds.emplace_back(e.kind);
+    std::string list;
+    for (std::size_t i = 0; i < kinds.size(); ++i)
+        list += (i == 0 ? "" : i + 1 == kinds.size() ? " or " : ", ") + ("\"" + kinds[i] + "\"");
+    return list;
+}
+
+std::span<const BoardElement::BrickRow> BoardElement::BrickElements() {
+    return kBrickElements;
+}
+
+const BoardElement::BrickRow* BoardElement::ForBrickGlyph(char glyph) {
+    for (const BrickRow& b : kBrickElements)
+        if (b.glyph == glyph) return &b;
+    return nullptr;
+}
+
+const BoardElement::BrickRow& BoardElement::ForBrickGroup(int group) {
+    for (const BrickRow& b : kBrickElements)
+        if (b.group == group) return b;
+    return kBrickElements.front();
 }

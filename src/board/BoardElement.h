@@ -1,15 +1,18 @@
 #pragma once
-// What a level file can place on a floor cell, one row per element: its
-// character in "floor", what the level reader makes of that character, the
-// template the scene builder instantiates there and the fields it sets on it.
-// The level reader, the scene builder and the level generator all read this
-// table, so a new floor element is one row here (and its behaviour and template).
+// What a level file can place on the board, one row per element: on a floor
+// cell its character in "floor", what the level reader makes of that
+// character, the template the scene builder instantiates there and the fields
+// it sets on it; on a cell side (a saw or a door) its "kind" in "edges"; as a
+// brick its character in "bricks". The level reader, the scene builder and the
+// level generator all read these tables, so a new element is one row here (and
+// its behaviour and template).
 #include "board/LevelFile.h"
 
 #include <nlohmann/json.hpp>
 
 #include <span>
 #include <string>
+#include <string_view>
 
 struct BoardElement {
     char glyph = '.';
@@ -31,4 +34,32 @@ struct BoardElement {
     static char GlyphOf(LevelFile::TileKind kind);
     // The characters a level may use, as the reader's error message lists them.
     static std::string GlyphList();
+
+    // A saw or door on a cell side: one row per kind and model a level's "edges" may name.
+    struct EdgeRow {
+        const char* kind = ""; // "kind" in the level file
+        bool big = false;      // "big": the larger model
+        LevelFile::EdgeKind edgeKind = LevelFile::EdgeKind::Saw;
+        const char* templateName = "";
+        const char* objectName = ""; // the scene object's name, before its cell and side
+    };
+    static std::span<const EdgeRow> EdgeElements();
+    // The row of a "kind" and "big", if there is one.
+    static const EdgeRow* ForEdgeKind(std::string_view kind, bool big);
+    // The first row of a "kind", whatever its model.
+    static const EdgeRow* ForEdgeKind(std::string_view kind);
+    static const EdgeRow& ForEdge(const LevelFile::Edge& edge);
+    // The kinds as the reader's error message lists them: "saw" or "door".
+    static std::string EdgeKindList();
+
+    // A brick of "bricks": an ordinary one or one of a group, which starts in that group.
+    struct BrickRow {
+        char glyph = 'B';
+        int group = 0; // 0: an ordinary brick
+        const char* templateName = "";
+    };
+    static std::span<const BrickRow> BrickElements();
+    static const BrickRow* ForBrickGlyph(char glyph);
+    // The row of a group's bricks (0: the ordinary brick's).
+    static const BrickRow& ForBrickGroup(int group);
 };

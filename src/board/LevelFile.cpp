@@ -31,10 +31,6 @@ std::string SideText(LevelFile::Side side) {
     return side == LevelFile::Side::East ? "E" : "N";
 }
 
-bool IsDigit(char c) {
-    return c >= '1' && c <= '9';
-}
-
 std::optional<Brick::Direction> DirectionNamed(const std::string& name) {
     const std::optional<Brick::Direction> d = EnumFromName<Brick::Direction>(name);
     return d == Brick::Direction::None ? std::nullopt : d;
@@ -61,9 +57,18 @@ constexpr long long kIntMax = std::numeric_limits<int>::max();
 
 std::optional<int> BrickFor(char c) {
     if (c == '.') return LevelFile::kNoBrick;
-    if (c == 'B') return 0;
-    if (IsDigit(c)) return c - '0';
+    if (const BoardElement::BrickRow* brick = BoardElement::ForBrickGlyph(c)) return brick->group;
     return std::nullopt;
+}
+
+// The brick characters as the reader's error message lists them: the ordinary one, then the group digits.
+std::string BrickGlyphList() {
+    const auto bricks = BoardElement::BrickElements();
+    std::string list = ". ";
+    list += bricks.front().glyph;
+    if (bricks.size() > 1)
+        list += std::string(" or a group digit ") + bricks[1].glyph + "-" + bricks.back().glyph;
+    return list;
 }
 
 } // namespace
@@ -218,7 +223,7 @@ class LevelFile::Reader {
         auto brick = BrickFor(c);
         if (!brick) {
             Fail(CellWhere("bricks", cell),
-                 std::string("unknown brick character '") + c + "'; use . B or a group digit 1-9");
+                 std::string("unknown brick character '") + c + "'; use " + BrickGlyphList());
             return false;
         }
         level_.bricks_[level_.Index(cell)] = *brick;
@@ -262,14 +267,13 @@ class LevelFile::Reader {
 
     bool ReadEdgeKind(const json& e, const std::string& where, Edge& edge) {
         auto kind = e.find("kind");
-        if (kind != e.end() && *kind == "saw")
-            edge.kind = EdgeKind::Saw;
-        else if (kind != e.end() && *kind == "door")
-            edge.kind = EdgeKind::Door;
-        else {
-            Fail(where + ".kind", "expected \"saw\" or \"door\"");
+        const std::string text = kind != e.end() && kind->is_string() ? kind->get<std::string>() : "";
+        const BoardElement::EdgeRow* row = BoardElement::ForEdgeKind(text);
+        if (!row) {
+            Fail(where + ".kind", "expected " + BoardElement::EdgeKindList());
             return false;
         }
+        edge.kind = row->edgeKind;
         return true;
     }
 
@@ -316,11 +320,15 @@ class LevelFile::Reader {
             return false;
         }
         edge.big = big->get<bool>();
-        if (edge.big && edge.kind == EdgeKind::Door) {
-            Fail(where + ".big", "only a saw has a big model");
-            return false;
+        if (!edge.big) return true;
+        std::string bigKinds;
+        for (const BoardElement::EdgeRow& row : BoardElement::EdgeElements()) {
+            if (!row.big) continue;
+            if (row.edgeKind == edge.kind) return true;
+            bigKinds += std::string(bigKinds.empty() ? "a " : " or a ") + row.kind;
         }
-        return true;
+        Fail(where + ".big", "only " + bigKinds + " has a big model");
+        return false;
     }
 
     // A saw or door on the border would bar nothing the border does not.

@@ -118,10 +118,9 @@ class SceneWriter {
         for (const LevelFile::Edge& edge : level_.Edges()) {
             const bool north = edge.side == LevelFile::Side::North;
             const Vec3 position = (Centre(edge.cell) + Centre(edge.OtherCell())) * 0.5f;
-            const bool saw = edge.kind == LevelFile::EdgeKind::Saw;
-            const char* templateName = !saw ? "Door" : edge.big ? "Big Saw" : "Saw";
-            json obj = Instance(templateName,
-                                CellName(saw ? "Saw" : "Door", edge.cell) + (north ? " N" : " E"), position);
+            const BoardElement::EdgeRow& element = BoardElement::ForEdge(edge);
+            json obj = Instance(element.templateName,
+                                CellName(element.objectName, edge.cell) + (north ? " N" : " E"), position);
             obj["rotation"] = json::array({0, north ? 90 : 0, 0});
             objects_.push_back(std::move(obj));
         }
@@ -136,13 +135,14 @@ class SceneWriter {
                 const Vec2i cell(x, y);
                 const int group = level_.BrickAt(cell);
                 if (group == LevelFile::kNoBrick) continue;
+                const char* templateName = BoardElement::ForBrickGroup(group).templateName;
+                json brick = Instance(templateName, CellName(templateName, cell), Centre(cell));
                 if (group == 0) {
-                    bricks["children"].push_back(Instance("Brick", CellName("Brick", cell), Centre(cell)));
+                    bricks["children"].push_back(std::move(brick));
                     continue;
                 }
                 if (!groups.contains(group)) groups[group] = GroupObject(group);
-                groups[group]["children"].push_back(
-                    Instance("Group Brick", CellName("Group Brick", cell), Centre(cell)));
+                groups[group]["children"].push_back(std::move(brick));
             }
         objects_.push_back(std::move(bricks));
         for (auto& [id, group] : groups)

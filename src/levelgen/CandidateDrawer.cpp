@@ -75,12 +75,13 @@ LevelDraft CandidateDrawer::Draw() {
     PlaceSpikes(Pick(params_.spikes));
     PlaceDirectionButtons(Pick(params_.buttons));
     PlaceGroups(Pick(params_.groups));
+    const char ordinary = BoardElement::ForBrickGroup(0).glyph;
     const int figures = Pick(params_.figures);
     for (int i = 0; i < figures; ++i)
-        PlaceFigure('B', std::max(2, Pick(params_.figureSize)));
+        PlaceFigure(ordinary, std::max(2, Pick(params_.figureSize)));
     const int loose = Pick(params_.bricks);
     for (int i = 0; i < loose; ++i)
-        PlaceFigure('B', 1);
+        PlaceFigure(ordinary, 1);
     PlaceEdges(false, Pick(params_.saws));
     PlaceEdges(true, doors);
     return draft_;
@@ -271,8 +272,9 @@ void CandidateDrawer::PlaceDirectionButtons(int count) {
 }
 
 void CandidateDrawer::PlaceGroups(int count) {
-    for (int g = 1; g <= std::min(count, 9); ++g) {
-        const char digit = static_cast<char>('0' + g);
+    const int groups = static_cast<int>(BoardElement::BrickElements().size()) - 1;
+    for (int g = 1; g <= std::min(count, groups); ++g) {
+        const char digit = BoardElement::ForBrickGroup(g).glyph;
         int x = 0, y = 0;
         if (!PickCell(x, y, [&](int cx, int cy) { return PlainFloor(cx, cy); })) continue;
         draft_.SetFloor(x, y, Glyph({Kind::GroupButton, false, Brick::Direction::None, g}));

@@ -1,5 +1,6 @@
 #include "levelgen/LevelDraft.h"
 
+#include "board/BoardElement.h"
 #include "platform/content/ContentLibrary.h"
 
 #include <fstream>
@@ -24,7 +25,10 @@ std::string RowsText(const std::vector<std::string>& rows) {
 
 std::string EdgeText(const LevelDraft::Edge& e) {
     ordered_json j;
-    j["kind"] = e.door ? "door" : "saw";
+    LevelFile::Edge edge;
+    edge.kind = e.door ? LevelFile::EdgeKind::Door : LevelFile::EdgeKind::Saw;
+    edge.big = e.big;
+    j["kind"] = BoardElement::ForEdge(edge).kind;
     j["x"] = e.x;
     j["y"] = e.y;
     j["side"] = std::string(1, e.side);
@@ -97,7 +101,8 @@ std::optional<LevelDraft> LevelDraft::FromJson(const json& j, std::string& error
         for (const auto& e : *it) {
             if (!e.is_object()) continue;
             Edge edge;
-            edge.door = Get<std::string>(e, "kind", "saw") == "door";
+            const BoardElement::EdgeRow* kind = BoardElement::ForEdgeKind(Get<std::string>(e, "kind", ""));
+            edge.door = kind && kind->edgeKind == LevelFile::EdgeKind::Door;
             edge.x = Get<int>(e, "x", 0);
             edge.y = Get<int>(e, "y", 0);
             edge.side = Get<std::string>(e, "side", "E") == "N" ? 'N' : 'E';

@@ -28,8 +28,9 @@ std::optional<Kind> FloorKindOf(const std::string& feature) {
     if (feature == "groups") return Kind::GroupButton;
     return std::nullopt;
 }
-bool IsDigit(char c) {
-    return c >= '1' && c <= '9';
+bool IsGroupBrick(char c) {
+    const BoardElement::BrickRow* brick = BoardElement::ForBrickGlyph(c);
+    return brick && brick->group > 0;
 }
 
 bool Any(const LevelDraft& d, const std::string& tiles) {
@@ -69,7 +70,7 @@ LevelDraft LevelGenerator::Without(const LevelDraft& draft, const std::string& k
             const BoardElement* element = BoardElement::ForGlyph(d.FloorAt(x, y));
             if (removed && element && element->tile.kind == *removed)
                 d.SetFloor(x, y, BoardElement::GlyphOf(Kind::Floor));
-            if (kind == "groups" && IsDigit(d.BrickAt(x, y))) d.SetBrick(x, y, '.');
+            if (kind == "groups" && IsGroupBrick(d.BrickAt(x, y))) d.SetBrick(x, y, '.');
         }
     if (kind == "groups") d.Groups().clear();
     return d;

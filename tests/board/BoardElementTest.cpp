@@ -1,10 +1,12 @@
-// The floor elements' table, read the three ways the game reads it: a level
-// file's characters, the scene built from them, and the scene loaded from the
-// real templates.
+// The board elements' tables (floor cells, saws and doors, bricks), read the
+// ways the game reads them: a level file's characters and kinds, the scene
+// built from them, the scene loaded from the real templates, and the
+// generator's drafts.
 #include "board/BoardElement.h"
 #include "app/GameSetup.h"
 #include "board/LevelFile.h"
 #include "board/LevelSceneBuilder.h"
+#include "levelgen/LevelDraft.h"
 #include "platform/engine/Engine.h"
 
 #include <gtest/gtest.h>
@@ -25,10 +27,45 @@ std::optional<LevelFile> LevelWith(char glyph, ContentErrors& errors) {
     return LevelFile::FromJson(level, "element.json", errors);
 }
 
-const json* ObjectNamed(const json& scene, const std::string& name) {
-    for (const json& o : scene["objects"])
+// A 2 x 1 board with the edge between its two cells and a brick west of it.
+json LevelWithEdge(const BoardElement::EdgeRow& row) {
+    json edge = {{"kind", row.kind}, {"x", 1}, {"y", 1}, {"side", "E"}};
+    if (row.big) edge["big"] = true;
+    return {{"scene", "Edge Test"},
+            {"size", {2, 1}},
+            {"floor", {".."}},
+            {"bricks", {"B."}},
+            {"edges", json::array({edge})}};
+}
+
+// A 2 x 1 board with the brick on the east cell.
+json LevelWithBrick(char glyph) {
+    return {{"scene", "Brick Test"},
+            {"size", {2, 1}},
+            {"floor", {".."}},
+            {"bricks", json::array({std::string{'.', glyph}})}};
+}
+
+// The object of that name anywhere in the scene.
+const json* Named(const json& objects, const std::string& name) {
+    for (const json& o : objects) {
         if (o.value("name", "") == name) return &o;
+        if (o.contains("children"))
+            if (const json* found = Named(o["children"], name)) return found;
+    }
     return nullptr;
+}
+
+const json* ObjectNamed(const json& scene, const std::string& name) {
+    return Named(scene["objects"], name);
+}
+
+void ExpectLoads(const LevelFile& level) {
+    RegisterGameBehaviours();
+    Engine engine{EngineOptions{.contentRoot = KERF_CONTENT_DIR, .seed = 1}};
+    engine.content().AddScene(level.SceneName(), LevelSceneBuilder::BuildScene(level));
+    const ContentErrors loadErrors = engine.world().LoadSceneNow(level.SceneName());
+    EXPECT_TRUE(loadErrors.empty()) << ToString(loadErrors);
 }
 
 } // namespace
@@ -78,4 +115,57 @@ TEST(BoardElementTable, EveryTemplateAndTheFieldsItsRowSetsLoadWithoutAnError) {
         const ContentErrors loadErrors = engine.world().LoadSceneNow("Element Test");
         EXPECT_TRUE(loadErrors.empty()) << ToString(loadErrors);
     }
+}
+
+TEST(BoardElementTable, EverySawAndDoorRowReadsBuildsLoadsAndDraftsAsItsRowSays) {
+    std::set<std::pair<std::string, bool>> named;
+    for (const BoardElement::EdgeRow& row : BoardElement::EdgeElements()) {
+        SCOPED_TRACE(std::string(row.kind) + (row.big ? " (big)" : ""));
+        EXPECT_TRUE(named.insert({row.kind, row.big}).second) << "given twice";
+        EXPECT_EQ(BoardElement::ForEdgeKind(row.kind, row.big), &row);
+        ContentErrors errors;
+        const auto level = LevelFile::FromJson(LevelWithEdge(row), "edge.json", errors);
+        ASSERT_TRUE(level) << ToString(errors);
+        ASSERT_EQ(level->Edges().size(), 1u);
+        const LevelFile::Edge& read = level->Edges()[0];
+        EXPECT_EQ(read.kind, row.edgeKind);
+        EXPECT_EQ(read.big, row.big);
+        EXPECT_EQ(&BoardElement::ForEdge(read), &row);
+        const json scene = LevelSceneBuilder::BuildScene(*level);
+        const json* instance = ObjectNamed(scene, std::string(row.objectName) + " (1, 1) E");
+        ASSERT_NE(instance, nullptr);
+        EXPECT_EQ((*instance)["template"], row.templateName);
+        ExpectLoads(*level);
+        // The generator writes back what it read.
+        std::string error;
+        const auto draft = LevelDraft::FromJson(LevelWithEdge(row), error);
+        ASSERT_TRUE(draft) << error;
+        const json written = json::parse(draft->ToFileText());
+        EXPECT_EQ(written["edges"][0]["kind"], row.kind);
+        EXPECT_EQ(written["edges"][0].value("big", false), row.big);
+    }
+    EXPECT_EQ(BoardElement::EdgeKindList(), "\"saw\" or \"door\"");
+    EXPECT_EQ(BoardElement::ForEdgeKind("gate"), nullptr);
+    EXPECT_EQ(BoardElement::ForEdgeKind("door", true), nullptr) << "a door has one model";
+}
+
+TEST(BoardElementTable, EveryBrickRowReadsBuildsAndLoadsAsItsRowSays) {
+    std::set<char> glyphs;
+    for (const BoardElement::BrickRow& row : BoardElement::BrickElements()) {
+        SCOPED_TRACE(std::string("brick ") + row.glyph);
+        EXPECT_TRUE(glyphs.insert(row.glyph).second) << "given twice";
+        EXPECT_EQ(BoardElement::ForBrickGlyph(row.glyph), &row);
+        EXPECT_EQ(&BoardElement::ForBrickGroup(row.group), &row);
+        ContentErrors errors;
+        const auto level = LevelFile::FromJson(LevelWithBrick(row.glyph), "brick.json", errors);
+        ASSERT_TRUE(level) << ToString(errors);
+        EXPECT_EQ(level->BrickAt({2, 1}), row.group);
+        const json scene = LevelSceneBuilder::BuildScene(*level);
+        const json* instance = ObjectNamed(scene, std::string(row.templateName) + " (2, 1)");
+        ASSERT_NE(instance, nullptr);
+        EXPECT_EQ((*instance)["template"], row.templateName);
+        ExpectLoads(*level);
+    }
+    for (char unknown : {'.', 'b', '0', 'x'})
+        EXPECT_EQ(BoardElement::ForBrickGlyph(unknown), nullptr) << unknown;
 }
