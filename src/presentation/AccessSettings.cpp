@@ -3,6 +3,7 @@
 #include "platform/core/World.h"
 #include "platform/storage/Prefs.h"
 #include "platform/ui/TextScale.h"
+#include "platform/window/Display.h"
 
 #include <algorithm>
 
@@ -17,9 +18,9 @@ AccessSettings& AccessSettings::Of(World& world) {
 void AccessSettings::Load() {
     Prefs& prefs = Prefs::Of(world_);
     marks_ = !prefs.HasKey(kMarksKey) || prefs.GetInt(kMarksKey) != 0;
-    // The desktop's own wish for less motion would be the default here, but
-    // SDL 2 passes on none; until one is known the setting starts off.
-    reducedMotion_ = prefs.HasKey(kReducedMotionKey) && prefs.GetInt(kReducedMotionKey) != 0;
+    // Until the player chooses, the desktop's own wish for less motion holds, where the window can tell it.
+    reducedMotion_ = prefs.HasKey(kReducedMotionKey) ? prefs.GetInt(kReducedMotionKey) != 0
+                                                     : Display::PrefersReducedMotion();
     textSize_ = StoredTextSize(world_);
     ApplyTextSize();
 }

@@ -1,7 +1,8 @@
 #pragma once
 // The settings that let more players play, each kept in Prefs under its own
 // key: marks beside the colours that tell board pieces apart (on unless
-// turned off), less motion (off unless turned on), and the interface's text
+// turned off), less motion (as the desktop asks, where the window can tell,
+// until the player chooses), and the interface's text
 // size in percent (100, 125 or 150). A stored value the game does not offer
 // reads as the default. Whoever shows a look these change listens to
 // `onChanged`.

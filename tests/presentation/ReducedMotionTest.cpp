@@ -5,6 +5,9 @@
 #include "platform/engine/Engine.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
+#include "platform/storage/Prefs.h"
+#include "platform/window/Display.h"
+#include "platform/window/DisplayBackend.h"
 #include "presentation/AccessSettings.h"
 #include "presentation/DynamicFontsManager.h"
 #include "presentation/FloorCell.h"
@@ -67,6 +70,29 @@ TEST_F(LessMotion, TheTextOutlineHoldsStillInsteadOfPulsing) {
             EXPECT_GT(seen.size(), 10u) << "the outline pulses";
         world().DestroyImmediate(o);
     }
+}
+
+// A window that passes on the desktop's wish for less motion.
+struct CalmDesktop : DisplayBackend {
+    void SetFullscreen(bool) override {}
+    void SetSize(int, int) override {}
+    Vec2i DisplayResolution() const override { return {540, 960}; }
+    float PixelScale() const override { return 1; }
+    bool PrefersReducedMotion() const override { return true; }
+};
+
+TEST(LessMotionDefault, TheDesktopsWishHoldsUntilThePlayerChooses) {
+    for (const int stored : {-1, 0, 1}) {
+        SCOPED_TRACE(stored);
+        Engine engine{EngineOptions{.contentRoot = "", .seed = 1}};
+        CalmDesktop desktop;
+        Display::Install(desktop, engine);
+        if (stored >= 0) Prefs::Of(engine.world()).SetInt(AccessSettings::kReducedMotionKey, stored);
+        EXPECT_EQ(AccessSettings::Of(engine.world()).ReducedMotion(), stored != 0);
+        Display::Uninstall();
+    }
+    Engine headless{EngineOptions{.contentRoot = "", .seed = 1}};
+    EXPECT_FALSE(AccessSettings::Of(headless.world()).ReducedMotion()) << "no window, no wish";
 }
 
 } // namespace

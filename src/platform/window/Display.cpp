@@ -43,6 +43,10 @@ Vec2i Display::CurrentResolution() {
     return {Screen::Width(), Screen::Height()};
 }
 
+bool Display::PrefersReducedMotion() {
+    return gWindow && gWindow->PrefersReducedMotion();
+}
+
 float Display::PixelScale() {
     return gWindow ? gWindow->PixelScale() : 1.0f;
 }

@@ -24,6 +24,8 @@ class Display {
     static Vec2i CurrentResolution();
     // Pixels per window point (2 on a typical high-DPI laptop), 1 headless.
     static float PixelScale();
+    // The desktop's wish for less motion, as far as the window can tell; no headless.
+    static bool PrefersReducedMotion();
     // The clipboard's text, at most kMaxClipboard bytes of it (whatever is
     // pasted is outside input). Headless, the one this process set.
     static constexpr std::size_t kMaxClipboard = 4096;

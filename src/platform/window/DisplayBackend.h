@@ -15,6 +15,9 @@ class DisplayBackend {
     virtual Vec2i DisplayResolution() const = 0;
     // Pixels per window point.
     virtual float PixelScale() const = 0;
+    // Whether the desktop asks programs for less motion. SDL 2 passes on no such wish, so a desktop
+    // window answers no; the page asks the browser.
+    virtual bool PrefersReducedMotion() const { return false; }
     // The desktop's clipboard, as text; a window without one keeps none.
     virtual std::string ClipboardText() const { return {}; }
     virtual void SetClipboardText(const std::string&) {}

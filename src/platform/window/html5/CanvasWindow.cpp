@@ -6,6 +6,7 @@
 #include "platform/input/InputButtons.h"
 
 #include <GLES3/gl3.h>
+#include <emscripten/emscripten.h>
 #include <emscripten/html5.h>
 
 #include <algorithm>
@@ -218,6 +219,14 @@ void CanvasWindow::SetFullscreen(bool fullscreen) {
     strategy.canvasResolutionScaleMode = EMSCRIPTEN_FULLSCREEN_CANVAS_SCALE_HIDEF;
     strategy.filteringMode = EMSCRIPTEN_FULLSCREEN_FILTERING_DEFAULT;
     emscripten_request_fullscreen_strategy(impl_->selector.c_str(), EM_TRUE, &strategy);
+}
+
+bool CanvasWindow::PrefersReducedMotion() const {
+    // The browser's own answer to the page's media query; a browser without matchMedia wishes nothing.
+    return EM_ASM_INT({
+               if (typeof matchMedia != "function") return 0;
+               return matchMedia("(prefers-reduced-motion: reduce)").matches ? 1 : 0;
+           }) != 0;
 }
 
 void CanvasWindow::SetSize(int, int) {

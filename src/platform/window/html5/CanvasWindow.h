@@ -34,6 +34,7 @@ class CanvasWindow final : public DisplayBackend {
     void SetSize(int width, int height) override;
     Vec2i DisplayResolution() const override;
     float PixelScale() const override;
+    bool PrefersReducedMotion() const override;
 
     struct Impl;
 
