@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
+#include <filesystem>
 #include <map>
 #include <optional>
 #include <thread>
@@ -98,13 +99,22 @@ int ReportMissingScenes(const Catalogue& catalogue, World& world) {
     return missing;
 }
 
+// The level file of each scene, found once: a level loaded by its scene
+// name makes its engine find it among the level files, which reads and
+// parses every one of them once per engine.
+using LevelFiles = std::map<std::string, std::filesystem::path>;
+
 // Each level scene is played on its own, without the first scene's
 // managers, the way the solver plays any level.
-std::optional<int> SolveScene(const std::string& scene, const EngineOptions& options, int workers) {
+std::optional<int> SolveScene(const std::string& scene, const LevelFiles& files, const EngineOptions& options,
+                              int workers) {
     Engine engine(options);
     LevelRunner run(engine);
     ContentErrors errors;
-    if (run.Load(scene, errors) != LevelRunner::LoadResult::Loaded) return std::nullopt;
+    const auto file = files.find(scene);
+    if (run.Load(file == files.end() ? scene : file->second.string(), errors) !=
+        LevelRunner::LoadResult::Loaded)
+        return std::nullopt;
     if (!run.RunUntilStarted(600)) return std::nullopt;
     Solver::Options solve;
     solve.workers = workers;
@@ -129,12 +139,13 @@ std::vector<std::string> DistinctScenes(const Catalogue& catalogue) {
 // search shared between threads spends more on handing boards over than on
 // playing swipes.
 std::map<std::string, std::optional<int>> SolveSideBySide(const std::vector<std::string>& scenes,
+                                                          const LevelFiles& files,
                                                           const EngineOptions& options) {
     std::vector<std::optional<int>> answers(scenes.size());
     std::atomic<std::size_t> next{0};
     auto solveTheRest = [&] {
         for (std::size_t i = next++; i < scenes.size(); i = next++)
-            answers[i] = SolveScene(scenes[i], options, 1);
+            answers[i] = SolveScene(scenes[i], files, options, 1);
     };
     const int threads = std::min<int>(Solver::UsableCpus(), static_cast<int>(scenes.size()));
     std::vector<std::thread> pool;
@@ -150,8 +161,8 @@ std::map<std::string, std::optional<int>> SolveSideBySide(const std::vector<std:
 }
 
 void AddOptimums(Catalogue& catalogue, const EngineOptions& options) {
-    const std::map<std::string, std::optional<int>> solved =
-        SolveSideBySide(DistinctScenes(catalogue), options);
+    const std::map<std::string, std::optional<int>> solved = SolveSideBySide(
+        DistinctScenes(catalogue), LevelSceneBuilder::LevelFiles(options.contentRoot), options);
     for (auto& [mode, levels] : catalogue)
         for (Level& l : levels)
             l.optimum = solved.at(l.scene);

@@ -184,6 +184,10 @@ class LevelIndex {
         auto it = files_.find(scene);
         return it == files_.end() ? nullptr : &it->second;
     }
+    const std::map<std::string, std::filesystem::path>& All() {
+        std::call_once(read_, [this] { Read(); });
+        return files_;
+    }
 
   private:
     void Read() {
@@ -250,6 +254,12 @@ LevelSceneBuilder::FindLevelFile(const std::filesystem::path& contentRoot, const
         if (const std::filesystem::path* path = index.Find(scene)) return *path;
     }
     return std::nullopt;
+}
+
+std::map<std::string, std::filesystem::path>
+LevelSceneBuilder::LevelFiles(const std::filesystem::path& contentRoot) {
+    LevelIndex index(contentRoot / "levels");
+    return index.All();
 }
 
 void LevelSceneBuilder::AddLevelScenes(ContentLibrary& content) {

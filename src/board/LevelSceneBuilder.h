@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include <filesystem>
+#include <map>
 #include <optional>
 #include <string>
 
@@ -30,6 +31,8 @@ class LevelSceneBuilder {
     // that scene; nothing when none does.
     static std::optional<std::filesystem::path> FindLevelFile(const std::filesystem::path& contentRoot,
                                                               const std::string& scene);
+    // Every level file under the content root's levels, by the scene it names.
+    static std::map<std::string, std::filesystem::path> LevelFiles(const std::filesystem::path& contentRoot);
 
     // World centre of a grid cell of a board of `size` inner cells.
     static Vec3 CellCentre(Vec2i cell, Vec2i size);
