@@ -43,8 +43,6 @@ class Saves {
     Saves(const Saves&) = delete;
     Saves& operator=(const Saves&) = delete;
 
-    const std::string& Folder() const { return folder_; }
-
   private:
     Saves(std::string folder, std::string command, std::unique_ptr<DataFolderLock> lock,
           std::shared_ptr<Prefs> prefs);

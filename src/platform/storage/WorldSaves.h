@@ -21,7 +21,8 @@ class WorldSaves : public WorldSystem {
     const std::string& Folder() const { return folder_; }
 
     // The world's game plays on `store` (shared with whoever opened it, so that a test or a program
-    // that starts a new world on the same saves keeps them) and writes its files under `folder`.
+    // that starts a new world on the same saves keeps them; null keeps the world's own) and writes its
+    // files under `folder` (empty: none).
     void Use(std::shared_ptr<Prefs> store, std::string folder);
 
   private:
