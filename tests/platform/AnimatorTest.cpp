@@ -1,12 +1,15 @@
 #include "platform/render/Animator.h"
+#include "../support/Threads.h"
 #include "platform/core/Log.h"
 #include "platform/engine/Engine.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 namespace {
 
@@ -109,6 +112,44 @@ TEST_F(Animation, ClipsAreReadFromTheControllerFileOnce) {
         e.RunFrames(2); // a missing file is reported and the object left alone
         EXPECT_EQ(b.CurrentState(), "");
     }
+    std::filesystem::remove_all(root);
+}
+
+// Levels are loaded by worlds on other threads too (the solver's workers, a hint's search, levels
+// solved side by side): each first reading of a controller file fills the shared table while
+// other threads read and fill it. Many files read for the first time from several threads at once;
+// each animator must end up with its own file's clips.
+TEST(AnimationFiles, WorldsOnSeveralThreadsReadNewControllerFilesAtTheSameTime) {
+    SKIP_WITHOUT_THREADS();
+    const auto root =
+        std::filesystem::temp_directory_path() / ("kerf-anim-threads-" + std::to_string(::getpid()));
+    constexpr int kFiles = 300, kThreads = 6;
+    std::filesystem::create_directories(root / "animations");
+    for (int f = 0; f < kFiles; ++f)
+        std::ofstream(root / "animations" / ("lift" + std::to_string(f) + ".json"))
+            << R"({"states": [{"name": "Up", "when": [], "duration": 0.1, "targets": {"Leaf": {"position": [0, )"
+            << f << R"(, 0]}}}]})";
+    std::atomic<int> wrong{0};
+    auto loadAll = [&](int offset) {
+        Engine e(EngineOptions{.contentRoot = root, .seed = 1, .headlessFrameTime = 0.1f});
+        std::vector<GameObject*> leaves(kFiles);
+        for (int i = 0; i < kFiles; ++i) {
+            const int f = (i * 7 + offset * 53) % kFiles; // each thread in its own order
+            GameObject& model = e.world().CreateObject("Model");
+            leaves[static_cast<std::size_t>(f)] = &e.world().CreateObject("Leaf", &model);
+            model.Add<Animator>().controller = "lift" + std::to_string(f);
+        }
+        e.RunFrames(3);
+        for (int f = 0; f < kFiles; ++f)
+            if (leaves[static_cast<std::size_t>(f)]->localPosition.y != static_cast<float>(f)) ++wrong;
+        e.world().Clear();
+    };
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t)
+        threads.emplace_back(loadAll, t);
+    for (std::thread& t : threads)
+        t.join();
+    EXPECT_EQ(wrong.load(), 0);
     std::filesystem::remove_all(root);
 }
 

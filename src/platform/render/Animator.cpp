@@ -8,14 +8,22 @@
 
 #include <algorithm>
 #include <fstream>
+#include <mutex>
 #include <sstream>
 
 namespace {
 using nlohmann::json;
 
-// Parsed once per file for the whole run; every door shares one.
-std::map<std::string, std::shared_ptr<const Animator::Controller>>& Cache() {
-    static std::map<std::string, std::shared_ptr<const Animator::Controller>> cache;
+// Parsed once per file for the whole run; every door shares one. Worlds on
+// other threads (the solver's, a hint's) load levels too, so the table is
+// locked.
+struct ControllerCache {
+    std::mutex lock;
+    std::map<std::string, std::shared_ptr<const Animator::Controller>> byPath;
+};
+
+ControllerCache& Cache() {
+    static ControllerCache cache;
     return cache;
 }
 
@@ -253,8 +261,9 @@ void Animator::LoadController() {
         return;
     }
     const std::string path = (root / "animations" / (controller + ".json")).string();
-    auto& cache = Cache();
-    if (auto it = cache.find(path); it != cache.end()) {
+    ControllerCache& cache = Cache();
+    const std::lock_guard held(cache.lock);
+    if (auto it = cache.byPath.find(path); it != cache.byPath.end()) {
         clips_ = it->second;
         return;
     }
@@ -270,7 +279,7 @@ void Animator::LoadController() {
     }
     for (const std::string& e : errors)
         Log::Warning(e);
-    cache[path] = parsed;
+    cache.byPath[path] = parsed;
     clips_ = parsed;
 }
 

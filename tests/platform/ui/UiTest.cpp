@@ -1,3 +1,4 @@
+#include "../../support/Threads.h"
 #include "platform/engine/Engine.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
@@ -161,6 +162,7 @@ TEST_F(Ui, TapsGoToTheTopmostTargetUnderTheFinger) {
 // A world stepped on another thread (a hint searching beside the game) runs the UI's input step too;
 // it must leave the game's presses alone, or the two threads would share one list of them.
 TEST_F(Ui, AWorldSteppedOnAnotherThreadLeavesThisThreadsPressesAlone) {
+    SKIP_WITHOUT_THREADS();
     GameObject& o = Element("Play", {340, 800, 400, 160});
     o.Add<Image>();
     auto& button = o.Add<Button>();
