@@ -1,11 +1,13 @@
 #include "screens/KeyBindings.h"
 
+#include "platform/core/EnumNames.h"
 #include "platform/core/World.h"
 #include "platform/storage/Prefs.h"
 
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <cctype>
 #include <utility>
 
 namespace {
@@ -50,24 +52,11 @@ KeyBindings& KeyBindings::Of(World& world) {
     return bindings;
 }
 
-const char* KeyBindings::SavedName(Action action) {
-    switch (action) {
-    case Action::Up:
-        return "up";
-    case Action::Right:
-        return "right";
-    case Action::Down:
-        return "down";
-    case Action::Left:
-        return "left";
-    case Action::Press:
-        return "press";
-    case Action::Next:
-        return "next";
-    case Action::Previous:
-        return "previous";
-    }
-    return "";
+// The action's own name with a small first letter: "up", "press".
+std::string KeyBindings::SavedName(Action action) {
+    std::string name = EnumName(action);
+    if (!name.empty()) name[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(name[0])));
+    return name;
 }
 
 // Keys the game gives other work to (undo, back, fullscreen) are never a move's.
@@ -115,7 +104,7 @@ void KeyBindings::Load() {
     decltype(keys_) read = keys_;
     bool sound = j.is_object();
     for (std::size_t i = 0; sound && i < read.size(); ++i) {
-        const char* name = SavedName(kRemappable[i]);
+        const std::string name = SavedName(kRemappable[i]);
         if (!j.contains(name)) continue;
         const nlohmann::json& v = j[name];
         sound = v.is_string() && !v.get<std::string>().empty() &&

@@ -34,7 +34,7 @@ class KeyBindings : public WorldSystem {
     // always works (an arrow, Return, Tab, the pad's) or does other work (Backspace undoes) is refused.
     bool Bind(Action action, const std::string& key);
     static bool IsFixed(const std::string& key);
-    static const char* SavedName(Action action);
+    static std::string SavedName(Action action);
 
     // The remappable action waiting for its new key, if any: the next key
     // pressed goes to it instead of playing.
