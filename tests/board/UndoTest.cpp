@@ -6,6 +6,7 @@
 #include "app/GameSetup.h"
 #include "board/Board.h"
 #include "board/BoardState.h"
+#include "board/BrickCutGame.h"
 #include "board/LevelRunner.h"
 #include "board/UndoHistory.h"
 #include "platform/engine/Engine.h"
@@ -184,4 +185,27 @@ TEST_F(UndoTest, NothingIsKeptWhereUndoIsNotOffered) {
     EXPECT_FALSE(history().Request());
     history().offered = [] { return true; };
     EXPECT_EQ(history().Steps(), 0) << "the swipe made while it was off left no step";
+}
+
+// The game's record of the swipes played is what a hint searched beside the
+// game replays on the level's start: after undo it still makes the board.
+TEST_F(UndoTest, TheSwipesPlayedAfterUndoMakeTheBoardFromTheStart) {
+    Start(Level("rules/group_sequence"));
+    for (char s : std::string("RULDRU"))
+        Play(s);
+    Undo();
+    Undo();
+    const std::string played = run.Game()->playedSwipes;
+    ASSERT_LT(played.size(), 6u);
+    Engine other(EngineOptions{.contentRoot = KERF_CONTENT_DIR, .seed = 1});
+    LevelRunner replay(other);
+    ContentErrors errors;
+    ASSERT_EQ(replay.Load(Level("rules/group_sequence"), errors), LevelRunner::LoadResult::Loaded);
+    ASSERT_TRUE(replay.RunUntilStarted(36000));
+    for (char s : played) {
+        replay.Swipe(*LevelRunner::DirectionOf(s));
+        ASSERT_TRUE(replay.RunUntilRest(replay.Frames() + 6000));
+    }
+    EXPECT_EQ(BoardState::Read(other.world()).Key(), Now().key) << "replayed " << played;
+    EXPECT_EQ(replay.board().MovesCount(), Now().moves);
 }

@@ -5,6 +5,8 @@
 #include "HomeFixture.h"
 #include "board/Board.h"
 #include "board/BoardState.h"
+#include "board/BrickCutGame.h"
+#include "board/LevelRunner.h"
 #include "board/UndoHistory.h"
 #include "platform/core/World.h"
 #include "screens/UICanvas.h"
@@ -136,4 +138,39 @@ TEST_F(UndoInGameTest, UndoTakesBackTheMoveAndItsCountThenARestartIsTakenBackToo
     UndoAndRest();
     EXPECT_EQ(Key(), beforeRestart);
     EXPECT_EQ(board().MovesCount(), 2);
+
+    // The swipes the game counts as played are those of the board it took
+    // back: a hint searched beside the game replays them from the start.
+    const std::string played = BrickCutGame::Instance(engine.world())->playedSwipes;
+    Engine other(EngineOptions{.contentRoot = KERF_CONTENT_DIR, .seed = 3});
+    LevelRunner replay(other);
+    ContentErrors errors;
+    ASSERT_EQ(replay.Load(engine.world().SceneName(), errors), LevelRunner::LoadResult::Loaded)
+        << ToString(errors);
+    ASSERT_TRUE(replay.RunUntilStarted(36000));
+    for (char s : played) {
+        replay.Swipe(*LevelRunner::DirectionOf(s));
+        ASSERT_TRUE(replay.RunUntilRest(replay.Frames() + 6000));
+    }
+    EXPECT_EQ(BoardState::Read(other.world()).Key(), beforeRestart) << "replayed " << played;
+}
+
+// The keys that take a move back, and one that looks like them and does not.
+TEST_F(UndoInGameTest, BackspaceCtrlZAndAPadsYTakeAMoveBackAndZAloneDoesNot) {
+    Finished(LevelManager::GameMode::Classic, 20);
+    Start();
+    const struct {
+        KeyPress key;
+        bool undoes;
+    } cases[] = {
+        {{"Backspace"}, true}, {{"Z", false, true}, true}, {{"Pad Y"}, true}, {{"Z"}, false}, {{"Y"}, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.key.name + (c.key.ctrl ? " with Ctrl" : ""));
+        const std::string before = Key();
+        CountedSwipe();
+        const std::string after = Key();
+        engine.input().PressKey(c.key);
+        RunUntil([this] { return !history().Pending() && board().MovingBricksCount() == 0; });
+        EXPECT_EQ(Key(), c.undoes ? before : after);
+    }
 }
