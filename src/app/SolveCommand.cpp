@@ -4,6 +4,7 @@
 #include "app/Commands.h"
 #include "app/GameSetup.h"
 #include "app/LevelLoad.h"
+#include "app/SolverGraphJson.h"
 #include "board/BoardState.h"
 #include "board/LevelRunner.h"
 #include "board/Solver.h"
@@ -55,42 +56,6 @@ bool ReadSolveOptions(const Args& args, std::string& level, Solver::Options& opt
     return error.empty();
 }
 
-nlohmann::ordered_json CellJson(Vec2i c) {
-    return nlohmann::ordered_json::array({c.x, c.y});
-}
-
-// Every board as its bricks on the board (x, y, group) and joins, every
-// swipe as [from, direction, to, counted].
-void WriteGraph(const Solver::Graph& graph, nlohmann::ordered_json& out) {
-    using ordered = nlohmann::ordered_json;
-    out["whole"] = graph.whole;
-    ordered boards = ordered::array();
-    for (const Solver::Graph::Board& b : graph.boards) {
-        using Kind = Solver::Graph::Kind;
-        ordered entry{{"kind", b.kind == Kind::Won      ? "won"
-                               : b.kind == Kind::Failed ? "failed"
-                                                        : "playing"},
-                      {"cost", b.cost},
-                      {"expanded", b.expanded}};
-        if (b.kind == Kind::Playing) {
-            const BoardState s = BoardState::FromKey(b.key);
-            ordered bricks = ordered::array(), joins = ordered::array();
-            for (const auto& brick : s.bricks)
-                bricks.push_back(ordered::array({brick.cell.x, brick.cell.y, brick.group}));
-            for (const auto& [a, c] : s.connections)
-                joins.push_back(ordered::array({CellJson(a), CellJson(c)}));
-            entry["bricks"] = std::move(bricks);
-            entry["connections"] = std::move(joins);
-        }
-        boards.push_back(std::move(entry));
-    }
-    out["boards"] = std::move(boards);
-    ordered swipes = ordered::array();
-    for (const Solver::Graph::Swipe& s : graph.swipes)
-        swipes.push_back(ordered::array({s.from, std::string(1, s.direction), s.to, s.counted ? 1 : 0}));
-    out["swipes"] = std::move(swipes);
-}
-
 } // namespace
 
 int RunSolveCommand(const Args& args) {
@@ -130,7 +95,7 @@ int RunSolveCommand(const Args& args) {
                             {"seconds", std::round(took.count() * 1000) / 1000},
                             {"workers", result.workers}};
         }
-        if (options.explore) WriteGraph(result.graph, out["graph"]);
+        if (options.explore) out["graph"] = SolverGraphJson(result.graph);
     }
     std::printf("%s\n", out.dump().c_str());
     return kExitOk;

@@ -8,8 +8,8 @@
 
 namespace {
 
-// Boards drawn before the day is given up: far more than a day has ever needed.
-constexpr int kMaxDrawn = 4000;
+// Boards drawn from a recipe before it is given up: well under a second's worth on one core.
+constexpr int kMaxDrawn = 1500;
 
 bool Leap(int year) {
     return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
@@ -86,9 +86,11 @@ std::uint64_t DailyLevel::Seed(Date date) {
     return Mix(static_cast<std::uint64_t>(DayNumber(date)) ^ 0x4B45524644415931ull);
 }
 
-// A board of the middle of the Classic road: any of its ideas may turn up,
-// held to the depth rules every shipped level keeps.
-GenParams DailyLevel::Recipe() {
+// A board of the middle of the Classic road, held to the depth rules every
+// shipped level keeps. Each day brings saws and figures, and one day in
+// three doors and another spikes as well: with both on one board, too few
+// boards where every element matters are drawn for a day's time budget.
+GenParams DailyLevel::Recipe(Date date) {
     GenParams p;
     p.width = {7, 7};
     p.height = {7, 7};
@@ -98,12 +100,13 @@ GenParams DailyLevel::Recipe() {
     p.figures = {0, 1};
     p.figureSize = {2, 2};
     p.saws = {0, 2};
-    p.doors = {0, 1};
-    p.spikes = {0, 2};
     p.optimum = {5, 8};
     p.maxOptimalFirst = 2;
     p.maxStates = 220;
     p.count = 1;
+    const long long kind = ((DayNumber(date) % 3) + 3) % 3;
+    if (kind == 1) p.doors = {0, 1};
+    if (kind == 2) p.spikes = {0, 1};
     return p;
 }
 
@@ -112,25 +115,32 @@ std::string DailyLevel::SceneName(Date date) {
 }
 
 DailyLevel::Made DailyLevel::Make(Date date, const Prover& prove) {
-    const GenParams params = Recipe();
-    const LevelGenerator generator(params);
-    CandidateDrawer drawer(params, Seed(date), CandidateDrawer::Draws::Portable);
     Made made;
-    while (made.drawn < kMaxDrawn) {
-        ++made.drawn;
-        std::optional<LevelGenerator::Candidate> candidate = generator.Judge(drawer.Draw());
-        if (!candidate) continue;
-        LevelDraft& level = candidate->draft;
-        const std::optional<Proof> proof = prove(level, params.optimum.hi);
-        // The quick model proposes; only the real rules' optimum, in range, is kept.
-        if (!proof || !params.optimum.Contains(proof->moves)) continue;
-        level.scene = SceneName(date);
-        level.name = level.scene;
-        level.optimum = proof->moves;
-        level.solution = proof->swipes;
-        made.level = std::move(level);
-        return made;
+    // A day whose doors or spikes give no level in time falls back to the plain recipe, from seeds of their
+    // own: the day still gets a level, the same one on every machine.
+    GenParams plain = Recipe(date);
+    plain.doors = plain.spikes = {0, 0};
+    const std::pair<GenParams, std::uint64_t> passes[] = {
+        {Recipe(date), Seed(date)}, {plain, Mix(Seed(date))}, {plain, Mix(Mix(Seed(date)))}};
+    for (const auto& [params, seed] : passes) {
+        const LevelGenerator generator(params);
+        CandidateDrawer drawer(params, seed, CandidateDrawer::Draws::Portable);
+        for (int drawn = 0; drawn < kMaxDrawn; ++drawn) {
+            ++made.drawn;
+            std::optional<LevelGenerator::Candidate> candidate = generator.Judge(drawer.Draw());
+            if (!candidate) continue;
+            LevelDraft& level = candidate->draft;
+            const std::optional<Proof> proof = prove(level, params.optimum.hi);
+            // The quick model proposes; only the real rules' optimum, in range, is kept.
+            if (!proof || !params.optimum.Contains(proof->moves)) continue;
+            level.scene = SceneName(date);
+            level.name = level.scene;
+            level.optimum = proof->moves;
+            level.solution = proof->swipes;
+            made.level = std::move(level);
+            return made;
+        }
     }
-    made.failure = "no board of " + std::to_string(kMaxDrawn) + " drawn for " + DateText(date) + " was kept";
+    made.failure = "no board of " + std::to_string(made.drawn) + " drawn for " + DateText(date) + " was kept";
     return made;
 }

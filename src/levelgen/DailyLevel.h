@@ -5,7 +5,8 @@
 // portable draws (no standard distribution, whose results each library
 // chooses) and judged by the generator's own rules, and the first board
 // they keep is proved by the real rules (the solver), whose fewest swipes
-// become the level's goal.
+// become the level's goal. The prover may refuse a board too (the game's
+// holds the real board's figures to the depth rules).
 #include "levelgen/GenParams.h"
 #include "levelgen/LevelDraft.h"
 
@@ -32,8 +33,8 @@ class DailyLevel {
     static Date Today();
 
     static std::uint64_t Seed(Date date);
-    // What a daily board is drawn from and must meet.
-    static GenParams Recipe();
+    // What that day's board is drawn from and must meet.
+    static GenParams Recipe(Date date);
 
     struct Proof {
         int moves = 0;

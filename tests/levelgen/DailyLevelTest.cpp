@@ -72,14 +72,14 @@ TEST(DailyDate, DayNumbersCountEveryDayOnceAndBack) {
 // The seed path is integers and the engine's own numbers: a board drawn from
 // a seed is pinned, so a library or machine that drew another would fail here.
 TEST(DailyDraws, PortableDrawsGiveTheSameBoardOnEveryMachine) {
-    const GenParams params = DailyLevel::Recipe();
+    const GenParams params = DailyLevel::Recipe({2027, 1, 4});
     CandidateDrawer drawer(params, DailyLevel::Seed({2027, 1, 4}), CandidateDrawer::Draws::Portable);
     const LevelDraft board = drawer.Draw();
     EXPECT_EQ(DailyLevel::Seed({2027, 1, 4}), 0xd377b0d63944854cull);
     std::string error;
     const auto file = board.Check(error);
     ASSERT_TRUE(file) << error;
-    EXPECT_EQ(LevelCode::Encode(*file, error), "BZjyAAQ8YADygcgABgSC4AAARLw") << board.Drawing();
+    EXPECT_EQ(LevelCode::Encode(*file, error), "BZhgEAMMcgDxgAAqAAIHS") << board.Drawing();
 }
 
 TEST_F(DailyLevelTest, TheSameDateMakesTheSameLevelAndAnotherDateAnother) {
@@ -96,7 +96,6 @@ TEST_F(DailyLevelTest, TheSameDateMakesTheSameLevelAndAnotherDateAnother) {
 // The generator judged them on its quick model; here the real board maps
 // each one and the rules every shipped level meets are held to it.
 TEST_F(DailyLevelTest, ASampleOfDailiesMeetsTheShippedLevelsRulesOnTheRealBoard) {
-    const GenParams recipe = DailyLevel::Recipe();
     for (const Date date :
          {Date{2027, 1, 4}, Date{2027, 3, 17}, Date{2027, 6, 30}, Date{2027, 10, 2}, Date{2028, 2, 29}}) {
         SCOPED_TRACE(DailyLevel::DateText(date));
@@ -111,7 +110,7 @@ TEST_F(DailyLevelTest, ASampleOfDailiesMeetsTheShippedLevelsRulesOnTheRealBoard)
         LevelJudge judge{RealSolver(KERF_BINARY), {2, 3000, 30}};
         ASSERT_TRUE(judge.Measure(measured, {}, error)) << error;
         EXPECT_EQ(measured.optimum, made.level->optimum) << "the goal is the real rules' optimum";
-        EXPECT_TRUE(recipe.optimum.Contains(*measured.optimum));
+        EXPECT_TRUE(DailyLevel::Recipe(date).optimum.Contains(*measured.optimum));
         EXPECT_EQ(DepthRules::Broken(measured.measures, measured.solution, *measured.optimum, {}),
                   std::vector<std::string>{})
             << made.level->Drawing();
