@@ -3,7 +3,8 @@
 // level, so that playing a swipe from the restored board gives exactly the
 // board and outcome that playing the whole path there would have given. The
 // solver keeps its states this way: a few worlds, each holding the same
-// level, take up any state from its bytes.
+// level, take up any state from its bytes. Undo keeps the live game's
+// boards the same way, put back into the world they were taken in.
 //
 // The bytes hold whole values, never changes from some board: they go to
 // worlds that stand elsewhere (a worker's level at its start, while the
@@ -12,8 +13,9 @@
 //
 // What is captured, and why (everything the rules read or that feeds back
 // into them while bricks travel):
-// - the clocks and the physics accumulator: they say where the next physics
-//   step falls among the frames, which frame-paced easing sees;
+// - for a search, the clocks and the physics accumulator: they say where the
+//   next physics step falls among the frames, which frame-paced easing sees
+//   (the live game's clocks run on: its screens and limits read them);
 // - the world's Board: grid occupancy and cell flags (edges, saws, doors,
 //   raised spikes), the registries in their order (the move passes sort them
 //   stably, so order is history), move counter, direction, flags;
@@ -30,8 +32,8 @@
 //   at the last step, the pairs touching then.
 // Left out, because no rule reads them: animators, particles, sounds, and
 // the looks-only sequences (the floor's flip waves, tiles turning, the
-// tutorial's hand); objects made for looks since the level started (cut
-// sparks) are removed on restore.
+// tutorial's hand); in a search's worlds, objects made for looks since the
+// level started (cut sparks) are removed on restore.
 //
 // Each board class names every member in its RuleState (RuleState.h): the
 // plain ones it marks kept are copied from there, so a new one is kept
@@ -39,11 +41,12 @@
 // below. RuleStateTest fails on a member no list names, and
 // BoardSnapshotTest plays restored boards against unbroken ones.
 //
-// A snapshot is taken only of a board at rest in a level still being played,
-// played alone (no level manager or screens listening to its turns), and
-// only when every running sequence is one it can restart or one that only
-// changes looks; otherwise Take says why. Restore checks the bytes against
-// this level before touching anything.
+// A snapshot is taken only of a board at rest in a level still being played
+// and only when every running sequence of the level's objects is one it can
+// restart or one that only changes looks; a search's level must also be
+// played alone (no level manager or screens listening to its turns).
+// Otherwise Take says why. Restore checks the bytes against this level
+// before touching anything.
 #include "platform/core/Math.h"
 #include "platform/core/Ref.h"
 #include "platform/physics/Physics.h"
