@@ -12,13 +12,17 @@
 #include "platform/ui/Graphic.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/UiTree.h"
 #include "screens/BackButton.h"
+#include "screens/QuitConfirm.h"
+#include "screens/RateUsScreen.h"
 #include "screens/ScriptExtensions.h"
 #include "screens/UICanvas.h"
 
 #include <algorithm>
 #include <charconv>
 #include <cstdio>
+#include <optional>
 #include <sstream>
 #include <stdexcept>
 
@@ -67,6 +71,28 @@ bool ButtonVisible(const Button& b) {
     if (!b.IsActiveAndEnabled()) return false;
     if (const Graphic* g = b.gameObject().Get<Graphic>()) return Visible(*g);
     return true;
+}
+
+// Where a tap on the object presses: the centre of its rectangle, in screen pixels.
+std::optional<Vec2> TapPoint(const GameObject& object) {
+    const RectTransform* rt = object.Get<RectTransform>();
+    const Canvas* canvas = rt ? rt->GetCanvas() : nullptr;
+    if (!canvas) return std::nullopt;
+    Vec2 corners[4];
+    rt->CanvasCorners(corners);
+    return canvas->CanvasToScreen((corners[0] + corners[1] + corners[2] + corners[3]) * 0.25f);
+}
+
+// A press at its centre lands on something laid over it (a card, a dark
+// overlay), not on the control itself or what it holds.
+const Graphic* CoveredBy(World& world, const GameObject& object) {
+    const std::optional<Vec2> point = TapPoint(object);
+    if (!point) return nullptr;
+    const Graphic* top = UiTree::HitTest(world, *point);
+    if (!top) return nullptr;
+    for (const GameObject* o = &top->gameObject(); o; o = o->Parent())
+        if (o == &object) return nullptr;
+    return top;
 }
 
 std::string ButtonText(const Button& b) {
@@ -302,11 +328,10 @@ void ScriptRunner::Tap(Engine& engine, const std::string& path) {
         std::fprintf(stderr, "kerf script: tap %s: not interactable, nothing happens\n", quoted.c_str());
         return;
     }
-    Vec2 corners[4];
-    rt->CanvasCorners(corners);
-    const Vec2 centre = (corners[0] + corners[1] + corners[2] + corners[3]) * 0.25f;
-    const Vec2 screen = canvas->CanvasToScreen(centre);
-    engine.input().PressFinger(kTapFinger, screen);
+    if (const Graphic* cover = CoveredBy(engine.world(), *target))
+        std::fprintf(stderr, "kerf script: tap %s: covered, the press lands on %s\n", quoted.c_str(),
+                     TextExcerpt::Of(PathOf(cover->gameObject()), kQuotedPathLength).c_str());
+    engine.input().PressFinger(kTapFinger, *TapPoint(*target));
     engine.RunFrames(kTapHoldFrames);
     engine.input().ReleaseFinger(kTapFinger);
     engine.RunFrames(1);
@@ -411,6 +436,10 @@ nlohmann::ordered_json ScriptRunner::Dump(Engine& engine) {
         if (ui->tryBonusAgainScreen && ui->tryBonusAgainScreen->ActiveInHierarchy())
             overlays.push_back("tryBonusAgain");
     }
+    if (const QuitConfirm* quit = engine.world().FindFirst<QuitConfirm>(); quit && quit->Shown())
+        overlays.push_back("quitConfirm");
+    if (const RateUsScreen* rating = RateUsScreen::Instance(engine.world()); rating && rating->Showing())
+        overlays.push_back("rating");
     out["overlays"] = overlays;
     nlohmann::ordered_json labels = nlohmann::ordered_json::object();
     for (const Label* l : engine.world().FindAll<Label>())
@@ -418,7 +447,7 @@ nlohmann::ordered_json ScriptRunner::Dump(Engine& engine) {
     out["labels"] = labels;
     nlohmann::ordered_json buttons = nlohmann::ordered_json::object();
     for (const Button* b : engine.world().FindAll<Button>())
-        if (ButtonVisible(*b))
+        if (ButtonVisible(*b) && !CoveredBy(engine.world(), b->gameObject()))
             buttons[PathOf(b->gameObject())] = {{"text", ButtonText(*b)},
                                                 {"interactable", b->IsInteractable()}};
     out["buttons"] = buttons;

@@ -96,3 +96,9 @@ void RateUsScreen::HideRateScreen(bool neverShow) {
     alreadyShown = true;
     if (neverShow) Prefs::Of(world()).SetInt(kShownKey, 1);
 }
+
+bool RateUsScreen::Showing() const {
+    const GameObject* prompt = root.get();
+    const GameObject* thanks = thankYouWindow.get();
+    return (prompt && prompt->ActiveInHierarchy()) || (thanks && thanks->ActiveInHierarchy());
+}

@@ -46,6 +46,8 @@ class RateUsScreen : public Behaviour {
     void OnStarsChanged(float stars);
     void Rate();
     void HideRateScreen(bool neverShow);
+    // The prompt or its thanks is up over home.
+    bool Showing() const;
 
     void Fields(FieldVisitor& v) override;
     void OnCreate() override;

@@ -30,14 +30,14 @@ bool UndoButton::IsUndoKey(const KeyPress& key) {
     return key.name == "Backspace" || key.name == "Pad Y" || (key.ctrl && key.name == "Z");
 }
 
-// Hidden where the mode has no undo; greyed while there is nothing to take back.
+// Shown only while there is a step to take back: a greyed control at a
+// level's start read as one that was broken, and still took the focus.
 void UndoButton::ShowState() {
     Button* b = button.get();
     if (!b) return;
     const UndoHistory& history = UndoHistory::Of(world());
-    const bool offered = history.Offered();
-    if (b->gameObject().ActiveSelf() != offered) b->gameObject().SetActive(offered);
-    b->SetInteractable(history.Steps() > 0);
+    const bool shown = history.Offered() && history.Steps() > 0;
+    if (b->gameObject().ActiveSelf() != shown) b->gameObject().SetActive(shown);
 }
 
 bool UndoButton::Press() {

@@ -1,7 +1,7 @@
 #pragma once
 // The in-level undo control: one counted move back per press, and the same
 // from the keyboard (Backspace, Ctrl+Z) or a gamepad's Y. It is shown only in
-// the modes that offer undo, and pressable while a step back is left.
+// the modes that offer undo, and only while a step back is left.
 #include "platform/core/Behaviour.h"
 #include "platform/core/Ref.h"
 

@@ -15,6 +15,11 @@ constexpr int kMostFrames = 3600;
 
 void PressUndo(World& world) {
     UndoButton* undo = UndoButton::Find(world);
+    const UndoHistory& history = UndoHistory::Of(world);
+    if (undo && history.Offered() && history.Steps() == 0) {
+        std::cerr << "undo: no move is left to take back, so the control is hidden\n";
+        return;
+    }
     if (!undo || !undo->ControlShown()) {
         std::cerr << "undo: the undo control is not on screen, nothing happens\n";
         return;

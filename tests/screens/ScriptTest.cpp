@@ -440,3 +440,45 @@ TEST(ScriptTest, UndoStepsBackAndTheDumpCountsTheStepsLeft) {
     EXPECT_EQ(dumps[2]["undo"], 0);
     EXPECT_THAT(run.err, HasSubstr("no move is left to take back"));
 }
+
+// A control under a screen laid over it is not one a player can press, so
+// the dump leaves it out and a tap on it says where the press lands; the
+// overlays name the rating prompt and the quit question while they are up.
+TEST(ScriptTest, TheDumpNamesTheScreensLaidOverHomeAndLeavesOutTheControlsTheyCover) {
+    const std::string levels = "UI Canvas/Home/Body/Levels Button";
+    const CommandRun run = Script(SolutionLines("Classic", 1) +
+                                  "wait 101   # long enough a game for the rating prompt\n"
+                                  "tap UI Canvas/LevelFinished/Main/Next Button\n"
+                                  "ad close\n"
+                                  "wait 2\n"
+                                  "dump\n"
+                                  "tap " +
+                                  levels +
+                                  "\n"
+                                  "tap UI Canvas/Rate Us/Prompt/Card/Later Button\n"
+                                  "dump\n"
+                                  "back\n"
+                                  "dump\n");
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const auto dumps = Dumps(run);
+    ASSERT_EQ(dumps.size(), 3u) << run.out;
+    const std::string later = "UI Canvas/Rate Us/Prompt/Card/Later Button";
+    const std::string stay = "UI Canvas/Quit Confirm/Question/Card/Stay Button";
+    const struct {
+        const char* what;
+        nlohmann::json overlays;
+        bool levelsListed, laterListed, stayListed;
+    } cases[] = {{"the rating prompt", {"rating"}, false, true, false},
+                 {"home alone", nlohmann::json::array(), true, false, false},
+                 {"the quit question", {"quitConfirm"}, false, false, true}};
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].what);
+        EXPECT_EQ(dumps[i]["state"], "Home");
+        EXPECT_EQ(dumps[i]["overlays"], cases[i].overlays);
+        EXPECT_EQ(dumps[i]["buttons"].contains(levels), cases[i].levelsListed);
+        EXPECT_EQ(dumps[i]["buttons"].contains(later), cases[i].laterListed);
+        EXPECT_EQ(dumps[i]["buttons"].contains(stay), cases[i].stayListed);
+    }
+    EXPECT_THAT(run.err, HasSubstr("tap \"" + levels + "\": covered, the press lands on"));
+    EXPECT_EQ(dumps[1]["state"], "Home") << "the covered levels button was not pressed";
+}

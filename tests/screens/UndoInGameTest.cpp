@@ -174,3 +174,26 @@ TEST_F(UndoInGameTest, BackspaceCtrlZAndAPadsYTakeAMoveBackAndZAloneDoesNot) {
         EXPECT_EQ(Key(), c.undoes ? before : after);
     }
 }
+
+// With nothing to take back the control is gone, so neither a press, the
+// keys nor the focus can reach it; the first counted move brings it back.
+TEST_F(UndoInGameTest, TheControlIsGoneWhileThereIsNothingToTakeBack) {
+    Finished(LevelManager::GameMode::Classic, 20);
+    Start();
+    CountedSwipe();
+    UndoButton* undo = UndoButton::Find(engine.world());
+    ASSERT_NE(undo, nullptr);
+    EXPECT_TRUE(undo->ControlShown());
+    UndoAndRest();
+    ASSERT_EQ(history().Steps(), 0);
+    const std::string start = Key();
+    engine.RunFrames(1);
+    EXPECT_FALSE(undo->ControlShown()) << "after every step was taken back";
+    EXPECT_FALSE(undo->Press());
+    engine.input().PressKey({"Backspace"});
+    engine.RunFrames(2);
+    EXPECT_FALSE(history().Pending());
+    EXPECT_EQ(Key(), start);
+    CountedSwipe();
+    EXPECT_TRUE(undo->ControlShown());
+}
