@@ -8,6 +8,7 @@
 #include "platform/ui/UiFade.h"
 #include "presentation/AccessSettings.h"
 
+#include <algorithm>
 #include <cmath>
 
 void TutorialCanvas::Fields(FieldVisitor& v) {
@@ -22,8 +23,12 @@ void TutorialCanvas::OnCreate() {
     StartSequence(ShowGestures());
 }
 
+// The board is framed to the window's height on a landscape window, so a
+// sideways swipe spans a quarter of a portrait-shaped overlay that tall:
+// a quarter of the whole width would carry the hand far off the board.
 TutorialCanvas::Gesture TutorialCanvas::GestureFor(const Vec2& d, const Vec2& size) {
-    const Vec2 start{d.x * -size.x / 4, d.y * -size.y / 4};
+    const float width = std::min(size.x, size.y * kPortraitAspect);
+    const Vec2 start{d.x * -width / 4, d.y * -size.y / 4};
     return {start, -start};
 }
 

@@ -2,7 +2,8 @@
 // The tutorial hand of the first levels: a finger swiping across the
 // screen, one gesture after another from the level's list, until the board
 // is cleared. Each gesture runs through the overlay's centre (or its custom
-// anchor) from a quarter of the overlay behind it to a quarter ahead.
+// anchor) from a quarter of the overlay behind it to a quarter ahead, no
+// wider than a quarter of a portrait screen of the overlay's height.
 #include "platform/core/Behaviour.h"
 #include "platform/core/Ref.h"
 
@@ -24,6 +25,8 @@ class TutorialCanvas : public Behaviour {
     static constexpr float kFadeSeconds = 0.5f;
     static constexpr float kPauseSeconds = 1.0f;
     static constexpr int kStartDelayFrames = 3;
+    // Width over height of the layout the screens are drawn for.
+    static constexpr float kPortraitAspect = 1080.0f / 1920.0f;
 
     struct Gesture {
         Vec2 start{0.0f};

@@ -13,20 +13,21 @@
 
 namespace {
 
+// On a landscape overlay the board takes the height, not the width, so a
+// sideways gesture spans a quarter of a portrait screen that tall.
 TEST(TutorialGesture, RunsThroughTheCentreAQuarterOfTheOverlayEachWay) {
     struct Case {
-        Vec2 direction, start, target;
+        Vec2 direction, size, start, target;
     };
     const Case cases[] = {
-        {{1, 0}, {-200, 0}, {200, 0}},
-        {{0, -1}, {0, 400}, {0, -400}},
-        {{-1, 0}, {200, 0}, {-200, 0}},
-        {{0, 1}, {0, -400}, {0, 400}},
+        {{1, 0}, {800, 1600}, {-200, 0}, {200, 0}},  {{0, -1}, {800, 1600}, {0, 400}, {0, -400}},
+        {{-1, 0}, {800, 1600}, {200, 0}, {-200, 0}}, {{0, 1}, {800, 1600}, {0, -400}, {0, 400}},
+        {{1, 0}, {3200, 1600}, {-225, 0}, {225, 0}}, {{0, 1}, {3200, 1600}, {0, -400}, {0, 400}},
     };
     for (const Case& c : cases) {
-        const TutorialCanvas::Gesture g = TutorialCanvas::GestureFor(c.direction, {800, 1600});
-        EXPECT_EQ(g.start, c.start) << c.direction.x << "," << c.direction.y;
-        EXPECT_EQ(g.target, c.target) << c.direction.x << "," << c.direction.y;
+        const TutorialCanvas::Gesture g = TutorialCanvas::GestureFor(c.direction, c.size);
+        EXPECT_EQ(g.start, c.start) << c.direction.x << "," << c.direction.y << " on " << c.size.x;
+        EXPECT_EQ(g.target, c.target) << c.direction.x << "," << c.direction.y << " on " << c.size.x;
     }
 }
 
