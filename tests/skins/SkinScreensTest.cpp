@@ -654,3 +654,43 @@ TEST_F(SkinScreensTest, ARestoreSaysWhatItGaveAndKeepsTheWornSkin) {
 }
 
 } // namespace
+
+// The coupons under the crystal counter stay on the chests screen (they are
+// the keys it spends), so the title keeps clear of them with room to spare,
+// the ribbon clear of the title and the prize panel clear of the first cards.
+TEST_F(SkinScreensTest, TheChestsTitleKeepsClearOfTheCouponsAndThePrizeOfTheCards) {
+    constexpr float kRoom = 16; // canvas units between the title's text and an icon
+    for (const auto& [width, height] : {std::pair{540, 960}, {1080, 1920}, {720, 900}, {1280, 720}}) {
+        SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height));
+        engine.screen().width = width;
+        engine.screen().height = height;
+        // The way the game opens them: home with three coupons.
+        CouponsManager::SetCoupons(engine.world(), 3);
+        UICanvas::Instance(engine.world())->SetState(UICanvas::UIState::Home);
+        engine.RunFrames(5);
+        ASSERT_EQ(UICanvas::CurrentState(engine.world()), UICanvas::UIState::NineChestsScreen);
+        NineChestsScreen& screen = *NineChestsScreen::Instance(engine.world());
+        const GameObject* titleObject = screen.gameObject().FindChild("Title");
+        ASSERT_NE(titleObject, nullptr);
+        const Label& title = *titleObject->Get<Label>();
+        const Vec2 centre = CanvasRect(*titleObject).Center(), size = title.PreferredSize();
+        const UiRect text{centre.x - size.x / 2 - kRoom, centre.y - size.y / 2 - kRoom, size.x + 2 * kRoom,
+                          size.y + 2 * kRoom};
+        int icons = 0;
+        // Wherever the indicator hangs at the moment, it is laid out against the same full-screen rectangle.
+        for (const Image* coupon :
+             UICanvas::Instance(engine.world())->couponsIndicator->GetAllInChildren<Image>(true))
+            if (coupon->sprite == "icon_coupon") {
+                ++icons;
+                EXPECT_FALSE(DrawnRect(*coupon).Overlaps(text)) << coupon->gameObject().name;
+            }
+        EXPECT_EQ(icons, 3);
+        for (const Image* image : screen.bestRewardPanel->GetAllInChildren<Image>(true))
+            if (image->sprite == "ribbon") {
+                EXPECT_FALSE(DrawnRect(*image).Overlaps(text)) << "the ribbon";
+            }
+        const GameObject* firstCard = screen.gameObject().FindChild("Card 2");
+        ASSERT_NE(firstCard, nullptr);
+        EXPECT_FALSE(CanvasRect(*screen.bestRewardPanel).Overlaps(CanvasRect(*firstCard)));
+    }
+}

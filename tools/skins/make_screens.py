@@ -216,11 +216,13 @@ def chests():
     root = obj("NineChestsScreen", [full(), image("", "#1b1f4af0"), {"type": "SwipeHold"}, {"type": "NineChestsScreen", "fields": {
         "openScreen": {"ref": "intro"}, "proceedButton": {"ref": "proceed"}, "adsButton": {"ref": "moreKeys"},
         "bestRewardPanel": {"ref": "best"}, "couponsSlider": {"ref": "keys"}, "keysLeftText": {"ref": "keysLeft"}, "specialSkinImage": {"ref": "bestSkin"}}}],
-        [obj("Title", [rect((0, -200), (900, 120), (0.5, 1))] + label("chests_title", 86)),
-         obj("Best Reward", [rect((0, -450), (820, 280), (0.5, 1)), image("panel", "#fff3c4", sliced=70)], [
-             obj("Ribbon", [rect((0, 120), (600, 110)), image("ribbon", raycast=False, aspect=True, sprite_aspect=4)],
+        # The coupons under the crystal counter stay up here (they are the keys the screen spends): the title
+        # is set a little smaller and lower to keep clear of them, the prize panel a little shorter below it.
+        [obj("Title", [rect((0, -245), (900, 120), (0.5, 1))] + label("chests_title", 72)),
+         obj("Best Reward", [rect((0, -478), (820, 250), (0.5, 1)), image("panel", "#fff3c4", sliced=70)], [
+             obj("Ribbon", [rect((0, 105), (600, 110)), image("ribbon", raycast=False, aspect=True, sprite_aspect=4)],
                  [obj("Label", [full()] + label("store_rarity_legendary", 46))]),
-             obj("Skin", [rect((0, -30), (200, 200)), image("", raycast=False, aspect=True)], oid="bestSkin")],
+             obj("Skin", [rect((0, -30), (180, 180)), image("", raycast=False, aspect=True)], oid="bestSkin")],
              oid="best")] + cards +
         [obj("Keys", [rect((0, 270), (600, 40), (0.5, 0)), image("bar_back", sliced=20),
                       {"type": "Slider", "fields": {"interactable": False, "maxValue": 9, "fillRect": {"ref": "keysFill"}}}],
