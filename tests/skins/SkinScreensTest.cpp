@@ -694,3 +694,33 @@ TEST_F(SkinScreensTest, TheChestsTitleKeepsClearOfTheCouponsAndThePrizeOfTheCard
         EXPECT_FALSE(CanvasRect(*screen.bestRewardPanel).Overlaps(CanvasRect(*firstCard)));
     }
 }
+
+// A tile's selected frame and the roulette's frame around it reach past the
+// tile, so the rows are laid out with them: clear of the page's title above
+// (which stays clear of the tabs) and of the page dots below.
+TEST_F(SkinScreensTest, TheTileFramesKeepClearOfThePageTitleAndTheDots) {
+    constexpr float kRoom = 8; // canvas units
+    OpenStore();
+    const Label& title = *Store().titleText;
+    const Vec2 centre = CanvasRect(title.gameObject()).Center(), size = title.PreferredSize();
+    const UiRect text{centre.x - size.x / 2 - kRoom, centre.y - size.y / 2 - kRoom, size.x + 2 * kRoom,
+                      size.y + 2 * kRoom};
+    const UiRect dots = CanvasRect(*Store().blobsPanel);
+    const Vec2 roulette = Store().rouletteIndicator->Get<RectTransform>()->Size();
+    for (int k = 0; k < 9; ++k) {
+        SCOPED_TRACE("slot " + std::to_string(k + 1));
+        const SkinStoreButton& tile = Slot(k);
+        ASSERT_NE(tile.selectedIndicator.get(), nullptr);
+        const UiRect frame = CanvasRect(*tile.selectedIndicator);
+        const Vec2 middle = CanvasRect(tile.gameObject()).Center();
+        const UiRect pointer{middle.x - roulette.x / 2, middle.y - roulette.y / 2, roulette.x, roulette.y};
+        for (const UiRect& around : {frame, pointer}) {
+            EXPECT_FALSE(around.Overlaps(text)) << "the frame touches the title";
+            EXPECT_FALSE(around.Overlaps(dots)) << "the frame touches the page dots";
+        }
+    }
+    for (const Button* tab : Store().gameObject().GetAllInChildren<Button>())
+        if (tab->gameObject().name.ends_with(" Tab")) {
+            EXPECT_FALSE(CanvasRect(tab->gameObject()).Overlaps(text)) << tab->gameObject().name;
+        }
+}

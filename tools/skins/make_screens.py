@@ -141,9 +141,11 @@ def store():
     tiles = []
     for k in range(9):
         x = [-270, 0, 270][k % 3]
-        y = [850, 600, 350][k // 3]
+        # Rows kept clear of the page's title above and the page dots below, with a
+        # selected tile's frame or the roulette's around them.
+        y = [835, 595, 355][k // 3]
         tiles.append({"id": "slot%d" % k, "template": "SkinTile", "name": "Slot %d" % (k + 1),
-                      "fields": {"RectTransform": rect((x, y), (240, 240), (0.5, 0))["fields"]}})
+                      "fields": {"RectTransform": rect((x, y), (230, 230), (0.5, 0))["fields"]}})
     # The tab's default skin (bricks and trails as they come), in the margin
     # beside the middle row.
     tiles.append({"id": "defaultTile", "template": "SkinTile", "name": "Default Skin",
@@ -159,14 +161,14 @@ def store():
                size_text=46, button_fields=TAB),
         button("Trails Tab", (330, 1110), (310, 110), "button_blue", "store_tab_trails", (0.5, 0), oid="tabTrails",
                size_text=46, button_fields=TAB),
-        obj("Rarity", [rect((0, 985), (800, 70), (0.5, 0))] + label("store_rarity_common", 54, key=False,
+        obj("Rarity", [rect((0, 1004), (800, 70), (0.5, 0))] + label("store_rarity_common", 54, key=False,
                                                                     color="#4a3fa0"), oid="rarity"),
         # Drawn before the tiles and larger than one: the frame around the tile
         # the roulette points at.
-        obj("Roulette", [rect((0, 0), (284, 284)), image("ui_round", "#ffc400", sliced=50, raycast=False)],
+        obj("Roulette", [rect((0, 0), (262, 262)), image("ui_round", "#ffc400", sliced=50, raycast=False)],
             oid="roulette", active=False),
     ] + tiles + [
-        obj("Page Dots", [rect((0, 205), (900, 50), (0.5, 0)),
+        obj("Page Dots", [rect((0, 198), (900, 50), (0.5, 0)),
                           {"type": "HorizontalLayoutGroup", "fields": {"spacing": 18, "childAlignment": "Center"}}],
             oid="dots"),
         button("Unlock Random Button", (-150, 100), (560, 130), "button_green", "", (0.5, 0), oid="random", key=False,
