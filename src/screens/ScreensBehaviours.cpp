@@ -25,6 +25,7 @@
 #include "screens/SkinScreensListener.h"
 #include "screens/SkinsScript.h"
 #include "screens/SolutionWatch.h"
+#include "screens/SwipeHint.h"
 #include "screens/TutorialCanvas.h"
 #include "screens/UICanvas.h"
 #include "screens/UndoButton.h"
@@ -77,6 +78,7 @@ void RegisterScreensBehaviours() {
     BehaviourRegistry::Add<SolutionWatch>("SolutionWatch");
     BehaviourRegistry::Add<TutorialCanvas>("TutorialCanvas");
     BehaviourRegistry::Add<UndoButton>("UndoButton");
+    BehaviourRegistry::Add<SwipeHint>("SwipeHint");
     LevelScreensListener::Register();
     SkinScreensListener::Register();
     ServiceScreensListener::Register();

@@ -1,5 +1,6 @@
 // What must not lie over what on the home screen, at the window sizes a
-// player uses: the board's walls clear of the mode panel and the swipe hint,
+// player uses: the board's walls clear of the mode panel and the swipe hint
+// (which gives way on the deepest boards),
 // the settings row clear of the title, the objective and the cup row, and the
 // longest title clear of the gear. Rectangles in window pixels.
 #include "HomeFixture.h"
@@ -24,10 +25,14 @@ namespace {
 
 struct WindowSize {
     int width, height;
+    // The Classic level on the board: every mode open and a saw at 25; the
+    // first deep boards at 4 to 6, whose front walls reach lowest.
+    int level = 25;
 };
 
 std::string Name(const ::testing::TestParamInfo<WindowSize>& info) {
-    return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
+    return std::to_string(info.param.width) + "x" + std::to_string(info.param.height) + "_level" +
+           std::to_string(info.param.level);
 }
 
 UiRect Around(const std::vector<Vec2>& points) {
@@ -61,7 +66,7 @@ class HomeLayoutTest : public HomeFixture, public ::testing::WithParamInterface<
         engine.screen().height = GetParam().height;
     }
     void SetUp() override {
-        Finished(GameMode::Classic, 24); // every mode open, and a level with a saw
+        Finished(GameMode::Classic, GetParam().level - 1);
         Start();
         engine.RunFrames(10);
     }
@@ -93,7 +98,11 @@ TEST_P(HomeLayoutTest, TheBoardsWallsStayClearOfTheModePanelAndTheSwipeHint) {
     ASSERT_EQ(modes.name, "Modes");
     EXPECT_FALSE(board.Overlaps(OnScreen(modes))) << "the mode panel covers the board's front";
     Label& hint = LabelSaying("SWIPE TO PLAY");
-    EXPECT_FALSE(board.Overlaps(TextOnScreen(hint))) << "the hint covers the front wall";
+    // Where no line fits between the board and the panel, it gives way to the board.
+    if (hint.IsActiveAndEnabled())
+        EXPECT_FALSE(board.Overlaps(TextOnScreen(hint))) << "the hint covers the front wall";
+    else
+        EXPECT_NE(GetParam().level, 25) << "the hint is hidden where it fits";
     // Readable over the light sky behind it and over a white floor (the store's demo board).
     for (const Rgba behind : {Rgba{1, 1, 1, 1}, Rgba{0.62f, 0.71f, 0.94f, 1}})
         EXPECT_GE(Contrast(hint.color, behind), 4.5);
@@ -118,6 +127,11 @@ TEST_P(HomeLayoutTest, TheSettingsRowAndTheGearStayClearOfTitleObjectiveAndCups)
 INSTANTIATE_TEST_SUITE_P(Windows, HomeLayoutTest,
                          ::testing::Values(WindowSize{540, 960}, WindowSize{1080, 1920}, WindowSize{720, 900},
                                            WindowSize{1280, 720}),
+                         Name);
+INSTANTIATE_TEST_SUITE_P(DeepBoards, HomeLayoutTest,
+                         ::testing::Values(WindowSize{540, 960, 4}, WindowSize{540, 960, 5},
+                                           WindowSize{540, 960, 6}, WindowSize{720, 900, 4},
+                                           WindowSize{1280, 720, 4}),
                          Name);
 
 } // namespace
