@@ -127,7 +127,7 @@ TEST(WatchScriptTest, WatchingFromTheLevelSelectBringsBackTheSelectAndTheLevelBe
     EXPECT_EQ(d[2]["state"], "LevelSelect");
     EXPECT_EQ(d[3]["state"], "Home");
     EXPECT_EQ(d[3]["level"], 6);
-    EXPECT_EQ(d[3]["labels"]["UI Canvas/Home/Body/Swipe Hint"], "SWIPE TO PLAY")
+    EXPECT_EQ(d[3]["undo"], 0)
         << "level 6 is back at its start, untouched by the swipes made during the watch";
     ASSERT_EQ(Script("tap UI Canvas/Home/Body/Levels Button\nwait 20\nback\ndump\n", alone).exitCode, 0);
     EXPECT_EQ(Prefs(dir), Prefs(alone)) << "as if the level select had only been looked at";
