@@ -5,11 +5,16 @@
 
 #include <charconv>
 #include <ctime>
+#include <utility>
+#include <vector>
 
 namespace {
 
 // Boards drawn from a recipe before it is given up: well under a second's worth on one core.
 constexpr int kMaxDrawn = 1500;
+// Plain passes after the day's own. Most days need none; one day of 2027 needs many (about 6 s, made in
+// the background all the same), and a day without a level is rarer still.
+constexpr int kPlainPasses = 12;
 
 bool Leap(int year) {
     return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
@@ -120,8 +125,9 @@ DailyLevel::Made DailyLevel::Make(Date date, const Prover& prove) {
     // own: the day still gets a level, the same one on every machine.
     GenParams plain = Recipe(date);
     plain.doors = plain.spikes = {0, 0};
-    const std::pair<GenParams, std::uint64_t> passes[] = {
-        {Recipe(date), Seed(date)}, {plain, Mix(Seed(date))}, {plain, Mix(Mix(Seed(date)))}};
+    std::vector<std::pair<GenParams, std::uint64_t>> passes = {{Recipe(date), Seed(date)}};
+    for (int i = 0; i < kPlainPasses; ++i)
+        passes.emplace_back(plain, Mix(passes.back().second));
     for (const auto& [params, seed] : passes) {
         const LevelGenerator generator(params);
         CandidateDrawer drawer(params, seed, CandidateDrawer::Draws::Portable);

@@ -1,6 +1,5 @@
 #include "levels/OneOffLevel.h"
 
-#include "board/Board.h"
 #include "board/LevelCode.h"
 #include "board/LevelSceneBuilder.h"
 #include "levelgen/DailyLevel.h"
@@ -82,7 +81,6 @@ bool OneOffLevel::OfferDaily(World& world, const std::string& levelText, std::st
     if (reason.empty() && level->Optimum() <= 0) reason = "the daily level carries no proved optimum";
     if (!reason.empty()) return false;
     s.daily = std::move(level);
-    s.onDailyReady.Raise();
     return true;
 }
 

@@ -11,7 +11,6 @@
 // pays; a code level pays nothing, since anyone can make one.
 #include "board/LevelCode.h"
 #include "board/LevelFile.h"
-#include "platform/core/Event.h"
 #include "platform/core/World.h"
 
 #include <functional>
@@ -44,7 +43,6 @@ class OneOffLevel {
         // frame until it answers with the level file's text, or with nothing
         // for good. Not set where the daily cannot be made (the page).
         std::function<std::optional<std::optional<std::string>>()> pollDaily;
-        Event<> onDailyReady;
     };
     static State& Of(World& world);
 
