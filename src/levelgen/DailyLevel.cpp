@@ -12,8 +12,8 @@ namespace {
 
 // Boards drawn from a recipe before it is given up: well under a second's worth on one core.
 constexpr int kMaxDrawn = 1500;
-// Plain passes after the day's own. Most days need none; one day of 2027 needs many (about 6 s, made in
-// the background all the same), and a day without a level is rarer still.
+// Plain passes after the day's own. Most days need none; the slowest day of 2027 needs several (under
+// 3 s on one core, made in the background all the same), and a day without a level is rarer still.
 constexpr int kPlainPasses = 12;
 
 bool Leap(int year) {
