@@ -88,10 +88,14 @@ void SolutionWatch::OnFrame() {
 }
 
 // A finished Classic level can be watched from its finish screen; the
-// other modes keep no best finish and are not in the level select.
+// other modes keep no best finish and are not in the level select. After a
+// daily or a code level the mode is Classic again, but the level finished
+// is not the Classic level it names.
 void SolutionWatch::RefreshFinishButton() {
     if (!finishButton) return;
+    const UICanvas* ui = UICanvas::Instance(world());
     const bool shown = LevelManager::CurrentGameMode(world()) == LevelManager::GameMode::Classic &&
+                       !(ui && ui->OneOffFinish()) &&
                        !LevelManager::ClassicSceneName(world(), LevelManager::CurrentLevel(world())).empty();
     SetShown(Ref<GameObject>(&finishButton->gameObject()), shown);
 }

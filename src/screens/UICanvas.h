@@ -161,6 +161,9 @@ class UICanvas : public Behaviour {
     void OnNextLevelButtonClick();
     // The finished daily or code level's result, as text on the clipboard.
     void ShareResult();
+    // The finish on show is a daily's or a code level's: by then the game
+    // is back in the mode played before it.
+    bool OneOffFinish() const { return oneOffFinish_; }
     void PlayNextLevel();
     void RestartLevel();
     void AddMoreTurns();

@@ -9,9 +9,11 @@
 #include "levelgen/DailyLevel.h"
 #include "levels/OneOffLevel.h"
 #include "platform/storage/Prefs.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/NoticeBanner.h"
 #include "platform/window/Display.h"
 #include "screens/LevelSelectScreen.h"
+#include "screens/SolutionWatch.h"
 #include "screens/UICanvas.h"
 
 #include <string>
@@ -127,4 +129,22 @@ TEST_F(OneOffScreensTest, PlayACodeTakesTheClipboardsCodeOrSaysWhyNot) {
     engine.RunFrames(1);
     EXPECT_EQ(State(), UIState::Home);
     EXPECT_EQ(LevelManager::CurrentGameMode(world()), GameMode::Code);
+}
+
+// Watch plays a Classic level's solutions: after a daily or a code level its
+// finish screen has no level of the packs to show, and must not offer the
+// Classic level the player will come back to.
+TEST_F(OneOffScreensTest, AOneOffFinishOffersNoWatch) {
+    Finished(GameMode::Classic, 11);
+    Start();
+    OfferDaily();
+    engine.RunFrames(2);
+    Tap(Home().dailyButton);
+    WinWithOneSwipe(Vec2(-1, 0));
+    engine.RunFrames(2);
+    const SolutionWatch* watch = SolutionWatch::Find(world());
+    ASSERT_NE(watch, nullptr);
+    ASSERT_NE(watch->finishButton.get(), nullptr);
+    EXPECT_FALSE(watch->finishButton->gameObject().ActiveInHierarchy())
+        << "the daily's finish offers level 12";
 }
