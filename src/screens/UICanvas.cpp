@@ -472,7 +472,9 @@ void UICanvas::EnterLevelFinished() {
     UpdateLevelRewardText();
     SetShown(shareButton, oneOffFinish_);
     if (startStatisticsOnFinish && !oneOffFinish_) StartStatisticsText();
-    FreeSkinGauge::Run(world());
+    // A code level anyone can make in a moment, and the daily pays as a
+    // challenge does: neither fills the free-skin gauge.
+    FreeSkinGauge::Run(world(), !oneOffFinish_);
 }
 
 // Classic levels are rated against the goals of their list. The turn-limit

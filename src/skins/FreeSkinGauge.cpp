@@ -53,14 +53,14 @@ void FreeSkinGauge::OnDestroy() {
         if (Button* b = equip->Get<Button>()) b->onClick.RemoveListenersOf(this);
 }
 
-void FreeSkinGauge::Run(World& world) {
+void FreeSkinGauge::Run(World& world, bool advance) {
     State& s = Of(world);
     FreeSkinGauge* g = s.instance.get();
     if (!g) return;
     // The sequence runs on the gauge's object, which outlives the finish
     // screen being left; a new finish restarts it.
     g->StopSequence(g->running_);
-    g->running_ = g->StartSequence(g->GaugeSequence());
+    g->running_ = g->StartSequence(g->GaugeSequence(advance));
 }
 
 FreeSkinGauge::Win FreeSkinGauge::Advance(World& world) {
@@ -84,7 +84,7 @@ void FreeSkinGauge::ShowPercent(float fraction, bool roundUp) {
     if (Label* l = freeskinProgressPercentsText.get()) l->SetText(std::to_string(shown) + "%");
 }
 
-Sequence FreeSkinGauge::GaugeSequence() {
+Sequence FreeSkinGauge::GaugeSequence(bool advance) {
     const bool anyLeft = SkinManager::NormalLockedSkinsCount(world()) > 0;
     Show(gauge, anyLeft);
     if (!anyLeft) co_return;
@@ -92,6 +92,7 @@ Sequence FreeSkinGauge::GaugeSequence() {
     Show(equipFreeSkinButton, false);
     if (SkinStoreButton* tile = freeskinButton.get()) tile->ResetButton();
     ShowPercent(SkinManager::FreeSkinProgress(world()), false);
+    if (!advance) co_return;
     lastWin_ = Advance(world());
     float target = SkinManager::FreeSkinProgress(world());
     if (target < 0.05f) {

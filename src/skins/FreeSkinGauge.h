@@ -37,7 +37,9 @@ class FreeSkinGauge : public Behaviour {
     static State& Of(World& world);
 
     // Starts the gauge sequence on the finish screen (nothing without one).
-    static void Run(World& world);
+    // `advance` false shows the gauge as it stands: a finish that pays
+    // nothing towards a skin (a daily's or a code level's) leaves it.
+    static void Run(World& world, bool advance = true);
     // One step of the gauge through SkinManager::TryUnlockFreeSkin, with
     // what it unlocked.
     static Win Advance(World& world);
@@ -49,7 +51,7 @@ class FreeSkinGauge : public Behaviour {
     void OnDestroy() override;
 
   private:
-    Sequence GaugeSequence();
+    Sequence GaugeSequence(bool advance);
     void ShowPercent(float fraction, bool roundUp);
     void EquipWonSkin();
     Win lastWin_;

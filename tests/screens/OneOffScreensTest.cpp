@@ -15,6 +15,7 @@
 #include "screens/LevelSelectScreen.h"
 #include "screens/SolutionWatch.h"
 #include "screens/UICanvas.h"
+#include "skins/SkinManager.h"
 
 #include <string>
 
@@ -147,4 +148,22 @@ TEST_F(OneOffScreensTest, AOneOffFinishOffersNoWatch) {
     ASSERT_NE(watch->finishButton.get(), nullptr);
     EXPECT_FALSE(watch->finishButton->gameObject().ActiveInHierarchy())
         << "the daily's finish offers level 12";
+}
+
+// A code level can be made to be won by one swipe and replayed at will: if
+// its finish filled the free-skin gauge, skins would be free for the asking.
+TEST_F(OneOffScreensTest, AOneOffFinishLeavesTheFreeSkinGaugeAsItStands) {
+    Start();
+    const float before = SkinManager::FreeSkinProgress(world());
+    ContentErrors errors;
+    const auto level = LevelFile::Parse(kOneSwipe, "code", errors);
+    ASSERT_TRUE(level);
+    std::string reason;
+    LevelCode::Refusal refusal;
+    ASSERT_TRUE(OneOffLevel::PlayCode(world(), *LevelCode::Encode(*level, reason), refusal));
+    engine.RunFrames(HomeScreen::kObjectiveDelayFrames + 2);
+    WinWithOneSwipe(Vec2(-1, 0));
+    engine.RunFrames(6 * 60); // longer than the gauge takes to fill
+    EXPECT_FLOAT_EQ(SkinManager::FreeSkinProgress(world()), before);
+    EXPECT_FLOAT_EQ(Prefs::Of(world()).GetFloat("freeskinprogress", before), before);
 }
