@@ -11,6 +11,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/RectTransform.h"
 #include "presentation/LocalizationManager.h"
+#include "presentation/SettingsButton.h"
 #include "screens/Cupbar.h"
 #include "screens/RateUsScreen.h"
 #include "screens/UICanvas.h"
@@ -172,13 +173,22 @@ void HomeScreen::Refresh() {
 
 void HomeScreen::OnFrame() {
     GameObject* button = dailyButton.get();
-    if (button && !button->ActiveSelf() && OneOffLevel::PollDaily(world())) ShowDaily();
+    if (button && button->ActiveSelf() != DailyOffered()) ShowDaily();
 }
 
-// Once made, the daily stays offered all day: solved, it can be played again for fewer moves.
+// Once made, the daily stays offered all day: solved, it can be played again
+// for fewer moves. The settings row opens across the top where its button
+// sits, so the button makes way while the row is open.
+bool HomeScreen::DailyOffered() {
+    const UICanvas* ui = UICanvas::Instance(world());
+    const SettingsButton* settings = ui ? ui->settingsButton.get() : nullptr;
+    const bool settingsOpen = settings && settings->state && settings->gameObject().ActiveInHierarchy();
+    return OneOffLevel::PollDaily(world()) && !settingsOpen;
+}
+
 void HomeScreen::ShowDaily() {
     const OneOffLevel::State& daily = OneOffLevel::Of(world());
-    Show(dailyButton, daily.daily.has_value());
+    Show(dailyButton, DailyOffered());
     if (!daily.daily) return;
     const int streak = OneOffLevel::Streak(Prefs::Of(world()), daily.dailyDay);
     SetText(dailyStreakText,

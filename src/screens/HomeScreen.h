@@ -86,6 +86,7 @@ class HomeScreen : public Behaviour {
     void ShowModeButtonsAndMarker();
     void ShowCurrentMode();
     void ShowDaily();
+    bool DailyOffered();
     bool SlicingLevel() const;
     Sequence ObjectiveText();
     SequenceHandle objectiveSequence_ = 0;

@@ -12,6 +12,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/NoticeBanner.h"
 #include "platform/window/Display.h"
+#include "presentation/SettingsButton.h"
 #include "screens/LevelSelectScreen.h"
 #include "screens/SolutionWatch.h"
 #include "screens/UICanvas.h"
@@ -166,4 +167,21 @@ TEST_F(OneOffScreensTest, AOneOffFinishLeavesTheFreeSkinGaugeAsItStands) {
     engine.RunFrames(6 * 60); // longer than the gauge takes to fill
     EXPECT_FLOAT_EQ(SkinManager::FreeSkinProgress(world()), before);
     EXPECT_FLOAT_EQ(Prefs::Of(world()).GetFloat("freeskinprogress", before), before);
+}
+
+// The settings row opens across the top of home, over the daily's button:
+// the button makes way while the row is open and is back once it closes.
+TEST_F(OneOffScreensTest, TheDailysButtonMakesWayForTheOpenSettingsRow) {
+    Start();
+    OfferDaily();
+    engine.RunFrames(2);
+    ASSERT_TRUE(Shown(Home().dailyButton));
+    SettingsButton& settings = *UICanvas::Instance(world())->settingsButton;
+    for (const bool open : {true, false}) {
+        SCOPED_TRACE(open ? "open" : "closed");
+        Press(settings.gameObject());
+        engine.RunFrames(30);
+        ASSERT_EQ(settings.state, open);
+        EXPECT_EQ(Shown(Home().dailyButton), !open);
+    }
 }
