@@ -10,6 +10,7 @@
 #include "platform/services/UrlOpener.h"
 #include "platform/storage/Prefs.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/Slider.h"
 #include "presentation/SettingsButton.h"
 #include "screens/BackButton.h"
@@ -68,6 +69,15 @@ class OverlayScreensTest : public HomeFixture {
         Confirm().Show();
         engine.RunFrames(2);
     }
+    void ShowAccessSettings() {
+        SettingsButton& settings = *Ui().settingsButton;
+        Press(settings.gameObject());
+        engine.RunFrames(30);
+        Press(settings.accessButton->gameObject());
+        engine.RunFrames(2);
+        const GameObject* panel = settings.accessButton->gameObject().FindChild("Access Settings");
+        ASSERT_TRUE(panel && panel->ActiveInHierarchy());
+    }
 };
 
 struct Overlay {
@@ -85,6 +95,7 @@ TEST_F(OverlayScreensTest, ADragAcrossAScreenLaidOverTheLevelLeavesTheBoardAlone
         {"level select", [](OverlayScreensTest& t) { t.Show(S::LevelSelect); }},
         {"crystal shop", [](OverlayScreensTest& t) { t.Show(S::IAPStore); }},
         {"quit confirm", [](OverlayScreensTest& t) { t.ShowQuitConfirm(); }},
+        {"access settings", [](OverlayScreensTest& t) { t.ShowAccessSettings(); }},
     };
     for (const Overlay& o : overlays) {
         SCOPED_TRACE(o.name);
