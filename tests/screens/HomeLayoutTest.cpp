@@ -13,6 +13,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/TextScale.h"
 #include "presentation/LocalizationManager.h"
 #include "presentation/SettingsButton.h"
 #include "screens/Cupbar.h"
@@ -122,6 +123,22 @@ TEST_P(HomeLayoutTest, TheSettingsRowAndTheGearStayClearOfTitleObjectiveAndCups)
                                 &settings.accessButton->gameObject()})
         for (const UiRect& r : covered)
             EXPECT_FALSE(OnScreen(*control).Overlaps(r)) << control->name;
+}
+
+// Labels grow with the player's text size as far as their rectangles
+// allow, so a rectangle reaching under the icon beside it lets the text
+// grow over the icon.
+TEST_P(HomeLayoutTest, AtTheLargestTextSizeTheButtonsTextsKeepClearOfTheirIcons) {
+    engine.world().System<TextScale>().factor = 1.5f;
+    engine.RunFrames(2);
+    for (const Ref<GameObject>* button : {&Home().levelSelectButton, &Home().storeButton}) {
+        GameObject& b = **button;
+        SCOPED_TRACE(b.name);
+        const GameObject* icon = b.FindChild("Icon");
+        const GameObject* text = b.FindChild("Text");
+        ASSERT_TRUE(icon && text);
+        EXPECT_FALSE(TextOnScreen(*text->Get<Label>()).Overlaps(OnScreen(*icon)));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, HomeLayoutTest,
