@@ -15,6 +15,7 @@
 #include "platform/core/Random.h"
 #include "platform/core/Time.h"
 #include "platform/engine/Engine.h"
+#include "platform/services/LocalAdNetwork.h"
 #include "platform/storage/Prefs.h"
 #include "presentation/PaletteManager.h"
 #include "presentation/SurroundObject.h"
@@ -827,7 +828,10 @@ Sequence LevelManager::LevelTimer(float time) {
     while (t > 0) {
         SetText(timeLeftText, Seconds(t));
         co_await NextFrame();
-        t -= Time::FrameTime();
+        // A full-screen advert (a hint's, a skip's) covers the board and
+        // takes no swipes: the clock waits for it rather than run out behind it.
+        if (LocalAdNetwork::Of(world()).CurrentlyShowing() == LocalAdNetwork::Showing::None)
+            t -= Time::FrameTime();
     }
     SetText(timeLeftText, Seconds(0.0f));
     co_await NextFrame();

@@ -4,6 +4,7 @@
 
 #include "board/Board.h"
 #include "board/Brick.h"
+#include "platform/services/LocalAdNetwork.h"
 #include "platform/storage/Prefs.h"
 #include "screens/UICanvas.h"
 
@@ -126,6 +127,27 @@ TEST_F(LimitsTest, CountdownStartsAtTheFirstSwipeAndEndsInTheCheck) {
     EXPECT_EQ(Text(Manager().timeLeftText), "0.0s") << "the same format to the end";
     engine.RunFrames(3);
     EXPECT_EQ(UICanvas::LevelFailedCount(engine.world()), 1);
+}
+
+// A hint or a skip is paid for with a rewarded advert that covers the
+// board for seconds on end: the clock must not run out behind it.
+TEST_F(LimitsTest, TheCountdownWaitsWhileAnAdvertCoversTheBoard) {
+    StartCatalogue();
+    LevelManager::SetGameMode(engine.world(), GameMode::BonusTimeLimit, false);
+    LevelManager::LoadLevel(engine.world(), 0); // 10 seconds
+    Move();
+    engine.RunFrames(60);
+    ASSERT_EQ(Text(Manager().timeLeftText), "9.0s");
+    LocalAdNetwork& ads = LocalAdNetwork::Of(engine.world());
+    ads.Initialise("5c0e7a3d");
+    ads.ShowRewardedVideo();
+    ASSERT_EQ(ads.CurrentlyShowing(), LocalAdNetwork::Showing::Rewarded);
+    engine.RunFrames(60 * 12);
+    EXPECT_EQ(Text(Manager().timeLeftText), "9.0s");
+    EXPECT_EQ(UICanvas::LevelFailedCount(engine.world()), 0);
+    ads.Close();
+    engine.RunFrames(60);
+    EXPECT_EQ(Text(Manager().timeLeftText), "8.0s") << "the clock runs again once the advert is closed";
 }
 
 TEST_F(LimitsTest, CompletionStopsTheCountdown) {
