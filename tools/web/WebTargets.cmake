@@ -8,9 +8,10 @@ if(WEB_APP_SOURCES)
   target_link_libraries(kerf PRIVATE kerf_app kerf_backends)
   target_link_options(kerf PRIVATE -lhtml5 -lidbfs.js -sFORCE_FILESYSTEM=1 -sEXPORTED_RUNTIME_METHODS=[FS,addRunDependency,removeRunDependency,UTF8ToString]
     -sEXPORTED_FUNCTIONS=[_main,_free,_malloc]
-    "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/content@/content"
+    # Quoted within SHELL: a checkout's path may hold a space.
+    "SHELL:--preload-file '${CMAKE_SOURCE_DIR}/content@/content'"
     # As `make install` leaves them out: the art's sources, the content tools and their notes.
-    "SHELL:--exclude-file ${CMAKE_SOURCE_DIR}/content/art" "SHELL:--exclude-file *.py"
+    "SHELL:--exclude-file '${CMAKE_SOURCE_DIR}/content/art'" "SHELL:--exclude-file *.py"
     "SHELL:--exclude-file *README.md")
   set_target_properties(kerf PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}" SUFFIX ".js")
   # kerf.data is packed at the link: a changed content file links again.
