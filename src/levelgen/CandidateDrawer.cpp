@@ -89,9 +89,7 @@ LevelDraft CandidateDrawer::Draw() {
 
 int CandidateDrawer::PlaceLayout(const std::string& layout) {
     static const std::vector<std::string> kinds = {"corridor", "pockets", "room", "frame", "best"};
-    const std::string kind =
-        layout == "mixed" ? kinds[std::uniform_int_distribution<std::size_t>(0, kinds.size() - 1)(rng_)]
-                          : layout;
+    const std::string kind = layout == "mixed" ? kinds[Uniform<std::size_t>(0, kinds.size() - 1)] : layout;
     if (kind == "corridor") return PlaceCorridor();
     if (kind == "pockets") return PlacePockets();
     if (kind == "room") return PlaceRoom();
@@ -109,16 +107,15 @@ bool CandidateDrawer::SetWall(int x, int y) {
 // A wall across the board from one border with a gap or two: the bricks
 // must queue through the gaps, and a brick parked in one closes it.
 int CandidateDrawer::PlaceCorridor() {
-    const bool across = std::uniform_int_distribution<int>(0, 1)(rng_) == 1;
+    const bool across = Uniform<int>(0, 1) == 1;
     const int length = across ? draft_.Width() : draft_.Height();
-    const int line =
-        std::uniform_int_distribution<int>(2, (across ? draft_.Height() : draft_.Width()) - 1)(rng_);
-    const int gaps = std::uniform_int_distribution<int>(1, 2)(rng_);
+    const int line = Uniform<int>(2, (across ? draft_.Height() : draft_.Width()) - 1);
+    const int gaps = Uniform<int>(1, 2);
     std::vector<bool> open(static_cast<std::size_t>(length + 1), false);
     for (int g = 0; g < gaps; ++g)
-        open[static_cast<std::size_t>(std::uniform_int_distribution<int>(1, length)(rng_))] = true;
-    const int from = std::uniform_int_distribution<int>(0, 1)(rng_) ? 1 : 2;
-    const int to = length - std::uniform_int_distribution<int>(0, 1)(rng_);
+        open[static_cast<std::size_t>(Uniform<int>(1, length))] = true;
+    const int from = Uniform<int>(0, 1) ? 1 : 2;
+    const int to = length - Uniform<int>(0, 1);
     int laid = 0;
     for (int i = from; i <= to; ++i)
         if (!open[static_cast<std::size_t>(i)])
@@ -130,11 +127,11 @@ int CandidateDrawer::PlaceCorridor() {
 // put while the others move on.
 int CandidateDrawer::PlacePockets() {
     int laid = 0;
-    const int pockets = std::uniform_int_distribution<int>(1, 3)(rng_);
+    const int pockets = Uniform<int>(1, 3);
     for (int p = 0; p < pockets; ++p) {
         int x = 0, y = 0;
         if (!PickCell(x, y, [&](int cx, int cy) { return PlainFloor(cx, cy); })) continue;
-        const int open = std::uniform_int_distribution<int>(0, 3)(rng_);
+        const int open = Uniform<int>(0, 3);
         for (int d = 0; d < 4; ++d)
             if (d != open) laid += SetWall(x + kDx[d], y + kDy[d]) ? 1 : 0;
     }
@@ -143,16 +140,17 @@ int CandidateDrawer::PlacePockets() {
 
 // A small room of walls with a door or two in its sides.
 int CandidateDrawer::PlaceRoom() {
-    const int w = std::uniform_int_distribution<int>(3, std::max(3, draft_.Width() - 2))(rng_);
-    const int h = std::uniform_int_distribution<int>(3, std::max(3, draft_.Height() - 3))(rng_);
-    const int x0 = std::uniform_int_distribution<int>(1, std::max(1, draft_.Width() - w + 1))(rng_);
-    const int y0 = std::uniform_int_distribution<int>(1, std::max(1, draft_.Height() - h + 1))(rng_);
+    const int w = Uniform<int>(3, std::max(3, draft_.Width() - 2));
+    const int h = Uniform<int>(3, std::max(3, draft_.Height() - 3));
+    const int x0 = Uniform<int>(1, std::max(1, draft_.Width() - w + 1));
+    const int y0 = Uniform<int>(1, std::max(1, draft_.Height() - h + 1));
     std::vector<std::pair<int, int>> outline;
     for (int x = x0; x < x0 + w; ++x)
         outline.push_back({x, y0}), outline.push_back({x, y0 + h - 1});
     for (int y = y0 + 1; y < y0 + h - 1; ++y)
         outline.push_back({x0, y}), outline.push_back({x0 + w - 1, y});
-    std::shuffle(outline.begin(), outline.end(), rng_);
+    for (std::size_t i = outline.size(); i > 1; --i)
+        std::swap(outline[i - 1], outline[Uniform<std::size_t>(0, i - 1)]);
     // Doors, and the rest broken up so the room is not a sealed box.
     const std::size_t keep = outline.size() / 2 + 1;
     int laid = 0;
@@ -164,7 +162,7 @@ int CandidateDrawer::PlaceRoom() {
 // Walls mirrored east to west: the board reads as one shape.
 int CandidateDrawer::PlaceFrame() {
     int laid = 0;
-    const int pairs = std::uniform_int_distribution<int>(2, 4)(rng_);
+    const int pairs = Uniform<int>(2, 4);
     for (int p = 0; p < pairs; ++p) {
         int x = 0, y = 0;
         if (!PickCell(x, y, [&](int cx, int cy) {
@@ -189,9 +187,8 @@ int CandidateDrawer::PlaceBestLayout() {
         {"#..#.#...", ".........", ".........", ".....#..#", ".......##", ".........", ".........",
          ".........", ".........", "...##...."},
     };
-    const auto& rows = layouts[std::uniform_int_distribution<std::size_t>(0, layouts.size() - 1)(rng_)];
-    const bool flipX = std::uniform_int_distribution<int>(0, 1)(rng_),
-               flipY = std::uniform_int_distribution<int>(0, 1)(rng_);
+    const auto& rows = layouts[Uniform<std::size_t>(0, layouts.size() - 1)];
+    const bool flipX = Uniform<int>(0, 1), flipY = Uniform<int>(0, 1);
     std::vector<std::pair<int, int>> cells;
     const int h = static_cast<int>(rows.size());
     for (int r = 0; r < h; ++r)
@@ -203,8 +200,8 @@ int CandidateDrawer::PlaceBestLayout() {
                 cells.push_back({1 + (x - 1) * draft_.Width() / w, 1 + (y - 1) * draft_.Height() / h});
             }
     if (!cells.empty()) {
-        auto& moved = cells[std::uniform_int_distribution<std::size_t>(0, cells.size() - 1)(rng_)];
-        const int d = std::uniform_int_distribution<int>(0, 3)(rng_);
+        auto& moved = cells[Uniform<std::size_t>(0, cells.size() - 1)];
+        const int d = Uniform<int>(0, 3);
         moved = {moved.first + kDx[d], moved.second + kDy[d]};
     }
     int laid = 0;

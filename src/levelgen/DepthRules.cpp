@@ -92,7 +92,7 @@ std::vector<std::string> DepthRules::BrokenInPack(const std::vector<std::string>
                              " share a solution (" + solutions[at->second] + ", " + solutions[i] + ")");
     }
     for (std::size_t i = 1; i < std::min(difficulty.size(), opens.size()); ++i)
-        if (!opens[i] && difficulty[i] < difficulty[i - 1])
+        if (!opens[i] && difficulty[i] < (1 - kDipBand) * difficulty[i - 1])
             broken.push_back("level " + std::to_string(i + 1) + " is easier than the one before (" +
                              std::to_string(difficulty[i]) + " after " + std::to_string(difficulty[i - 1]) +
                              ")");

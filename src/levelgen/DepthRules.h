@@ -41,6 +41,9 @@ class DepthRules {
     static constexpr int kMaxOptimalSolutions = 2;
     static constexpr int kMaxLonelySwipes = 2;
     static constexpr int kTenseCost = 3; // extra swipes a wrong swipe must cost somewhere on the way
+    // How much easier than the one before a level may be where the curve
+    // must not dip: the figure is finer than a person's sense of it.
+    static constexpr double kDipBand = 0.05;
 
     struct Place {
         bool lesson = false;       // a one-swipe lesson that opens Classic

@@ -338,7 +338,9 @@ LevelFigures LevelFigures::FromJson(const nlohmann::json& j) {
 }
 
 double LevelFigures::Difficulty() const {
-    const double thought = std::max(0, optimum - lonelySwipes) + keyDecisions;
+    // A board of one piece is a maze: every swipe of it is thought.
+    const bool maze = startPieces <= 1;
+    const double thought = maze ? optimum + decisions : std::max(0, optimum - lonelySwipes) + keyDecisions;
     const double luck = std::log2(1.0 / std::clamp(changingWin, 1.0 / 1024, 1.0));
     return thought * (1 + 2 * deadShare) * (1 - greedyWin) + 0.5 * luck;
 }

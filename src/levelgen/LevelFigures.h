@@ -31,12 +31,11 @@ class LevelFigures {
     static LevelFigures FromJson(const nlohmann::json& json);
 
     // How hard the level is for a person. The swipes that need thought
-    // (made with more than one figure on the board) and the real decisions
-    // among them make the base; dead boards make a slip punishing, so they
-    // raise it by up to three times; a level the drop-the-most habit wins is
-    // easy whatever its length, so the greedy win takes its share away; and
-    // rare lucky wins add half a point per halving of the wandering
-    // player's chance.
+    // (made with more than one figure on the board, or every swipe of a
+    // board of one piece) and the real decisions among them make the base; dead boards make a slip punishing,
+    // so they raise it by up to three times; a level the drop-the-most habit wins is easy whatever its
+    // length, so the greedy win takes its share away; and rare lucky wins add half a point per halving of the
+    // wandering player's chance.
     double Difficulty() const;
 
     static constexpr int kSolutionsCounted = 10; // shortest solutions counted, at most

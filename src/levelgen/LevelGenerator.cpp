@@ -76,6 +76,23 @@ LevelDraft LevelGenerator::Without(const LevelDraft& draft, const std::string& k
     return d;
 }
 
+bool LevelGenerator::InFrontClear(const LevelDraft& d) {
+    const auto tall = [&](int x, int y) {
+        return d.Inner(x, y) &&
+               (d.FloorAt(x, y) == BoardElement::GlyphOf(Kind::Wall) || d.BrickAt(x, y) != '.');
+    };
+    for (int y = 1; y <= d.Height(); ++y)
+        for (int x = 1; x <= d.Width(); ++x) {
+            const BoardElement* e = BoardElement::ForGlyph(d.FloorAt(x, y));
+            const Kind kind = e ? e->tile.kind : Kind::Floor;
+            if (kind != Kind::Floor && kind != Kind::Wall && tall(x, y - 1)) return false;
+        }
+    for (const auto& e : d.Edges())
+        if (tall(e.x, e.side == 'E' ? e.y - 1 : e.y) || (e.side == 'E' && tall(e.x + 1, e.y - 1)))
+            return false;
+    return true;
+}
+
 std::vector<std::string> LevelGenerator::KindsPresent(const LevelDraft& d) {
     std::vector<std::string> kinds;
     bool saws = false, doors = false;
@@ -127,6 +144,7 @@ std::optional<LevelGenerator::Candidate> LevelGenerator::Judge(LevelDraft draft)
     if (r->statesWithinOptimum > params_.maxStates) return std::nullopt;
     if (r->randomWin > params_.maxRandomWin) return std::nullopt;
     if (r->optimalFirstSwipes > params_.maxOptimalFirst) return std::nullopt;
+    if (!InFrontClear(draft)) return std::nullopt;
     for (const std::string& kind : params_.require)
         if (!Matters(draft, kind, *r)) return std::nullopt;
     double difficulty = Difficulty(*r);

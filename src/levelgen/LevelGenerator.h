@@ -41,6 +41,10 @@ class LevelGenerator {
     bool DeepEnough(const LevelDraft& draft, const LevelFile& level, const ModelSolver::Result& r,
                     double& difficulty) const;
     static LevelDraft Without(const LevelDraft& draft, const std::string& kind);
+    // Nothing tall (a wall or a brick) stands right in front of a hole,
+    // spike, key, button, saw or door as the level camera looks north: a
+    // quick stand-in for the renderer's verdict, which packs ask as well.
+    static bool InFrontClear(const LevelDraft& draft);
 
     // The element kinds on a board that can be taken away: walls saws doors spikes buttons groups.
     static std::vector<std::string> KindsPresent(const LevelDraft& draft);

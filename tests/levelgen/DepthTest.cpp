@@ -387,7 +387,9 @@ TEST(LevelJudge, ShippedMeasuresAreWhatTheRealBoardMeasures) {
         ASSERT_TRUE(judge.Measure(again, setting, error)) << error;
         EXPECT_EQ(again.optimum, shipped->optimum);
         EXPECT_EQ(again.solution, shipped->solution);
-        EXPECT_EQ(json::parse(again.measures.dump()),
-                  json::parse(shipped->measures.dump())); // key order aside
+        // What the window shows is drawn again by the sight test.
+        json recorded = json::parse(shipped->measures.dump()); // key order aside
+        recorded.erase("sight");
+        EXPECT_EQ(json::parse(again.measures.dump()), recorded);
     }
 }

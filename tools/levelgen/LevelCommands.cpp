@@ -4,6 +4,7 @@
 #include "levelgen/LevelGenerator.h"
 #include "tools/levelgen/LevelJudge.h"
 #include "tools/levelgen/LevelProver.h"
+#include "tools/levelgen/LevelSight.h"
 #include "tools/levelgen/PackBuilder.h"
 #include "tools/levelgen/PackSurvey.h"
 #include "tools/levelgen/SceneListSync.h"
@@ -80,6 +81,9 @@ std::string LevelCommands::Usage() {
            "      measure every level's depth with the real board and record it in its file\n"
            "  levelgen report [FOLDER...] [--png FILE] [--content DIR]\n"
            "      each pack's recorded figures, what breaks the rules, and the curve picture\n"
+           "  levelgen sight FILE... [--kerf PATH]\n"
+           "      how much of each hole, saw, spike, door, key and button the level camera shows (xvfb-run)\n"
+           "      each pack's recorded figures, what breaks the rules, and the curve picture\n"
            "PARAMS:\n" +
            GenParams::Keys() +
            "  --kerf PATH   the game binary that proves levels (default: beside tools/)\n";
@@ -91,6 +95,7 @@ int LevelCommands::Run(const std::string& command, const std::vector<std::string
     if (command == "pack") return Pack(args);
     if (command == "sync") return Sync(args);
     if (command == "measure" || command == "report") return Survey(command, args);
+    if (command == "sight") return Sight(args);
     std::fprintf(stderr, "levelgen: unknown command \"%s\"\n%s", command.c_str(), Usage().c_str());
     return kUsage;
 }
@@ -224,6 +229,31 @@ int LevelCommands::Pack(const std::vector<std::string>& args) {
             return kFailed;
     }
     return kOk;
+}
+
+int LevelCommands::Sight(const std::vector<std::string>& args) {
+    std::string kerf = RealSolver::DefaultBinary();
+    std::vector<std::string> files;
+    for (std::size_t i = 0; i < args.size(); ++i)
+        if (!(args[i] == "--kerf" && FlagValue(args, i, kerf))) files.push_back(args[i]);
+    if (files.empty()) return std::fprintf(stderr, "levelgen sight: name at least one level file\n"), kUsage;
+    LevelSight sight({kerf});
+    int status = kOk;
+    for (const std::string& file : files) {
+        std::string error;
+        const auto draft = LevelDraft::Load(file, error);
+        const auto verdicts = draft ? sight.Look(*draft, error) : std::nullopt;
+        if (!verdicts) {
+            std::fprintf(stderr, "levelgen sight: %s: %s\n", file.c_str(), error.c_str());
+            status = kFailed;
+            continue;
+        }
+        for (const auto& v : *verdicts)
+            std::printf("%s: %s at %s: %d %%\n", file.c_str(), v.what.c_str(), v.size.c_str(),
+                        static_cast<int>(v.share * 100 + 0.5));
+        if (!sight.Hidden(*verdicts).empty()) status = kFailed;
+    }
+    return status;
 }
 
 int LevelCommands::Sync(const std::vector<std::string>& args) {

@@ -14,5 +14,6 @@ class LevelCommands {
     static int Generate(const std::vector<std::string>& args);
     static int Pack(const std::vector<std::string>& args);
     static int Sync(const std::vector<std::string>& args);
+    static int Sight(const std::vector<std::string>& args);
     static int Survey(const std::string& command, const std::vector<std::string>& args);
 };

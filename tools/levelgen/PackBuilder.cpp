@@ -3,10 +3,12 @@
 #include "levelgen/DepthRules.h"
 #include "levelgen/LevelFigures.h"
 #include "levelgen/LevelGenerator.h"
+#include "levelgen/SwipeGraph.h"
 #include "platform/content/ContentLibrary.h"
 #include "tools/levelgen/PackCatalogue.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -30,10 +32,22 @@ std::string Numbered(int n) {
     return buffer;
 }
 
+// The tutorial hand swipes the whole solution, over and over: on a level
+// that brings in one idea and little else, watching it is the lesson.
+nlohmann::ordered_json TutorialFor(const std::string& solution) {
+    nlohmann::ordered_json directions = nlohmann::ordered_json::array();
+    for (char c : solution) {
+        const int d = SwipeGraph::DirectionIndex(c);
+        directions.push_back({d == 1 ? 1 : d == 3 ? -1 : 0, d == 0 ? 1 : d == 2 ? -1 : 0});
+    }
+    return {{"directions", directions}};
+}
+
 } // namespace
 
 PackBuilder::PackBuilder(std::string contentDir, RealSolver solver)
-    : content_(std::move(contentDir)), judge_(std::move(solver), LevelJudge::Options{}) {}
+    : content_(std::move(contentDir)), sight_({solver.Binary()}),
+      judge_(std::move(solver), LevelJudge::Options{}) {}
 
 bool PackBuilder::SolutionTooFamiliar(const std::string& solution) const {
     const std::string canonical = LevelFigures::Canonical(solution);
@@ -47,11 +61,25 @@ void PackBuilder::ReadOtherPacks(std::set<std::string> skipped, std::ostream& lo
     std::vector<PackCatalogue::Pack> packs;
     std::string error;
     if (!PackCatalogue::Read(content_, packs, error)) log << "levelgen: the other packs: " << error << "\n";
-    for (const auto& pack : packs)
+    for (const auto& pack : packs) {
+        if (challenge_ && std::string(pack.mode->name) == "Classic")
+            for (const auto& level : pack.levels) {
+                LevelFigures f = LevelFigures::FromJson(level.draft.measures);
+                f.optimum = level.draft.optimum.value_or(0);
+                classic_.push_back(f.Difficulty());
+            }
         if (!skipped.contains(pack.mode->folder))
             for (const auto& level : pack.levels)
                 if (level.draft.optimum.value_or(0) > 1)
                     elsewhere_.insert(LevelFigures::Canonical(level.draft.solution));
+    }
+}
+
+double PackBuilder::ChallengeFloor(std::size_t index) const {
+    if (!challenge_ || classic_.empty()) return 0;
+    const std::size_t end = std::min(classic_.size(), 10 * (index + 2)), begin = end >= 10 ? end - 10 : 0;
+    return DepthRules::Median({classic_.begin() + static_cast<std::ptrdiff_t>(begin),
+                               classic_.begin() + static_cast<std::ptrdiff_t>(end)});
 }
 
 bool PackBuilder::Judge(LevelDraft& draft, const Chapter& chapter, std::string& why) {
@@ -74,6 +102,13 @@ bool PackBuilder::Judge(LevelDraft& draft, const Chapter& chapter, std::string& 
     }
     if (!place.lesson && SolutionTooFamiliar(draft.solution))
         return why = "its solution " + draft.solution + " is used elsewhere in the catalogue", false;
+    LevelFigures figures = LevelFigures::FromJson(draft.measures);
+    figures.optimum = *draft.optimum;
+    if (const double floor = ChallengeFloor(built_ + chapter.levels.size()); figures.Difficulty() < floor)
+        return why = "difficulty " + std::to_string(figures.Difficulty()) + " below the Classic levels' " +
+                     std::to_string(floor),
+               false;
+    if (!InSight(draft, why)) return false;
     if (place.lesson) ++lessonsSeen_;
     solutions_.push_back(place.lesson ? std::string() : draft.solution);
     return true;
@@ -92,6 +127,18 @@ json PackBuilder::ReadRecipe(const std::string& path, std::ostream& log) {
     return *doc.json;
 }
 
+bool PackBuilder::InSight(LevelDraft& draft, std::string& why) {
+    const auto verdicts = sight_.Look(draft, why);
+    if (!verdicts) return false;
+    const auto hidden = sight_.Hidden(*verdicts);
+    if (!hidden.empty()) return why = hidden.front(), false;
+    double least = 1;
+    for (const auto& v : *verdicts)
+        least = std::min(least, v.share);
+    draft.measures["sight"] = std::floor(least * 100) / 100;
+    return true;
+}
+
 bool PackBuilder::Build(const std::string& recipePath, std::ostream& log,
                         const std::vector<std::string>& later) {
     const json recipe = ReadRecipe(recipePath, log);
@@ -105,6 +152,7 @@ bool PackBuilder::Build(const std::string& recipePath, std::ostream& log,
     const std::string prefix = recipe.value("scenePrefix", mode + " ");
     turnLimit_ = catalogued->number == PackCatalogue::Number::TurnLimit;
     lessons_ = mode == "Classic";
+    challenge_ = mode == "BonusSwipesLimit" || mode == "BonusTimeLimit" || mode == "SpecialLevel";
     std::set<std::string> skipped{catalogued->folder};
     for (const std::string& path : later)
         if (const auto* m = PackCatalogue::FindMode(ReadRecipe(path, log).value("mode", "")))
@@ -114,6 +162,7 @@ bool PackBuilder::Build(const std::string& recipePath, std::ostream& log,
     for (const json& c : recipe.value("chapters", json::array())) {
         Chapter chapter;
         if (!ReadChapter(c, chapter, log)) return false;
+        built_ += chapter.levels.size();
         for (std::size_t i = 0; i < chapter.levels.size(); ++i) {
             LevelDraft& d = chapter.levels[i];
             if (d.name.empty()) d.name = chapter.name + " " + std::to_string(i + 1);
@@ -196,11 +245,14 @@ bool PackBuilder::AddGenerated(const json& object, Chapter& out, std::ostream& l
     // A batch may name its levels; the chapter names them otherwise.
     json generate = object;
     const std::string name = generate.value("name", "");
+    const bool tutorial = generate.value("tutorial", false);
     generate.erase("name");
+    generate.erase("tutorial");
     if (!params.Read(generate, error)) {
         log << "chapter " << out.name << ": " << error << "\n";
         return false;
     }
+    params.minDifficulty = std::max(params.minDifficulty, ChallengeFloor(built_ + out.levels.size()));
     auto candidates = LevelGenerator(params).Generate(log);
     std::erase_if(candidates,
                   [&](const LevelGenerator::Candidate& c) { return boards_.contains(BoardText(c.draft)); });
@@ -208,7 +260,9 @@ bool PackBuilder::AddGenerated(const json& object, Chapter& out, std::ostream& l
     std::vector<bool> used(static_cast<std::size_t>(n), false);
     int accepted = 0;
     for (int k = 0; k < params.count && accepted < params.count; ++k) {
-        const int want = params.count == 1
+        // A chapter's first level shows its idea on the easiest board found.
+        const int want = params.first ? 0
+                         : params.count == 1
                              ? n / 2
                              : static_cast<int>((static_cast<long long>(n - 1) * k) / (params.count - 1));
         bool placed = false;
@@ -228,6 +282,7 @@ bool PackBuilder::AddGenerated(const json& object, Chapter& out, std::ostream& l
             }
             boards_.insert(BoardText(d));
             if (!name.empty()) d.name = params.count == 1 ? name : name + " " + std::to_string(accepted + 1);
+            if (tutorial) d.tutorial = TutorialFor(d.solution);
             log << "  optimum " << *d.optimum << " (" << d.solution << "), real difficulty "
                 << LevelFigures::FromJson(d.measures).Difficulty() << ", model "
                 << static_cast<int>(candidates[static_cast<std::size_t>(i)].difficulty * 10) / 10.0 << "\n"

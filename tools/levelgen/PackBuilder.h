@@ -6,6 +6,7 @@
 // whole, numbered 001.json on, so the file order is the play order.
 #include "levelgen/LevelDraft.h"
 #include "tools/levelgen/LevelJudge.h"
+#include "tools/levelgen/LevelSight.h"
 #include "tools/levelgen/RealSolver.h"
 
 #include <nlohmann/json.hpp>
@@ -44,15 +45,21 @@ class PackBuilder {
     // Measures a level with the real board and holds it to the depth rules;
     // false with the reasons when it falls short.
     bool Judge(LevelDraft& draft, const Chapter& chapter, std::string& why);
+    // Every element shows from the level camera; the least share it shows is recorded.
+    bool InSight(LevelDraft& draft, std::string& why);
     bool SolutionTooFamiliar(const std::string& solution) const;
     // The solutions of the other packs on disk, so none is repeated anywhere.
     void ReadOtherPacks(std::set<std::string> skipped, std::ostream& log);
     static nlohmann::json ReadRecipe(const std::string& path, std::ostream& log);
     // A wrong swipe must hurt past Classic's first two chapters, except on a
     // chapter's first level, which shows its idea alone.
+    // A challenge is no easier than the median of the ten Classic levels it
+    // follows (one after every ten, from the twentieth); 0 elsewhere.
+    double ChallengeFloor(std::size_t index) const;
     bool Tense(bool chapterFirst) const { return !chapterFirst && (!lessons_ || chapters_ > 2); }
 
     std::string content_;
+    LevelSight sight_; // before judge_, which takes the solver over
     LevelJudge judge_;
     bool turnLimit_ = false;
     bool lessons_ = false;               // Classic opens with one-swipe lessons
@@ -60,5 +67,8 @@ class PackBuilder {
     int lessonsSeen_ = 0;
     int chapters_ = 0;                // chapters read so far, this one included
     std::set<std::string> elsewhere_; // canonical solutions of the other packs
-    std::set<std::string> boards_;    // every board already in the pack, to keep them distinct
+    std::vector<double> classic_;     // the Classic pack's difficulty, when a challenge pack is built
+    bool challenge_ = false;
+    std::size_t built_ = 0;        // levels of the chapters before this one
+    std::set<std::string> boards_; // every board already in the pack, to keep them distinct
 };

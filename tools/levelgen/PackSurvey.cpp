@@ -141,7 +141,12 @@ bool PackSurvey::Measure(const Options& options, std::ostream& log) {
                     setting.teaches = standings[i].teaches;
                     setting.first = standings[i].place.chapterFirst;
                     std::string why;
+                    // What the window shows is levelgen pack's to draw; the depth is measured again.
+                    const auto sight = level.draft.measures.find("sight");
+                    const nlohmann::ordered_json shown =
+                        sight != level.draft.measures.end() ? *sight : nlohmann::ordered_json();
                     const bool measured = judge.Measure(level.draft, setting, why);
+                    if (measured && !shown.is_null()) level.draft.measures["sight"] = shown;
                     std::lock_guard lock(logged);
                     if (!measured) {
                         log << level.path << ": " << why << "\n";
