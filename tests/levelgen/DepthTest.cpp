@@ -1,6 +1,7 @@
 // How deep a level is: the graph of boards the real board maps (`kerf solve
 // --graph`) against the quick model's, the figures read off it on a board
 // small enough to count by hand, and the rules the packs are held to.
+#include "Drafts.h"
 #include "levelgen/DepthRules.h"
 #include "levelgen/GridModel.h"
 #include "levelgen/LevelDraft.h"
@@ -27,17 +28,6 @@ using nlohmann::json;
 using ::testing::HasSubstr;
 
 namespace {
-
-LevelDraft Draft(std::vector<std::string> floor, std::vector<std::string> bricks, json extra = {}) {
-    json j = extra.is_object() ? extra : json::object();
-    j["scene"] = "Depth test";
-    j["floor"] = floor;
-    j["bricks"] = bricks;
-    std::string error;
-    auto draft = LevelDraft::FromJson(j, error);
-    EXPECT_TRUE(draft) << error;
-    return draft ? *draft : LevelDraft();
-}
 
 // One brick in the south-west corner, the hole in the south-east corner:
 // the brick can stand in three places, and R wins at once.

@@ -2,6 +2,7 @@
 // single swipes whose outcome the game's rules fix, and agreement with the
 // game's solver on every shipped level (whose optimum the solver proved).
 #include "levelgen/GridModel.h"
+#include "Drafts.h"
 #include "levelgen/LevelDraft.h"
 #include "levelgen/LevelGenerator.h"
 #include "levelgen/ModelSolver.h"
@@ -20,17 +21,6 @@ namespace {
 constexpr int kUp = 0, kRight = 1, kDown = 2, kLeft = 3;
 constexpr int kUnsolvable = -1;
 
-LevelDraft Board(std::vector<std::string> floor, std::vector<std::string> bricks, nlohmann::json extra = {}) {
-    nlohmann::json j = extra.is_object() ? extra : nlohmann::json::object();
-    j["scene"] = "Test";
-    j["floor"] = floor;
-    j["bricks"] = bricks;
-    std::string error;
-    auto draft = LevelDraft::FromJson(j, error);
-    EXPECT_TRUE(draft) << error;
-    return draft ? *draft : LevelDraft();
-}
-
 int Optimum(const LevelDraft& draft) {
     const auto r = LevelGenerator::Measure(draft);
     EXPECT_TRUE(r) << "the board was refused:\n" << draft.Drawing();
@@ -48,7 +38,7 @@ class ModelOptimum : public ::testing::TestWithParam<SolveCase> {};
 
 TEST_P(ModelOptimum, MatchesTheRules) {
     const SolveCase& c = GetParam();
-    EXPECT_EQ(Optimum(Board(c.floor, c.bricks, c.extra)), c.optimum);
+    EXPECT_EQ(Optimum(Draft(c.floor, c.bricks, c.extra)), c.optimum);
 }
 
 const nlohmann::json kNone = nlohmann::json::object();
@@ -127,50 +117,50 @@ Played Swipe(const LevelDraft& draft, std::vector<int> directions) {
 }
 
 TEST(ModelSwipe, ASwipeIntoTheBorderMovesNothingAndIsNotCounted) {
-    const Played p = Swipe(Board({"....."}, {"....B"}), {kRight});
+    const Played p = Swipe(Draft({"....."}, {"....B"}), {kRight});
     EXPECT_FALSE(p.step.counted);
     EXPECT_EQ(p.cells, (std::vector<std::pair<int, int>>{{5, 1}}));
 }
 
 TEST(ModelSwipe, BricksStopOneBehindAnother) {
-    const Played p = Swipe(Board({"......"}, {"B.B..."}), {kRight});
+    const Played p = Swipe(Draft({"......"}, {"B.B..."}), {kRight});
     EXPECT_TRUE(p.step.counted);
     EXPECT_EQ(p.cells, (std::vector<std::pair<int, int>>{{5, 1}, {6, 1}}));
 }
 
 TEST(ModelSwipe, AFigureStopsWhereItsFirstBrickIsBarred) {
     // The lower brick meets the wall; the upper one stops with it.
-    const Played p = Swipe(Board({".....", "...#."}, {"B....", "B...."}), {kRight});
+    const Played p = Swipe(Draft({".....", "...#."}, {"B....", "B...."}), {kRight});
     EXPECT_EQ(p.cells, (std::vector<std::pair<int, int>>{{3, 1}, {3, 2}}));
 }
 
 TEST(ModelSwipe, ABrickStoppingOnSpikesThatRiseDies) {
-    const Played p = Swipe(Board({"...._"}, {"B...."}), {kRight});
+    const Played p = Swipe(Draft({"...._"}, {"B...."}), {kRight});
     EXPECT_EQ(p.step.outcome, GridModel::Outcome::Failed);
 }
 
 TEST(ModelSwipe, ASawBarsCrossingItsSide) {
     const auto saw = nlohmann::json{{"edges", {{{"kind", "saw"}, {"x", 2}, {"y", 1}, {"side", "E"}}}}};
-    const Played p = Swipe(Board({"....."}, {"B...."}, saw), {kRight});
+    const Played p = Swipe(Draft({"....."}, {"B...."}, saw), {kRight});
     EXPECT_EQ(p.cells, (std::vector<std::pair<int, int>>{{2, 1}}));
 }
 
 TEST(ModelSwipe, TheLastBrickInAHoleWins) {
-    EXPECT_EQ(Swipe(Board({"....O"}, {"B...."}), {kRight}).step.outcome, GridModel::Outcome::Won);
-    EXPECT_EQ(Swipe(Board({"....O"}, {"B...."}), {kLeft}).step.outcome, GridModel::Outcome::Playing);
+    EXPECT_EQ(Swipe(Draft({"....O"}, {"B...."}), {kRight}).step.outcome, GridModel::Outcome::Won);
+    EXPECT_EQ(Swipe(Draft({"....O"}, {"B...."}), {kLeft}).step.outcome, GridModel::Outcome::Playing);
 }
 
 // A group brick neither moves on a swipe nor lets an ordinary brick through.
 TEST(ModelSwipe, GroupBricksIgnoreSwipesAndBar) {
     const Played p =
-        Swipe(Board({".....", "....."}, {"1....", "....B"}, {{"groups", {{{"id", 1}}}}}), {kLeft, kUp});
+        Swipe(Draft({".....", "....."}, {"1....", "....B"}, {{"groups", {{{"id", 1}}}}}), {kLeft, kUp});
     EXPECT_EQ(p.cells, (std::vector<std::pair<int, int>>{{1, 1}, {1, 2}}));
     EXPECT_FALSE(p.step.counted);
 }
 
 TEST(ModelSwipe, BoardsDifferingOnlyInBrickOrderShareAKey) {
     std::string error;
-    const auto level = Board({"....."}, {"B.B.."}).Check(error);
+    const auto level = Draft({"....."}, {"B.B.."}).Check(error);
     ASSERT_TRUE(level) << error;
     const GridModel model(*level);
     GridModel::State a = model.Start(), b = a;

@@ -2,6 +2,7 @@
 // (LevelSight, under a virtual X server) on a hole hidden behind a wall and
 // on the same hole in the open, the quick stand-in the generator filters
 // with, and a sample of the shipped levels drawn again.
+#include "Drafts.h"
 #include "levelgen/LevelDraft.h"
 #include "levelgen/LevelGenerator.h"
 #include "tools/levelgen/LevelSight.h"
@@ -21,18 +22,6 @@ namespace {
 
 bool HaveXvfb() {
     return std::system("command -v xvfb-run >/dev/null 2>&1") == 0;
-}
-
-LevelDraft Draft(std::vector<std::string> floor, std::vector<std::string> bricks,
-                 json extra = json::object()) {
-    json j = extra;
-    j["scene"] = "Sight test";
-    j["floor"] = floor;
-    j["bricks"] = bricks;
-    std::string error;
-    auto draft = LevelDraft::FromJson(j, error);
-    EXPECT_TRUE(draft) << error;
-    return draft ? *draft : LevelDraft();
 }
 
 // The hole of an early level that no player could find: right behind a
